@@ -1,0 +1,68 @@
+# Shared build settings and the small helpers every folder uses.
+
+# One interface target carries the warnings and Qt strictness defines of our own code.
+add_library(zarn_options INTERFACE)
+target_compile_options(zarn_options INTERFACE -Wall -Wextra)
+if(ZARN_WERROR)
+  target_compile_options(zarn_options INTERFACE -Werror)
+endif()
+target_compile_definitions(zarn_options INTERFACE
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  QT_NO_FOREACH)
+if(ZARN_SANITIZE)
+  target_compile_options(zarn_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(zarn_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# zarn_library(<target> LIBS <deps...>)
+# A static library made of every source file in the calling folder. The folder
+# is the module family; its dependencies are named explicitly so that the
+# arrows between folders are visible here and cannot run backwards.
+function(zarn_library target)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE zarn_options)
+endfunction()
+
+# zarn_tests(LIBS <deps...>)
+# One GoogleTest executable per *_test.cpp file in the calling folder, linked
+# against the libraries under test, never against re-listed sources. Every
+# test runs with Qt's offscreen platform so that widget tests need no display.
+function(zarn_tests)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  foreach(test_source ${tests})
+    get_filename_component(name ${test_source} NAME_WE)
+    set(target ${folder}_${name})
+    add_executable(${target} ${test_source} ${support})
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests/support)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} zarn_test_support zarn_options)
+    # The tools that end-to-end tests start are found through the environment.
+    set(environment "QT_QPA_PLATFORM=offscreen")
+    foreach(tool zarn-sim zarn-cli zarn)
+      if(TARGET ${tool})
+        string(TOUPPER ${tool} variable)
+        string(REPLACE "-" "_" variable ${variable})
+        list(APPEND environment "${variable}=$<TARGET_FILE:${tool}>")
+        add_dependencies(${target} ${tool})
+      endif()
+    endforeach()
+    gtest_discover_tests(${target}
+      PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120
+      DISCOVERY_TIMEOUT 60
+      DISCOVERY_MODE PRE_TEST)
+  endforeach()
+endfunction()
+
+# zarn_benchmark(<name> SOURCES <files...> LIBS <deps...>)
+function(zarn_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark zarn_options)
+endfunction()
