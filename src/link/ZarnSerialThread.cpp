@@ -1,0 +1,204 @@
+#include "ZarnSerialThread.h"
+
+#include "SerialDevice.h"
+#include "ZarnSerial.h"
+
+#include <QMetaObject>
+
+#include <cerrno>
+#include <sys/resource.h>
+#include <unistd.h>
+
+void TIdentificationEvent::Offer(const QString &identification)
+{
+    {
+        std::lock_guard lock(FMutex);
+        if (FSet)
+            return; // the one waiting to be collected stays
+        FIdentification = identification;
+        FSet = true;
+    }
+    FChanged.notify_all();
+}
+
+void TIdentificationEvent::Reset()
+{
+    std::lock_guard lock(FMutex);
+    FSet = false;
+}
+
+bool TIdentificationEvent::IsSet() const
+{
+    std::lock_guard lock(FMutex);
+    return FSet;
+}
+
+bool TIdentificationEvent::WaitFor(int timeoutMs)
+{
+    std::unique_lock lock(FMutex);
+    if (!FChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return FSet; }))
+        return false;
+    FSet = false;
+    return true;
+}
+
+QString TIdentificationEvent::Identification() const
+{
+    std::lock_guard lock(FMutex);
+    return FIdentification;
+}
+
+TZarnSerialThread::TZarnSerialThread(TZarnSerial *owner, std::shared_ptr<TSerialDevice> device,
+                                     std::shared_ptr<TIdentificationEvent> identification,
+                                     const QString &port, qint32 baudrate, bool suspendReading)
+    : FOwner(owner),
+      FDevice(std::move(device)),
+      FIdentification(std::move(identification)),
+      FPort(port),
+      FBaudrate(baudrate),
+      FSuspendReading(suspendReading)
+{
+}
+
+TZarnSerialThread::~TZarnSerialThread()
+{
+    requestInterruption();
+    wait();
+}
+
+void TZarnSerialThread::SetSuspendReading(bool suspend)
+{
+    FSuspendReading.store(suspend);
+    if (suspend) {
+        std::lock_guard lock(FDeviceMutex); // taken once the thread is out of its read
+    }
+}
+
+void TZarnSerialThread::ShutDevice()
+{
+    std::lock_guard lock(FDeviceMutex);
+    FDevice->Purge();
+    FDevice->Close();
+}
+
+void TZarnSerialThread::run()
+{
+    // One step below normal, for this thread alone: the GUI stays responsive
+    // while lines arrive. Raising the nice value needs no privilege.
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    if (errno == 0)
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), nice + 1);
+
+    FParser.ResetRunning();
+    FStarted.store(true);
+    while (!isInterruptionRequested()) {
+        if (TakeMessages())
+            FParser.ResetRunning();
+        if (!FSuspendReading.load()) {
+            ReadDevice();
+            if (FCutter.Pending())
+                FCutter.Cut([this](std::string_view line) { ParseLine(line); },
+                            [this] { return MessageWaiting() || isInterruptionRequested(); });
+        }
+        msleep(PollIntervalMs);
+    }
+    FEnded.store(true);
+}
+
+bool TZarnSerialThread::TakeMessages()
+{
+    return FMessages.exchange(0) > 0;
+}
+
+void TZarnSerialThread::ReadDevice()
+{
+    bool lost = false;
+    bool restored = false;
+    {
+        std::lock_guard lock(FDeviceMutex);
+        if (FSuspendReading.load() || isInterruptionRequested())
+            return;
+        if (FConnected) {
+            const TSerialDevice::TReadResult read = FDevice->Read(FCutter.FreeSpace(), FCutter.FreeSize());
+            if (read.Count > 0)
+                FCutter.Added(read.Count);
+            if (read.Lost) {
+                FDevice->Close();
+                lost = true;
+            }
+        } else if (++FSinceReopen * PollIntervalMs >= ReopenIntervalMs) {
+            FSinceReopen = 0;
+            restored = FDevice->Open(FPort, FBaudrate) == TSerialDevice::TOpenResult::Opened;
+        }
+    }
+    if (lost) {
+        // The lines read so far are cut and delivered as usual; only the
+        // unfinished one is dropped once the device is back.
+        FConnected = false;
+        FSinceReopen = 0;
+        ConnectionChanged(false);
+    }
+    if (restored) {
+        FConnected = true;
+        FCutter.Clear();
+        ConnectionChanged(true);
+    }
+}
+
+void TZarnSerialThread::ParseLine(std::string_view line)
+{
+    FParser.ParseLine(line, *this);
+}
+
+template <class Handler>
+void TZarnSerialThread::Synchronize(Handler &&handler)
+{
+    // The thread waits until the owner thread has run the call; the record
+    // handed over therefore is not written while a handler reads it.
+    QMetaObject::invokeMethod(
+        FOwner,
+        [this, &handler] {
+            if (!FRetired)
+                handler(*FOwner);
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+template <class Event, class... Args>
+void TZarnSerialThread::Raise(const Event &event, Args &&...args)
+{
+    // Runs on the owner thread. An exception from a handler must not end the
+    // thread and silence the link, so it ends here.
+    if (FOwner->FClosing || !event)
+        return;
+    ++FOwner->FHandlerDepth;
+    try {
+        event(std::forward<Args>(args)...);
+    } catch (...) {
+    }
+    --FOwner->FHandlerDepth;
+}
+
+void TZarnSerialThread::ConnectionChanged(bool connected)
+{
+    Synchronize([this, connected](TZarnSerial &owner) {
+        owner.FConnected = connected;
+        Raise(connected ? owner.OnConnectionRestored : owner.OnConnectionLost);
+    });
+}
+
+void TZarnSerialThread::Identified(std::string_view identification)
+{
+    FIdentification->Offer(QString::fromLatin1(identification.data(), static_cast<qsizetype>(identification.size())));
+}
+
+void TZarnSerialThread::StartStop(bool start)
+{
+    Synchronize([this, start](TZarnSerial &owner) { Raise(owner.OnStartStop, start); });
+}
+
+void TZarnSerialThread::ReceiveBragg(TBragg &bragg)
+{
+    Synchronize([this, &bragg](TZarnSerial &owner) { Raise(owner.OnReceiveBragg, bragg); });
+}
