@@ -133,29 +133,6 @@ QChar SymbolToUnicode(QChar code)
     return mapped ? QChar(mapped) : code;
 }
 
-QString SpecialCharsToMarkup(const QString &text)
-{
-    QString result;
-    result.reserve(text.size() + 4);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const bool afterAmp = i > 0 && text.at(i - 1) == u'&';
-        if (afterAmp) {
-            result += c;
-            continue;
-        }
-        switch (c.unicode()) {
-        case 0xB5: result += QLatin1String("&m"); break;
-        case 0xB0: result += u'&'; result += QChar(0xB0); break;
-        case 0xB2: result += QLatin1String("^2"); break;
-        case 0xA9: result += u'&'; result += QChar(0xD3); break;
-        case 0xB1: result += u'&'; result += QChar(0xB1); break;
-        default: result += c; break;
-        }
-    }
-    return result;
-}
-
 QList<TMathPiece> MathTextPieces(const QString &source)
 {
     const QString text = SpecialCharsToMarkup(source);

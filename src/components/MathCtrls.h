@@ -22,6 +22,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "UnitStrings.h"
+
 class QPainter;
 class QPaintDevice;
 
@@ -29,10 +31,8 @@ class QPaintDevice;
 // leaves undefined, and anything beyond 8 bits, come back unchanged.
 QChar SymbolToUnicode(QChar code);
 
-// Rewrites the characters that the markup draws from the Symbol code page into
-// markup ("µ" → "&m", "°" → "&°", "²" → "^2", "©" → "&" + 0xD3, "±" → "&±"),
-// except where they follow an "&" already.
-QString SpecialCharsToMarkup(const QString &text);
+// SpecialCharsToMarkup (UnitStrings.h) rewrites "µ", "°", "²", "©" and "±"
+// into this markup before drawing and measuring.
 
 // The markup broken into the pieces that are drawn: plain runs, and every
 // character drawn in a mode on its own (symbols already mapped to Unicode).
