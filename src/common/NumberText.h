@@ -54,8 +54,8 @@ QString FormatGeneral(double x, int precision = 10);
 QString FormatGeneralLocal(double x, int precision = 10);
 
 // Display form with the display decimal separator, rounded half away from
-// zero (2.5 with no decimals shows as 3). decimals >= 0: fixed
-// notation with that many decimals (at most 18); only `precision` significant
+// zero (2.5 with no decimals shows as 3). decimals >= 0: fixed notation with
+// that many decimals (at most 18); only `precision` significant
 // digits are taken from x, the rest is padded with zeros, and a value with
 // more than `precision` digits before the point is shown in general exponent
 // form instead. decimals < 0: x is rounded to the nearest multiple of
@@ -71,7 +71,8 @@ QString FormatValueUnit(double x, int decimals, const QString &unit);
 QString FormatSymbolValueUnit(const QString &symbol, double x, int decimals, const QString &unit);
 
 // Number of decimals (0..6) that shows a quantity known to about +-x:
-// 6 for 0, 3 for 0.004, 1 for 0.3, 0 for 250.
+// 6 for 0, 3 for 0.004, 1 for 0.3, 0 for 250. Halves round away from zero, so
+// 5 times 10^-n always gives n decimals (0.5 -> 1, 0.005 -> 3).
 int DecimalsFor(double x);
 
 // The power of ten at or just below abs(x) (with a tolerance of 1e-5 so that
@@ -80,6 +81,7 @@ double Decade(double x);
 
 // The tick step of the series 1, 0.5, 0.1, 0.05, ... times a power of ten that
 // starts from `step` and is refined until at least two steps fit into a..b.
-// The sign is + when a > b and - otherwise; 1 when a = b, step = 0 or the
-// arithmetic fails (infinite or undefined inputs).
+// The sign is + when a > b and - otherwise, whatever the sign of `step`;
+// 1 when a = b, step = 0 or an input is infinite or undefined, and +-1 when
+// the refinement runs out of representable numbers.
 double ScaleStep(double step, double a, double b);

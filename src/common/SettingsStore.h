@@ -64,6 +64,7 @@ int ReadIntegerSetting(const QString &name);
 void WriteStringSetting(const QString &name, const QString &value);
 void WriteIntegerSetting(const QString &name, int value);
 
-// For the common case of a caller that falls back to its default.
+// For the common case of a caller that falls back to its default: the value,
+// or `fallback` when there is no store or the value is missing or unreadable.
 QString StringSettingOr(const QString &name, const QString &fallback);
 int IntegerSettingOr(const QString &name, int fallback);
