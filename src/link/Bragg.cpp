@@ -1,6 +1,10 @@
 #include "Bragg.h"
 
-#include <charconv>
+#include "NumberText.h"
+#include "ZarnErrors.h"
+
+#include <QString>
+
 #include <cmath>
 #include <limits>
 
@@ -23,8 +27,6 @@ constexpr std::size_t StatePosition = 8;
 constexpr std::size_t FieldsPosition = 10;
 constexpr std::size_t ModePosition = 12;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 bool RoundToInt32(double value, qint32 &result)
 {
     const double rounded = std::round(value);
@@ -38,48 +40,12 @@ bool RoundToInt32(double value, qint32 &result)
 
 bool ParseWireNumber(std::string_view text, double &value)
 {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-
-    // A status field is a few characters long; anything longer is no number of ours.
-    char buffer[64];
-    if (text.empty() || text.size() + 1 >= sizeof buffer)
+    try {
+        value = ParseNumber(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        return true;
+    } catch (const EConvertError &) {
         return false;
-
-    std::size_t length = 0;
-    std::size_t pos = 0;
-    bool negative = false;
-    if (text[0] == '-' || text[0] == '+') {
-        negative = text[0] == '-';
-        pos = 1;
     }
-    int digits = 0;
-    bool point = false;
-    for (; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (c >= '0' && c <= '9') {
-            buffer[length++] = c;
-            ++digits;
-        } else if ((c == '.' || c == ',') && !point) {
-            point = true;
-            buffer[length++] = '.';
-        } else {
-            return false;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (buffer[length - 1] == '.')
-        buffer[length++] = '0';
-
-    double parsed = 0;
-    const auto [end, error] = std::from_chars(buffer, buffer + length, parsed, std::chars_format::fixed);
-    if (error != std::errc() || end != buffer + length)
-        return false;
-    value = negative ? -parsed : parsed;
-    return true;
 }
 
 bool ReadNumber(std::string_view prefix, std::string_view suffix,

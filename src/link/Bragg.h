@@ -29,10 +29,10 @@ struct TBragg
 inline constexpr std::string_view BraggIdentificationPrefix = "Zarn";
 inline constexpr int BraggIdentificationLength = 7;
 
-// Reads a number the way the apparatus writes it, independent of any locale:
-// blanks around it are ignored, ',' counts as the decimal point, a trailing
-// point is allowed ("1." is 1.0), a leading sign is allowed. Anything else
-// (an empty text, letters, exponents, two points) is no number.
+// Reads a number the way the apparatus writes it, independent of any locale
+// (ParseNumber of the number text): blanks around it are ignored, ',' counts
+// as the decimal point, a trailing point is allowed ("1." is 1.0), a leading
+// sign is allowed. Anything else (an empty text, letters, two points) is no number.
 bool ParseWireNumber(std::string_view text, double &value);
 
 // The field reader: finds the first `prefix` in `remaining`, drops everything

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, WireNumber, ::testing::Values(
     TNumberCase{"abc", false, 0},
     TNumberCase{"1.2.3", false, 0},
     TNumberCase{"1,2.3", false, 0},
-    TNumberCase{"1e3", false, 0},
+    TNumberCase{"1E3", true, 1000.0},
     TNumberCase{"12 3", false, 0},
     TNumberCase{"- 1", false, 0},
     TNumberCase{"inf", false, 0},
