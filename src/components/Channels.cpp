@@ -1,0 +1,1243 @@
+#include "Channels.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+
+#include <bitset>
+#include <cmath>
+#include <limits>
+
+#include <QColor>
+#include <QLocale>
+
+// Number text, unit ratio and curve palette of the common helpers, until they
+// are on main.
+namespace ChannelsText {
+
+QString FormatGeneral(double x)
+{
+    if (std::isnan(x))
+        return QStringLiteral("NAN");
+    if (std::isinf(x))
+        return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (x == 0)
+        return QStringLiteral("0");
+    QString text = QString::number(x, 'g', 10).toUpper();
+    const qsizetype e = text.indexOf(QLatin1Char('E'));
+    if (e >= 0) {
+        QString mantissa = text.left(e);
+        QString exponent = text.mid(e + 1);
+        bool negative = exponent.startsWith(QLatin1Char('-'));
+        exponent.remove(QLatin1Char('+')).remove(QLatin1Char('-'));
+        while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
+            exponent.remove(0, 1);
+        text = mantissa + QLatin1Char('E') + (negative ? QLatin1String("-") : QLatin1String("")) + exponent;
+    }
+    return text;
+}
+
+QString FormatGeneralLocal(double x)
+{
+    return FormatGeneral(x).replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+QString FormatFixed(double x, int decimals)
+{
+    QString text;
+    if (decimals >= 0) {
+        text = QString::number(x, 'f', decimals);
+    } else {
+        const double unit = std::pow(10.0, -decimals);
+        text = QString::number(std::round(x / unit) * unit, 'f', 0);
+    }
+    if (text.startsWith(QLatin1Char('-')) && text.count(QLatin1Char('0')) + text.count(QLatin1Char('.')) == text.size() - 1)
+        text.remove(0, 1);
+    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+double ParseNumber(const QString &text)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.endsWith(QLatin1Char('.')))
+        t += QLatin1Char('0');
+    bool ok = false;
+    const double x = t.toDouble(&ok);
+    if (!ok || !std::isfinite(x))
+        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return x;
+}
+
+double Decade(double x)
+{
+    if (x == 0)
+        return 0;
+    const double l = std::log10(std::fabs(x) * 1.00001);
+    const double n = l >= 0 ? std::trunc(l) : std::trunc(l) - 1;
+    return std::pow(10.0, n);
+}
+
+double ScaleStep(double step, double a, double b)
+{
+    if (a == b || step == 0)
+        return 1;
+    for (int guard = 0; std::fabs((a - b) / step) < 1.9999; ++guard) {
+        const double old = step;
+        step = Decade(old * 0.999);
+        if (old / step > 9)
+            step *= 5;
+        if (!std::isfinite(step) || step == 0 || guard > 2000) {
+            step = 1;
+            break;
+        }
+    }
+    return a > b ? step : -step;
+}
+
+double PrefixFactor(QChar c)
+{
+    switch (c.unicode()) {
+    case 'G': return 1e9;
+    case 'M': return 1e6;
+    case 'k': return 1e3;
+    case 'm': return 1e-3;
+    case 0xB5: return 1e-6;
+    case 'n': return 1e-9;
+    case 'p': return 1e-12;
+    default: return 0;
+    }
+}
+
+double UnitRatio(const QString &u1, const QString &u2)
+{
+    const qsizetype n = u1.size() == u2.size() ? u1.size() - 1 : std::min(u1.size(), u2.size());
+    if (n <= 0 || std::abs(u1.size() - u2.size()) > 1 || u1.right(n) != u2.right(n))
+        return 1;
+    auto factor = [n](const QString &u) { return u.size() == n ? 1.0 : PrefixFactor(u[0]); };
+    const double f1 = factor(u1), f2 = factor(u2);
+    if (f1 == 0 || f2 == 0)
+        return 1;
+    return f1 / f2;
+}
+
+QColor CurveColor(int i)
+{
+    static const QColor palette[8] = {QColor(0, 0, 0),     QColor(255, 0, 0),   QColor(0, 0, 255),
+                                      QColor(128, 0, 128), QColor(0, 128, 128), QColor(0, 0, 128),
+                                      QColor(255, 0, 255), QColor(128, 0, 0)};
+    return palette[((i % 8) + 8) % 8];
+}
+
+} // namespace ChannelsText
+
+// ---------------------------------------------------------------------------
+// TChangedList
+
+TChangedList::~TChangedList()
+{
+    NotifyDestroyed();
+    if (FDestroyedMark)
+        *FDestroyedMark = true;
+}
+
+void TChangedList::SetListener(TObject *Key, TChangedEvent Handler)
+{
+    if (!Key)
+        return;
+    for (size_t i = 0; i < FEntries.size(); ++i) {
+        TChanged &entry = FEntries[i];
+        if (entry.Key != Key)
+            continue;
+        if (Handler) {
+            if (!FDestroying)
+                entry.Handler = std::make_shared<const TChangedEvent>(std::move(Handler));
+            return;
+        }
+        UntrackKey(Key);
+        if (FDispatching > 0 || FDestroying) {
+            // Indices must stay put while handlers run; the entry goes when
+            // the outermost Notify returns.
+            entry.Key = nullptr;
+            entry.Handler.reset();
+        } else {
+            FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        return;
+    }
+    if (!Handler || FDestroying)
+        return;
+    FEntries.push_back({Key, std::make_shared<const TChangedEvent>(std::move(Handler))});
+    TrackKey(Key);
+}
+
+bool TChangedList::HasListener(const TObject *Key) const
+{
+    for (const TChanged &entry : FEntries)
+        if (entry.Key && entry.Key == Key)
+            return true;
+    return false;
+}
+
+int TChangedList::Count() const
+{
+    int n = 0;
+    for (const TChanged &entry : FEntries)
+        if (entry.Key)
+            ++n;
+    return n;
+}
+
+bool TChangedList::Notify(TChangedFlag Kind)
+{
+    if (FDestroying)
+        return true;
+    bool destroyed = false;
+    bool *outerMark = FDestroyedMark;
+    FDestroyedMark = &destroyed;
+    ++FDispatching;
+    // Entries registered by a handler are appended behind the start index and
+    // wait for the next change; removed ones stay as empty entries meanwhile.
+    for (size_t i = FEntries.size(); i-- > 0;) {
+        if (i >= FEntries.size() || !FEntries[i].Handler)
+            continue;
+        std::shared_ptr<const TChangedEvent> handler = FEntries[i].Handler;
+        (*handler)(FOwner, Kind);
+        if (destroyed) {
+            // This list is gone; tell a Notify further out on the stack.
+            if (outerMark)
+                *outerMark = true;
+            return false;
+        }
+    }
+    --FDispatching;
+    FDestroyedMark = outerMark;
+    if (FDispatching == 0)
+        RemoveDeadEntries();
+    return true;
+}
+
+void TChangedList::NotifyDestroyed()
+{
+    if (FDestroying)
+        return;
+    FDestroying = true;
+    for (size_t i = FEntries.size(); i-- > 0;) {
+        if (!FEntries[i].Handler)
+            continue;
+        std::shared_ptr<const TChangedEvent> handler = FEntries[i].Handler;
+        (*handler)(FOwner, chgDestroyed);
+    }
+    for (const TChanged &entry : FEntries)
+        if (entry.Key)
+            UntrackKey(entry.Key);
+    FEntries.clear();
+}
+
+void TChangedList::KeyDestroyed(TObject *Key)
+{
+    for (TChanged &entry : FEntries) {
+        if (entry.Key == Key) {
+            entry.Key = nullptr;
+            entry.Handler.reset();
+        }
+    }
+    if (FDispatching == 0 && !FDestroying)
+        RemoveDeadEntries();
+}
+
+void TChangedList::RemoveDeadEntries()
+{
+    std::erase_if(FEntries, [](const TChanged &entry) { return !entry.Key; });
+}
+
+// ---------------------------------------------------------------------------
+// Value blocks
+
+struct TValueBlock {
+    std::array<double, TChannel::BlockSize> Values{};
+    std::bitset<TChannel::BlockSize> Valid;
+    // Extents of the block's finite values; Dirty when a value at an edge was
+    // overwritten or removed and the block must be scanned again.
+    TChannel::TExtent All, Positive;
+    bool Dirty = false;
+};
+
+namespace {
+
+constexpr double Tolerance = 1e-10;
+
+int BlockOf(int I)
+{
+    return I / TChannel::BlockSize;
+}
+
+int SlotOf(int I)
+{
+    return I % TChannel::BlockSize;
+}
+
+QString IndexErrorText(int I)
+{
+    return QCoreApplication::translate("Channels", "List index out of bounds (%1)").arg(I);
+}
+
+void ScanBlock(TValueBlock &Block)
+{
+    Block.All = {};
+    Block.Positive = {};
+    for (int s = 0; s < TChannel::BlockSize; ++s) {
+        if (!Block.Valid[static_cast<size_t>(s)])
+            continue;
+        const double x = Block.Values[static_cast<size_t>(s)];
+        if (!std::isfinite(x))
+            continue;
+        Block.All.Add(x);
+        if (x > 0)
+            Block.Positive.Add(x);
+    }
+    Block.Dirty = false;
+}
+
+// Integer division and remainder of whole seconds, for the clock texts.
+QString TwoDigits(qint64 N)
+{
+    return QStringLiteral("%1").arg(N, 2, 10, QLatin1Char('0'));
+}
+
+QString ReadLine(QTextStream &Stream)
+{
+    QString line = Stream.readLine();
+    // A file written on another system may end its lines with CR LF.
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    return line;
+}
+
+// Texts of a header record are single lines; a line break inside one would
+// shift every following record of the file.
+QString OneLine(const QString &Text)
+{
+    QString line = Text;
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
+// The fields of a record line, separated by blanks or tabs.
+QStringList SplitFields(const QString &Line)
+{
+    QStringList fields;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= Line.size(); ++i) {
+        const bool separator = i == Line.size() || Line[i] == QLatin1Char(' ') || Line[i] == QLatin1Char('\t');
+        if (separator && start >= 0) {
+            fields.append(Line.mid(start, i - start));
+            start = -1;
+        } else if (!separator && start < 0) {
+            start = i;
+        }
+    }
+    return fields;
+}
+
+QLatin1String Flag(bool B)
+{
+    return B ? QLatin1String("1") : QLatin1String("0");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TChannel
+
+TChannel::TChannel(QObject *Owner) : QObject(Owner), FPen(Qt::black, 1, Qt::SolidLine)
+{
+    // A new channel counts as modified; its owner clears the mark.
+    FModified = true;
+}
+
+TChannel::~TChannel()
+{
+    // Listeners hear of the end while the channel is still whole.
+    FListeners.NotifyDestroyed();
+}
+
+TValueBlock &TChannel::BlockFor(int I)
+{
+    const size_t block = static_cast<size_t>(BlockOf(I));
+    while (FBlocks.size() <= block)
+        FBlocks.push_back(std::make_unique<TValueBlock>());
+    return *FBlocks[block];
+}
+
+void TChannel::StoreAt(int I, double X)
+{
+    TValueBlock &block = BlockFor(I);
+    const size_t slot = static_cast<size_t>(SlotOf(I));
+    if (block.Valid[slot]) {
+        const double old = block.Values[slot];
+        if (block.All.IsEdge(old) || block.Positive.IsEdge(old)) {
+            block.Dirty = true;
+            FExtentsValid = false;
+        }
+    }
+    block.Values[slot] = X;
+    block.Valid[slot] = true;
+    if (std::isfinite(X) && !block.Dirty) {
+        block.All.Add(X);
+        if (X > 0)
+            block.Positive.Add(X);
+        if (FExtentsValid) {
+            FAll.Add(X);
+            if (X > 0)
+                FPositive.Add(X);
+        }
+    }
+    if (I >= FCount)
+        FCount = I + 1;
+}
+
+void TChannel::ClearAt(int I)
+{
+    TValueBlock &block = *FBlocks[static_cast<size_t>(BlockOf(I))];
+    const size_t slot = static_cast<size_t>(SlotOf(I));
+    if (block.Valid[slot]) {
+        const double old = block.Values[slot];
+        if (block.All.IsEdge(old) || block.Positive.IsEdge(old)) {
+            block.Dirty = true;
+            FExtentsValid = false;
+        }
+    }
+    block.Valid[slot] = false;
+    block.Values[slot] = 0;
+}
+
+void TChannel::InvalidateExtents()
+{
+    for (auto &block : FBlocks)
+        block->Dirty = true;
+    FExtentsValid = false;
+}
+
+void TChannel::RefreshExtents()
+{
+    if (FExtentsValid)
+        return;
+    FAll = {};
+    FPositive = {};
+    for (auto &block : FBlocks) {
+        if (block->Dirty)
+            ScanBlock(*block);
+        FAll.Add(block->All);
+        FPositive.Add(block->Positive);
+    }
+    FExtentsValid = true;
+}
+
+void TChannel::SetValueAt(int I, double X)
+{
+    if (I < 0)
+        throw EListIndexError(IndexErrorText(I));
+    TChangedFlag kind = chgValues;
+    if (I >= FCount) {
+        kind = chgAppended;
+    } else if (HasValueAt(I)) {
+        const double old = FBlocks[static_cast<size_t>(BlockOf(I))]->Values[static_cast<size_t>(SlotOf(I))];
+        if (std::fabs(old - X) < std::fabs(old) * Tolerance + Tolerance)
+            return;
+    }
+    StoreAt(I, X);
+    Changed(kind);
+}
+
+double TChannel::ValueAt(int I) const
+{
+    if (!HasValueAt(I))
+        throw EListIndexError(IndexErrorText(I));
+    return FBlocks[static_cast<size_t>(BlockOf(I))]->Values[static_cast<size_t>(SlotOf(I))];
+}
+
+bool TChannel::HasValueAt(int I) const
+{
+    if (I < 0 || BlockOf(I) >= BlockCount())
+        return false;
+    return FBlocks[static_cast<size_t>(BlockOf(I))]->Valid[static_cast<size_t>(SlotOf(I))];
+}
+
+void TChannel::ClearValueAt(int I)
+{
+    if (I < 0 || BlockOf(I) >= BlockCount())
+        return;
+    ClearAt(I);
+    Changed(chgValues);
+}
+
+void TChannel::ClearValues()
+{
+    BeginUpdate();
+    FBlocks.clear();
+    FCount = 0;
+    FDt = 0;
+    FAll = {};
+    FPositive = {};
+    FExtentsValid = true;
+    EndUpdate(chgValues);
+}
+
+void TChannel::Shift(int N)
+{
+    if (N == 0)
+        return;
+    if (N > 0 && FCount > std::numeric_limits<int>::max() - N)
+        throw EListIndexError(IndexErrorText(N));
+    const int count = FCount;
+    BeginUpdate();
+    if (N > 0) {
+        BlockFor(count - 1 + N);
+        for (int p = count - 1; p >= 0; --p) {
+            if (HasValueAt(p))
+                StoreAt(p + N, ValueAt(p));
+            else
+                ClearAt(p + N);
+        }
+        for (int p = 0; p < N; ++p)
+            ClearAt(p);
+        FCount = count + N;
+    } else {
+        const int m = -N;
+        for (int p = m; p < count; ++p) {
+            if (HasValueAt(p))
+                StoreAt(p - m, ValueAt(p));
+            else
+                ClearAt(p - m);
+        }
+        for (int p = std::max(0, count - m); p < count; ++p)
+            ClearAt(p);
+    }
+    InvalidateExtents();
+    EndUpdate(chgValues);
+}
+
+QString TChannel::CellText(int I) const
+{
+    if (!HasValueAt(I))
+        return {};
+    return GetValueString(true, ValueAt(I)).left(20);
+}
+
+void TChannel::PushHistory(bool Valid, double X)
+{
+    for (int k = HistoryLength - 1; k > 0; --k)
+        FHistory[static_cast<size_t>(k)] = FHistory[static_cast<size_t>(k - 1)];
+    FHistory[0] = {Valid, X};
+    Changed(chgLiveValue);
+}
+
+void TChannel::SetValue(double X)
+{
+    PushHistory(true, X);
+}
+
+void TChannel::SetNoValue()
+{
+    PushHistory(false, FHistory[0].Value);
+}
+
+void TChannel::ClearHistory()
+{
+    for (THistoryEntry &entry : FHistory)
+        entry.Valid = false;
+    Changed(chgLiveValue);
+}
+
+double TChannel::HistoryValue(int K) const
+{
+    if (K < 0 || K >= HistoryLength || !FHistory[static_cast<size_t>(K)].Valid)
+        throw EListIndexError(IndexErrorText(K));
+    return FHistory[static_cast<size_t>(K)].Value;
+}
+
+void TChannel::SetOverload(bool Value)
+{
+    if (Value == FOverload)
+        return;
+    FOverload = Value;
+    Changed(chgLiveValue);
+}
+
+void TChannel::EndUpdate(TChangedFlag Kind)
+{
+    if (FUpdateCount > 0)
+        --FUpdateCount;
+    if (Kind != chgSilent)
+        Changed(Kind);
+}
+
+void TChannel::Changed(TChangedFlag Kind)
+{
+    if (Kind != chgLiveValue)
+        FModified = true;
+    if (FUpdateCount > 0)
+        return;
+    RunAutoRange();
+    if (!FListeners.Notify(Kind))
+        return; // a listener destroyed this channel
+    if (OnChange) {
+        const TChangedEvent handler = OnChange;
+        handler(this, Kind);
+    }
+}
+
+void TChannel::RunAutoRange()
+{
+    // The range setters notify, and their notification would run the
+    // automatic range again from inside; once per change is enough.
+    if (FInAutoRange || (!FAutoRange && !OnOutOfRange))
+        return;
+    RefreshExtents();
+    const TExtent &extent = FLogScale ? FPositive : FAll;
+    if (!extent.Any)
+        return;
+    double lo = FLogScale ? 1 : 0;
+    double hi = lo;
+    lo = std::min(lo, extent.Lo);
+    hi = std::max(hi, extent.Hi);
+    if (FLogScale) {
+        lo = std::log10(lo);
+        hi = std::log10(hi);
+    }
+    const double newMin = lo * 1.05 - 0.0001;
+    const double newMax = hi * 1.05 + 0.0001;
+    const bool outOfRange = FMin > newMin || FMax < newMax;
+    FInAutoRange = true;
+    try {
+        if (FAutoRange) {
+            SetMin(newMin);
+            SetMax(newMax);
+        }
+        if (outOfRange && OnOutOfRange) {
+            const TOutOfRangeEvent handler = OnOutOfRange;
+            handler(this, newMin, newMax);
+        }
+    } catch (...) {
+        FInAutoRange = false;
+        throw;
+    }
+    FInAutoRange = false;
+}
+
+double TChannel::RangeWidth() const
+{
+    return std::fabs(FMax - FMin);
+}
+
+void TChannel::SetMin(double Value)
+{
+    if (std::isnan(Value) || Value < -RangeLimit)
+        Value = -RangeLimit;
+    else if (Value > RangeLimit)
+        Value = RangeLimit;
+    if (Value == FMin)
+        return;
+    FMin = Value;
+    BeginUpdate();
+    if (FAutoScale)
+        DoAutoScale();
+    DoAutoDec(FAutoDec);
+    EndUpdate(chgFormat);
+}
+
+void TChannel::SetMax(double Value)
+{
+    if (std::isnan(Value) || Value > RangeLimit)
+        Value = RangeLimit;
+    else if (Value < -RangeLimit)
+        Value = -RangeLimit;
+    if (Value == FMax)
+        return;
+    FMax = Value;
+    BeginUpdate();
+    if (FAutoScale)
+        DoAutoScale();
+    DoAutoDec(FAutoDec);
+    EndUpdate(chgFormat);
+}
+
+void TChannel::SetScale(double Value)
+{
+    Value = std::fabs(Value);
+    if (Value == 0 || !std::isfinite(Value) || Value == FScale)
+        return;
+    FScale = Value;
+    Changed(chgFormat);
+}
+
+void TChannel::SetDec(int Value)
+{
+    Value = std::clamp(Value, 0, 9);
+    if (Value == FDec)
+        return;
+    FDec = Value;
+    Changed(chgFormat);
+}
+
+void TChannel::SetTimeScale(TTimeScale Value)
+{
+    if (Value == FTimeScale)
+        return;
+    FTimeScale = Value;
+    switch (Value) {
+    case tscMilliSec:
+        FTimeUnitFactor = 0.001;
+        break;
+    case tscMin:
+        FTimeUnitFactor = 60;
+        break;
+    case tscHour:
+        FTimeUnitFactor = 3600;
+        break;
+    default:
+        FTimeUnitFactor = 1;
+        break;
+    }
+    Changed(chgFormat);
+}
+
+void TChannel::SetLogScale(bool Value)
+{
+    if (Value == FLogScale)
+        return;
+    FLogScale = Value;
+    BeginUpdate();
+    if (Value) {
+        SetAutoScale(true);
+        DoAutoScale();
+    }
+    EndUpdate(chgFormat);
+}
+
+void TChannel::SetAutoRange(bool Value)
+{
+    FAutoRange = Value;
+    RunAutoRange();
+}
+
+void TChannel::SetAutoScale(bool Value)
+{
+    if (Value == FAutoScale)
+        return;
+    FAutoScale = Value;
+    if (Value)
+        DoAutoScale();
+}
+
+void TChannel::SetAutoDec(double Value)
+{
+    if (!(Value >= 0) || Value == FAutoDec)
+        return;
+    FAutoDec = Value;
+    DoAutoDec(Value);
+}
+
+void TChannel::SetSymbol(const QString &Value)
+{
+    if (Value == FSymbol)
+        return;
+    FSymbol = Value;
+    Changed(chgText);
+}
+
+void TChannel::SetUnits(const QString &Value)
+{
+    if (Value == FUnits)
+        return;
+    if (FAutoUnitFactor && FCount > 0) {
+        const double r = ChannelsText::UnitRatio(FUnits, Value);
+        if (r != 1) {
+            BeginUpdate();
+            for (int i = 0; i < FCount; ++i)
+                if (HasValueAt(i))
+                    StoreAt(i, ValueAt(i) * r);
+            InvalidateExtents();
+            FModified = true;
+            EndUpdate(chgSilent);
+        }
+    }
+    FUnits = Value;
+    Changed(chgText);
+}
+
+QString TChannel::SymbolUnit() const
+{
+    QString text = FSymbol;
+    if (!FSymbol.isEmpty() && !FUnits.isEmpty())
+        text += QLatin1Char(' ');
+    if (!FUnits.isEmpty())
+        text += QLatin1String("/ ") + FUnits;
+    return text;
+}
+
+void TChannel::SetPen(const QPen &Value)
+{
+    if (Value == FPen)
+        return;
+    FPen = Value;
+    Changed(chgFormat);
+}
+
+void TChannel::SetColor(const QColor &Value)
+{
+    QPen pen = FPen;
+    pen.setColor(Value);
+    SetPen(pen);
+}
+
+void TChannel::DoAutoScale()
+{
+    const double f = FTimeUnitFactor;
+    SetScale(ChannelsText::ScaleStep(std::fabs(FMax - FMin) / f, FMax / f, FMin / f) * f);
+}
+
+void TChannel::DoAutoDec(double Steps)
+{
+    if (Steps == 0)
+        return;
+    const double a = std::fabs((FMax - FMin) / Steps);
+    int dec = 0;
+    if (a > 0) {
+        const double d = -std::nearbyint(std::log10(a) - 0.3);
+        if (std::isfinite(d))
+            dec = static_cast<int>(std::clamp(d, -1.0, 10.0));
+    }
+    SetDec(dec);
+}
+
+QString TChannel::GetValueString(bool Formatted, double X) const
+{
+    if (FTimeScale == tscNone || FTimeScale == tscMilliSec) {
+        const double shown = FTimeScale == tscMilliSec ? X * 1000 : X;
+        if (Formatted)
+            return ChannelsText::FormatFixed(shown, FTimeScale == tscMilliSec ? FDec - 3 : FDec);
+        if (std::fabs(X) < Tolerance)
+            return QStringLiteral("0");
+        QString text = ChannelsText::FormatGeneralLocal(shown);
+        return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    }
+
+    // Whole seconds, rounded half to even like the clock the values came from.
+    qint64 s = std::fabs(X) > 2e9 ? 0 : static_cast<qint64>(std::nearbyint(X));
+    // The sign stands once in front, not in every field.
+    const bool negative = s < 0;
+    if (negative)
+        s = -s;
+    QString text;
+    if (FTimeScale == tscMin) {
+        text = QString::number(s / 60);
+        if (Formatted)
+            text += QLatin1Char(':') + TwoDigits(s % 60);
+    } else {
+        qint64 h = s / 3600;
+        if (h > 23) {
+            text = QString::number(h / 24) + QLatin1Char('+');
+            h %= 24;
+        }
+        text += QString::number(h) + QLatin1Char(':') + TwoDigits(s % 3600 / 60);
+        if (Formatted)
+            text += QLatin1Char(':') + TwoDigits(s % 60);
+    }
+    // No "-0": the sign goes only in front of something that is not zero.
+    if (negative && (Formatted ? s : s / 60) != 0)
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+double TChannel::GetStringValue(const QString &Text) const
+{
+    QString text = Text.trimmed();
+    if (FTimeScale == tscNone || FTimeScale == tscMilliSec) {
+        const double x = ChannelsText::ParseNumber(text);
+        return FTimeScale == tscMilliSec ? x * 0.001 : x;
+    }
+
+    double sign = 1;
+    if (text.startsWith(QLatin1Char('-'))) {
+        sign = -1;
+        text = text.mid(1).trimmed();
+    }
+    // "m:s", or just minutes.
+    auto minutesSeconds = [](const QString &part) {
+        const qsizetype colon = part.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            return ChannelsText::ParseNumber(part) * 60;
+        return ChannelsText::ParseNumber(part.left(colon)) * 60
+               + ChannelsText::ParseNumber(part.mid(colon + 1));
+    };
+    if (FTimeScale == tscMin)
+        return sign * minutesSeconds(text);
+
+    double seconds = 0;
+    const qsizetype plus = text.indexOf(QLatin1Char('+'));
+    if (plus >= 0) {
+        seconds += ChannelsText::ParseNumber(text.left(plus)) * 86400;
+        text = text.mid(plus + 1);
+    }
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        seconds += minutesSeconds(text.mid(colon + 1));
+        text = text.left(colon);
+    }
+    seconds += ChannelsText::ParseNumber(text) * 3600;
+    return sign * seconds;
+}
+
+QString TChannel::GetValueUnitString(double X) const
+{
+    QString text = GetValueString(true, X);
+    if (!FUnits.isEmpty()) {
+        text += QLatin1Char(' ');
+        text += FUnits.startsWith(QLatin1String("1/")) ? FUnits.mid(1) : FUnits;
+    }
+    return text;
+}
+
+QString TChannel::GetSymbolValueUnitString(double X) const
+{
+    if (FSymbol.isEmpty())
+        return GetValueUnitString(X);
+    // One more blank before a value without sign lines it up with negative ones.
+    return FSymbol + (X >= 0 ? QLatin1String(" =  ") : QLatin1String(" = ")) + GetValueUnitString(X);
+}
+
+void TChannel::AssignFormat(const TChannel &Other)
+{
+    if (&Other == this)
+        return;
+    SetTabularEdit(Other.FTabularEdit);
+    SetAutoRange(Other.FAutoRange);
+    SetAutoScale(Other.FAutoScale);
+    SetAutoDec(Other.FAutoDec);
+    SetMin(Other.FMin);
+    SetMax(Other.FMax);
+    SetScale(Other.FScale);
+    SetDec(Other.FDec);
+    SetTimeScale(Other.FTimeScale);
+    SetLogScale(Other.FLogScale);
+    FQuantity = Other.FQuantity;
+    SetSymbol(Other.FSymbol);
+    SetUnits(Other.FUnits);
+}
+
+void TChannel::Assign(const TChannel &Other)
+{
+    if (&Other == this)
+        return;
+    AssignFormat(Other);
+    if (FHistory != Other.FHistory) {
+        FHistory = Other.FHistory;
+        Changed(chgLiveValue);
+    }
+    SetPen(Other.FPen);
+}
+
+void TChannel::WriteHeader(QTextStream &Stream) const
+{
+    using ChannelsText::FormatGeneral;
+    Stream << OneLine(FQuantity) << '\n' << OneLine(FSymbol) << '\n' << OneLine(FUnits) << '\n';
+    const QChar sp = QLatin1Char(' ');
+    Stream << FormatGeneral(FMin) << sp << FormatGeneral(FMax) << sp << FormatGeneral(FScale) << sp
+           << FormatGeneral(FDt) << sp << FDec << sp << Flag(FAutoRange) << sp
+           << static_cast<int>(FTimeScale) << sp << Flag(FAutoScale) << sp << FormatGeneral(FAutoDec)
+           << sp << Flag(FAutoUnitFactor) << sp << Flag(FTabularEdit) << sp << Flag(FLogScale)
+           << '\n';
+}
+
+void TChannel::ReadHeader(QTextStream &Stream)
+{
+    SetLogScale(false);
+    SetQuantity(ReadLine(Stream));
+    SetSymbol(ReadLine(Stream));
+    SetUnits(ReadLine(Stream));
+    const QStringList fields = SplitFields(ReadLine(Stream));
+
+    // The record grew in four generations: seven fields, then AutoScale and
+    // AutoDec, then AutoUnitFactor and TabularEdit, then LogScale. A field
+    // that cannot be read ends the record: it and the fields after it take
+    // the defaults of a broken record, and no later group is applied.
+    qsizetype next = 0;
+    bool readable = true;
+    auto real = [&](double fallback) {
+        if (readable && next < fields.size()) {
+            try {
+                return ChannelsText::ParseNumber(fields[next++]);
+            } catch (const EConvertError &) {
+            }
+        }
+        readable = false;
+        return fallback;
+    };
+    auto integer = [&](int fallback, int lo = std::numeric_limits<int>::min(),
+                       int hi = std::numeric_limits<int>::max()) {
+        if (readable && next < fields.size()) {
+            bool ok = false;
+            const int value = fields[next++].toInt(&ok);
+            if (ok && value >= lo && value <= hi)
+                return value;
+        }
+        readable = false;
+        return fallback;
+    };
+    auto groupFollows = [&] { return readable && next < fields.size(); };
+
+    const double min = real(0);
+    const double max = real(1);
+    const double scale = real(0.5);
+    const double dt = real(0);
+    const int dec = integer(1);
+    const bool autoRange = integer(0) != 0;
+    const int timeScale = integer(tscNone, tscNone, tscHour);
+    SetMin(min);
+    SetMax(max);
+    SetScale(scale);
+    Setdt(dt);
+    SetDec(dec);
+    SetAutoRange(autoRange);
+    SetTimeScale(static_cast<TTimeScale>(timeScale));
+
+    if (groupFollows()) {
+        const bool autoScale = integer(0) != 0;
+        const double autoDec = real(0);
+        if (readable) {
+            SetAutoScale(autoScale);
+            SetAutoDec(autoDec);
+        }
+    }
+    if (groupFollows()) {
+        const bool autoUnitFactor = integer(0) != 0;
+        const bool tabularEdit = integer(1) != 0;
+        if (readable) {
+            SetAutoUnitFactor(autoUnitFactor);
+            SetTabularEdit(tabularEdit);
+        }
+    }
+    if (groupFollows()) {
+        const bool logScale = integer(0) != 0;
+        if (readable)
+            SetLogScale(logScale);
+    }
+    ClearHistory();
+}
+
+// ---------------------------------------------------------------------------
+// TChannels
+
+TChannels::TChannels(bool OwnsObjects) : TDynaArray<TChannel>(OwnsObjects) {}
+
+TChannels::~TChannels()
+{
+    // No OnChange from a list being destroyed: its owner is usually going
+    // too. The channels that stay alive get their update counts back.
+    Release();
+}
+
+void TChannels::Release()
+{
+    for (TChannel *channel : *this)
+        if (channel) {
+            channel->FUpdateCount = std::max(0, channel->FUpdateCount - FUpdateCount);
+            channel->SetListener(this, nullptr);
+        }
+}
+
+void TChannels::Attach(TChannel *Channel)
+{
+    Channel->FUpdateCount += FUpdateCount;
+    Channel->SetListener(this, [this](TObject *Sender, TChangedFlag Kind) { ChannelChanged(Sender, Kind); });
+}
+
+void TChannels::Detach(TChannel *Channel)
+{
+    Channel->FUpdateCount = std::max(0, Channel->FUpdateCount - FUpdateCount);
+    // A channel that sits in another slot as well is still listened to.
+    int uses = 0;
+    for (TChannel *item : *this)
+        if (item == Channel)
+            ++uses;
+    if (uses <= 1)
+        Channel->SetListener(this, nullptr);
+}
+
+void TChannels::Announce(TChangedFlag Kind)
+{
+    if (OnChange) {
+        const TChangedEvent handler = OnChange;
+        handler(this, Kind);
+    }
+}
+
+void TChannels::SetChannel(int I, TChannel *Channel)
+{
+    if (I < 0)
+        RaiseListIndexError(I);
+    if (I < Count() && Items(I))
+        Detach(Items(I));
+    TDynaArray<TChannel>::SetItem(I, Channel);
+    if (Channel)
+        Attach(Channel);
+    Announce(chgFormat);
+}
+
+void TChannels::Insert(int I, TChannel *Channel)
+{
+    TDynaArray<TChannel>::Insert(I, Channel);
+    if (Channel)
+        Attach(Channel);
+    Announce(chgFormat);
+}
+
+void TChannels::Clear()
+{
+    Release();
+    TDynaArray<TChannel>::Clear();
+    Announce(chgFormat);
+}
+
+void TChannels::ChannelChanged(TObject *Sender, TChangedFlag Kind)
+{
+    if (Kind == chgDestroyed) {
+        // The channel is on its way out already: take its slots, never free it.
+        for (int i = Count() - 1; i >= 0; --i)
+            if (static_cast<TObject *>(Items(i)) == Sender)
+                Extract(i);
+        Announce(chgFormat);
+        return;
+    }
+    Announce(Kind);
+}
+
+int TChannels::MaxCount() const
+{
+    int n = 0;
+    for (TChannel *channel : *this)
+        if (channel)
+            n = std::max(n, channel->Count());
+    return n;
+}
+
+void TChannels::ClearAllValues()
+{
+    BeginUpdate();
+    for (TChannel *channel : *this)
+        if (channel)
+            channel->ClearValues();
+    EndUpdate(chgValues);
+}
+
+void TChannels::ShiftAll(int N)
+{
+    for (TChannel *channel : *this)
+        if (channel)
+            channel->Shift(N);
+}
+
+void TChannels::SetDefaultColors()
+{
+    for (int i = 0; i < Count(); ++i)
+        if (TChannel *channel = Items(i))
+            channel->SetColor(ChannelsText::CurveColor(i % 8));
+}
+
+bool TChannels::AnyModified() const
+{
+    for (TChannel *channel : *this)
+        if (channel && channel->Modified())
+            return true;
+    return false;
+}
+
+void TChannels::SetModified(bool Value)
+{
+    for (TChannel *channel : *this)
+        if (channel)
+            channel->SetModified(Value);
+}
+
+void TChannels::BeginUpdate()
+{
+    ++FUpdateCount;
+    for (TChannel *channel : *this)
+        if (channel)
+            channel->BeginUpdate();
+}
+
+void TChannels::EndUpdate(TChangedFlag Kind)
+{
+    if (FUpdateCount <= 0)
+        return;
+    --FUpdateCount;
+    // A channel's notification may change the list (a listener frees a
+    // channel); walk a copy and skip what has left meanwhile.
+    const std::vector<TChannel *> channels(begin(), end());
+    for (TChannel *channel : channels)
+        if (channel && IndexOf(channel) >= 0)
+            channel->EndUpdate(Kind);
+}
+
+void TChannels::WriteValues(QTextStream &Stream, int First, int N) const
+{
+    First = std::max(First, 0);
+    const int c = std::clamp(N, 0, std::max(0, Count() - First));
+    const int r = MaxCount();
+    Stream << c << ' ' << r << '\n';
+    static const QString hole = QStringLiteral("NAN");
+    for (int k = 0; k < r; ++k) {
+        for (int j = 0; j < c; ++j) {
+            const TChannel *channel = Items(First + j);
+            Stream << (channel && channel->HasValueAt(k) ? ChannelsText::FormatGeneral(channel->ValueAt(k)) : hole)
+                   << '\t';
+        }
+        Stream << '\n';
+    }
+}
+
+void TChannels::ReadValues(QTextStream &Stream, int First, bool Create, int Start, int Step)
+{
+    const QStringList head = SplitFields(ReadLine(Stream));
+    bool okC = false, okR = false;
+    const int c = head.size() >= 2 ? head[0].toInt(&okC) : 0;
+    const int r = head.size() >= 2 ? head[1].toInt(&okR) : 0;
+    if (!okC || !okR || c < 0 || r < 0)
+        throw EConvertError(QCoreApplication::translate("Channels", "Invalid data block header '%1'")
+                                .arg(head.join(QLatin1Char(' '))));
+    First = std::max(First, 0);
+    if (Create && OwnsObjects())
+        while (Count() < First + c)
+            Add(new TChannel);
+    Step = std::max(Step, 1);
+
+    BeginUpdate();
+    try {
+        for (int k = 0; k < r && !Stream.atEnd(); ++k) {
+            const QStringList tokens = SplitFields(ReadLine(Stream));
+            const qint64 position = qint64(Start) + qint64(Step) * k;
+            if (position < 0 || position > std::numeric_limits<int>::max())
+                continue;
+            for (int j = 0; j < c && j < tokens.size(); ++j) {
+                if (First + j >= Count())
+                    break;
+                TChannel *channel = Items(First + j);
+                if (!channel)
+                    continue;
+                try {
+                    channel->SetValueAt(static_cast<int>(position), ChannelsText::ParseNumber(tokens[j]));
+                } catch (const EConvertError &) {
+                    // "NAN" and anything else that is no number: no value here.
+                }
+            }
+        }
+    } catch (...) {
+        EndUpdate(chgValues);
+        throw;
+    }
+    EndUpdate(chgValues);
+}
