@@ -62,6 +62,7 @@ function(zarn_tests)
       endif()
     endforeach()
     gtest_discover_tests(${target}
+      TEST_PREFIX "${folder}."
       PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120
       DISCOVERY_TIMEOUT 60
       DISCOVERY_MODE PRE_TEST)

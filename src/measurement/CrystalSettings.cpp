@@ -1,0 +1,60 @@
+#include "CrystalSettings.h"
+
+#include "NumberText.h"
+#include "ZarnErrors.h"
+
+#include <QStringList>
+#include <cmath>
+
+void TCrystalSettings::SetSpacing(double spacing)
+{
+    FSpacing = (std::isfinite(spacing) && spacing > 0) ? spacing : 0;
+    if (FSpacing == 0)
+        FEnergyMode = emAngular;
+}
+
+void TCrystalSettings::SetEnergyMode(int mode)
+{
+    FEnergyMode = (FSpacing > 0 && mode >= emAngular && mode <= emCopper) ? mode : emAngular;
+}
+
+void TCrystalSettings::Reset()
+{
+    FSpacing = 0;
+    FEnergyMode = emAngular;
+}
+
+double TCrystalSettings::EnergyLimit() const
+{
+    switch (FEnergyMode) {
+    case emMolybdenum: return 100;
+    case emCopper: return 200;
+    default: return 0;
+    }
+}
+
+QString TCrystalSettings::ToFileLine() const
+{
+    return FormatGeneral(FSpacing) + QLatin1Char(' ') + QString::number(FEnergyMode);
+}
+
+void TCrystalSettings::FromFileLine(const QString &line)
+{
+    const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    double spacing = 0;
+    int mode = emAngular;
+    try {
+        if (!fields.isEmpty())
+            spacing = ParseNumber(fields.at(0));
+    } catch (const EConvertError &) {
+        spacing = 0;
+    }
+    if (fields.size() > 1) {
+        bool ok = false;
+        mode = fields.at(1).toInt(&ok);
+        if (!ok)
+            mode = emAngular;
+    }
+    SetSpacing(spacing);
+    SetEnergyMode(mode);
+}
