@@ -1,0 +1,1145 @@
+#include "Scales.h"
+
+#include "MathCtrls.h"
+#include "NumberText.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Tick arithmetic works on values that are rounded images of decimal steps;
+// these factors keep a value that is a hair below a step on the step.
+constexpr double kStepTolerance = 1.0000001;
+constexpr double kRangeTolerance = 1e-7;
+// A logarithmic plan never leaves the channel's range by more than this.
+constexpr double kLogTolerance = 1e-10;
+// More labelled steps than this are no scale a person reads; a tiny Scale on
+// a wide range is coarsened instead of drawing millions of ticks.
+constexpr double kMaxMajorSteps = 1000.0;
+constexpr double kPixelLimit = 32000.0;
+// Ticks and numbers between major ticks appear only when they are further
+// apart than this.
+constexpr int kMinTickSpacing = 8;
+constexpr int kMinGridSpacing = 9;
+
+bool Near(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b)); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Transform
+// ---------------------------------------------------------------------------
+
+int TScaleTransform::ValueToPixel(double value) const
+{
+    if (Factor == 0.0)
+        return 0;
+    const double pixel = Factor * value + Offset - Scroll;
+    if (std::isnan(pixel))
+        return 0;
+    return static_cast<int>(std::nearbyint(std::clamp(pixel, -kPixelLimit, kPixelLimit)));
+}
+
+double TScaleTransform::PixelToValue(double pixel) const
+{
+    if (Factor == 0.0)
+        return 0.0;
+    return (Scroll + pixel - Offset) / Factor;
+}
+
+TScaleTransform ComputeScaleTransform(const TScaleRange &range, bool vertical, int usable)
+{
+    TScaleTransform t;
+    const double span = range.ZoomMax - range.ZoomMin;
+    if (usable <= 0 || range.Max == range.Min || !(span > 0.0))
+        return t;
+    const double c = usable;
+    if (!vertical) {
+        t.Factor = c / (range.Max - range.Min) / span;
+        if (range.Symmetric) {
+            t.Factor /= 2.0;
+            t.Offset = (range.Max - 2.0 * range.Min) * t.Factor;
+        } else {
+            t.Offset = -range.Min * t.Factor;
+        }
+        t.Scroll = span < 1.0 ? std::nearbyint(range.ZoomMin / span * c) : 0.0;
+    } else {
+        t.Factor = c / (range.Min - range.Max) / span;
+        if (range.Symmetric)
+            t.Factor /= 2.0;
+        t.Offset = -range.Max * t.Factor;
+        t.Scroll = span < 1.0 ? std::nearbyint((1.0 - range.ZoomMax) / span * c) : 0.0;
+    }
+    if (!std::isfinite(t.Factor) || !std::isfinite(t.Offset) || !std::isfinite(t.Scroll) || t.Factor == 0.0)
+        return TScaleTransform{};
+    return t;
+}
+
+// ---------------------------------------------------------------------------
+// Tick plan
+// ---------------------------------------------------------------------------
+
+double LogTickPosition(double value, double minor)
+{
+    // The exponents of 1, 2, 2, 3 ... 9: ten tenth steps share nine multiples.
+    static const double kTenths[10] = {1, 2, 2, 3, 4, 5, 6, 7, 8, 9};
+    if (Near(minor, 0.1)) {
+        const long long steps = std::llround(10.0 * value + 10000.0);
+        const int k = static_cast<int>(((steps % 10) + 10) % 10);
+        const double decade = std::floor(std::nearbyint(10.0 * value - k) / 10.0 + 0.5);
+        return decade + std::log10(kTenths[k]);
+    }
+    if (Near(minor, 0.01)) {
+        const long long steps = std::llround(100.0 * value + 10000.0);
+        const int k = static_cast<int>(((steps % 100) + 100) % 100);
+        const double decade = std::floor(std::nearbyint(100.0 * value - k) / 100.0 + 0.5);
+        if (k == 0)
+            return decade;
+        if (k < 20)
+            return decade + std::log10(1.0 + (k % 10) / 10.0);
+        return decade + std::log10(k / 10.0);
+    }
+    return value;
+}
+
+double TTickPlan::Position(int i) const
+{
+    const double v = Value(i);
+    return Log ? LogTickPosition(v, Minor) : v;
+}
+
+TTickPlan PlanTicks(const TScaleRange &range, const TTickSettings &settings)
+{
+    TTickPlan plan;
+    plan.Log = settings.Log;
+    const double f = settings.TimeFactor > 0.0 && std::isfinite(settings.TimeFactor) ? settings.TimeFactor : 1.0;
+    const double width = range.Max - range.Min;
+    const double span = range.ZoomMax - range.ZoomMin;
+
+    // The visible part, widened by about one pixel on each side so that a
+    // tick on the edge is not lost to rounding.
+    double lo = range.Min;
+    double hi = range.Max;
+    if (settings.Extent > 0) {
+        if (range.Symmetric) {
+            hi += 2.0 * span * width / settings.Extent;
+        } else {
+            const double b = span * width / settings.Extent;
+            hi = range.Min + range.ZoomMax * width + b;
+            lo = range.Min + range.ZoomMin * width - b;
+        }
+    }
+    hi /= f;
+    lo /= f;
+    if (!std::isfinite(hi) || !std::isfinite(lo))
+        return plan;
+
+    double major = range.Symmetric ? ScaleStep(settings.Scale / f, 2.0 * span * hi, 2.0 * span * lo)
+                                   : ScaleStep(settings.Scale / f, hi, lo);
+    // The walk goes from lo towards hi; a reversed range (Min above Max)
+    // walks downward.
+    const double dir = major < 0.0 ? -1.0 : 1.0;
+    major = std::abs(major);
+    if (!std::isfinite(major) || major == 0.0)
+        return plan;
+    const double extent = std::abs(hi - lo);
+    while (extent / major > kMaxMajorSteps)
+        major *= 10.0;
+
+    double minor = Decade(major);
+    if (major < minor * kStepTolerance)
+        minor /= 10.0;
+    if (major / minor > std::trunc(major * kStepTolerance / minor) * kStepTolerance)
+        minor = major / 5.0; // no whole multiple of its decade, as 25
+    if (settings.Log) {
+        // One more decade on each side, and one decade per labelled tick.
+        hi += dir;
+        lo -= dir;
+        minor = std::min(minor, 0.1);
+        if (std::llround(major / minor) != 10)
+            major = 10.0 * minor;
+    }
+    if (!(minor > 0.0) || !std::isfinite(minor))
+        return plan;
+
+    const double tol = std::abs(lo) * kRangeTolerance;
+    const double m = dir * minor;
+    const double M = dir * major;
+    // First minor and first major tick not before lo (in walking direction).
+    auto before = [&](double v) { return dir > 0 ? v < lo - tol : v > lo + tol; };
+    double first = std::trunc(lo * kStepTolerance / minor) * minor;
+    if (before(first))
+        first += m;
+    else if (!before(first - m))
+        first -= m;
+    double firstMajor = std::trunc(lo * kStepTolerance / major) * major;
+    if (before(firstMajor))
+        firstMajor += M;
+
+    plan.Per = std::max(1, static_cast<int>(std::llround(major / minor)));
+    plan.Phase = plan.Per - static_cast<int>(std::llround((firstMajor - first) / m));
+    plan.Phase = ((plan.Phase % plan.Per) + plan.Per) % plan.Per;
+    const double count = std::floor((hi - first) * kStepTolerance / m);
+    plan.Count = count > std::numeric_limits<int>::max() / 2 ? -1 : static_cast<int>(count);
+    plan.Minor = m * f;
+    plan.First = first * f;
+    plan.Major = M * f;
+
+    if (settings.Log && !plan.Empty()) {
+        // Drop the extra decades again where they leave the channel's range.
+        const double low = std::min(range.Min, range.Max) - kLogTolerance;
+        const double high = std::max(range.Min, range.Max) + kLogTolerance;
+        auto outside = [&](double position) { return position < low || position > high; };
+        while (plan.Count > 1 && outside(plan.Position(0))) {
+            plan.First += plan.Minor;
+            plan.Phase = (plan.Phase + 1) % plan.Per;
+            --plan.Count;
+        }
+        while (plan.Count > 1 && outside(plan.Position(plan.Count)))
+            --plan.Count;
+    }
+    return plan;
+}
+
+// ---------------------------------------------------------------------------
+// Margins
+// ---------------------------------------------------------------------------
+
+void TScaleMargin::Set(int &field, int value)
+{
+    value = std::max(0, value);
+    if (field == value)
+        return;
+    field = value;
+    if (OnChange)
+        OnChange(this);
+}
+
+void TScaleMargin::SetLeft(int value) { Set(FLeft, value); }
+void TScaleMargin::SetRight(int value) { Set(FRight, value); }
+void TScaleMargin::SetTop(int value) { Set(FTop, value); }
+void TScaleMargin::SetBottom(int value) { Set(FBottom, value); }
+void TScaleMargin::SetScrollerAdjust(int value) { Set(FScrollerAdjust, value); }
+
+void TScaleMargin::Assign(const TScaleMargin &other)
+{
+    if (FLeft == other.FLeft && FRight == other.FRight && FTop == other.FTop && FBottom == other.FBottom)
+        return;
+    FLeft = other.FLeft;
+    FRight = other.FRight;
+    FTop = other.FTop;
+    FBottom = other.FBottom;
+    if (OnChange)
+        OnChange(this);
+}
+
+// ---------------------------------------------------------------------------
+// TScale
+// ---------------------------------------------------------------------------
+
+TScale::TScale(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    FMargin.OnChange = [this](TScaleMargin *) { MarginChanged(); };
+}
+
+TScale::~TScale()
+{
+    if (FDragging)
+        EndDrag(false);
+    FListeners.NotifyDestroyed();
+    if (FChannel)
+        FChannel->SetListener(this, {});
+    FChannel = nullptr;
+    AdjustMargins(this);
+}
+
+void TScale::SetKind(TScaleKind kind)
+{
+    if (kind == FKind)
+        return;
+    AdjustMargins(this);
+    FKind = kind;
+    ResizeHandling();
+    update();
+}
+
+void TScale::SetChannel(TChannel *channel)
+{
+    if (FDragging)
+        EndDrag(false);
+    if (FChannel && FChannel != channel)
+        FChannel->SetListener(this, {});
+    FChannel = channel;
+    if (FChannel)
+        FChannel->SetListener(this, [this](TObject *sender, TChangedFlag kind) { ChannelChanged(sender, kind); });
+    if (!Replan())
+        return;
+    ResizeHandling();
+    update();
+}
+
+void TScale::ChannelChanged(TObject *, TChangedFlag kind)
+{
+    switch (kind) {
+    case chgDestroyed:
+        // The channel is going: nothing of it may be touched any more, not
+        // even to end the update a drag opened.
+        if (FDragging) {
+            FDragging = false;
+            qApp->removeEventFilter(this);
+            unsetCursor();
+        }
+        FChannel->SetListener(this, {});
+        FChannel = nullptr;
+        SetChannel(nullptr);
+        break;
+    case chgFormat:
+    case chgText:
+        if (Replan())
+            update();
+        break;
+    default:
+        break;
+    }
+}
+
+static double LimitZoom(double value)
+{
+    return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+}
+
+void TScale::SetZoomMin(double value)
+{
+    value = LimitZoom(value);
+    if (value == FZoomMin)
+        return;
+    FZoomMin = value;
+    SetChannel(FChannel);
+}
+
+void TScale::SetZoomMax(double value)
+{
+    value = LimitZoom(value);
+    if (value == FZoomMax)
+        return;
+    FZoomMax = value;
+    SetChannel(FChannel);
+}
+
+void TScale::SetSymmetric(bool on)
+{
+    if (on == FSymmetric)
+        return;
+    FSymmetric = on;
+    if (Replan())
+        update();
+}
+
+void TScale::SetSymbolUnit(bool on)
+{
+    if (on != FSymbolUnit) {
+        FSymbolUnit = on;
+        update();
+    }
+}
+
+void TScale::SetDrawAxis(bool on)
+{
+    if (on != FDrawAxis) {
+        FDrawAxis = on;
+        update();
+    }
+}
+
+void TScale::SetTextShift(int pixels)
+{
+    if (pixels != FTextShift) {
+        FTextShift = pixels;
+        update();
+    }
+}
+
+void TScale::SetLength(int pixels)
+{
+    pixels = std::max(0, pixels);
+    if (pixels != FLength) {
+        FLength = pixels;
+        update();
+    }
+}
+
+void TScale::SetPen(const QPen &pen)
+{
+    if (pen != FPen) {
+        FPen = pen;
+        update();
+    }
+}
+
+void TScale::SetAutoMargin(bool on)
+{
+    if (on == FAutoMargin)
+        return;
+    FAutoMargin = on;
+    TScaleMargin zero;
+    FMargin.Assign(zero);
+    ResizeHandling();
+    update();
+}
+
+void TScale::RegisterChangedEvent(TObject *key, TChangedEvent handler)
+{
+    FListeners.SetListener(key, std::move(handler));
+}
+
+TScaleRange TScale::Range() const
+{
+    TScaleRange range;
+    if (FChannel) {
+        range.Min = FChannel->Min();
+        range.Max = FChannel->Max();
+    } else {
+        range.Min = range.Max = 0.0;
+    }
+    range.ZoomMin = FZoomMin;
+    range.ZoomMax = FZoomMax;
+    range.Symmetric = FSymmetric;
+    return range;
+}
+
+TTickSettings TScale::TickSettings(int width, int height) const
+{
+    TTickSettings settings;
+    if (FChannel) {
+        settings.Scale = FChannel->Scale();
+        settings.TimeFactor = FChannel->TimeUnitFactor();
+        settings.Log = FChannel->LogScale();
+    }
+    // The widening of the visible part is about one pixel along the axis.
+    settings.Extent = IsHorizontal() ? width : height;
+    return settings;
+}
+
+void TScale::UpdateTransform(int width, int height)
+{
+    if (!FChannel) {
+        FTransform = TScaleTransform{};
+        FPlan = TTickPlan{};
+        return;
+    }
+    const int usable = IsHorizontal() ? width - FMargin.Left() - FMargin.Right() - 1
+                                      : height - FMargin.Top() - FMargin.Bottom() - 1;
+    FTransform = ComputeScaleTransform(Range(), !IsHorizontal(), usable);
+    FPlan = PlanTicks(Range(), TickSettings(width, height));
+}
+
+void TScale::Realign()
+{
+    UpdateTransform(width(), height());
+}
+
+bool TScale::Replan()
+{
+    Realign();
+    if (FDragging)
+        return true;
+    return FListeners.Notify(chgFormat);
+}
+
+void TScale::ResizeHandling()
+{
+    AdjustMargins(nullptr);
+    Realign();
+    if (OnResize)
+        OnResize(this);
+}
+
+void TScale::MarginChanged()
+{
+    Realign();
+    AdjustMargins(nullptr);
+    update();
+}
+
+void TScale::AdjustMargins(const TScale *leaving)
+{
+    // Setting a margin realigns that scale, which would run this again for
+    // the whole parent; one pass at a time is enough.
+    static bool adjusting = false;
+    QWidget *parent = parentWidget();
+    if (adjusting || !parent)
+        return;
+    adjusting = true;
+    QList<TScale *> scales;
+    for (QObject *child : parent->children()) {
+        auto *scale = qobject_cast<TScale *>(child);
+        if (scale && scale->FAutoMargin && !scale->isHidden())
+            scales.append(scale);
+    }
+    auto find = [&](const TScale *self, TScaleKind kind) -> TScale * {
+        for (TScale *other : scales)
+            if (other != self && other->FKind == kind)
+                return other;
+        return nullptr;
+    };
+    for (TScale *scale : scales) {
+        if (scale == leaving)
+            continue;
+        TScaleMargin &margin = scale->FMargin;
+        const QRect own = scale->geometry();
+        // A side without a neighbour (none there, or the one that is leaving)
+        // starts at the edge; the far end keeps room for the scroll bar.
+        if (scale->IsHorizontal()) {
+            const TScale *left = find(scale, sclLeft);
+            const TScale *right = find(scale, sclRight);
+            margin.SetLeft(left && left != leaving ? left->x() + left->width() - own.left() : 0);
+            margin.SetRight(right && right != leaving
+                                ? own.left() + own.width() + margin.ScrollerAdjust() - right->x()
+                                : margin.ScrollerAdjust());
+        } else {
+            const TScale *top = find(scale, sclTop);
+            const TScale *bottom = find(scale, sclBottom);
+            margin.SetTop(top && top != leaving ? top->y() + top->height() - own.top() : 0);
+            margin.SetBottom(bottom && bottom != leaving
+                                 ? own.top() + own.height() + margin.ScrollerAdjust() - bottom->y()
+                                 : margin.ScrollerAdjust());
+        }
+    }
+    adjusting = false;
+}
+
+QString TScale::TickText(int i) const
+{
+    if (!FChannel || FPlan.Empty())
+        return QString();
+    const double position = FPlan.Position(i);
+    if (FPlan.Log)
+        return FChannel->GetValueString(false, std::pow(10.0, position));
+    const TTimeScale timeScale = FChannel->TimeScale();
+    if (timeScale == tscMin || timeScale == tscHour)
+        return FChannel->GetValueString(std::abs(FPlan.Major) < 59.0, position);
+    return FChannel->GetValueString(false, position);
+}
+
+void TScale::DrawCaption(QPainter &canvas, const QFontMetrics &metrics, int width, int height)
+{
+    canvas.setPen(FChannel->Color());
+    if (IsHorizontal()) {
+        const QString caption = FChannel->SymbolUnit() + QLatin1Char(' ');
+        if (FKind == sclTop)
+            MathTextOut(canvas, width - FMargin.Right(), FMargin.Top() + 1, caption, moHorizontal,
+                        Qt::AlignRight | Qt::AlignTop);
+        else
+            MathTextOut(canvas, width - FMargin.Right(), height - FMargin.Bottom() - 1, caption, moHorizontal,
+                        Qt::AlignRight | Qt::AlignBottom);
+        return;
+    }
+    // A stacked fraction at the top: symbol over unit.
+    const QString &symbol = FChannel->Symbol();
+    const QString &units = FChannel->Units();
+    const int lineWidth = std::max(MathTextWidth(canvas, symbol), MathTextWidth(canvas, units)) + 4;
+    const int centre = FKind == sclLeft ? FMargin.Left() + lineWidth / 2 : width - FMargin.Right() - lineWidth / 2;
+    const int symbolHeight = metrics.height();
+    MathTextOut(canvas, centre, 2, symbol, moHorizontal, Qt::AlignHCenter | Qt::AlignTop);
+    if (units.isEmpty())
+        return;
+    const int left = centre - lineWidth / 2;
+    canvas.drawLine(left, symbolHeight + 4, left + lineWidth - 1, symbolHeight + 4);
+    MathTextOut(canvas, centre, symbolHeight + 6, units, moHorizontal, Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void TScale::Draw(QPainter &canvas, int width, int height)
+{
+    UpdateTransform(width, height);
+    if (!FChannel || !FTransform.Valid())
+        return;
+    canvas.save();
+    const QFontMetrics metrics(canvas.font(), canvas.device());
+    const int digitWidth = metrics.horizontalAdvance(QLatin1Char('0'));
+    const int textHeight = metrics.height();
+    const int tick = FLength > 0 ? FLength : textHeight;
+    const bool horizontal = IsHorizontal();
+
+    if (FSymbolUnit)
+        DrawCaption(canvas, metrics, width, height);
+
+    // The axis line and the pixel range inside the margins.
+    int axis, low, high;
+    if (horizontal) {
+        axis = FKind == sclTop ? height - FMargin.Bottom() - 1 : FMargin.Top();
+        low = FMargin.Left();
+        high = width - FMargin.Right() - 1;
+    } else {
+        axis = FKind == sclLeft ? width - FMargin.Right() - 1 : FMargin.Left();
+        low = FMargin.Top();
+        high = height - FMargin.Bottom() - 1;
+    }
+    // Ticks point away from the diagram: up for sclTop, left for sclLeft.
+    const int direction = (FKind == sclTop || FKind == sclLeft) ? -1 : 1;
+    canvas.setPen(FPen);
+    if (FDrawAxis) {
+        if (horizontal)
+            canvas.drawLine(low, axis, high, axis);
+        else
+            canvas.drawLine(axis, low, axis, high);
+    }
+    if (FPlan.Empty()) {
+        canvas.restore();
+        return;
+    }
+
+    const double minorSpacing = std::abs(FPlan.Minor * FTransform.Factor);
+    const int spacing1 = static_cast<int>(std::nearbyint(minorSpacing));
+    const int spacing5 = static_cast<int>(std::nearbyint(5.0 * minorSpacing));
+    // Numbers between the major ticks only when zoomed and there is room.
+    const int numberRoom = horizontal ? 8 * digitWidth : 2 * textHeight;
+    const int colonWidth = metrics.horizontalAdvance(QLatin1Char(':'));
+    const QColor textColor = palette().color(QPalette::WindowText);
+    const int origin = horizontal ? FMargin.Left() : FMargin.Top();
+    const double min = FChannel->Min();
+    QRect previous;
+
+    auto drawTick = [&](int i, double position) {
+        const int p = FTransform.ValueToPixel(position) + origin;
+        if (p < low || p > high)
+            return;
+        int length = 0;
+        bool numbered = false;
+        if (FPlan.IsMajor(i)) {
+            length = tick;
+            numbered = true;
+        } else if (FPlan.IsMid(i)) {
+            if (spacing5 <= kMinTickSpacing)
+                return;
+            length = 2 * tick / 3;
+            numbered = Zoomed() && numberRoom < spacing5;
+        } else {
+            if (spacing1 <= kMinTickSpacing)
+                return;
+            length = FPlan.Per == 10 ? tick / 3 : 2 * tick / 3;
+            numbered = Zoomed() && numberRoom < spacing1;
+        }
+        canvas.setPen(FPen);
+        if (length > 0) {
+            const int end = axis + direction * (length - 1);
+            if (horizontal)
+                canvas.drawLine(p, axis, p, end);
+            else
+                canvas.drawLine(axis, p, end, p);
+        }
+        if (!numbered)
+            return;
+        const QString text = TickText(i);
+        const int textWidth = metrics.horizontalAdvance(text);
+        const int tickEnd = axis + direction * length;
+        QRect box;
+        if (horizontal) {
+            int left = p - textWidth / 2;
+            left = std::min(left, width - 1 - textWidth);
+            left = std::max(left, 1);
+            const int top = FKind == sclTop ? tickEnd - FTextShift - textHeight : tickEnd + FTextShift;
+            box = QRect(left, top, textWidth, textHeight);
+        } else {
+            const int shift = colonWidth + FTextShift;
+            const int left = FKind == sclLeft ? tickEnd - shift - textWidth : tickEnd + shift;
+            box = QRect(left, p + textHeight / 2 - textHeight, textWidth, textHeight);
+        }
+        if (previous.isValid() && box.intersects(previous))
+            return;
+        previous = box;
+        canvas.setPen(textColor);
+        canvas.drawText(box.left(), box.top() + metrics.ascent(), text);
+    };
+
+    if (FSymmetric)
+        for (int i = FPlan.Count; i >= 0; --i)
+            drawTick(i, 2.0 * min - FPlan.Position(i));
+    for (int i = 0; i <= FPlan.Count; ++i)
+        drawTick(i, FPlan.Position(i));
+    canvas.restore();
+}
+
+void TScale::DrawGrid(const TScale *other, QPainter &canvas, const QColor &minorColor, int width, int height)
+{
+    if (!FChannel || !FTransform.Valid() || FPlan.Empty())
+        return;
+    const QPen mainPen = canvas.pen();
+    QPen minorPen = mainPen;
+    minorPen.setColor(minorColor);
+    const bool minorGrid = (minorColor.rgb() & 0xFFFFFF) != 0xFFFFFF
+                           && std::nearbyint(std::abs(FPlan.Minor * FTransform.Factor)) >= kMinGridSpacing;
+    const bool horizontal = IsHorizontal();
+
+    auto penFor = [&](int i) -> const QPen * {
+        if (FPlan.IsMajor(i) || FPlan.IsMid(i))
+            return &mainPen;
+        return minorGrid ? &minorPen : nullptr;
+    };
+
+    if (FSymmetric) {
+        // Circles of the polar display: each tick's radius around the origin,
+        // drawn as an ellipse because the two axes have their own factors.
+        if (!other || !other->FChannel || !other->FTransform.Valid())
+            return;
+        const double min = FChannel->Min();
+        const double ownCentre = FTransform.Factor * min + FTransform.Offset - FTransform.Scroll;
+        const double otherCentre = other->FTransform.Factor * other->FChannel->Min() + other->FTransform.Offset
+                                   - other->FTransform.Scroll;
+        canvas.save();
+        canvas.setBrush(Qt::NoBrush);
+        for (int i = 0; i <= FPlan.Count; ++i) {
+            const double radius = FPlan.Position(i) - min;
+            if (radius <= std::abs(min) * kRangeTolerance)
+                continue;
+            const QPen *pen = penFor(i);
+            if (!pen)
+                continue;
+            const double ownRadius = std::abs(FTransform.Factor * radius);
+            const double otherRadius = std::abs(other->FTransform.Factor * radius);
+            if (ownRadius > kPixelLimit || otherRadius > kPixelLimit)
+                continue;
+            const double cx = horizontal ? ownCentre : otherCentre;
+            const double cy = horizontal ? otherCentre : ownCentre;
+            const double rx = horizontal ? ownRadius : otherRadius;
+            const double ry = horizontal ? otherRadius : ownRadius;
+            canvas.setPen(*pen);
+            canvas.drawEllipse(QRectF(cx - rx, cy - ry, 2 * rx, 2 * ry));
+        }
+        canvas.restore();
+        return;
+    }
+
+    for (int i = 0; i <= FPlan.Count; ++i) {
+        const QPen *pen = penFor(i);
+        if (!pen)
+            continue;
+        const int p = FTransform.ValueToPixel(FPlan.Position(i));
+        canvas.setPen(*pen);
+        if (horizontal)
+            canvas.drawLine(p, 0, p, height - 1);
+        else
+            canvas.drawLine(0, p, width - 1, p);
+    }
+    canvas.setPen(mainPen);
+}
+
+void TScale::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    Draw(painter, width(), height());
+}
+
+void TScale::resizeEvent(QResizeEvent *event)
+{
+    ResizeHandling();
+    QWidget::resizeEvent(event);
+}
+
+void TScale::moveEvent(QMoveEvent *event)
+{
+    // A scale that moves changes where its neighbours' axes must start.
+    AdjustMargins(nullptr);
+    QWidget::moveEvent(event);
+}
+
+void TScale::showEvent(QShowEvent *event)
+{
+    AdjustMargins(nullptr);
+    QWidget::showEvent(event);
+}
+
+void TScale::hideEvent(QHideEvent *event)
+{
+    if (isHidden())
+        AdjustMargins(this);
+    QWidget::hideEvent(event);
+}
+
+double TScale::AxisCoordinate(const QPoint &pos) const
+{
+    return IsHorizontal() ? pos.x() : pos.y();
+}
+
+void TScale::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || FDragging || !FChannel || !FTransform.Valid()) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    FChannel->BeginUpdate();
+    FDragging = true;
+    FDragStart = AxisCoordinate(pos);
+    FDragFactor = FTransform.Factor;
+    FSavedMin = FChannel->Min();
+    FSavedMax = FChannel->Max();
+    // In the mirrored half of a symmetric scale the values run the other way.
+    const int origin = IsHorizontal() ? FMargin.Left() : FMargin.Top();
+    FReverse = FSymmetric && PixelToValue(FDragStart - origin) < FSavedMin;
+    // Esc cancels the drag wherever the keyboard focus is.
+    qApp->installEventFilter(this);
+    setCursor(Qt::ClosedHandCursor);
+    event->accept();
+}
+
+void TScale::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!FDragging) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    // Only dragging over the scale itself pans; elsewhere the range stays.
+    const QPoint pos = event->position().toPoint();
+    if (!rect().contains(pos))
+        return;
+    double d = AxisCoordinate(pos) - FDragStart;
+    if (FReverse)
+        d = -d;
+    FChannel->SetMin(FSavedMin - d / FDragFactor);
+    FChannel->SetMax(FSavedMax - d / FDragFactor);
+    Realign();
+    update();
+}
+
+void TScale::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!FDragging || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    EndDrag(rect().contains(event->position().toPoint()));
+}
+
+bool TScale::eventFilter(QObject *watched, QEvent *event)
+{
+    if (FDragging && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        EndDrag(false);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TScale::EndDrag(bool dropped)
+{
+    FDragging = false;
+    qApp->removeEventFilter(this);
+    unsetCursor();
+    TChannel *channel = FChannel;
+    if (!dropped) {
+        channel->SetMin(FSavedMin);
+        channel->SetMax(FSavedMax);
+    }
+    // One notification for the whole drag: the diagram and the table redraw
+    // once, and this scale plans its ticks through its own listener.
+    channel->EndUpdate(chgFormat);
+}
+
+// ---------------------------------------------------------------------------
+// TBorderLine
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The live line shown while a splitter is dragged.
+class TBorderTrackLine : public QWidget
+{
+public:
+    explicit TBorderTrackLine(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QStringLiteral("BorderLineTrack"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // Dark enough to show over white plots and grey panels alike.
+        QPainter(this).fillRect(rect(), QColor(64, 64, 64));
+    }
+};
+
+struct TSplit
+{
+    TBorderLine *Bar;
+    QWidget *Before;
+    QWidget *After;
+    int Position;
+};
+
+} // namespace
+
+TBorderLine::TBorderLine(QWidget *parent) : QWidget(parent)
+{
+    resize(FSize, height());
+    ApplyCursor();
+}
+
+TBorderLine::~TBorderLine()
+{
+    delete FLine;
+}
+
+void TBorderLine::ApplyCursor()
+{
+    if (!FMouseEnabled)
+        unsetCursor();
+    else
+        setCursor(Vertical() ? Qt::SplitHCursor : Qt::SplitVCursor);
+}
+
+void TBorderLine::SetKind(TBorderKind kind)
+{
+    FKind = kind;
+    ApplyCursor();
+    if (Vertical())
+        resize(FSize, height());
+    else
+        resize(width(), FSize);
+    update();
+}
+
+void TBorderLine::SetSize(int size)
+{
+    size = std::max(1, size);
+    if (size == FSize)
+        return;
+    FSize = size;
+    SetKind(FKind);
+}
+
+void TBorderLine::SetMargin(int margin)
+{
+    FMargin = std::max(0, margin);
+}
+
+void TBorderLine::SetMouseEnabled(bool on)
+{
+    FMouseEnabled = on;
+    ApplyCursor();
+}
+
+void TBorderLine::SetColor(const QColor &color)
+{
+    if (color != FColor) {
+        FColor = color;
+        update();
+    }
+}
+
+void TBorderLine::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), FColor.isValid() ? FColor : palette().color(QPalette::Window));
+    const int middle = FSize / 2;
+    if (Vertical()) {
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawLine(middle - 1, 0, middle - 1, height() - 1);
+        painter.setPen(Qt::white);
+        painter.drawLine(middle, 0, middle, height() - 1);
+    } else {
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawLine(0, middle - 1, width() - 1, middle - 1);
+        painter.setPen(Qt::white);
+        painter.drawLine(0, middle, width() - 1, middle);
+    }
+}
+
+void TBorderLine::FindNeighbours(QWidget **before, QWidget **after) const
+{
+    *before = *after = nullptr;
+    QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    const QRect own = geometry();
+    const int ownStart = Vertical() ? own.left() : own.top();
+    for (QObject *child : parent->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget || widget == this || widget == FLine || widget->isHidden() || widget->isWindow()
+            || qobject_cast<TBorderLine *>(widget))
+            continue;
+        const QRect r = widget->geometry();
+        // Only the controls beside the bar, sharing its extent across the axis.
+        const bool beside = Vertical() ? r.top() < own.bottom() + 1 && own.top() < r.bottom() + 1
+                                       : r.left() < own.right() + 1 && own.left() < r.right() + 1;
+        if (!beside)
+            continue;
+        const int start = Vertical() ? r.left() : r.top();
+        const int extent = Vertical() ? r.width() : r.height();
+        auto startOf = [&](QWidget *w) { return Vertical() ? w->geometry().left() : w->geometry().top(); };
+        // A control squeezed to nothing right in front of the bar still
+        // counts as before it, so that the bar can bring it back.
+        const bool isBefore = start < ownStart || (start == ownStart && extent == 0);
+        if (isBefore && (!*before || start > startOf(*before)))
+            *before = widget;
+        else if (start > ownStart && (!*after || start < startOf(*after)))
+            *after = widget;
+    }
+}
+
+QWidget *TBorderLine::Before() const
+{
+    QWidget *before, *after;
+    FindNeighbours(&before, &after);
+    return before;
+}
+
+QWidget *TBorderLine::After() const
+{
+    QWidget *before, *after;
+    FindNeighbours(&before, &after);
+    return after;
+}
+
+int TBorderLine::AlongAxis(const QPoint &pos) const
+{
+    return Vertical() ? pos.x() : pos.y();
+}
+
+void TBorderLine::PlaceLine(int offset)
+{
+    if (!FLine)
+        return;
+    const QRect own = geometry();
+    if (Vertical())
+        FLine->setGeometry(own.left() + offset - 1, own.top(), 3, own.height());
+    else
+        FLine->setGeometry(own.left(), own.top() + offset - 1, own.width(), 3);
+}
+
+void TBorderLine::mousePressEvent(QMouseEvent *event)
+{
+    QWidget *before, *after;
+    FindNeighbours(&before, &after);
+    if (event->button() != Qt::LeftButton || !FMouseEnabled || !before || !after || FLine) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    FLine = new TBorderTrackLine(parentWidget());
+    PlaceLine(FSize / 2);
+    FLine->raise();
+    FLine->show();
+    event->accept();
+}
+
+void TBorderLine::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!FLine) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    PlaceLine(AlongAxis(event->position().toPoint()));
+}
+
+void TBorderLine::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!FLine || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    delete FLine;
+    FLine = nullptr;
+    const int start = Vertical() ? x() : y();
+    MoveTo(start + AlongAxis(event->position().toPoint()) - FSize / 2);
+}
+
+void TBorderLine::MoveTo(int position)
+{
+    QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    const bool vertical = Vertical();
+    auto startOf = [vertical](const QWidget *w) { return vertical ? w->x() : w->y(); };
+    auto endOf = [vertical](const QWidget *w) { return vertical ? w->x() + w->width() : w->y() + w->height(); };
+
+    // Every bar of the same kind that has both neighbours, in order.
+    std::vector<TSplit> splits;
+    for (QObject *child : parent->children()) {
+        auto *bar = qobject_cast<TBorderLine *>(child);
+        if (!bar || bar->isHidden() || bar->FKind != FKind)
+            continue;
+        TSplit split{bar, nullptr, nullptr, startOf(bar)};
+        bar->FindNeighbours(&split.Before, &split.After);
+        if (split.Before && split.After)
+            splits.push_back(split);
+    }
+    std::sort(splits.begin(), splits.end(), [](const TSplit &a, const TSplit &b) { return a.Position < b.Position; });
+    const auto self = std::find_if(splits.begin(), splits.end(), [this](const TSplit &s) { return s.Bar == this; });
+    if (self == splits.end())
+        return;
+    const size_t index = static_cast<size_t>(self - splits.begin());
+
+    // Room for the bars before and after this one between the margins.
+    const int client = vertical ? parent->width() : parent->height();
+    int before = 0, after = 0;
+    for (size_t k = 0; k < splits.size(); ++k) {
+        if (k < index)
+            before += splits[k].Bar->FSize;
+        else if (k > index)
+            after += splits[k].Bar->FSize;
+    }
+    const int lowest = FMargin + before;
+    const int highest = std::max(lowest, client - FMargin - after - FSize);
+    splits[index].Position = std::clamp(position, lowest, highest);
+    // Push the other bars so that none overlaps.
+    for (size_t k = index; k-- > 0;)
+        splits[k].Position = std::min(splits[k].Position, splits[k + 1].Position - splits[k].Bar->FSize);
+    for (size_t k = index + 1; k < splits.size(); ++k)
+        splits[k].Position =
+            std::max(splits[k].Position, splits[k - 1].Position + splits[k - 1].Bar->FSize);
+
+    auto place = [&](QWidget *w, int start, int end) {
+        const int extent = std::max(0, end - start);
+        QRect r = w->geometry();
+        if (vertical)
+            r = QRect(start, r.top(), extent, r.height());
+        else
+            r = QRect(r.left(), start, r.width(), extent);
+        w->setGeometry(r);
+        // Under a layout the geometry is the layout's; the extent is what
+        // the bar decides.
+        if (parentWidget()->layout()) {
+            if (vertical)
+                w->setFixedWidth(extent);
+            else
+                w->setFixedHeight(extent);
+        }
+    };
+
+    parent->setUpdatesEnabled(false);
+    // A control that lies between two bars fills the room between them; any
+    // other control after a bar keeps its far end and so takes the rest.
+    std::vector<int> farEnds;
+    for (const TSplit &s : splits)
+        farEnds.push_back(endOf(s.After));
+    for (size_t k = 0; k < splits.size(); ++k) {
+        TSplit &s = splits[k];
+        if (vertical)
+            s.Bar->move(s.Position, s.Bar->y());
+        else
+            s.Bar->move(s.Bar->x(), s.Position);
+        place(s.Before, startOf(s.Before), s.Position);
+        const int behind = s.Position + s.Bar->FSize;
+        const bool between = k + 1 < splits.size() && splits[k + 1].Before == s.After;
+        if (between)
+            place(s.After, behind, splits[k + 1].Position);
+        else if (!parent->layout())
+            place(s.After, behind, std::max(farEnds[k], behind));
+        else if (vertical)
+            s.After->move(behind, s.After->y());
+        else
+            s.After->move(s.After->x(), behind);
+    }
+    parent->setUpdatesEnabled(true);
+}
