@@ -1,0 +1,23 @@
+// zarn-sim: the Zarn X-ray apparatus, simulated on a pseudo-terminal.
+#include "SimOptions.h"
+#include "SimRunner.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    TSimOptions options;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::string error = ParseSimOptions(args, options);
+    if (!error.empty()) {
+        std::fprintf(stderr, "zarn-sim: %s\nTry 'zarn-sim --help'.\n", error.c_str());
+        return 2;
+    }
+    if (options.Help) {
+        std::fputs(SimUsage().c_str(), stdout);
+        return 0;
+    }
+    return RunSimulator(options);
+}
