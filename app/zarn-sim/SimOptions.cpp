@@ -83,7 +83,8 @@ Other:
                       running, so that it can be piped)
   --help              this text
 
-It ends cleanly on SIGINT and SIGTERM.
+It ends cleanly on SIGINT and SIGTERM, and when its standard output is a
+pipe whose reader has gone (the end of the pipeline above).
 )";
 }
 

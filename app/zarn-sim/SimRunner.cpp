@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <poll.h>
+#include <sys/stat.h>
 #include <stdexcept>
 #include <termios.h>
 #include <unistd.h>
@@ -138,15 +139,13 @@ int RunSimulator(const TSimOptions &options)
     sigaction(SIGTERM, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    // The path is all that goes to standard output; then it is closed so a
-    // reader of the pipe sees its end and nothing can fill it.
+    // The path is all that goes to standard output. When that is a pipe,
+    // the simulator ends with the pipeline: once the reader has gone, nobody
+    // is left who knows which port to open.
     std::printf("%s\n", port->SlavePath().c_str());
     std::fflush(stdout);
-    const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (devNull >= 0) {
-        dup2(devNull, STDOUT_FILENO);
-        close(devNull);
-    }
+    struct stat outInfo{};
+    const bool watchStdout = fstat(STDOUT_FILENO, &outInfo) == 0 && S_ISFIFO(outInfo.st_mode);
     Log("apparatus on " + port->SlavePath() + ", firmware " + options.Apparatus.Firmware);
 
     TKeyboard keyboard;
@@ -255,9 +254,14 @@ int RunSimulator(const TSimOptions &options)
         if (!listened)
             timeoutMs = std::max(timeoutMs, options.Unpaced ? 20 : 0);
 
-        pollfd fds[3];
+        pollfd fds[4];
         nfds_t count = 0;
         fds[count++] = {SignalPipe[0], POLLIN, 0};
+        nfds_t stdoutIndex = 0;
+        if (watchStdout) {
+            stdoutIndex = count;
+            fds[count++] = {STDOUT_FILENO, 0, 0};  // POLLERR comes unasked when the reader closed
+        }
         const nfds_t portIndex = count;
         const short portEvents = static_cast<short>(POLLIN | (waitWritable ? POLLOUT : 0));
         fds[count++] = {port->Handle(), portEvents, 0};
@@ -276,6 +280,10 @@ int RunSimulator(const TSimOptions &options)
         }
         if (fds[0].revents & POLLIN) {
             Log("stopped by a signal");
+            return 0;
+        }
+        if (watchStdout && (fds[stdoutIndex].revents & (POLLERR | POLLHUP))) {
+            Log("the reader of standard output has gone");
             return 0;
         }
         if (listened && (fds[portIndex].revents & POLLIN)) {
