@@ -8,128 +8,9 @@
 #include <cmath>
 #include <limits>
 
-#include <QColor>
-#include <QLocale>
-
-// Number text, unit ratio and curve palette of the common helpers, until they
-// are on main.
-namespace ChannelsText {
-
-QString FormatGeneral(double x)
-{
-    if (std::isnan(x))
-        return QStringLiteral("NAN");
-    if (std::isinf(x))
-        return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    if (x == 0)
-        return QStringLiteral("0");
-    QString text = QString::number(x, 'g', 10).toUpper();
-    const qsizetype e = text.indexOf(QLatin1Char('E'));
-    if (e >= 0) {
-        QString mantissa = text.left(e);
-        QString exponent = text.mid(e + 1);
-        bool negative = exponent.startsWith(QLatin1Char('-'));
-        exponent.remove(QLatin1Char('+')).remove(QLatin1Char('-'));
-        while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
-            exponent.remove(0, 1);
-        text = mantissa + QLatin1Char('E') + (negative ? QLatin1String("-") : QLatin1String("")) + exponent;
-    }
-    return text;
-}
-
-QString FormatGeneralLocal(double x)
-{
-    return FormatGeneral(x).replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
-
-QString FormatFixed(double x, int decimals)
-{
-    QString text;
-    if (decimals >= 0) {
-        text = QString::number(x, 'f', decimals);
-    } else {
-        const double unit = std::pow(10.0, -decimals);
-        text = QString::number(std::round(x / unit) * unit, 'f', 0);
-    }
-    if (text.startsWith(QLatin1Char('-')) && text.count(QLatin1Char('0')) + text.count(QLatin1Char('.')) == text.size() - 1)
-        text.remove(0, 1);
-    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
-
-double ParseNumber(const QString &text)
-{
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (t.endsWith(QLatin1Char('.')))
-        t += QLatin1Char('0');
-    bool ok = false;
-    const double x = t.toDouble(&ok);
-    if (!ok || !std::isfinite(x))
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
-    return x;
-}
-
-double Decade(double x)
-{
-    if (x == 0)
-        return 0;
-    const double l = std::log10(std::fabs(x) * 1.00001);
-    const double n = l >= 0 ? std::trunc(l) : std::trunc(l) - 1;
-    return std::pow(10.0, n);
-}
-
-double ScaleStep(double step, double a, double b)
-{
-    if (a == b || step == 0)
-        return 1;
-    for (int guard = 0; std::fabs((a - b) / step) < 1.9999; ++guard) {
-        const double old = step;
-        step = Decade(old * 0.999);
-        if (old / step > 9)
-            step *= 5;
-        if (!std::isfinite(step) || step == 0 || guard > 2000) {
-            step = 1;
-            break;
-        }
-    }
-    return a > b ? step : -step;
-}
-
-double PrefixFactor(QChar c)
-{
-    switch (c.unicode()) {
-    case 'G': return 1e9;
-    case 'M': return 1e6;
-    case 'k': return 1e3;
-    case 'm': return 1e-3;
-    case 0xB5: return 1e-6;
-    case 'n': return 1e-9;
-    case 'p': return 1e-12;
-    default: return 0;
-    }
-}
-
-double UnitRatio(const QString &u1, const QString &u2)
-{
-    const qsizetype n = u1.size() == u2.size() ? u1.size() - 1 : std::min(u1.size(), u2.size());
-    if (n <= 0 || std::abs(u1.size() - u2.size()) > 1 || u1.right(n) != u2.right(n))
-        return 1;
-    auto factor = [n](const QString &u) { return u.size() == n ? 1.0 : PrefixFactor(u[0]); };
-    const double f1 = factor(u1), f2 = factor(u2);
-    if (f1 == 0 || f2 == 0)
-        return 1;
-    return f1 / f2;
-}
-
-QColor CurveColor(int i)
-{
-    static const QColor palette[8] = {QColor(0, 0, 0),     QColor(255, 0, 0),   QColor(0, 0, 255),
-                                      QColor(128, 0, 128), QColor(0, 128, 128), QColor(0, 0, 128),
-                                      QColor(255, 0, 255), QColor(128, 0, 0)};
-    return palette[((i % 8) + 8) % 8];
-}
-
-} // namespace ChannelsText
+#include "CurvePalette.h"
+#include "NumberText.h"
+#include "UnitStrings.h"
 
 // ---------------------------------------------------------------------------
 // TChangedList
@@ -753,7 +634,7 @@ void TChannel::SetUnits(const QString &Value)
     if (Value == FUnits)
         return;
     if (FAutoUnitFactor && FCount > 0) {
-        const double r = ChannelsText::UnitRatio(FUnits, Value);
+        const double r = UnitRatio(FUnits, Value);
         if (r != 1) {
             BeginUpdate();
             for (int i = 0; i < FCount; ++i)
@@ -796,7 +677,7 @@ void TChannel::SetColor(const QColor &Value)
 void TChannel::DoAutoScale()
 {
     const double f = FTimeUnitFactor;
-    SetScale(ChannelsText::ScaleStep(std::fabs(FMax - FMin) / f, FMax / f, FMin / f) * f);
+    SetScale(ScaleStep(std::fabs(FMax - FMin) / f, FMax / f, FMin / f) * f);
 }
 
 void TChannel::DoAutoDec(double Steps)
@@ -818,10 +699,10 @@ QString TChannel::GetValueString(bool Formatted, double X) const
     if (FTimeScale == tscNone || FTimeScale == tscMilliSec) {
         const double shown = FTimeScale == tscMilliSec ? X * 1000 : X;
         if (Formatted)
-            return ChannelsText::FormatFixed(shown, FTimeScale == tscMilliSec ? FDec - 3 : FDec);
+            return FormatFixed(shown, FTimeScale == tscMilliSec ? FDec - 3 : FDec);
         if (std::fabs(X) < Tolerance)
             return QStringLiteral("0");
-        QString text = ChannelsText::FormatGeneralLocal(shown);
+        QString text = FormatGeneralLocal(shown);
         return text == QLatin1String("-0") ? QStringLiteral("0") : text;
     }
 
@@ -856,7 +737,7 @@ double TChannel::GetStringValue(const QString &Text) const
 {
     QString text = Text.trimmed();
     if (FTimeScale == tscNone || FTimeScale == tscMilliSec) {
-        const double x = ChannelsText::ParseNumber(text);
+        const double x = ParseNumber(text);
         return FTimeScale == tscMilliSec ? x * 0.001 : x;
     }
 
@@ -869,9 +750,9 @@ double TChannel::GetStringValue(const QString &Text) const
     auto minutesSeconds = [](const QString &part) {
         const qsizetype colon = part.indexOf(QLatin1Char(':'));
         if (colon < 0)
-            return ChannelsText::ParseNumber(part) * 60;
-        return ChannelsText::ParseNumber(part.left(colon)) * 60
-               + ChannelsText::ParseNumber(part.mid(colon + 1));
+            return ParseNumber(part) * 60;
+        return ParseNumber(part.left(colon)) * 60
+               + ParseNumber(part.mid(colon + 1));
     };
     if (FTimeScale == tscMin)
         return sign * minutesSeconds(text);
@@ -879,7 +760,7 @@ double TChannel::GetStringValue(const QString &Text) const
     double seconds = 0;
     const qsizetype plus = text.indexOf(QLatin1Char('+'));
     if (plus >= 0) {
-        seconds += ChannelsText::ParseNumber(text.left(plus)) * 86400;
+        seconds += ParseNumber(text.left(plus)) * 86400;
         text = text.mid(plus + 1);
     }
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
@@ -887,7 +768,7 @@ double TChannel::GetStringValue(const QString &Text) const
         seconds += minutesSeconds(text.mid(colon + 1));
         text = text.left(colon);
     }
-    seconds += ChannelsText::ParseNumber(text) * 3600;
+    seconds += ParseNumber(text) * 3600;
     return sign * seconds;
 }
 
@@ -942,7 +823,6 @@ void TChannel::Assign(const TChannel &Other)
 
 void TChannel::WriteHeader(QTextStream &Stream) const
 {
-    using ChannelsText::FormatGeneral;
     Stream << OneLine(FQuantity) << '\n' << OneLine(FSymbol) << '\n' << OneLine(FUnits) << '\n';
     const QChar sp = QLatin1Char(' ');
     Stream << FormatGeneral(FMin) << sp << FormatGeneral(FMax) << sp << FormatGeneral(FScale) << sp
@@ -969,7 +849,7 @@ void TChannel::ReadHeader(QTextStream &Stream)
     auto real = [&](double fallback) {
         if (readable && next < fields.size()) {
             try {
-                return ChannelsText::ParseNumber(fields[next++]);
+                return ParseNumber(fields[next++]);
             } catch (const EConvertError &) {
             }
         }
@@ -1144,7 +1024,7 @@ void TChannels::SetDefaultColors()
 {
     for (int i = 0; i < Count(); ++i)
         if (TChannel *channel = Items(i))
-            channel->SetColor(ChannelsText::CurveColor(i % 8));
+            channel->SetColor(QColor::fromRgba(CurvePaletteColor(i)));
 }
 
 bool TChannels::AnyModified() const
@@ -1193,7 +1073,7 @@ void TChannels::WriteValues(QTextStream &Stream, int First, int N) const
     for (int k = 0; k < r; ++k) {
         for (int j = 0; j < c; ++j) {
             const TChannel *channel = Items(First + j);
-            Stream << (channel && channel->HasValueAt(k) ? ChannelsText::FormatGeneral(channel->ValueAt(k)) : hole)
+            Stream << (channel && channel->HasValueAt(k) ? FormatGeneral(channel->ValueAt(k)) : hole)
                    << '\t';
         }
         Stream << '\n';
@@ -1229,7 +1109,7 @@ void TChannels::ReadValues(QTextStream &Stream, int First, bool Create, int Star
                 if (!channel)
                     continue;
                 try {
-                    channel->SetValueAt(static_cast<int>(position), ChannelsText::ParseNumber(tokens[j]));
+                    channel->SetValueAt(static_cast<int>(position), ParseNumber(tokens[j]));
                 } catch (const EConvertError &) {
                     // "NAN" and anything else that is no number: no value here.
                 }
