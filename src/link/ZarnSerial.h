@@ -8,6 +8,9 @@
 // record in place but must not keep a reference beyond the call. Every wait
 // of the component (Open, Close, WaitForIdentification) keeps processing the
 // owner thread's events, so these calls never deadlock with the thread.
+// The owner thread needs a QCoreApplication; a handler may call Close (the
+// thread then ends as soon as the handler returns) but must not destroy the
+// component it was called by.
 #include "Bragg.h"
 #include "ZarnErrors.h"
 

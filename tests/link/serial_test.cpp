@@ -18,6 +18,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <thread>
+#include <termios.h>
 #include <utility>
 #include <string>
 #include <vector>
@@ -347,6 +348,24 @@ TEST_F(Link, WhileSuspendedThePortBelongsToTheCaller)
     QByteArray echo;
     ASSERT_TRUE(WaitUntil([&] { echo += Pty.Read(10); return echo.size() >= 2; }));
     EXPECT_EQ(echo, QByteArray("\x55\xAA"));
+
+    // The transfer's slow first stage: a new rate reopens the port, and the
+    // new thread does not read either.
+    Serial.SetBaudrate(1200);
+    auto *port = dynamic_cast<TTermiosDevice *>(Serial.Device());
+    ASSERT_NE(port, nullptr);
+    struct termios settings{};
+    ASSERT_EQ(::tcgetattr(port->Handle(), &settings), 0);
+    EXPECT_EQ(::cfgetospeed(&settings), speed_t(B1200));
+    Pty.Write(line);
+    got.clear();
+    ASSERT_TRUE(WaitUntil([&] {
+        char buffer[256];
+        const TSerialDevice::TReadResult read = Serial.Device()->Read(buffer, sizeof buffer, 10);
+        got.append(buffer, read.Count);
+        return got.size() >= line.size();
+    }));
+    EXPECT_EQ(got, line);
 
     Serial.SetSuspendReading(false);
     Pty.Write(Line('0', 6));
