@@ -1,12 +1,19 @@
 #pragma once
 // The parameters of one scan, taken from its first recorded reading and never
-// changed afterwards: the rate column that the scan filled owns them.
-struct TBraggParams
+// changed afterwards. The rate column that the scan filled owns them as its
+// attached object.
+#include "DynaArray.h"
+
+class TBraggParams : public TObject
 {
-    double U = 0;      // tube high voltage, kV
-    double I = 0;      // emission current, mA
-    double dt = 0;     // gate time, s
-    double dBeta = 0;  // angle step, degree
+public:
+    TBraggParams(double u, double i, double gateTime, double angleStep)
+        : U(u), I(i), dt(gateTime), dBeta(angleStep) {}
+
+    double U;      // tube high voltage, kV
+    double I;      // emission current, mA
+    double dt;     // gate time, s
+    double dBeta;  // angle step, degree
 };
 
 // The number of decimals of a rate column measured with this gate time: a
