@@ -325,6 +325,20 @@ TEST_F(Link, WaitForIdentificationAnswersErrorWhenTheApparatusIsSilent)
     EXPECT_EQ(Serial.WaitForIdentification(), QStringLiteral("ERROR"));
 }
 
+// What the firmware transfer does: read the port itself, here until `size`
+// bytes have come or the time is up.
+QByteArray ReadDirectly(TSerialDevice &device, qsizetype size)
+{
+    QByteArray got;
+    WaitUntil([&] {
+        char buffer[256];
+        const TSerialDevice::TReadResult read = device.Read(buffer, sizeof buffer, 10);
+        got.append(buffer, read.Count);
+        return got.size() >= size;
+    });
+    return got;
+}
+
 TEST_F(Link, WhileSuspendedThePortBelongsToTheCaller)
 {
     Serial.SetSuspendReading(true);
@@ -334,14 +348,7 @@ TEST_F(Link, WhileSuspendedThePortBelongsToTheCaller)
 
     const QByteArray line = Line('0', 5);
     Pty.Write(line);
-    QByteArray got;
-    ASSERT_TRUE(WaitUntil([&] {
-        char buffer[256];
-        const TSerialDevice::TReadResult read = device->Read(buffer, sizeof buffer, 10);
-        got.append(buffer, read.Count);
-        return got.size() >= line.size();
-    }));
-    EXPECT_EQ(got, line) << "every byte reaches the caller, none the thread";
+    EXPECT_EQ(ReadDirectly(*device, line.size()), line) << "every byte reaches the caller, none the thread";
 
     ASSERT_EQ(device->Write("\x55\xAA", 2), 2);
     ASSERT_TRUE(device->Drain());
@@ -358,14 +365,7 @@ TEST_F(Link, WhileSuspendedThePortBelongsToTheCaller)
     ASSERT_EQ(::tcgetattr(port->Handle(), &settings), 0);
     EXPECT_EQ(::cfgetospeed(&settings), speed_t(B1200));
     Pty.Write(line);
-    got.clear();
-    ASSERT_TRUE(WaitUntil([&] {
-        char buffer[256];
-        const TSerialDevice::TReadResult read = Serial.Device()->Read(buffer, sizeof buffer, 10);
-        got.append(buffer, read.Count);
-        return got.size() >= line.size();
-    }));
-    EXPECT_EQ(got, line);
+    EXPECT_EQ(ReadDirectly(*Serial.Device(), line.size()), line);
 
     Serial.SetSuspendReading(false);
     Pty.Write(Line('0', 6));
