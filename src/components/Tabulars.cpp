@@ -1,0 +1,939 @@
+#include "Tabulars.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+#include "MathCtrls.h"
+#include "NumberText.h"
+#include "ValueDrag.h"
+
+namespace {
+
+// The font's em height in pixels on the screen, what the grid's sizes are
+// measured in.
+int FontPixels(const QFont &font)
+{
+    return std::max(1, QFontInfo(font).pixelSize());
+}
+
+// Restores the arrow cursor on every path out of a long operation.
+class TBusyCursor
+{
+public:
+    TBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    TBusyCursor(const TBusyCursor &) = delete;
+    TBusyCursor &operator=(const TBusyCursor &) = delete;
+};
+
+constexpr int TextInset = 5;  // right edge of a cell text from the cell's right
+constexpr int TextTop = 2;    // top of a cell text below the cell's top
+
+}  // namespace
+
+TTabular::TTabular(QWidget *parent)
+    : QAbstractScrollArea(parent), FChannels(std::make_unique<TChannels>(false))
+{
+    setObjectName(QStringLiteral("Tabular"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    // Every paint fills what it repaints, so Qt need not erase first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAcceptDrops(true);
+    viewport()->setMouseTracking(true);
+    FDefaultColWidth = 5 * FontPixels(font());
+    FRowHeight = FontPixels(font()) * 5 / 4 + 2;
+    FChannels->OnChange = [this](TObject *, TChangedFlag kind) { ChannelsChanged(kind); };
+    FColWidths.assign(1, FDefaultColWidth);
+    FShownCounts.assign(1, 0);
+    UpdateScrollBars();
+}
+
+TTabular::~TTabular()
+{
+    // The channels outlive the table; stop hearing from them first.
+    FChannels->OnChange = nullptr;
+    FChannels->Clear();
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+void TTabular::SetChannelColor(bool on)
+{
+    if (on == FChannelColor)
+        return;
+    FChannelColor = on;
+    viewport()->update(0, 0, viewport()->width(), RowPitch());
+}
+
+void TTabular::SetAllowDropValue(bool on)
+{
+    FAllowDropValue = on;
+}
+
+void TTabular::SetDefaultColWidth(int width)
+{
+    width = std::max(width, 1);
+    if (width == FDefaultColWidth)
+        return;
+    FDefaultColWidth = width;
+    std::fill(FColWidths.begin(), FColWidths.end(), width);
+    UpdateScrollBars();
+    viewport()->update();
+    PlaceEditor();
+}
+
+void TTabular::SetDefaultRowHeight(int height)
+{
+    height = std::max(height, 1);
+    if (height == FRowHeight)
+        return;
+    FRowHeight = height;
+    UpdateScrollBars();
+    viewport()->update();
+    PlaceEditor();
+}
+
+int TTabular::ColCount() const
+{
+    return std::max(1, FChannels->Count());
+}
+
+int TTabular::ColWidth(int col) const
+{
+    if (col < 0 || col >= int(FColWidths.size()))
+        return FDefaultColWidth;
+    return FColWidths[size_t(col)];
+}
+
+void TTabular::SetColWidth(int col, int width)
+{
+    if (col < 0 || col >= int(FColWidths.size()))
+        return;
+    width = std::max(width, 1);
+    if (FColWidths[size_t(col)] == width)
+        return;
+    FColWidths[size_t(col)] = width;
+    UpdateScrollBars();
+    viewport()->update();
+    PlaceEditor();
+}
+
+int TTabular::VisibleRowCount() const
+{
+    return std::max(0, viewport()->height() / RowPitch() - 1);
+}
+
+int TTabular::MaxTopRow() const
+{
+    return std::max(FixedRows(), FRowCount - std::max(1, VisibleRowCount()));
+}
+
+void TTabular::SetTopRow(int row)
+{
+    verticalScrollBar()->setValue(std::clamp(row, FixedRows(), MaxTopRow()) - FixedRows());
+}
+
+void TTabular::SetLeftCol(int col)
+{
+    horizontalScrollBar()->setValue(col);
+}
+
+void TTabular::UpdateScrollBars()
+{
+    QScrollBar *v = verticalScrollBar();
+    v->setRange(0, MaxTopRow() - FixedRows());
+    v->setPageStep(std::max(1, VisibleRowCount()));
+    v->setSingleStep(1);
+    FTopRow = v->value() + FixedRows();
+
+    // The last left column that still shows the last column whole.
+    int maxLeft = ColCount() - 1;
+    for (int width = ColWidth(maxLeft) + 1; maxLeft > 0; --maxLeft) {
+        width += ColWidth(maxLeft - 1) + 1;
+        if (width > viewport()->width())
+            break;
+    }
+    QScrollBar *h = horizontalScrollBar();
+    h->setRange(0, std::max(0, maxLeft));
+    h->setPageStep(1);
+    h->setSingleStep(1);
+    FLeftCol = h->value();
+}
+
+void TTabular::scrollContentsBy(int dx, int dy)
+{
+    FTopRow = verticalScrollBar()->value() + FixedRows();
+    FLeftCol = horizontalScrollBar()->value();
+    if (dx != 0) {
+        viewport()->update();
+    } else if (dy != 0) {
+        // Only the value rows move; the header stays. Qt repaints just the
+        // rows that come into view.
+        const QRect body(0, RowPitch(), viewport()->width(), viewport()->height() - RowPitch());
+        viewport()->scroll(0, dy * RowPitch(), body);
+    }
+    PlaceEditor();
+}
+
+void TTabular::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+    PlaceEditor();
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+int TTabular::ColumnX(int col) const
+{
+    if (col < FLeftCol || col >= ColCount())
+        return -1;
+    int x = 0;
+    for (int c = FLeftCol; c < col; ++c)
+        x += ColWidth(c) + 1;
+    return x;
+}
+
+QRect TTabular::CellRect(int col, int row) const
+{
+    const int x = ColumnX(col);
+    if (x < 0 || row < 0 || row >= FRowCount || (row >= FixedRows() && row < FTopRow))
+        return {};
+    const int y = row < FixedRows() ? row * RowPitch() : (FixedRows() + row - FTopRow) * RowPitch();
+    return {x, y, ColWidth(col), FRowHeight};
+}
+
+int TTabular::ColumnAt(int x) const
+{
+    if (x < 0)
+        return -1;
+    int right = 0;
+    for (int c = FLeftCol; c < ColCount(); ++c) {
+        right += ColWidth(c) + 1;
+        if (x < right)
+            return c;
+    }
+    return -1;
+}
+
+int TTabular::RowAt(int y) const
+{
+    if (y < 0)
+        return -1;
+    const int pitchIndex = y / RowPitch();
+    const int row = pitchIndex < FixedRows() ? pitchIndex : FTopRow + pitchIndex - FixedRows();
+    return row < FRowCount ? row : -1;
+}
+
+TChannel *TTabular::ColumnChannel(int col) const
+{
+    if (col < 0 || col >= FChannels->Count())
+        return nullptr;
+    return FChannels->Items(col);
+}
+
+// ---------------------------------------------------------------------------
+// Following the channels
+
+void TTabular::ChannelsChanged(TChangedFlag kind)
+{
+    if (kind < chgFormat || kind > chgAppended)
+        return;
+    if (kind == chgFormat || kind == chgText) {
+        const size_t columns = size_t(ColCount());
+        FColWidths.resize(columns, FDefaultColWidth);
+        FShownCounts.resize(columns, 0);
+        FitColWidths();
+        if (FEditCol >= ColCount())
+            HideEditor(false);
+    }
+
+    // Two empty rows below the data, where the user can type new values.
+    const int m = FChannels->MaxCount();
+    FRowCount = m + FixedRows() + 2;
+    if (FEditRow >= FRowCount)
+        HideEditor(false);
+    FCol = std::min(FCol, ColCount() - 1);
+    FRow = std::clamp(FRow, FixedRows(), FRowCount - 1);
+    UpdateScrollBars();
+
+    if (FAutoScroll) {
+        // Follow the end by one row per value while the view is at the end,
+        // and leave the view alone once the user has scrolled elsewhere.
+        const int v = viewport()->height() / RowPitch();
+        const int t = m - v + 2;
+        if (t == FTopRow + 1)
+            SetTopRow(t);
+    }
+
+    if (kind == chgAppended) {
+        DrawAppended();
+    } else {
+        RefreshLayout();
+        ChannelClick();
+    }
+}
+
+void TTabular::DrawAppended()
+{
+    bool clickCurrent = false;
+    for (int c = 0; c < FChannels->Count(); ++c) {
+        TChannel *channel = FChannels->Items(c);
+        int &shown = FShownCounts[size_t(c)];
+        const int count = channel->Count();
+        if (count < shown) {
+            // Fewer values than drawn: only a bulk change does that, redraw the column.
+            viewport()->update(ColumnX(c), 0, ColWidth(c), viewport()->height());
+        }
+        for (int p = shown; p < count; ++p) {
+            const QRect rect = CellRect(c, p + 1);
+            if (!rect.isEmpty())
+                viewport()->update(rect);
+            if (p + 1 == FRow && (c == 0 || c == FCol))
+                clickCurrent = true;
+        }
+        shown = count;
+    }
+    if (clickCurrent)
+        ChannelClick();
+}
+
+void TTabular::RefreshLayout()
+{
+    FRowHeight = FontPixels(font()) * 5 / 4 + 2;
+    for (int c = 0; c < FChannels->Count() && c < int(FShownCounts.size()); ++c)
+        FShownCounts[size_t(c)] = FChannels->Items(c)->Count();
+    UpdateScrollBars();
+    viewport()->update();
+    PlaceEditor();
+}
+
+void TTabular::ChannelClick()
+{
+    if (!OnChannelClick)
+        return;
+    if (TChannel *channel = ColumnChannel(FCol))
+        OnChannelClick(channel, FRow - 1);
+}
+
+void TTabular::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        if (FEditor)
+            FEditor->setFont(font());
+        RefreshLayout();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void TTabular::SelectCell(TChannel *channel, int index)
+{
+    int col = 0;
+    if (channel) {
+        col = FChannels->IndexOf(channel);
+        if (col < 0)
+            return;
+    }
+    const int row = index + FixedRows();
+    if (index < 0 || row >= FRowCount)
+        return;
+    setFocus(Qt::OtherFocusReason);
+    SetCurrentCell(col, row);
+}
+
+void TTabular::FitColWidths()
+{
+    for (int c = 0; c < FChannels->Count() && c < int(FColWidths.size()); ++c) {
+        const int needed = MathTextWidth(font(), FChannels->Items(c)->SymbolUnit()) + FDefaultColWidth / 10;
+        if (FColWidths[size_t(c)] < needed)
+            FColWidths[size_t(c)] = needed;
+    }
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+QString TTabular::AsText(QChar systemSeparator) const
+{
+    const int channels = FChannels->Count();
+    if (channels == 0)
+        return {};
+    const int m = FChannels->MaxCount();
+    QString text;
+    for (int row = -1; row < m; ++row) {
+        for (int c = 0; c < channels; ++c) {
+            if (c > 0)
+                text += u'\t';
+            try {
+                TChannel *channel = FChannels->Items(c);
+                text += row < 0 ? channel->SymbolUnit() : channel->CellText(row);
+            } catch (const EZarnError &) {
+                // the cell stays empty; its separator keeps the columns in line
+            }
+        }
+        text += QLatin1String("\r\n");
+    }
+    // Spreadsheets read numbers in the user's regional format, which need not
+    // be the language the program shows.
+    const QChar program = DecimalSeparator();
+    if (systemSeparator != program)
+        text.replace(program, systemSeparator);
+    return text;
+}
+
+QString TTabular::AsText() const
+{
+    const QString separator = QLocale::system().decimalPoint();
+    return AsText(separator.isEmpty() ? QChar(u'.') : separator.at(0));
+}
+
+void TTabular::CopyAsText()
+{
+    TBusyCursor busy;
+    QGuiApplication::clipboard()->setText(AsText());
+}
+
+void TTabular::PrintPage(QPainter &canvas, int first, int pageNumberX, int pageNumber, const QString &title,
+                         int lineHeight, int rows) const
+{
+    canvas.save();
+    const QFontMetrics metrics(canvas.font(), canvas.device());
+    const int ascent = metrics.ascent();
+    canvas.drawText(0, ascent, title);
+    if (pageNumber > 0) {
+        const QString number = QString::number(pageNumber);
+        canvas.drawText(pageNumberX - metrics.horizontalAdvance(number), ascent, number);
+    }
+    const int w = metrics.horizontalAdvance(QStringLiteral("MMM.MMMMMMM"));
+    const int channels = FChannels->Count();
+    for (int k = 1; k <= channels; ++k)
+        MathTextOut(canvas, k * w, lineHeight * 3 / 2, FChannels->Items(k - 1)->SymbolUnit(), moHorizontal,
+                    Qt::AlignRight | Qt::AlignTop);
+    const int y0 = 3 * lineHeight;
+    for (int p = first; p < first + rows; ++p) {
+        for (int k = 1; k <= channels; ++k) {
+            QString text;
+            try {
+                text = FChannels->Items(k - 1)->CellText(p);
+            } catch (const EZarnError &) {
+            }
+            if (!text.isEmpty())
+                canvas.drawText(k * w - metrics.horizontalAdvance(text), (p - first) * lineHeight + y0 + ascent,
+                                text);
+        }
+    }
+    canvas.restore();
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void TTabular::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    const QRegion region = event->region();
+    const QRect bounds = event->rect();
+    const QPalette &pal = palette();
+    painter.fillRect(bounds, pal.color(QPalette::Base));
+
+    const int lastCol = ColCount() - 1;
+    const bool focused = hasFocus() && !EditorMode();
+    for (int row = 0; row < FRowCount; ++row) {
+        if (row == FixedRows())
+            row = std::max(row, FTopRow);
+        const QRect first = CellRect(FLeftCol, row);
+        if (first.isEmpty())
+            continue;
+        if (first.top() > bounds.bottom())
+            break;
+        if (first.bottom() + 1 < bounds.top())
+            continue;
+        for (int col = FLeftCol; col <= lastCol; ++col) {
+            const QRect rect = CellRect(col, row);
+            if (rect.left() > bounds.right())
+                break;
+            // the cell with its grid line to the right and below
+            if (!region.intersects(rect.adjusted(0, 0, 1, 1)))
+                continue;
+            painter.save();
+            DrawCell(painter, col, row, rect, focused && col == FCol && row == FRow);
+            painter.restore();
+        }
+    }
+
+    // The fixed lines: around the header cells only, none between values.
+    const int right = ColumnX(lastCol) + ColWidth(lastCol);
+    painter.setPen(pal.color(QPalette::Dark));
+    painter.drawLine(0, FRowHeight, right, FRowHeight);
+    for (int col = FLeftCol; col <= lastCol; ++col) {
+        const int x = ColumnX(col) + ColWidth(col);
+        if (x > bounds.right() + 1)
+            break;
+        painter.drawLine(x, 0, x, FRowHeight);
+    }
+}
+
+void TTabular::DrawCell(QPainter &painter, int col, int row, const QRect &rect, bool focused)
+{
+    const QPalette &pal = palette();
+    const bool header = row < FixedRows();
+    painter.setFont(font());
+    painter.fillRect(rect, pal.color(header ? QPalette::Button : QPalette::Base));
+    painter.setClipRect(rect);
+    if (TChannel *channel = ColumnChannel(col)) {
+        try {
+            const int right = rect.x() + rect.width() - TextInset;
+            const int top = rect.y() + TextTop;
+            if (header) {
+                painter.setPen(FChannelColor ? channel->Pen().color() : pal.color(QPalette::ButtonText));
+                MathTextOut(painter, right, top, channel->SymbolUnit(), moHorizontal, Qt::AlignRight | Qt::AlignTop);
+            } else {
+                const QString text = channel->CellText(row - FixedRows());
+                if (!text.isEmpty()) {
+                    const QFontMetrics metrics(font(), painter.device());
+                    painter.setPen(pal.color(QPalette::Text));
+                    painter.drawText(right - metrics.horizontalAdvance(text), top + metrics.ascent(), text);
+                }
+            }
+        } catch (const EZarnError &) {
+            // a cell that cannot be drawn stays blank
+        }
+    }
+    if (focused) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect;
+        option.backgroundColor = pal.color(QPalette::Base);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Current cell and keyboard
+
+void TTabular::MakeVisible(int col, int row)
+{
+    if (row >= FixedRows()) {
+        if (row < FTopRow)
+            SetTopRow(row);
+        else if (row >= FTopRow + std::max(1, VisibleRowCount()))
+            SetTopRow(row - std::max(1, VisibleRowCount()) + 1);
+    }
+    if (col < FLeftCol) {
+        SetLeftCol(col);
+    } else {
+        while (FLeftCol < col && FLeftCol < horizontalScrollBar()->maximum() &&
+               ColumnX(col) + ColWidth(col) > viewport()->width())
+            SetLeftCol(FLeftCol + 1);
+    }
+}
+
+void TTabular::SetCurrentCell(int col, int row)
+{
+    MoveCurrent(col, row);
+}
+
+void TTabular::MoveCurrent(int col, int row)
+{
+    col = std::clamp(col, 0, ColCount() - 1);
+    row = std::clamp(row, FixedRows(), FRowCount - 1);
+    if (EditorMode() && (col != FEditCol || row != FEditRow))
+        HideEditor(true);
+    const bool changed = col != FCol || row != FRow;
+    if (changed) {
+        viewport()->update(CellRect(FCol, FRow));
+        FCol = col;
+        FRow = row;
+    }
+    MakeVisible(FCol, FRow);
+    if (changed) {
+        viewport()->update(CellRect(FCol, FRow));
+        ChannelClick();
+    }
+}
+
+void TTabular::keyPressEvent(QKeyEvent *event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const int page = std::max(1, VisibleRowCount());
+    switch (event->key()) {
+    case Qt::Key_Up: MoveCurrent(FCol, FRow - 1); return;
+    case Qt::Key_Down: MoveCurrent(FCol, FRow + 1); return;
+    case Qt::Key_Left: MoveCurrent(FCol - 1, FRow); return;
+    case Qt::Key_Right: MoveCurrent(FCol + 1, FRow); return;
+    case Qt::Key_PageUp: MoveCurrent(FCol, FRow - page); return;
+    case Qt::Key_PageDown: MoveCurrent(FCol, FRow + page); return;
+    case Qt::Key_Home: MoveCurrent(0, ctrl ? FixedRows() : FRow); return;
+    case Qt::Key_End: MoveCurrent(ColCount() - 1, ctrl ? FRowCount - 1 : FRow); return;
+    case Qt::Key_Tab:
+        if (FCol + 1 < ColCount())
+            MoveCurrent(FCol + 1, FRow);
+        else
+            MoveCurrent(0, FRow + 1);
+        return;
+    case Qt::Key_Backtab:
+        if (FCol > 0)
+            MoveCurrent(FCol - 1, FRow);
+        else
+            MoveCurrent(ColCount() - 1, FRow - 1);
+        return;
+    case Qt::Key_F2:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ShowEditor(nullptr);
+        return;
+    case Qt::Key_Delete:
+        // Deleting a cell is erasing its text.
+        if (CanEdit(FCol, FRow))
+            CommitEdit(FCol, FRow, QString());
+        return;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !ctrl) {
+        ShowEditor(&text);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool TTabular::event(QEvent *event)
+{
+    // Tab moves between cells instead of leaving the table.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void TTabular::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update(CellRect(FCol, FRow));
+}
+
+void TTabular::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update(CellRect(FCol, FRow));
+}
+
+// ---------------------------------------------------------------------------
+// In-place editor
+
+bool TTabular::CanEdit(int col, int row) const
+{
+    TChannel *channel = ColumnChannel(col);
+    return channel && row >= FixedRows() && row < FRowCount && channel->TabularEdit();
+}
+
+bool TTabular::EditorMode() const
+{
+    return FEditCol >= 0;
+}
+
+void TTabular::SetEditorMode(bool on)
+{
+    if (on)
+        ShowEditor(nullptr);
+    else
+        HideEditor(true);
+}
+
+void TTabular::ShowEditor(const QString *initialText)
+{
+    if (EditorMode() || !CanEdit(FCol, FRow))
+        return;
+    if (!FEditor) {
+        FEditor = new QLineEdit(viewport());
+        FEditor->setObjectName(QStringLiteral("TabularEditor"));
+        FEditor->setFrame(false);
+        FEditor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        FEditor->installEventFilter(this);
+    }
+    FEditor->setFont(font());
+    FEditCol = FCol;
+    FEditRow = FRow;
+    try {
+        FEditStartText = ColumnChannel(FCol)->CellText(FRow - FixedRows());
+    } catch (const EZarnError &) {
+        FEditStartText.clear();
+    }
+    if (initialText) {
+        FEditor->setText(*initialText);
+        FEditor->end(false);
+    } else {
+        FEditor->setText(FEditStartText);
+        FEditor->selectAll();
+    }
+    PlaceEditor();
+    FEditor->show();
+    FEditor->setFocus(Qt::OtherFocusReason);
+}
+
+void TTabular::PlaceEditor()
+{
+    if (!EditorMode() || !FEditor)
+        return;
+    const QRect rect = CellRect(FEditCol, FEditRow);
+    if (rect.isEmpty()) {
+        FEditor->move(-10000, -10000);  // scrolled away; keeps its text and focus
+        return;
+    }
+    FEditor->setGeometry(rect);
+}
+
+void TTabular::HideEditor(bool commit)
+{
+    if (!EditorMode())
+        return;
+    const int col = FEditCol, row = FEditRow;
+    const QString text = FEditor->text();
+    FEditCol = FEditRow = -1;  // first, so that the focus change below does not come back here
+    const bool hadFocus = FEditor->hasFocus();
+    FEditor->hide();
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+    viewport()->update(CellRect(col, row));
+    // The editor opens with the cell's display text, which is rounded to the
+    // channel's decimals: storing it back unchanged would lose the digits.
+    if (commit && text != FEditStartText)
+        CommitEdit(col, row, text);
+}
+
+void TTabular::CommitEdit(int col, int row, const QString &text)
+{
+    TChannel *channel = ColumnChannel(col);
+    if (!channel)
+        return;
+    const int index = row - FixedRows();
+    try {
+        const double value = channel->GetStringValue(text);
+        try {
+            channel->SetValueAt(index, value);
+        } catch (const EZarnError &) {
+        }
+    } catch (const EConvertError &) {
+        // Erasing a cell, or typing no number, deletes its value.
+        try {
+            channel->ClearValueAt(index);
+        } catch (const EZarnError &) {
+        }
+    }
+    ChannelClick();
+    if (OnEdit)
+        OnEdit(this);
+}
+
+bool TTabular::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FEditor && EditorMode()) {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            switch (key->key()) {
+            case Qt::Key_Escape:
+                HideEditor(false);
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                HideEditor(true);
+                MoveCurrent(FCol, FRow + 1);
+                return true;
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                HideEditor(true);
+                keyPressEvent(key);
+                return true;
+            default:
+                break;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            HideEditor(true);
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Mouse: cells, column sizing, dragging
+
+int TTabular::ColumnBorderAt(const QPoint &pos) const
+{
+    if (pos.y() < 0 || pos.y() >= RowPitch())
+        return -1;
+    for (int col = FLeftCol; col < ColCount(); ++col) {
+        const int right = ColumnX(col) + ColWidth(col);
+        if (std::abs(pos.x() - right) <= 2)
+            return col;
+        if (right > pos.x() + 2)
+            break;
+    }
+    return -1;
+}
+
+void TTabular::mousePressEvent(QMouseEvent *event)
+{
+    FDragCol = FDragRow = -1;
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    const QPoint pos = event->position().toPoint();
+    FSizingCol = ColumnBorderAt(pos);
+    if (FSizingCol >= 0) {
+        FPressPos = pos;
+        FSizingStartWidth = ColWidth(FSizingCol);
+        return;
+    }
+    const int col = ColumnAt(pos.x()), row = RowAt(pos.y());
+    const bool moved = col >= 0 && row >= FixedRows() && (col != FCol || row != FRow);
+    if (moved)
+        MoveCurrent(col, row);
+    else
+        ChannelClick();
+
+    TChannel *channel = ColumnChannel(col);
+    if (!channel)
+        return;
+    if (FAllowDragValue && row >= FixedRows() && channel->HasValueAt(row - FixedRows())) {
+        FDragCol = col;
+        FDragRow = row;
+        FPressPos = pos;
+    } else if (FAllowDragYChannel && row == 0 && col > 0) {
+        FDragCol = col;
+        FDragRow = 0;
+        FPressPos = pos;
+    }
+}
+
+void TTabular::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (FSizingCol >= 0) {
+        SetColWidth(FSizingCol, std::max(4, FSizingStartWidth + pos.x() - FPressPos.x()));
+        return;
+    }
+    if (!(event->buttons() & Qt::LeftButton)) {
+        viewport()->setCursor(ColumnBorderAt(pos) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+        return;
+    }
+    if (FDragCol < 0 || (pos - FPressPos).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const int col = FDragCol, row = FDragRow;
+    FDragCol = FDragRow = -1;
+    TChannel *channel = ColumnChannel(col);
+    if (!channel)
+        return;
+    try {
+        if (row >= FixedRows()) {
+            const double value = channel->ValueAt(row - FixedRows());
+            StartValueDrag(this, vdkValue, value, channel->GetValueUnitString(value));
+        } else {
+            StartValueDrag(this, vdkChannel, col, QString());
+        }
+    } catch (const EZarnError &) {
+        // the value went away between press and move
+    }
+}
+
+void TTabular::mouseReleaseEvent(QMouseEvent *event)
+{
+    FSizingCol = -1;
+    FDragCol = FDragRow = -1;
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void TTabular::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const QPoint pos = event->position().toPoint();
+        if (ColumnAt(pos.x()) == FCol && RowAt(pos.y()) == FRow) {
+            ShowEditor(nullptr);
+            return;
+        }
+    }
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+bool TTabular::AcceptsValueDrop(const QObject *source, const QMimeData *data, const QPoint &pos) const
+{
+    if (!FAllowDropValue || ValueDragKind(data) != vdkValue)
+        return false;
+    if (source != this && !IsInStatusBar(source))
+        return false;
+    return CanEdit(ColumnAt(pos.x()), RowAt(pos.y()));
+}
+
+bool TTabular::DropValue(const QObject *source, const QMimeData *data, const QPoint &pos)
+{
+    if (!AcceptsValueDrop(source, data, pos))
+        return false;
+    const int col = ColumnAt(pos.x()), row = RowAt(pos.y());
+    try {
+        ColumnChannel(col)->SetValueAt(row - FixedRows(), ValueDragPayload().Value);
+    } catch (const EZarnError &) {
+        return false;
+    }
+    // A dropped value is a value the user entered: whoever follows edits
+    // (ranges derived from the values) must hear of it too.
+    if (OnEdit)
+        OnEdit(this);
+    return true;
+}
+
+void TTabular::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Entering anywhere is fine when the payload is ours; the cell decides in
+    // the move events that follow.
+    if (FAllowDropValue && ValueDragKind(event->mimeData()) == vdkValue)
+        event->acceptProposedAction();
+    else
+        QAbstractScrollArea::dragEnterEvent(event);
+}
+
+void TTabular::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (AcceptsValueDrop(event->source(), event->mimeData(), event->position().toPoint()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TTabular::dropEvent(QDropEvent *event)
+{
+    if (DropValue(event->source(), event->mimeData(), event->position().toPoint()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
