@@ -275,7 +275,9 @@ void TScale::SetKind(TScaleKind kind)
 
 void TScale::SetChannel(TChannel *channel)
 {
-    if (FDragging)
+    // Another channel ends a pan drag on the old one; setting the same one
+    // again (a zoom change) lets it go on.
+    if (FDragging && channel != FChannel)
         EndDrag(false);
     if (FChannel && FChannel != channel)
         FChannel->SetListener(this, {});
@@ -531,18 +533,21 @@ QString TScale::TickText(int i) const
     return FChannel->GetValueString(false, position);
 }
 
-void TScale::DrawCaption(QPainter &canvas, const QFontMetrics &metrics, int width, int height)
+QRect TScale::DrawCaption(QPainter &canvas, const QFontMetrics &metrics, int width, int height)
 {
     canvas.setPen(FChannel->Color());
     if (IsHorizontal()) {
         const QString caption = FChannel->SymbolUnit() + QLatin1Char(' ');
-        if (FKind == sclTop)
-            MathTextOut(canvas, width - FMargin.Right(), FMargin.Top() + 1, caption, moHorizontal,
-                        Qt::AlignRight | Qt::AlignTop);
-        else
-            MathTextOut(canvas, width - FMargin.Right(), height - FMargin.Bottom() - 1, caption, moHorizontal,
-                        Qt::AlignRight | Qt::AlignBottom);
-        return;
+        const int right = width - FMargin.Right();
+        const int captionWidth = MathTextWidth(canvas, caption);
+        if (FKind == sclTop) {
+            const int top = FMargin.Top() + 1;
+            MathTextOut(canvas, right, top, caption, moHorizontal, Qt::AlignRight | Qt::AlignTop);
+            return QRect(right - captionWidth, top, captionWidth, metrics.height());
+        }
+        const int bottom = height - FMargin.Bottom() - 1;
+        MathTextOut(canvas, right, bottom, caption, moHorizontal, Qt::AlignRight | Qt::AlignBottom);
+        return QRect(right - captionWidth, bottom - metrics.height(), captionWidth, metrics.height());
     }
     // A stacked fraction at the top: symbol over unit.
     const QString &symbol = FChannel->Symbol();
@@ -550,12 +555,13 @@ void TScale::DrawCaption(QPainter &canvas, const QFontMetrics &metrics, int widt
     const int lineWidth = std::max(MathTextWidth(canvas, symbol), MathTextWidth(canvas, units)) + 4;
     const int centre = FKind == sclLeft ? FMargin.Left() + lineWidth / 2 : width - FMargin.Right() - lineWidth / 2;
     const int symbolHeight = metrics.height();
+    const int left = centre - lineWidth / 2;
     MathTextOut(canvas, centre, 2, symbol, moHorizontal, Qt::AlignHCenter | Qt::AlignTop);
     if (units.isEmpty())
-        return;
-    const int left = centre - lineWidth / 2;
+        return QRect(left, 2, lineWidth, symbolHeight);
     canvas.drawLine(left, symbolHeight + 4, left + lineWidth - 1, symbolHeight + 4);
     MathTextOut(canvas, centre, symbolHeight + 6, units, moHorizontal, Qt::AlignHCenter | Qt::AlignTop);
+    return QRect(left, 2, lineWidth, 2 * symbolHeight + 4);
 }
 
 void TScale::Draw(QPainter &canvas, int width, int height)
@@ -570,8 +576,7 @@ void TScale::Draw(QPainter &canvas, int width, int height)
     const int tick = FLength > 0 ? FLength : textHeight;
     const bool horizontal = IsHorizontal();
 
-    if (FSymbolUnit)
-        DrawCaption(canvas, metrics, width, height);
+    const QRect caption = FSymbolUnit ? DrawCaption(canvas, metrics, width, height) : QRect();
 
     // The axis line and the pixel range inside the margins.
     int axis, low, high;
@@ -652,9 +657,14 @@ void TScale::Draw(QPainter &canvas, int width, int height)
         } else {
             const int shift = colonWidth + FTextShift;
             const int left = FKind == sclLeft ? tickEnd - shift - textWidth : tickEnd + shift;
-            box = QRect(left, p + textHeight / 2 - textHeight, textWidth, textHeight);
+            // Kept inside the control like the horizontal numbers, so that
+            // the numbers at the ends of the axis are not cut in half.
+            int top = p + textHeight / 2 - textHeight;
+            top = std::max(0, std::min(top, height - textHeight));
+            box = QRect(left, top, textWidth, textHeight);
         }
-        if (previous.isValid() && box.intersects(previous))
+        // A number never covers the previous one nor the caption.
+        if ((previous.isValid() && box.intersects(previous)) || box.intersects(caption))
             return;
         previous = box;
         canvas.setPen(textColor);

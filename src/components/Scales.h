@@ -256,7 +256,8 @@ private:
     void EndDrag(bool dropped);
     double AxisCoordinate(const QPoint &pos) const;
 
-    void DrawCaption(QPainter &canvas, const QFontMetrics &metrics, int width, int height);
+    // Returns where the caption went, which the numbers keep clear of.
+    QRect DrawCaption(QPainter &canvas, const QFontMetrics &metrics, int width, int height);
 
     TScaleKind FKind = sclTop;
     TChannel *FChannel = nullptr;

@@ -15,11 +15,27 @@
 
 namespace {
 
+// Numbers are compared with "." as the decimal separator.
 class ScaleFixture : public ::testing::Test
 {
 protected:
     void SetUp() override { SetDecimalSeparator(QLatin1Char('.')); }
 };
+
+template <class Case>
+class ScaleCaseTest : public ::testing::TestWithParam<Case>
+{
+protected:
+    void SetUp() override { SetDecimalSeparator(QLatin1Char('.')); }
+};
+
+// A scale of the given kind and size showing `channel`.
+void Place(TScale &scale, TScaleKind kind, TChannel *channel, int width = 401, int height = 41)
+{
+    scale.SetKind(kind);
+    scale.resize(width, height);
+    scale.SetChannel(channel);
+}
 
 // The texts under the major ticks, from the low end.
 QStringList MajorTexts(const TScale &scale)
@@ -43,11 +59,7 @@ struct LabelCase
 
 void PrintTo(const LabelCase &c, std::ostream *os) { *os << c.name; }
 
-class ScaleLabelTest : public ::testing::TestWithParam<LabelCase>
-{
-protected:
-    void SetUp() override { SetDecimalSeparator(QLatin1Char('.')); }
-};
+class ScaleLabelTest : public ScaleCaseTest<LabelCase> {};
 
 TEST_P(ScaleLabelTest, NumbersTheMajorTicks)
 {
@@ -60,9 +72,7 @@ TEST_P(ScaleLabelTest, NumbersTheMajorTicks)
     channel.SetLogScale(c.log);
     channel.SetAutoScale(c.autoScale);
     TScale scale;
-    scale.SetKind(sclBottom);
-    scale.resize(400, 41);
-    scale.SetChannel(&channel);
+    Place(scale, sclBottom, &channel, 400, 41);
     EXPECT_EQ(MajorTexts(scale), c.texts);
 }
 
@@ -81,9 +91,7 @@ TEST_F(ScaleFixture, ZoomShowsThePartAndReplans)
 {
     TChannel channel;
     TScale scale;
-    scale.SetKind(sclBottom);
-    scale.resize(401, 41);
-    scale.SetChannel(&channel);
+    Place(scale, sclBottom, &channel);
     int notified = 0;
     TObject listener;
     scale.RegisterChangedEvent(&listener, [&](TObject *sender, TChangedFlag kind) {
@@ -113,9 +121,7 @@ TEST_F(ScaleFixture, MarginsNarrowTheAxis)
 {
     TChannel channel;
     TScale scale;
-    scale.SetKind(sclBottom);
-    scale.resize(481, 41);
-    scale.SetChannel(&channel);
+    Place(scale, sclBottom, &channel, 481, 41);
     scale.Margin().SetLeft(80);
     EXPECT_DOUBLE_EQ(scale.Transform().Factor, 4.0);
     EXPECT_EQ(scale.ValueToPixel(100), 400);
@@ -123,9 +129,8 @@ TEST_F(ScaleFixture, MarginsNarrowTheAxis)
     EXPECT_EQ(scale.Margin().Right(), 0);
 
     TScale vertical;
-    vertical.SetKind(sclLeft);
-    vertical.resize(80, 241);
-    vertical.SetChannel(&channel);
+
+    Place(vertical, sclLeft, &channel, 80, 241);
     vertical.Margin().SetTop(20);
     vertical.Margin().SetBottom(20);
     EXPECT_EQ(vertical.ValueToPixel(100), 0);
@@ -136,9 +141,7 @@ TEST_F(ScaleFixture, FollowsItsChannel)
 {
     auto channel = std::make_unique<TChannel>();
     TScale scale;
-    scale.SetKind(sclBottom);
-    scale.resize(401, 41);
-    scale.SetChannel(channel.get());
+    Place(scale, sclBottom, channel.get());
     std::vector<TChangedFlag> kinds;
     TObject listener;
     scale.RegisterChangedEvent(&listener, [&](TObject *, TChangedFlag kind) { kinds.push_back(kind); });
@@ -196,11 +199,7 @@ struct DrawCase
 
 void PrintTo(const DrawCase &c, std::ostream *os) { *os << c.name; }
 
-class ScaleDrawTest : public ::testing::TestWithParam<DrawCase>
-{
-protected:
-    void SetUp() override { SetDecimalSeparator(QLatin1Char('.')); }
-};
+class ScaleDrawTest : public ScaleCaseTest<DrawCase> {};
 
 // A 401-pixel axis over 0 ... 100: 4 pixels per unit.
 TEST_P(ScaleDrawTest, DrawsTicksWhereTheTransformSays)
@@ -272,9 +271,7 @@ TEST_F(ScaleFixture, NumbersSitUnderTheirTicks)
 {
     TChannel channel;
     TScale scale;
-    scale.SetKind(sclBottom);
-    scale.resize(401, 41);
-    scale.SetChannel(&channel);
+    Place(scale, sclBottom, &channel);
     scale.SetLength(6);
     const QImage image = Render(scale, 401, 41);
     // Text below the major ticks at 25 and 50, none halfway between them.
@@ -290,9 +287,7 @@ TEST_F(ScaleFixture, ZoomedScaleNumbersMidTicks)
 {
     TChannel channel;
     TScale scale;
-    scale.SetKind(sclBottom);
-    scale.resize(401, 41);
-    scale.SetChannel(&channel);
+    Place(scale, sclBottom, &channel);
     scale.SetLength(6);
     scale.SetZoomMin(0.25);
     scale.SetZoomMax(0.5);
@@ -326,19 +321,29 @@ TEST_F(ScaleFixture, CaptionInTheChannelsColour)
     };
 
     TScale bottom;
-    bottom.SetKind(sclBottom);
-    bottom.resize(401, 41);
-    bottom.SetChannel(&channel);
+
+    Place(bottom, sclBottom, &channel);
     EXPECT_EQ(redPixels(Render(bottom, 401, 41), QRect(0, 0, 401, 41)), 0);
     bottom.SetSymbolUnit(true);
     const QImage withCaption = Render(bottom, 401, 41);
     EXPECT_GT(redPixels(withCaption, QRect(300, 0, 101, 41)), 10); // right-aligned
     EXPECT_EQ(redPixels(withCaption, QRect(0, 0, 200, 41)), 0);
+    // With long ticks the number 100 would run into the caption and is left out.
+    bottom.SetLength(25);
+    const QImage longTicks = Render(bottom, 401, 41);
+    bottom.SetSymbolUnit(false);
+    const QImage plain = Render(bottom, 401, 41);
+    const int captionTop = 41 - QFontMetrics(bottom.font()).height();
+    EXPECT_GT(InkRows(plain, 380, 399, captionTop, 40), 0);
+    bool blackUnderCaption = false;
+    for (int y = captionTop; y < 41; ++y)
+        for (int x = 380; x < 400; ++x)
+            blackUnderCaption = blackUnderCaption || qGray(longTicks.pixel(x, y)) < 60;
+    EXPECT_FALSE(blackUnderCaption);
 
     TScale left;
-    left.SetKind(sclLeft);
-    left.resize(80, 401);
-    left.SetChannel(&channel);
+
+    Place(left, sclLeft, &channel, 80, 401);
     left.SetSymbolUnit(true);
     const QImage stacked = Render(left, 80, 401);
     // The fraction bar lies under the symbol, one text height plus 4 down.
@@ -353,9 +358,7 @@ TEST_F(ScaleFixture, NothingWithoutARange)
     TChannel channel;
     channel.SetMax(0);
     TScale scale;
-    scale.SetKind(sclBottom);
-    scale.resize(401, 41);
-    scale.SetChannel(&channel);
+    Place(scale, sclBottom, &channel);
     const QImage image = Render(scale, 401, 41);
     EXPECT_EQ(InkRows(image, 0, 400, 0, 40), 0);
     TScale empty;
@@ -527,7 +530,6 @@ TEST_F(ScaleMarginTest, SwitchingAutoMarginOffClearsTheMargins)
     copy.SetLeft(7);
     copy.SetScrollerAdjust(9);
     int changes = 0;
-    bottom->Margin().OnChange = nullptr; // observe Assign alone
     TScaleMargin target;
     target.OnChange = [&](TScaleMargin *) { ++changes; };
     target.Assign(copy);
@@ -632,9 +634,7 @@ TEST(ScalePan, ChannelDestroyedWhileDragging)
 {
     auto channel = std::make_unique<TChannel>();
     TScale scale;
-    scale.SetKind(sclBottom);
-    scale.resize(401, 41);
-    scale.SetChannel(channel.get());
+    Place(scale, sclBottom, channel.get());
     scale.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&scale));
     QTest::mousePress(&scale, Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
