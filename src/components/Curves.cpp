@@ -1,0 +1,761 @@
+#include "Curves.h"
+
+#include "CurvePalette.h"
+#include "Diagrams.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QColor kCyan(0x00, 0xFF, 0xFF);
+
+int PaletteIndex(const QColor &c)
+{
+    return CurvePaletteIndex(c.rgb());
+}
+
+QColor PaletteColor(int index)
+{
+    return QColor::fromRgb(CurvePaletteColor(index));
+}
+
+int LimitPixel(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return int(std::lround(std::clamp(v, -32000.0, 32000.0)));
+}
+
+QPoint RoundPoint(double x, double y)
+{
+    return QPoint(LimitPixel(x), LimitPixel(y));
+}
+
+void Emit(QPolygon &out, QPoint start, QPoint p)
+{
+    if (out.isEmpty())
+        out << start;
+    out << p;
+}
+
+} // namespace
+
+QColor SpectralColor(double nm)
+{
+    auto c = [](double v) { return int(std::lround(std::clamp(v, 0.0, 255.0))); };
+    if (nm >= 400 && nm < 475)
+        return QColor(0, 0, c((nm - 400) * 255 / 75));
+    if (nm >= 475 && nm < 530)
+        return QColor(0, c((nm - 475) * 220 / 55), c((530 - nm) * 255 / 55));
+    if (nm >= 530 && nm < 580)
+        return QColor(c((nm - 530) * 220 / 50), 220, 0);
+    if (nm >= 580 && nm < 650)
+        return QColor(220, c((650 - nm) * 220 / 70), 0);
+    if (nm >= 650 && nm <= 800)
+        return QColor(c((800 - nm) * 220 / 150), 0, 0);
+    return QColor(0, 0, 0);
+}
+
+// ---------------------------------------------------------------- lines
+
+void TLineBuilder::CatmullMiddle(QPoint p0, QPoint p1, QPoint p2, QPoint p3, QPolygon &out) const
+{
+    const double dt = 10.0 / (std::abs(p2.x() - p1.x()) + std::abs(p2.y() - p1.y()) + 1);
+    auto at = [&](double t) {
+        const double w0 = -t * (1 - t) * (1 - t) / 2;
+        const double w1 = 1 + t * t * (3 * t - 5) / 2;
+        const double w2 = t * (1 + t * (4 - 3 * t)) / 2;
+        const double w3 = -t * t * (1 - t) / 2;
+        return RoundPoint(w0 * p0.x() + w1 * p1.x() + w2 * p2.x() + w3 * p3.x(),
+                          w0 * p0.y() + w1 * p1.y() + w2 * p2.y() + w3 * p3.y());
+    };
+    for (double t = dt; t < 1; t += dt)
+        Emit(out, p1, at(t));
+    Emit(out, p1, p2);
+}
+
+// The end segment a-b with c the only neighbour (of b). Reversed, the segment
+// runs from b to a, which is how the last segment of a run is drawn.
+void TLineBuilder::CatmullEnd(QPoint a, QPoint b, QPoint c, bool reverse, QPolygon &out) const
+{
+    const double dt = 10.0 / (std::abs(b.x() - a.x()) + std::abs(b.y() - a.y()) + 1);
+    auto at = [&](double t) {
+        const double w1 = 1 - t - t * t * (1 - t) / 2;
+        const double w2 = t + t * t - t * t * t;
+        const double w3 = -t * t * (1 - t) / 2;
+        return RoundPoint(w1 * a.x() + w2 * b.x() + w3 * c.x(), w1 * a.y() + w2 * b.y() + w3 * c.y());
+    };
+    if (!reverse) {
+        for (double t = dt; t < 1; t += dt)
+            Emit(out, a, at(t));
+        Emit(out, a, b);
+    } else {
+        for (double t = 1 - dt; t > 0; t -= dt)
+            Emit(out, b, at(t));
+        Emit(out, b, a);
+    }
+}
+
+void TLineBuilder::AkimaSegment(const QPoint *w, QPolygon &out) const
+{
+    // w[0..5] are the points around the segment w[2]-w[3]; tangents per index step.
+    auto tangent = [](double d1, double d2, double d3, double d4) {
+        const double a = std::abs(d4 - d3), b = std::abs(d2 - d1);
+        if (a + b == 0)
+            return (d2 + d3) / 2;
+        return (a * d2 + b * d3) / (a + b);
+    };
+    auto tangents = [&](auto coord, double &m0, double &m1) {
+        double d[5];
+        for (int i = 0; i < 5; ++i)
+            d[i] = coord(w[i + 1]) - coord(w[i]);
+        m0 = tangent(d[0], d[1], d[2], d[3]);
+        m1 = tangent(d[1], d[2], d[3], d[4]);
+    };
+    double mx0, mx1, my0, my1;
+    tangents([](QPoint p) { return double(p.x()); }, mx0, mx1);
+    tangents([](QPoint p) { return double(p.y()); }, my0, my1);
+    const QPoint p0 = w[2], p1 = w[3];
+    const double dt = std::min(10.0 / (std::abs(p1.x() - p0.x()) + 1), 10.0 / (std::abs(p1.y() - p0.y()) + 1));
+    auto at = [&](double s) {
+        const double s2 = s * s, s3 = s2 * s;
+        const double h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s, h01 = -2 * s3 + 3 * s2, h11 = s3 - s2;
+        return RoundPoint(h00 * p0.x() + h10 * mx0 + h01 * p1.x() + h11 * mx1,
+                          h00 * p0.y() + h10 * my0 + h01 * p1.y() + h11 * my1);
+    };
+    for (double s = dt; s < 1; s += dt)
+        Emit(out, p0, at(s));
+    Emit(out, p0, p1);
+}
+
+namespace {
+
+// Point j of an Akima run of n >= 3 points, with two points extrapolated at each end.
+QPoint AkimaPoint(const std::vector<QPoint> &pts, int j)
+{
+    const int n = int(pts.size());
+    if (j >= 0 && j < n)
+        return pts[size_t(j)];
+    if (j < 0) {
+        const QPoint m1 = pts[0] * 3 - pts[1] * 3 + pts[2];
+        if (j == -1)
+            return m1;
+        return m1 * 3 - pts[0] * 3 + pts[1];
+    }
+    const QPoint e1 = pts[size_t(n - 1)] * 3 - pts[size_t(n - 2)] * 3 + pts[size_t(n - 3)];
+    if (j == n)
+        return e1;
+    return e1 * 3 - pts[size_t(n - 1)] * 3 + pts[size_t(n - 2)];
+}
+
+} // namespace
+
+void TLineBuilder::Add(QPoint p, std::vector<QPolygon> &out)
+{
+    if (out.empty())
+        out.emplace_back();
+    QPolygon &poly = out.back();
+    ++FCount;
+    switch (FKind) {
+    case Straight:
+        if (!FPoints.empty())
+            Emit(poly, FPoints.back(), p);
+        FPoints.assign(1, p);
+        break;
+    case CatmullRom:
+        FPoints.push_back(p);
+        if (FPoints.size() > 4)
+            FPoints.erase(FPoints.begin());
+        if (FCount == 3)
+            CatmullEnd(FPoints[0], FPoints[1], FPoints[2], false, poly);
+        else if (FCount >= 4)
+            CatmullMiddle(FPoints[0], FPoints[1], FPoints[2], FPoints[3], poly);
+        break;
+    case Akima: {
+        // The whole run is kept: the start extrapolation needs its first three
+        // points, every segment the five around it.
+        FPoints.push_back(p);
+        const int n = int(FPoints.size());
+        const int i = n - 4; // segment i .. i + 1 has become final
+        if (i >= 0) {
+            QPoint w[6];
+            for (int k = 0; k < 6; ++k)
+                w[k] = AkimaPoint(FPoints, i - 2 + k);
+            AkimaSegment(w, poly);
+        }
+        break;
+    }
+    }
+}
+
+void TLineBuilder::Finish(std::vector<QPolygon> &out) const
+{
+    const int n = int(FPoints.size());
+    if (FCount < 2 || n < 1)
+        return;
+    QPolygon tail;
+    switch (FKind) {
+    case Straight:
+        return;
+    case CatmullRom:
+        if (FCount == 2)
+            Emit(tail, FPoints[size_t(n - 2)], FPoints[size_t(n - 1)]);
+        else
+            CatmullEnd(FPoints[size_t(n - 1)], FPoints[size_t(n - 2)], FPoints[size_t(n - 3)], true, tail);
+        break;
+    case Akima:
+        if (n == 2) {
+            Emit(tail, FPoints[0], FPoints[1]);
+        } else {
+            for (int i = std::max(0, n - 3); i <= n - 2; ++i) {
+                QPoint w[6];
+                for (int k = 0; k < 6; ++k)
+                    w[k] = AkimaPoint(FPoints, i - 2 + k);
+                AkimaSegment(w, tail);
+            }
+        }
+        break;
+    }
+    out.push_back(tail);
+}
+
+// ---------------------------------------------------------------- curve
+
+// The running state of one drawing pass over a curve's positions.
+struct TCurve::TPass
+{
+    QColor Color;
+    bool HadX = false;
+    int RainbowX = INT_MIN;
+    TLineBuilder Line;
+};
+
+TCurve::TCurve(TDiagram *diagram) : FDiagram(diagram) {}
+
+TCurve::~TCurve()
+{
+    if (FXAxis)
+        FXAxis->SetListener(this, nullptr);
+    if (FYAxis && FYAxis != FXAxis)
+        FYAxis->SetListener(this, nullptr);
+    FXAxis = FYAxis = nullptr;
+    Notify(chgDestroyed);
+}
+
+void TCurve::Notify(TChangedFlag kind)
+{
+    if (OnChange)
+        OnChange(this, kind);
+}
+
+void TCurve::MarkDiagram()
+{
+    if (FDiagram)
+        FDiagram->SetSettingsChanged(true);
+}
+
+bool TCurve::Polar() const
+{
+    return FDiagram && FDiagram->PolarChannel();
+}
+
+void TCurve::SetXAxis(TChannel *channel)
+{
+    TChannel *old = FXAxis;
+    FXAxis = channel;
+    if (old && old != channel && old != FYAxis)
+        old->SetListener(this, nullptr);
+    if (channel)
+        channel->SetListener(this, [this, channel](TObject *, TChangedFlag kind) { ChannelChanged(channel, kind); });
+    Notify(chgFormat);
+}
+
+void TCurve::SetYAxis(TChannel *channel)
+{
+    TChannel *old = FYAxis;
+    FYAxis = channel;
+    if (old && old != channel && old != FXAxis)
+        old->SetListener(this, nullptr);
+    if (channel)
+        channel->SetListener(this, [this, channel](TObject *, TChangedFlag kind) { ChannelChanged(channel, kind); });
+    Notify(chgFormat);
+}
+
+void TCurve::ChannelChanged(TChannel *channel, TChangedFlag kind)
+{
+    switch (kind) {
+    case chgDestroyed:
+        // The channel is going away: drop it without talking to it again.
+        if (FXAxis == channel)
+            FXAxis = nullptr;
+        if (FYAxis == channel)
+            FYAxis = nullptr;
+        Notify(chgFormat);
+        break;
+    case chgFormat:
+        if (FVisible)
+            Notify(chgFormat);
+        break;
+    default:
+        Notify(kind);
+        break;
+    }
+}
+
+int TCurve::LineWidth() const
+{
+    return FYAxis ? FYAxis->Pen().width() : 0;
+}
+
+void TCurve::SetLineWidth(int width)
+{
+    if (!FYAxis || FYAxis->Pen().width() == width)
+        return;
+    QPen pen = FYAxis->Pen();
+    pen.setWidth(width);
+    FYAxis->SetPen(pen);
+    MarkDiagram();
+}
+
+void TCurve::SetStyle(TCurveStyle style)
+{
+    if (style == FStyle)
+        return;
+    FStyle = style;
+    MarkDiagram();
+    Notify(chgFormat);
+}
+
+void TCurve::SetAutoBarWidth(bool on)
+{
+    if (on == FAutoBarWidth)
+        return;
+    FAutoBarWidth = on;
+    MarkDiagram();
+    Notify(chgFormat);
+}
+
+void TCurve::SetDefaultBarWidth(double width)
+{
+    if (width == FDefaultBarWidth)
+        return;
+    FDefaultBarWidth = width;
+    MarkDiagram();
+    Notify(chgFormat);
+}
+
+void TCurve::SetVisible(bool visible)
+{
+    if (visible == FVisible)
+        return;
+    FVisible = visible;
+    MarkDiagram();
+    Notify(chgFormat);
+}
+
+void TCurve::Assign(const TCurve &other)
+{
+    SetXAxis(other.FXAxis);
+    SetYAxis(other.FYAxis);
+    SetStyle(other.FStyle);
+}
+
+int TCurve::XToPixel(double x) const
+{
+    return FX.ValueToPixel(x);
+}
+
+int TCurve::YToPixel(double y) const
+{
+    return FY.ValueToPixel(y);
+}
+
+double TCurve::PixelToX(int p) const
+{
+    if (!FX.Valid())
+        return 0;
+    const double v = FX.PixelToValue(p);
+    return FXAxis && FXAxis->LogScale() ? std::pow(10.0, v) : v;
+}
+
+double TCurve::PixelToY(int p) const
+{
+    if (!FY.Valid())
+        return 0;
+    const double v = FY.PixelToValue(p);
+    return FYAxis && FYAxis->LogScale() ? std::pow(10.0, v) : v;
+}
+
+namespace {
+double LogOf(double v)
+{
+    return v > 0 ? std::log10(v) : -10;
+}
+} // namespace
+
+QPoint TCurve::PointToPixel(double x, double y) const
+{
+    if (FXAxis && FXAxis->LogScale())
+        x = LogOf(x);
+    if (FYAxis && FYAxis->LogScale())
+        y = LogOf(y);
+    if (Polar() && FYAxis)
+        FDiagram->PolarMap(x, y, FYAxis->Min(), x, y);
+    return QPoint(XToPixel(x), YToPixel(y));
+}
+
+void TCurve::DrawAxes(QPainter &canvas)
+{
+    if (Polar()) {
+        const double m = FYAxis->Min(), r = FYAxis->Max() - FYAxis->Min();
+        canvas.drawLine(XToPixel(m - r), YToPixel(m), XToPixel(m + r), YToPixel(m));
+        canvas.drawLine(XToPixel(m), YToPixel(m - r), XToPixel(m), YToPixel(m + r));
+        return;
+    }
+    TChannel *x = FXAxis;
+    if (FDiagram && FDiagram->XScale() && FDiagram->XScale()->Channel())
+        x = FDiagram->XScale()->Channel();
+    if (x->Min() < 0 && 0 < x->Max())
+        canvas.drawLine(XToPixel(0), YToPixel(FYAxis->Min()), XToPixel(0), YToPixel(FYAxis->Max()));
+    if (FYAxis->Min() < 0 && 0 < FYAxis->Max())
+        canvas.drawLine(XToPixel(x->Min()), YToPixel(0), XToPixel(x->Max()), YToPixel(0));
+}
+
+QPen TCurve::DrawingPen() const
+{
+    QPen pen = FYAxis->Pen();
+    if (FStyle & cstGrayed)
+        pen.setColor(kSilver);
+    if (FPenFactor > 1)
+        pen.setWidth(std::max(1, pen.width()) * FPenFactor);
+    return pen;
+}
+
+void TCurve::Draw(QPainter &canvas, bool incremental)
+{
+    if (!CanDraw())
+        return;
+    const QPen pen = DrawingPen();
+    canvas.setPen(pen);
+    if (!incremental) {
+        FNext = 0;
+        FColor = pen.color();
+        FHadX = false;
+        FRainbowX = INT_MIN;
+        FLine.Reset();
+        FHighlightShown = false;
+        if (FStyle & cstAxes)
+            DrawAxes(canvas);
+    }
+    DrawRange(canvas, FNext, FYAxis->Count(), FColor, true, false);
+}
+
+void TCurve::Highlight(QPainter &canvas, int first, int last)
+{
+    if (!CanDraw())
+        return;
+    QPen pen = DrawingPen();
+    if (FHighlightShown) {
+        canvas.setPen(pen);
+        DrawRange(canvas, FHighlightFirst, FHighlightLast + 1, SeriesColor(FHighlightFirst, pen.color()), false,
+                  false);
+        FHighlightShown = false;
+    }
+    if (first < 0)
+        return;
+    FHighlightFirst = std::min(first, last);
+    FHighlightLast = std::max(first, last);
+    pen.setColor(kCyan);
+    canvas.setPen(pen);
+    DrawRange(canvas, FHighlightFirst, FHighlightLast + 1, kCyan, false, true);
+    FHighlightShown = true;
+}
+
+void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool keepState, bool fixedColor)
+{
+    TPass pass;
+    if (keepState) {
+        pass.HadX = FHadX;
+        pass.RainbowX = FRainbowX;
+        pass.Line = FLine;
+    }
+    pass.Color = color;
+    const bool polar = Polar();
+    const bool bars = (FStyle & cstBars) && !polar;
+    const bool lines = (FStyle & cstLines) && !bars;
+    pass.Line.SetKind(FStyle & cstAkima ? TLineBuilder::Akima
+                          : FStyle & cstBezier ? TLineBuilder::CatmullRom
+                                               : TLineBuilder::Straight);
+    const bool rainbow = (FStyle & cstRainbow) && FXAxis->Units() == QLatin1String("nm");
+    const int markHalf = QFontMetrics(canvas.font()).height() / 4;
+    const bool grayedPen = FStyle & cstGrayed;
+    bool barsStopped = false;
+    double barWidth = -1;
+    std::vector<QPolygon> polys;
+
+    QPen pen = canvas.pen();
+    auto setColor = [&](QColor c) {
+        pen.setColor(c);
+        canvas.setPen(pen);
+    };
+    setColor(pass.Color);
+    auto flushLines = [&](bool final) {
+        if (final)
+            pass.Line.Finish(polys);
+        for (const QPolygon &poly : polys)
+            if (poly.size() > 1)
+                canvas.drawPolyline(poly);
+        polys.clear();
+    };
+
+    TChannel *X = FXAxis, *Y = FYAxis;
+    for (int i = from; i < to; ++i) {
+        if (!X->HasValueAt(i)) {
+            if (pass.HadX) {
+                flushLines(true);
+                pass.Line.Reset();
+                const int index = PaletteIndex(pass.Color);
+                if (!fixedColor && !grayedPen && index >= 0) {
+                    pass.Color = PaletteColor((index + 1) % 8);
+                    setColor(pass.Color);
+                }
+            }
+            pass.HadX = false;
+            continue;
+        }
+        pass.HadX = true;
+        if (!Y->HasValueAt(i))
+            continue;
+        const double x = X->ValueAt(i), y = Y->ValueAt(i);
+        const QPoint p = PointToPixel(x, y);
+
+        if (rainbow && x >= 400 && x <= 800 && std::abs(p.x() - pass.RainbowX) >= 1) {
+            setColor(SpectralColor(x));
+            canvas.drawLine(PointToPixel(x, 0), p);
+            setColor(pass.Color);
+            pass.RainbowX = p.x();
+        }
+        if (FStyle & cstDots)
+            canvas.drawLine(p, p + QPoint(1, 0));
+        if (bars && !barsStopped) {
+            if (barWidth < 0) {
+                barWidth = FAutoBarWidth ? AutomaticBarWidth() : FDefaultBarWidth;
+                if (keepState && std::abs(barWidth - FLastBarWidth) > 1e-6 * X->RangeWidth()) {
+                    // A new width changes every bar drawn so far: redraw all.
+                    FLastBarWidth = barWidth;
+                    barsStopped = true;
+                    Notify(chgValues);
+                }
+            }
+            if (!barsStopped) {
+                const double h = barWidth * 5 / 11;
+                const QPoint a = PointToPixel(x - h, 0), b = PointToPixel(x + h, y);
+                const QPolygon bar({a, QPoint(a.x(), b.y()), b, QPoint(b.x(), a.y())});
+                if (pass.Color == Qt::black) {
+                    canvas.setBrush(pass.Color);
+                    canvas.drawPolygon(bar);
+                    canvas.setBrush(Qt::NoBrush);
+                } else {
+                    canvas.drawPolygon(bar);
+                }
+            }
+        }
+        TCurveStyle mark = FStyle & (cstSquares | cstTriangles | cstCircles | cstDiamonds);
+        if (FStyle & cstAutoMarks) {
+            static const TCurveStyleFlag kAuto[4] = {cstSquares, cstTriangles, cstCircles, cstDiamonds};
+            const int index = PaletteIndex(pass.Color);
+            if (index >= 0)
+                mark |= kAuto[index % 4];
+        }
+        if (mark) {
+            const int c = markHalf;
+            canvas.setBrush(Qt::NoBrush);
+            if (mark & cstSquares)
+                canvas.drawPolygon(QPolygon({p + QPoint(-c, -c), p + QPoint(c, -c), p + QPoint(c, c), p + QPoint(-c, c)}));
+            if (mark & cstTriangles) {
+                const int l = (3 * c) / 2;
+                const int base = p.y() + (6 * c) / 7;
+                canvas.drawPolygon(QPolygon(
+                    {QPoint(p.x() - l, base), QPoint(p.x() + l, base), QPoint(p.x(), p.y() - (7 * c) / 4)}));
+            }
+            if (mark & cstCircles)
+                canvas.drawEllipse(QRect(QPoint(p.x() - c, p.y() - c), QPoint(p.x() + c, p.y() + c)));
+            if (mark & cstDiamonds) {
+                const int h = (7 * c) / 5;
+                canvas.drawPolygon(QPolygon({p + QPoint(-h, 0), p + QPoint(0, -h), p + QPoint(h, 0), p + QPoint(0, h)}));
+            }
+        }
+        if (lines)
+            pass.Line.Add(p, polys);
+    }
+    flushLines(true);
+
+    if (keepState) {
+        FNext = std::max(from, to);
+        FColor = pass.Color;
+        FHadX = pass.HadX;
+        FRainbowX = pass.RainbowX;
+        FLine = pass.Line;
+    }
+}
+
+bool TCurve::HitTest(QPoint q, int from, int &bestIndex, qint64 &bestDistance) const
+{
+    if (!CanDraw())
+        return false;
+    const bool polar = Polar();
+    const bool bars = (FStyle & cstBars) && !polar;
+    const bool segments =
+        (FStyle & cstLines) && !(FStyle & (cstSquares | cstTriangles | cstCircles | cstDiamonds | cstAutoMarks));
+    bool found = false;
+    int lastGap = -1;
+    bool rValid = false;
+    QPoint r;
+    int rIndex = -1;
+    const int n = FYAxis->Count();
+    for (int i = 0; i < n; ++i) {
+        if (!FXAxis->HasValueAt(i)) {
+            if (from >= 0) {
+                if (found && lastGap < from && from < i)
+                    return true;
+                bestDistance = 2000000000;
+                found = false;
+            }
+            lastGap = i;
+            rValid = false;
+            continue;
+        }
+        if (!FYAxis->HasValueAt(i))
+            continue;
+        const QPoint p = PointToPixel(FXAxis->ValueAt(i), FYAxis->ValueAt(i));
+        const qint64 dx = p.x() - q.x(), dy = p.y() - q.y();
+        const qint64 dist = bars ? std::abs(dy) + dx * dx : dx * dx + dy * dy;
+        if (segments && rValid) {
+            const qint64 ex = p.x() - r.x(), ey = p.y() - r.y();
+            const qint64 fromR = (q.x() - r.x()) * ex + (q.y() - r.y()) * ey;
+            const qint64 fromP = (q.x() - p.x()) * -ex + (q.y() - p.y()) * -ey;
+            if (fromR > 0 && fromP > 0) {
+                const qint64 cross = ex * (q.y() - r.y()) - ey * (q.x() - r.x());
+                const qint64 len2 = ex * ex + ey * ey;
+                if (std::abs(cross) < 32000 && len2 > 0) {
+                    const qint64 ds = cross * cross / len2;
+                    if (ds < dist && ds < bestDistance) {
+                        bestDistance = ds;
+                        const qint64 rx = r.x() - q.x(), ry = r.y() - q.y();
+                        bestIndex = rx * rx + ry * ry < dx * dx + dy * dy ? rIndex : i;
+                        found = true;
+                    }
+                }
+            }
+        }
+        if (dist < bestDistance) {
+            bestDistance = dist;
+            bestIndex = i;
+            found = true;
+        }
+        r = p;
+        rIndex = i;
+        rValid = true;
+    }
+    return found;
+}
+
+double TCurve::AutomaticBarWidth() const
+{
+    double best = -1;
+    if (FXAxis && FYAxis) {
+        bool prevValid = false;
+        double prev = 0;
+        const int n = FYAxis->Count();
+        for (int i = 0; i < n; ++i) {
+            if (!FXAxis->HasValueAt(i)) {
+                prevValid = false;
+                continue;
+            }
+            if (!FYAxis->HasValueAt(i))
+                continue;
+            const double x = FXAxis->ValueAt(i);
+            if (prevValid) {
+                const double d = std::abs(x - prev);
+                if (best < 0 || d < best)
+                    best = d;
+            }
+            prev = x;
+            prevValid = true;
+        }
+    }
+    return best < 0 ? FDefaultBarWidth : best;
+}
+
+QColor TCurve::SeriesColor(int row, QColor c) const
+{
+    int index = PaletteIndex(c);
+    if (!FVisible || !FXAxis || index < 0 || row < 0 || row >= FXAxis->Count())
+        return c;
+    bool gap = true;
+    for (int i = 0; i <= row; ++i) {
+        if (FXAxis->HasValueAt(i)) {
+            gap = false;
+        } else if (!gap) {
+            gap = true;
+            index = (index + 1) % 8;
+        }
+    }
+    return PaletteColor(index);
+}
+
+// ---------------------------------------------------------------- list
+
+TCurves::~TCurves()
+{
+    // The curves die with the list; whoever listens to it is going too.
+    for (TCurve *curve : *this)
+        if (curve)
+            curve->OnChange = nullptr;
+}
+
+void TCurves::Forward(TObject *sender, TChangedFlag kind)
+{
+    if (OnChange)
+        OnChange(sender, kind);
+}
+
+void TCurves::Announce(TChangedFlag kind)
+{
+    if (OnChange)
+        OnChange(this, kind);
+}
+
+void TCurves::SetCurve(int i, TCurve *curve)
+{
+    if (i >= 0 && i < Count() && Items(i) == curve)
+        return;
+    if (curve)
+        curve->OnChange = [this](TObject *sender, TChangedFlag kind) { Forward(sender, kind); };
+    TDynaArray<TCurve>::SetItem(i, curve);
+    Announce(chgFormat);
+}
+
+void TCurves::Insert(int i, TCurve *curve)
+{
+    if (curve)
+        curve->OnChange = [this](TObject *sender, TChangedFlag kind) { Forward(sender, kind); };
+    TDynaArray<TCurve>::Insert(i, curve);
+    Announce(chgFormat);
+}
+
+void TCurves::Clear()
+{
+    for (TCurve *curve : *this)
+        if (curve)
+            curve->OnChange = nullptr;
+    TDynaArray<TCurve>::Clear();
+    Announce(chgFormat);
+}

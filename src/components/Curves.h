@@ -1,0 +1,211 @@
+#pragma once
+// One plotted series of the diagram: an x channel paired with a y channel,
+// drawn as dots, bars, marks, straight or smoothed lines, and hit-tested for
+// the diagram's clicks. The diagram owns its curves in a TCurves list.
+#include "Channels.h"
+#include "Scales.h"
+
+#include <QColor>
+#include <QFlags>
+#include <QPoint>
+#include <QPolygon>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class TCurve;
+class TDiagram;
+
+enum TCurveStyleFlag : quint16 {
+    cstDots = 0x0001,
+    cstBars = 0x0002,
+    cstSquares = 0x0004,
+    cstTriangles = 0x0008,
+    cstCircles = 0x0010,
+    cstDiamonds = 0x0020,
+    cstAutoMarks = 0x0040,
+    cstLines = 0x0080,
+    cstBezier = 0x0100,
+    cstAkima = 0x0200,
+    cstAxes = 0x0400,
+    cstGrayed = 0x0800,
+    cstRainbow = 0x1000,
+};
+Q_DECLARE_FLAGS(TCurveStyle, TCurveStyleFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TCurveStyle)
+
+
+// The colour of light of the given wavelength in nm (400 ... 800), as the
+// rainbow band below a spectrum shows it.
+QColor SpectralColor(double nm);
+
+// Streams pixel points of one connected run into polyline vertices: straight,
+// Catmull-Rom or Akima. Segments are emitted as soon as the neighbours they
+// need are known; Finish emits the provisional tail so that a live curve is
+// drawn to its newest point, and the next Add redraws that tail properly.
+class TLineBuilder
+{
+public:
+    enum TKind { Straight, CatmullRom, Akima };
+    explicit TLineBuilder(TKind kind = Straight) : FKind(kind) {}
+
+    void SetKind(TKind kind)
+    {
+        if (kind != FKind) {
+            FKind = kind;
+            Reset();
+        }
+    }
+    TKind Kind() const { return FKind; }
+    void Reset() { FPoints.clear(); FCount = 0; }
+    bool Empty() const { return FCount == 0; }
+    // Appends one point; the polyline pieces that became final are written to out
+    // (each piece starts with a point already drawn, so pieces join).
+    void Add(QPoint p, std::vector<QPolygon> &out);
+    // The pieces that the known points allow but that later points may change.
+    void Finish(std::vector<QPolygon> &out) const;
+
+private:
+    void CatmullMiddle(QPoint p0, QPoint p1, QPoint p2, QPoint p3, QPolygon &out) const;
+    void CatmullEnd(QPoint a, QPoint b, QPoint c, bool reverse, QPolygon &out) const;
+    void AkimaSegment(const QPoint *w, QPolygon &out) const; // w[0..5], segment w[2]-w[3]
+    void AkimaTail(std::vector<QPolygon> &out, bool final) const;
+
+    TKind FKind;
+    std::vector<QPoint> FPoints; // the last few points of the run
+    int FCount = 0;              // points in the run so far
+};
+
+class TCurve : public TObject
+{
+public:
+    explicit TCurve(TDiagram *diagram = nullptr);
+    ~TCurve() override;
+    TCurve(const TCurve &) = delete;
+    TCurve &operator=(const TCurve &) = delete;
+
+    // Set by the owning TCurves; Sender is the curve.
+    TChangedEvent OnChange;
+
+    TDiagram *Diagram() const { return FDiagram; }
+    void SetDiagram(TDiagram *diagram) { FDiagram = diagram; }
+
+    TChannel *XAxis() const { return FXAxis; }
+    void SetXAxis(TChannel *channel);
+    TChannel *YAxis() const { return FYAxis; }
+    void SetYAxis(TChannel *channel);
+    int LineWidth() const;
+    void SetLineWidth(int width);
+    TCurveStyle Style() const { return FStyle; }
+    void SetStyle(TCurveStyle style);
+    bool AutoBarWidth() const { return FAutoBarWidth; }
+    void SetAutoBarWidth(bool on);
+    double DefaultBarWidth() const { return FDefaultBarWidth; }
+    void SetDefaultBarWidth(double width);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool visible);
+
+    void Assign(const TCurve &other);
+
+    // Transforms (scroll included); the diagram sets them on resize, on
+    // zoom and before rendering.
+    void SetTransform(const TScaleTransform &x, const TScaleTransform &y)
+    {
+        FX = x;
+        FY = y;
+    }
+    const TScaleTransform &XTransform() const { return FX; }
+    const TScaleTransform &YTransform() const { return FY; }
+    // Pen widths are multiplied by this on printer resolutions.
+    void SetPenFactor(int factor) { FPenFactor = factor < 1 ? 1 : factor; }
+    int XToPixel(double x) const;
+    int YToPixel(double y) const;
+    double PixelToX(int p) const;
+    double PixelToY(int p) const;
+    // A data pair with logarithm and polar mapping applied.
+    QPoint PointToPixel(double x, double y) const;
+
+    // Full drawing restarts at position 0; incremental drawing continues
+    // from where the last drawing stopped.
+    void Draw(QPainter &canvas, bool incremental);
+    // Redraws the previous highlight in the normal colour, then positions
+    // min(first, last) ... max(first, last) in cyan; first < 0 only clears.
+    void Highlight(QPainter &canvas, int first, int last);
+    bool HighlightShown() const { return FHighlightShown; }
+    int HighlightFirst() const { return FHighlightFirst; }
+    int HighlightLast() const { return FHighlightLast; }
+    // Forget the highlight without drawing (the plot was cleared).
+    void ForgetHighlight() { FHighlightShown = false; }
+
+    bool HitTest(QPoint q, int from, int &bestIndex, qint64 &bestDistance) const;
+    double AutomaticBarWidth() const;
+    double LastBarWidth() const { return FLastBarWidth; }
+    // The colour in which the series holding row is drawn (starting colour c).
+    QColor SeriesColor(int row, QColor c) const;
+    // The next position that incremental drawing starts at.
+    int NextPosition() const { return FNext; }
+
+    bool CanDraw() const { return FVisible && FXAxis && FYAxis; }
+
+private:
+    struct TPass;
+    void ChannelChanged(TChannel *channel, TChangedFlag kind);
+    QPen DrawingPen() const;
+    void Notify(TChangedFlag kind);
+    void MarkDiagram();
+    bool Polar() const;
+    void DrawAxes(QPainter &canvas);
+    // Draws positions from ... to - 1; returns the position after the last one drawn.
+    void DrawRange(QPainter &canvas, int from, int to, QColor color, bool keepState,
+                   bool fixedColor);
+
+    TDiagram *FDiagram;
+    TChannel *FXAxis = nullptr;
+    TChannel *FYAxis = nullptr;
+    TCurveStyle FStyle = cstLines;
+    bool FAutoBarWidth = false;
+    double FDefaultBarWidth = 1.0;
+    bool FVisible = true;
+    TScaleTransform FX, FY;
+    int FPenFactor = 1;
+
+    // incremental drawing state
+    int FNext = 0;
+    QColor FColor;
+    bool FHadX = false;
+    bool FPrevValid = false;
+    QPoint FPrev;
+    int FRainbowX = INT_MIN;
+    TLineBuilder FLine;
+
+    int FHighlightFirst = -1;
+    int FHighlightLast = -1;
+    bool FHighlightShown = false;
+    double FLastBarWidth = 0;
+};
+
+// The diagram's owning curve list; it forwards every curve's change with the
+// curve as Sender.
+class TCurves : public TDynaArray<TCurve>
+{
+public:
+    TCurves() : TDynaArray<TCurve>(true) {}
+    ~TCurves() override;
+
+    // Sender is the curve that changed, or the list itself.
+    TChangedEvent OnChange;
+
+    TCurve *Curve(int i) const { return Items(i); }
+    // Replaces slot i, appends when i >= Count, removes the slot for null.
+    void SetCurve(int i, TCurve *curve);
+    void Add(TCurve *curve) { SetCurve(Count(), curve); }
+    void SetItem(int i, TCurve *curve) override { SetCurve(i, curve); }
+    void Insert(int i, TCurve *curve) override;
+    void Clear() override;
+
+private:
+    void Forward(TObject *sender, TChangedFlag kind);
+    void Announce(TChangedFlag kind);
+};

@@ -1,0 +1,382 @@
+// Curves: series colours, bar width, hit test, logarithmic floor, channel
+// bookkeeping and the line builders, drawn into images where it matters.
+#include "Curves.h"
+
+#include "CurvePalette.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// One curve over channels 0 ... 100 (both axes) on a 401 x 301 plot: x pixel
+// = 4 x, y pixel = 300 - 3 y.
+class CurveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        X.SetMin(0);
+        X.SetMax(100);
+        Y.SetMin(0);
+        Y.SetMax(100);
+        Y.SetPen(QPen(Qt::black, 1));
+        Curve.SetXAxis(&X);
+        Curve.SetYAxis(&Y);
+        Curve.OnChange = [this](TObject *sender, TChangedFlag kind) {
+            EXPECT_EQ(sender, &Curve);
+            Kinds.push_back(kind);
+        };
+        Layout();
+        Image.fill(Qt::white);
+    }
+
+    void TearDown() override { Curve.OnChange = nullptr; }
+
+    void Layout()
+    {
+        Curve.SetTransform(ComputeScaleTransform(TScaleRange{X.Min(), X.Max()}, false, 400),
+                           ComputeScaleTransform(TScaleRange{Y.Min(), Y.Max()}, true, 300));
+    }
+
+    // Positions with no x value are gaps (std::nullopt).
+    void Fill(const std::vector<std::optional<std::pair<double, double>>> &points)
+    {
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (!points[i])
+                continue;
+            X.SetValueAt(int(i), points[i]->first);
+            Y.SetValueAt(int(i), points[i]->second);
+        }
+    }
+
+    void Draw(bool incremental = false)
+    {
+        QPainter p(&Image);
+        Curve.Draw(p, incremental);
+    }
+
+    QRgb Pixel(int x, int y) const { return Image.pixel(x, y) & 0xFFFFFF; }
+
+    TChannel X, Y;
+    TCurve Curve;
+    std::vector<TChangedFlag> Kinds;
+    QImage Image{401, 301, QImage::Format_RGB32};
+};
+
+TEST_F(CurveTest, EveryGapAdvancesTheSeriesColour)
+{
+    // 1, 2, (gap), 3, 4 as x 10, 20, -, 30, 40 at y 50: two horizontal lines.
+    Fill({{{10, 50}}, {{20, 50}}, std::nullopt, {{30, 50}}, {{40, 50}}});
+    Draw();
+    const int y = 150;
+    EXPECT_EQ(Pixel(60, y), 0x000000u) << "first series in the pen colour";
+    EXPECT_EQ(Pixel(100, y), 0xFFFFFFu) << "a gap ends the line";
+    EXPECT_EQ(Pixel(140, y), 0xFF0000u) << "second series in the next palette colour";
+
+    EXPECT_EQ(Curve.SeriesColor(1, Qt::black), QColor(Qt::black));
+    EXPECT_EQ(Curve.SeriesColor(3, Qt::black), QColor(Qt::red));
+    EXPECT_EQ(Curve.SeriesColor(3, QColor(1, 2, 3)), QColor(1, 2, 3)) << "outside the palette";
+}
+
+TEST_F(CurveTest, ColoursOutsideThePaletteAndGrayedCurvesNeverChange)
+{
+    Fill({{{10, 50}}, {{20, 50}}, std::nullopt, {{30, 50}}, {{40, 50}}});
+    Y.SetPen(QPen(QColor(0x12, 0x34, 0x56), 1));
+    Draw();
+    EXPECT_EQ(Pixel(140, 150), 0x123456u);
+
+    Y.SetPen(QPen(Qt::black, 1));
+    Curve.SetStyle(cstLines | cstGrayed);
+    Image.fill(Qt::white);
+    Draw();
+    EXPECT_EQ(Pixel(60, 150), 0xC0C0C0u);
+    EXPECT_EQ(Pixel(140, 150), 0xC0C0C0u);
+}
+
+TEST_F(CurveTest, AutomaticBarWidthIsTheSmallestSpacingAndBarsAreCentred)
+{
+    X.SetMax(10);
+    Layout(); // 40 pixels per x unit
+    Fill({{{0, 50}}, {{2, 50}}, {{3, 50}}});
+    EXPECT_DOUBLE_EQ(Curve.AutomaticBarWidth(), 1.0);
+
+    Curve.SetStyle(cstBars);
+    Curve.SetAutoBarWidth(true);
+    Kinds.clear();
+    Draw();
+    // The first pass only learns the width and asks for a full redraw.
+    ASSERT_EQ(Kinds, std::vector<TChangedFlag>{chgValues});
+    EXPECT_DOUBLE_EQ(Curve.LastBarWidth(), 1.0);
+    Image.fill(Qt::white);
+    Kinds.clear();
+    Draw();
+    EXPECT_TRUE(Kinds.empty());
+    // Bar at x = 2 (pixel 80), half width 40 * 5/11 = 18.2 pixels, filled black.
+    const int y = 200;
+    EXPECT_EQ(Pixel(80, y), 0x000000u);
+    EXPECT_EQ(Pixel(80 - 17, y), 0x000000u);
+    EXPECT_EQ(Pixel(80 + 17, y), 0x000000u);
+    EXPECT_EQ(Pixel(80 - 20, y), 0xFFFFFFu) << "gap between the bars of x = 0 and x = 2";
+
+    // A coloured pen draws outlines only.
+    Y.SetPen(QPen(Qt::red, 1));
+    Image.fill(Qt::white);
+    Draw();
+    EXPECT_EQ(Pixel(80, y), 0xFFFFFFu);
+}
+
+TEST_F(CurveTest, WithoutPairsTheDefaultBarWidthApplies)
+{
+    Fill({{{5, 50}}});
+    Curve.SetDefaultBarWidth(2.5);
+    EXPECT_DOUBLE_EQ(Curve.AutomaticBarWidth(), 2.5);
+}
+
+TEST_F(CurveTest, HitTestFindsTheNearestPointOrSegment)
+{
+    // Points at pixels (40, 150), (120, 150), (200, 90) and, after a gap, (320, 150).
+    Fill({{{10, 50}}, {{30, 50}}, {{50, 70}}, std::nullopt, {{80, 50}}});
+    struct Case
+    {
+        const char *name;
+        TCurveStyle style;
+        QPoint q;
+        int from;
+        bool found;
+        int index;
+        qint64 distance;
+    };
+    const Case cases[] = {
+        {"on a point", cstLines, {120, 150}, -1, true, 1, 0},
+        {"near a segment, nearer end wins", cstLines, {70, 154}, -1, true, 0, 16},
+        {"marks disable the segment rule", cstLines | cstSquares, {70, 154}, -1, true, 0, 30 * 30 + 16},
+        {"dots use points only", cstDots, {90, 150}, -1, true, 1, 900},
+        {"bars weigh the height linearly", cstBars, {44, 100}, -1, true, 0, 50 + 16},
+        {"the series of `from` only", cstLines, {300, 150}, 1, true, 2, 100 * 100 + 60 * 60},
+        {"a later series once from lies there", cstLines, {200, 90}, 4, true, 4, 120 * 120 + 60 * 60},
+    };
+    for (const Case &c : cases) {
+        Curve.SetStyle(c.style);
+        int index = -1;
+        qint64 d = 2000000000;
+        EXPECT_EQ(Curve.HitTest(c.q, c.from, index, d), c.found) << c.name;
+        EXPECT_EQ(index, c.index) << c.name;
+        EXPECT_EQ(d, c.distance) << c.name;
+    }
+}
+
+TEST_F(CurveTest, HitTestNeedsBothAxesAndVisibility)
+{
+    Fill({{{10, 50}}});
+    int index = -1;
+    qint64 d = 2000000000;
+    Curve.SetVisible(false);
+    EXPECT_FALSE(Curve.HitTest({40, 150}, -1, index, d));
+    Curve.SetVisible(true);
+    EXPECT_TRUE(Curve.HitTest({40, 150}, -1, index, d));
+    // A better candidate of another curve keeps this one from being found.
+    d = 0;
+    EXPECT_FALSE(Curve.HitTest({40, 150}, -1, index, d));
+}
+
+TEST_F(CurveTest, LogarithmicValuesAtOrBelowZeroGoToExponentMinusTen)
+{
+    Y.SetMin(-1);
+    Y.SetMax(1);
+    Y.SetLogScale(true);
+    Layout();
+    EXPECT_EQ(Curve.PointToPixel(0, 1).y(), 150);
+    EXPECT_EQ(Curve.PointToPixel(0, 10).y(), 0);
+    EXPECT_EQ(Curve.PointToPixel(0, 0).y(), 1650) << "exponent -10, far below";
+    EXPECT_EQ(Curve.PointToPixel(0, -5).y(), 1650);
+    EXPECT_NEAR(Curve.PixelToY(150), 1.0, 1e-12);
+    Y.SetMax(-0.95); // a narrow range: the floor is limited to the drawing range
+    Layout();
+    EXPECT_EQ(Curve.PointToPixel(0, 0).y(), 32000);
+}
+
+TEST_F(CurveTest, DestroyedChannelLeavesTheCurveWithoutThatAxis)
+{
+    auto *y = new TChannel;
+    y->SetPen(QPen(Qt::black, 3));
+    Curve.SetYAxis(y);
+    EXPECT_EQ(Curve.LineWidth(), 3);
+    Curve.SetLineWidth(2);
+    EXPECT_EQ(y->Pen().width(), 2);
+    Kinds.clear();
+    delete y;
+    EXPECT_EQ(Curve.YAxis(), nullptr);
+    EXPECT_EQ(Kinds, std::vector<TChangedFlag>{chgFormat});
+    EXPECT_EQ(Curve.LineWidth(), 0);
+    Curve.SetLineWidth(4); // nothing to set
+    EXPECT_EQ(Curve.LineWidth(), 0);
+    Draw(); // draws nothing, and does not crash
+}
+
+TEST_F(CurveTest, ChannelChangesArePassedOn)
+{
+    Kinds.clear();
+    X.SetValueAt(0, 1);
+    Y.SetValueAt(0, 1);
+    Y.SetValueAt(0, 2);
+    Y.SetMin(-5);
+    EXPECT_EQ(Kinds, (std::vector<TChangedFlag>{chgAppended, chgAppended, chgValues, chgFormat}));
+    // The same channel on both axes is listened to once.
+    Curve.SetXAxis(&Y);
+    Kinds.clear();
+    Y.SetValueAt(1, 3);
+    EXPECT_EQ(Kinds, std::vector<TChangedFlag>{chgAppended});
+}
+
+TEST_F(CurveTest, IncrementalDrawingDrawsOnlyTheNewPoints)
+{
+    Fill({{{10, 50}}, {{20, 50}}});
+    Draw();
+    EXPECT_EQ(Curve.NextPosition(), 2);
+    Image.fill(Qt::white);
+    X.SetValueAt(2, 30);
+    Y.SetValueAt(2, 50);
+    Draw(true);
+    EXPECT_EQ(Pixel(60, 150), 0xFFFFFFu) << "the old segment is not drawn again";
+    EXPECT_EQ(Pixel(100, 150), 0x000000u) << "the new one joins the last point";
+    EXPECT_EQ(Curve.NextPosition(), 3);
+}
+
+TEST_F(CurveTest, HighlightDrawsCyanAndRestoresTheNormalColour)
+{
+    Fill({{{10, 50}}, {{20, 50}}, {{30, 50}}, {{40, 50}}});
+    Draw();
+    {
+        QPainter p(&Image);
+        Curve.Highlight(p, 2, 1);
+    }
+    EXPECT_EQ(Pixel(100, 150), 0x00FFFFu);
+    EXPECT_EQ(Pixel(60, 150), 0x000000u);
+    {
+        QPainter p(&Image);
+        Curve.Highlight(p, -1, 0);
+    }
+    EXPECT_FALSE(Curve.HighlightShown());
+    EXPECT_EQ(Pixel(100, 150), 0x000000u);
+}
+
+TEST_F(CurveTest, RainbowOnlyUnderNanometres)
+{
+    X.SetMin(400);
+    X.SetMax(800);
+    Layout();
+    Curve.SetStyle(cstRainbow);
+    Fill({{{500, 50}}, {{600, 50}}});
+    X.SetUnits(QStringLiteral("pm"));
+    Draw();
+    EXPECT_EQ(Pixel(100, 200), 0xFFFFFFu);
+    X.SetUnits(QStringLiteral("nm"));
+    Draw();
+    EXPECT_EQ(QColor(Image.pixel(100, 200)), SpectralColor(500));
+}
+
+TEST(SpectralColor, FollowsTheTable)
+{
+    struct Case
+    {
+        double nm;
+        QColor color;
+    };
+    const Case cases[] = {{400, QColor(0, 0, 0)},      {437.5, QColor(0, 0, 128)}, {475, QColor(0, 0, 255)},
+                          {502.5, QColor(0, 110, 128)}, {555, QColor(110, 220, 0)}, {615, QColor(220, 110, 0)},
+                          {650, QColor(220, 0, 0)},     {800, QColor(0, 0, 0)}};
+    for (const Case &c : cases)
+        EXPECT_EQ(SpectralColor(c.nm), c.color) << c.nm;
+}
+
+TEST_F(CurveTest, MarksAreDrawnAroundThePoint)
+{
+    Fill({{{50, 50}}});
+    Curve.SetStyle(cstSquares);
+    QPainter p(&Image);
+    const int c = QFontMetrics(p.font()).height() / 4;
+    Curve.Draw(p, false);
+    p.end();
+    EXPECT_EQ(Pixel(200 - c, 150), 0x000000u);
+    EXPECT_EQ(Pixel(200 + c, 150), 0x000000u);
+    EXPECT_EQ(Pixel(200, 150), 0xFFFFFFu) << "an outline";
+}
+
+// Splines pass through the data points, stay on straight data, place a vertex
+// about every 10 pixels, and a run built point by point ends where the whole
+// run does.
+TEST(LineBuilder, SplinesPassThroughThePoints)
+{
+    const std::vector<QPoint> points = {{0, 0}, {50, 50}, {100, 100}, {150, 150}, {200, 200}};
+    for (TLineBuilder::TKind kind : {TLineBuilder::CatmullRom, TLineBuilder::Akima}) {
+        TLineBuilder builder(kind);
+        std::vector<QPolygon> out;
+        for (QPoint p : points)
+            builder.Add(p, out);
+        builder.Finish(out);
+        QPolygon all;
+        for (const QPolygon &poly : out)
+            all += poly;
+        ASSERT_FALSE(all.isEmpty()) << kind;
+        EXPECT_EQ(all.first(), points.front()) << kind;
+        EXPECT_EQ(all.last(), points.back()) << kind;
+        for (QPoint p : points)
+            EXPECT_TRUE(all.contains(p)) << kind;
+        for (QPoint v : all)
+            EXPECT_LE(std::abs(v.x() - v.y()), 1) << kind << " stays on the straight line";
+        for (int i = 1; i < all.size(); ++i)
+            EXPECT_LE((all[i] - all[i - 1]).manhattanLength(), 20) << kind;
+    }
+}
+
+TEST(LineBuilder, TwoPointsMakeAStraightLine)
+{
+    for (TLineBuilder::TKind kind : {TLineBuilder::Straight, TLineBuilder::CatmullRom, TLineBuilder::Akima}) {
+        TLineBuilder builder(kind);
+        std::vector<QPolygon> out;
+        builder.Add({0, 0}, out);
+        builder.Add({30, 10}, out);
+        builder.Finish(out);
+        QPolygon all;
+        for (const QPolygon &poly : out)
+            all += poly;
+        EXPECT_EQ(all.first(), QPoint(0, 0)) << kind;
+        EXPECT_EQ(all.last(), QPoint(30, 10)) << kind;
+    }
+}
+
+TEST(Curves, ForwardsWithTheCurveAsSenderAndAnnouncesItsOwnChanges)
+{
+    TCurves curves;
+    std::vector<std::pair<TObject *, TChangedFlag>> heard;
+    curves.OnChange = [&](TObject *sender, TChangedFlag kind) { heard.emplace_back(sender, kind); };
+    auto *curve = new TCurve;
+    curves.Add(curve);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], std::make_pair(static_cast<TObject *>(&curves), chgFormat));
+    heard.clear();
+    curve->SetStyle(cstDots);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], std::make_pair(static_cast<TObject *>(curve), chgFormat));
+    heard.clear();
+    curves.SetCurve(0, nullptr); // frees the curve, which says so first
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], std::make_pair(static_cast<TObject *>(curve), chgDestroyed));
+    EXPECT_EQ(heard[1].second, chgFormat);
+    EXPECT_EQ(curves.Count(), 0);
+
+    curves.Add(new TCurve);
+    heard.clear();
+    curves.Clear();
+    ASSERT_EQ(heard.size(), 1u) << "cleared curves are silent";
+    EXPECT_EQ(heard[0], std::make_pair(static_cast<TObject *>(&curves), chgFormat));
+}
+
+} // namespace

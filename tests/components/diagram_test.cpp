@@ -1,0 +1,629 @@
+// The diagram between its scales: zoom and scroll arithmetic, the interactive
+// modes driven by the mouse, what is drawn into the plot, drops, rulers and
+// rendering for printing.
+#include "Diagrams.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+class TestDiagram : public TDiagram
+{
+public:
+    using TDiagram::TDiagram;
+    int Beeps = 0;
+
+protected:
+    void Beep() override { ++Beeps; }
+};
+
+// A vertical line at pixel column X, hit within 5 pixels; what the marks of
+// the evaluations module look like to the diagram.
+class FakeMark : public TDiagramEvaluation
+{
+public:
+    FakeMark(TCurve *curve, int x, std::function<void()> action = nullptr)
+        : FCurve(curve), FX(x), FAction(std::move(action))
+    {
+    }
+    TCurve *Curve() const override { return FCurve; }
+    void Paint(QPainter &canvas) override
+    {
+        canvas.setPen(QPen(Qt::blue, 1));
+        canvas.drawLine(FX, 0, FX, 300);
+    }
+    bool HitTest(QPoint point, std::function<void()> &editAction) override
+    {
+        editAction = FAction;
+        return std::abs(point.x() - FX) < 5;
+    }
+
+private:
+    TCurve *FCurve;
+    int FX;
+    std::function<void()> FAction;
+};
+
+// Plot 401 x 301 pixels between a left scale 80 wide and a bottom scale 41
+// high; both channels run 0 ... 100, so x pixel = 4 x and y pixel = 300 - 3 y.
+class DiagramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        X.SetMin(0);
+        X.SetMax(100);
+        Y.SetMin(0);
+        Y.SetMax(100);
+        Y.SetPen(QPen(Qt::black, 1));
+        X.SetSymbol(QStringLiteral("x"));
+        Y.SetSymbol(QStringLiteral("y"));
+        XS = new TScale(&Window);
+        YS = new TScale(&Window);
+        D = new TestDiagram(&Window);
+        XS->SetKind(sclBottom);
+        YS->SetKind(sclLeft);
+        Window.resize(481, 342);
+        YS->setGeometry(0, 0, 80, 301);
+        D->setGeometry(80, 0, 401, 301);
+        XS->setGeometry(0, 301, 481, 41);
+        XS->Margin().SetLeft(80);
+        XS->SetChannel(&X);
+        YS->SetChannel(&Y);
+        D->SetXScale(XS);
+        D->SetYScale(YS);
+        D->SetGrid(true);
+        Curve = new TCurve(D);
+        Curve->SetXAxis(&X);
+        Curve->SetYAxis(&Y);
+        D->Curves().Add(Curve);
+        Window.show();
+        QApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        delete D; // before the channels and scales it listens to
+        D = nullptr;
+    }
+
+    void Fill(const std::vector<std::optional<std::pair<double, double>>> &points)
+    {
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (!points[i])
+                continue;
+            X.SetValueAt(int(i), points[i]->first);
+            Y.SetValueAt(int(i), points[i]->second);
+        }
+    }
+
+    QWidget *View() const { return D->viewport(); }
+    void Click(QPoint p, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(View(), button, {}, p); }
+    void Move(QPoint p) { QTest::mouseMove(View(), p); }
+    QRgb PlotPixel(QPoint p) const { return D->PlotImage().pixel(p) & 0xFFFFFF; }
+
+    TChannel X, Y;
+    QWidget Window;
+    TScale *XS = nullptr;
+    TScale *YS = nullptr;
+    TestDiagram *D = nullptr;
+    TCurve *Curve = nullptr;
+};
+
+TEST_F(DiagramTest, ScalesAndCurvesMapAlike)
+{
+    ASSERT_EQ(D->viewport()->size(), QSize(401, 301));
+    EXPECT_EQ(D->ValuePairToPixel(50, 50), QPoint(200, 150));
+    EXPECT_EQ(Curve->PointToPixel(50, 50), QPoint(200, 150));
+    double x = 0, y = 0;
+    ASSERT_TRUE(D->PixelToValuePair(QPoint(100, 225), x, y));
+    EXPECT_DOUBLE_EQ(x, 25);
+    EXPECT_DOUBLE_EQ(y, 25);
+}
+
+TEST_F(DiagramTest, MappingWithoutScalesFails)
+{
+    D->SetXScale(nullptr);
+    EXPECT_THROW(D->ValuePairToPixel(1, 1), EDiagramError);
+    double x, y;
+    EXPECT_FALSE(D->PixelToValuePair(QPoint(1, 1), x, y));
+}
+
+TEST_F(DiagramTest, HorizontalZoomSetsVirtualWidthAndScrollPosition)
+{
+    int zooms = 0;
+    D->OnZoom = [&](TDiagram *) { ++zooms; };
+    D->SetZoom(0.25, 0.5, 0, 1);
+    QApplication::processEvents(); // the scroll bar appears
+    QScrollBar *bar = D->horizontalScrollBar();
+    EXPECT_EQ(D->VirtualWidth(), 1600);
+    EXPECT_EQ(bar->maximum() + bar->pageStep(), 1600);
+    EXPECT_EQ(bar->value(), 400);
+    EXPECT_EQ(D->HorzScroll(), 400);
+    EXPECT_DOUBLE_EQ(XS->ZoomMin(), 0.25);
+    EXPECT_DOUBLE_EQ(XS->ZoomMax(), 0.5);
+    EXPECT_EQ(Curve->PointToPixel(25, 50).x(), 0);
+    EXPECT_EQ(Curve->PointToPixel(50, 50).x(), 400);
+    EXPECT_EQ(XS->ValueToPixel(37.5), 200) << "the scale follows the zoom";
+    EXPECT_GE(zooms, 1);
+
+    bar->setValue(0);
+    EXPECT_DOUBLE_EQ(D->Zoom().XMin, 0);
+    EXPECT_DOUBLE_EQ(D->Zoom().XMax, 0.25);
+    EXPECT_EQ(Curve->PointToPixel(25, 50).x(), 400);
+    EXPECT_TRUE(D->SettingsChanged());
+
+    D->ZoomOff();
+    QApplication::processEvents();
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_EQ(D->HorzScroll(), 0);
+}
+
+TEST_F(DiagramTest, VerticalZoomScrollsFromTheTop)
+{
+    D->SetZoom(0, 1, 0.5, 0.75);
+    QApplication::processEvents();
+    QScrollBar *bar = D->verticalScrollBar();
+    EXPECT_EQ(D->VirtualHeight(), 1200);
+    EXPECT_EQ(bar->value(), 300); // round(900 * 0.25 / 0.75)
+    bar->setValue(bar->maximum());
+    EXPECT_DOUBLE_EQ(D->Zoom().YMin, 0);
+    EXPECT_DOUBLE_EQ(D->Zoom().YMax, 0.25);
+}
+
+TEST_F(DiagramTest, SetZoomLimitsTheFractions)
+{
+    D->SetZoom(-1, 2, std::nan(""), 0.5);
+    EXPECT_DOUBLE_EQ(D->Zoom().XMin, 0);
+    EXPECT_DOUBLE_EQ(D->Zoom().XMax, 1);
+    EXPECT_DOUBLE_EQ(D->Zoom().YMin, 0);
+    EXPECT_DOUBLE_EQ(D->Zoom().YMax, 0.5);
+}
+
+TEST_F(DiagramTest, ZoomRectangleMustBeLargeEnough)
+{
+    struct Case
+    {
+        int width;
+        bool zooms;
+    };
+    // 401 pixels: the rectangle needs more than 401 * 3.125e-5 of the range.
+    for (const Case c : {Case{5, false}, Case{6, true}}) {
+        D->ZoomOff();
+        D->Beeps = 0;
+        D->StartZoom();
+        Move({100, 100});
+        EXPECT_EQ(D->StatusLine(), QStringLiteral("Click on start of zoom"));
+        Click({100, 100});
+        Move({100 + c.width, 200});
+        EXPECT_TRUE(D->StatusLine().startsWith(QStringLiteral("Click on end of zoom:  ")));
+        Click({100 + c.width, 200});
+        EXPECT_FALSE(D->ModeActive());
+        EXPECT_EQ(D->Beeps, c.zooms ? 0 : 1) << c.width;
+        const TDiagram::TZoom z = D->Zoom();
+        if (c.zooms) {
+            EXPECT_NEAR(z.XMin, 100.0 / 401, 1e-9);
+            EXPECT_NEAR(z.XMax, 106.0 / 401, 1e-9);
+            EXPECT_NEAR(z.YMin, 101.0 / 301, 1e-9);
+            EXPECT_NEAR(z.YMax, 201.0 / 301, 1e-9);
+        } else {
+            EXPECT_DOUBLE_EQ(z.XMin, 0);
+            EXPECT_DOUBLE_EQ(z.XMax, 1);
+        }
+    }
+}
+
+TEST_F(DiagramTest, CancellingAModeRestoresTheStatusLine)
+{
+    Fill({{{10, 50}}, {{20, 50}}, {{30, 50}}});
+    enum Trigger { RightClick, ClickOutside, DoubleClick };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> start;
+        Trigger trigger;
+    };
+    const Case cases[] = {
+        {"zoom, right click", [&] { D->StartZoom(); }, RightClick},
+        {"zoom, outside", [&] { D->StartZoom(); }, ClickOutside},
+        {"zoom, double click", [&] { D->StartZoom(); }, DoubleClick},
+        {"range, right click", [&] { D->StartRangeEvaluation(nullptr); }, RightClick},
+        {"range, outside", [&] { D->StartRangeEvaluation(nullptr); }, ClickOutside},
+        {"range, double click", [&] { D->StartRangeEvaluation(nullptr); }, DoubleClick},
+        {"marker, right click", [&] { D->StartVerticalMarker(nullptr); }, RightClick},
+        {"marker, outside", [&] { D->StartHorizontalMarker(nullptr); }, ClickOutside},
+        {"difference, double click", [&] { D->StartDifference(nullptr); }, DoubleClick},
+    };
+    for (const Case &c : cases) {
+        D->SetStatusLine(QStringLiteral("result 42"));
+        c.start();
+        ASSERT_TRUE(D->ModeActive()) << c.name;
+        Move({55, 140});
+        Move({60, 150});
+        EXPECT_NE(D->StatusLine(), QStringLiteral("result 42")) << c.name << ": the prompt shows";
+        switch (c.trigger) {
+        case RightClick:
+            Click({60, 150}, Qt::RightButton);
+            break;
+        case ClickOutside:
+            Click({-10, 150});
+            break;
+        case DoubleClick:
+            QTest::mouseDClick(View(), Qt::LeftButton, {}, QPoint(60, 150));
+            break;
+        }
+        EXPECT_FALSE(D->ModeActive()) << c.name;
+        EXPECT_EQ(D->StatusLine(), QStringLiteral("result 42")) << c.name;
+        EXPECT_EQ(D->Evaluations().Count(), 0) << c.name;
+    }
+}
+
+TEST_F(DiagramTest, RangeClickWithoutAnyCurveEndsTheModeAtOnce)
+{
+    D->Curves().Clear();
+    D->SetStatusLine(QStringLiteral("before"));
+    bool called = false;
+    D->StartRangeEvaluation([&](TCurve *, int, int) -> TDiagramEvaluation * {
+        called = true;
+        return nullptr;
+    });
+    Move({100, 100});
+    EXPECT_EQ(D->StatusLine(), QStringLiteral("Click on start of range"));
+    Click({100, 100});
+    EXPECT_FALSE(D->ModeActive());
+    EXPECT_FALSE(called);
+    EXPECT_EQ(D->StatusLine(), QStringLiteral("before"));
+}
+
+TEST_F(DiagramTest, RangeSelectionHighlightsAndHandsOverTheRows)
+{
+    Fill({{{10, 50}}, {{20, 50}}, {{30, 50}}, {{40, 50}}});
+    D->Redraw();
+    std::vector<TDiagramEvaluation *> added;
+    D->OnEvaluationAdded() = [&](TDiagramEvaluation *e) { added.push_back(e); };
+    TCurve *gotCurve = nullptr;
+    int first = -1, last = -1;
+    D->StartRangeEvaluation([&](TCurve *curve, int a, int b) -> TDiagramEvaluation * {
+        gotCurve = curve;
+        first = a;
+        last = b;
+        return new FakeMark(curve, 300);
+    });
+    Click({42, 152});
+    EXPECT_EQ(D->StatusLine(), QStringLiteral("Click on end of range"));
+    Move({119, 149});
+    EXPECT_EQ(PlotPixel({100, 150}), 0x00FFFFu) << "the range so far is highlighted";
+    EXPECT_EQ(PlotPixel({140, 150}), 0x000000u);
+    Click({121, 150});
+    EXPECT_FALSE(D->ModeActive());
+    EXPECT_EQ(gotCurve, Curve);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 2);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(D->Evaluations().Count(), 1);
+    D->Redraw();
+    EXPECT_EQ(PlotPixel({100, 150}), 0x000000u) << "the highlight is gone";
+    EXPECT_EQ(PlotPixel({300, 20}), 0x0000FFu) << "the evaluation is drawn";
+}
+
+TEST_F(DiagramTest, FailingFactoriesAreSwallowed)
+{
+    Fill({{{10, 50}}, {{20, 50}}});
+    D->StartRangeEvaluation([&](TCurve *, int, int) -> TDiagramEvaluation * {
+        throw EZarnError(QStringLiteral("Evaluation not valid."));
+    });
+    Click({40, 150});
+    Click({80, 150});
+    EXPECT_FALSE(D->ModeActive());
+    EXPECT_EQ(D->Evaluations().Count(), 0);
+}
+
+TEST_F(DiagramTest, VerticalMarkerGetsTheClickAndLeavesItsValueStanding)
+{
+    Fill({{{10, 50}}});
+    D->SetCoordinates(true);
+    QPoint got;
+    TCurve *gotCurve = nullptr;
+    D->StartVerticalMarker([&](TCurve *curve, QPoint p) -> TDiagramEvaluation * {
+        gotCurve = curve;
+        got = p;
+        return new FakeMark(curve, p.x());
+    });
+    EXPECT_EQ(D->PointKind(), TDiagram::pkVertical);
+    Move({200, 100});
+    const QString expected = QStringLiteral("Marker:  ") + X.GetSymbolValueUnitString(50);
+    EXPECT_EQ(D->StatusLine(), expected);
+    Click({200, 100});
+    EXPECT_FALSE(D->ModeActive());
+    EXPECT_EQ(got, QPoint(200, 100));
+    EXPECT_EQ(gotCurve, Curve);
+    EXPECT_FALSE(D->Coordinates());
+    EXPECT_EQ(D->StatusLine(), expected);
+    EXPECT_EQ(D->Evaluations().Count(), 1);
+}
+
+TEST_F(DiagramTest, DifferenceShowsTheDeltasAndHandsOverBothPoints)
+{
+    QPoint a, b;
+    D->StartDifference([&](TCurve *, QPoint p, QPoint q) -> TDiagramEvaluation * {
+        a = p;
+        b = q;
+        return nullptr;
+    });
+    Click({100, 150});
+    EXPECT_TRUE(D->StatusLine().startsWith(QStringLiteral("Click on reference point:  ")));
+    Click({100, 150}); // the same point again is no second point
+    EXPECT_TRUE(D->ModeActive());
+    Move({200, 90});
+    EXPECT_EQ(D->StatusLine(), QStringLiteral("Difference:  ") + X.GetSymbolValueUnitString(25) +
+                                   QStringLiteral(",   ") + Y.GetSymbolValueUnitString(20));
+    Click({200, 90});
+    EXPECT_FALSE(D->ModeActive());
+    EXPECT_EQ(a, QPoint(100, 150));
+    EXPECT_EQ(b, QPoint(200, 90));
+    EXPECT_TRUE(D->StatusLine().startsWith(QStringLiteral("Difference:  ")));
+}
+
+TEST_F(DiagramTest, CoordinatesFollowTheMouse)
+{
+    D->SetCoordinates(true);
+    Move({100, 225});
+    EXPECT_EQ(D->StatusLine(), QStringLiteral("Coordinates:  ") + X.GetSymbolValueUnitString(25) +
+                                   QStringLiteral(",   ") + Y.GetSymbolValueUnitString(25));
+    int changes = 0;
+    D->OnStatusChange = [&](TDiagram *) { ++changes; };
+    Move({100, 225});
+    EXPECT_EQ(changes, 0) << "only real changes are announced";
+    Move({200, 150});
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(DiagramTest, ClickReportsTheNearestCurvePoint)
+{
+    Fill({{{10, 50}}, {{20, 50}}, {{30, 50}}});
+    TCurve *got = nullptr;
+    int index = -2;
+    D->OnCurveClick = [&](TCurve *curve, int i) {
+        got = curve;
+        index = i;
+    };
+    Click({118, 10}); // far away: there is no distance limit
+    EXPECT_EQ(got, Curve);
+    EXPECT_EQ(index, 2);
+}
+
+TEST_F(DiagramTest, DoubleClickRemovesTheEvaluationAndRunsItsEditAction)
+{
+    bool again = false;
+    D->Evaluations().Add(new FakeMark(nullptr, 300, [&] {
+        again = true;
+        D->StartVerticalMarker(nullptr);
+    }));
+    std::vector<TDiagramEvaluation *> removed;
+    D->OnEvaluationRemoved() = [&](TDiagramEvaluation *e) { removed.push_back(e); };
+    QTest::mouseDClick(View(), Qt::LeftButton, {}, QPoint(150, 100));
+    EXPECT_EQ(D->Evaluations().Count(), 1) << "not under the mouse";
+    QTest::mouseDClick(View(), Qt::LeftButton, {}, QPoint(303, 100));
+    EXPECT_EQ(D->Evaluations().Count(), 0);
+    EXPECT_EQ(removed.size(), 1u);
+    EXPECT_TRUE(again);
+    EXPECT_TRUE(D->ModeActive());
+    EXPECT_EQ(D->PointKind(), TDiagram::pkVertical);
+}
+
+TEST_F(DiagramTest, PlotShowsPointsGridAndSeriesColours)
+{
+    // Two series in the same channels, separated by an empty row.
+    // y = 52 lies between grid lines.
+    Fill({{{10, 52}}, {{20, 52}}, {{30, 52}}, std::nullopt, {{60, 52}}, {{70, 52}}, {{80, 52}}});
+    D->Redraw();
+    const QPoint p = D->ValuePairToPixel(20, 52);
+    EXPECT_EQ(p, QPoint(80, 144));
+    EXPECT_EQ(PlotPixel(p), 0x000000u);
+    EXPECT_EQ(PlotPixel(D->ValuePairToPixel(70, 52)), 0xFF0000u) << "second series in the next palette colour";
+    EXPECT_EQ(PlotPixel({190, 144}), 0xFFFFFFu) << "no line across the gap";
+    // Scale 25 over 0 ... 100: major grid lines every 100 pixels, minor ones every 20.
+    EXPECT_EQ(PlotPixel({100, 40}), 0xC0C0C0u);
+    EXPECT_EQ(PlotPixel({40, 225}), 0xC0C0C0u);
+    if (D->MinorGridColor() != QColor(Qt::white)) {
+        EXPECT_EQ(PlotPixel({120, 40}), D->MinorGridColor().rgb() & 0xFFFFFF);
+    }
+    EXPECT_EQ(PlotPixel({110, 40}), 0xFFFFFFu);
+
+    D->SetGrid(false);
+    D->Redraw();
+    EXPECT_EQ(PlotPixel({100, 40}), 0xFFFFFFu);
+}
+
+TEST_F(DiagramTest, AppendedValuesDrawIncrementallyAndFormatChangesRedrawAll)
+{
+    D->SetGrid(false);
+    Fill({{{10, 50}}, {{20, 50}}});
+    D->Redraw();
+    ASSERT_FALSE(D->RedrawPending());
+    X.SetValueAt(2, 30);
+    Y.SetValueAt(2, 50);
+    EXPECT_FALSE(D->RedrawPending()) << "an appended value draws only the new point";
+    EXPECT_EQ(PlotPixel({100, 150}), 0x000000u);
+
+    Y.SetMin(-100);
+    EXPECT_TRUE(D->RedrawPending());
+    D->Redraw();
+    EXPECT_EQ(PlotPixel({100, 150}), 0xFFFFFFu);
+    EXPECT_EQ(PlotPixel({100, 75}), 0x000000u) << "50 now lies at a quarter of the height";
+}
+
+TEST_F(DiagramTest, SelectPointShowsTheRingOnTheLastCurveOfTheChannel)
+{
+    Fill({{{10, 50}}, {{20, 50}}});
+    D->SelectPoint(&Y, 1);
+    EXPECT_TRUE(D->RingShown());
+    EXPECT_EQ(D->SelectedCurve(), Curve);
+    D->SelectPoint(&Y, 5);
+    EXPECT_FALSE(D->RingShown());
+    EXPECT_EQ(D->SelectedCurve(), nullptr);
+    const QImage shot = D->viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixel(80, 150) & 0xFFFFFF, 0x000000u);
+}
+
+TEST_F(DiagramTest, DroppedValuesBecomeTextMarks)
+{
+    Fill({{{10, 50}}});
+    QString text;
+    QPoint at;
+    int size = 0;
+    D->TextMarkFactory = [&](TCurve *curve, QPoint p, const TTextMarkSpec &spec) -> TDiagramEvaluation * {
+        text = spec.Text;
+        at = p;
+        size = spec.Size;
+        return new FakeMark(curve, p.x());
+    };
+    TTextMarkSpec spec;
+    spec.Size = 14;
+    D->SetTextMark(spec);
+    QMimeData mime;
+    mime.setText(QStringLiteral("12.5 /s"));
+    QDragEnterEvent enter(QPoint(50, 60), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(View(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 60), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(View(), &drop);
+    EXPECT_EQ(text, QStringLiteral("12.5 /s"));
+    EXPECT_EQ(at, QPoint(50, 60));
+    EXPECT_EQ(size, 14);
+    EXPECT_EQ(D->Evaluations().Count(), 1);
+
+    D->SetAllowDropValue(false);
+    EXPECT_FALSE(D->DropValue(QPoint(5, 5), QStringLiteral("1")));
+    QDragEnterEvent refused(QPoint(50, 60), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(View(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(DiagramTest, TextCommandAsksThenPlaces)
+{
+    D->SetStatusLine(QStringLiteral("&Dx = 5"));
+    QString offered;
+    D->TextDialog = [&](TDiagram &, TTextMarkSpec &spec) {
+        offered = spec.Text;
+        spec.Text = QStringLiteral("peak");
+        spec.Size = 20;
+        spec.Orientation = 1;
+        return true;
+    };
+    TTextMarkSpec placed;
+    D->TextMarkFactory = [&](TCurve *, QPoint, const TTextMarkSpec &spec) -> TDiagramEvaluation * {
+        placed = spec;
+        return nullptr;
+    };
+    D->StartTextMark();
+    EXPECT_EQ(offered, QStringLiteral("&Dx = 5")) << "the status line is offered as the text";
+    ASSERT_TRUE(D->ModeActive());
+    EXPECT_EQ(D->PointKind(), TDiagram::pkText);
+    Move({100, 100});
+    EXPECT_TRUE(D->StatusLine().startsWith(QStringLiteral("Click on text position:  ")));
+    Click({100, 100});
+    EXPECT_EQ(placed.Text, QStringLiteral("peak"));
+    EXPECT_EQ(placed.Size, 20);
+    EXPECT_EQ(placed.Orientation, 1);
+    EXPECT_EQ(D->TextMark().Size, 20) << "the next text mark gets the same size";
+}
+
+TEST_F(DiagramTest, DestroyingACurveRemovesItsEvaluations)
+{
+    D->Evaluations().Add(new FakeMark(Curve, 10));
+    D->Evaluations().Add(new FakeMark(nullptr, 20));
+    D->Curves().SetCurve(0, nullptr);
+    EXPECT_EQ(D->Evaluations().Count(), 1);
+    EXPECT_EQ(D->Evaluations().Items(0)->Curve(), nullptr);
+}
+
+TEST_F(DiagramTest, RenderDrawsScalesAndPlotOntoAnyPainter)
+{
+    Fill({{{0, 50}}, {{100, 50}}});
+    QImage page(800, 600, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    const QFontMetrics fm(p.font(), &page);
+    const int left = 7 * fm.horizontalAdvance(QLatin1Char('W'));
+    const int top = 2 * fm.height();
+    const int bottom = 4 * fm.height();
+    D->Render(p, 800, QStringLiteral("Title"), 600);
+    p.end();
+    const int plotH = 600 - top - bottom;
+    const int y = top + int(std::nearbyint((plotH - 1) * 0.5));
+    EXPECT_EQ(page.pixel(left + 300, y) & 0xFFFFFF, 0x000000u) << "the curve across the plot";
+    EXPECT_EQ(page.pixel(left + 300, y - 3) & 0xFFFFFF, 0xFFFFFFu);
+    bool scaleDrawn = false;
+    for (int x = 0; x < left && !scaleDrawn; ++x)
+        for (int yy = top; yy < top + plotH && !scaleDrawn; ++yy)
+            scaleDrawn = (page.pixel(x, yy) & 0xFFFFFF) != 0xFFFFFFu;
+    EXPECT_TRUE(scaleDrawn) << "the y scale in its strip";
+    // The screen layout is back.
+    EXPECT_EQ(D->ValuePairToPixel(50, 50), QPoint(200, 150));
+    EXPECT_EQ(XS->Margin().Left(), 80);
+}
+
+TEST(DiagramPolar, MapsAnglesAndRadiiBothWays)
+{
+    TDiagram d;
+    struct Case
+    {
+        double angle, value, m;
+        bool math;
+        double x, y;
+    };
+    const Case cases[] = {
+        {0, 5, 0, true, 5, 0},      {90, 5, 0, true, 0, 5},      {180, 2, 0, true, -2, 0},
+        {0, 5, 0, false, 0, 5},     {90, 5, 0, false, 5, 0},     {90, 15, 10, true, 10, 15},
+        {0, 5, 10, true, 10, 10},   // below m the radius is 0
+    };
+    for (const Case &c : cases) {
+        d.SetPolarMathDirection(c.math);
+        double x, y;
+        d.PolarMap(c.angle, c.value, c.m, x, y);
+        EXPECT_NEAR(x, c.x, 1e-9) << c.angle << " " << c.value;
+        EXPECT_NEAR(y, c.y, 1e-9) << c.angle << " " << c.value;
+        if (c.value >= c.m && c.value != c.m) {
+            double angle, value;
+            d.PolarInverse(x, y, c.m, angle, value);
+            EXPECT_NEAR(angle, c.angle, 1e-9);
+            EXPECT_NEAR(value, c.value, 1e-9);
+        }
+    }
+}
+
+TEST(DiagramPanel, RulersOffTopAndBottom)
+{
+    TDiagramPanel panel;
+    panel.resize(500, 400);
+    panel.show();
+    QApplication::processEvents();
+    TDiagram *d = panel.Diagram();
+    EXPECT_EQ(d->geometry(), QRect(80, 0, 420, 359));
+    d->RulersOff();
+    EXPECT_EQ(panel.XScale()->height(), 0);
+    EXPECT_EQ(panel.YScale()->width(), 0);
+    EXPECT_EQ(d->geometry(), QRect(0, 0, 500, 400));
+    d->RulersTopLeft();
+    EXPECT_EQ(panel.XScale()->Kind(), sclTop);
+    EXPECT_EQ(panel.XScale()->geometry(), QRect(0, 0, 500, 41));
+    EXPECT_EQ(d->geometry(), QRect(80, 41, 420, 359));
+    d->RulersBottomLeft();
+    EXPECT_EQ(panel.XScale()->Kind(), sclBottom);
+    EXPECT_EQ(panel.XScale()->geometry(), QRect(0, 359, 500, 41));
+    EXPECT_TRUE(d->SettingsChanged());
+}
+
+} // namespace
