@@ -114,6 +114,8 @@ public:
         });
         QObject::connect(scan, &QPushButton::toggled, this, [this](bool on) { on ? FTimer.start() : FTimer.stop(); });
         QObject::connect(copy, &QPushButton::clicked, this, [this] { FTable->CopyAsText(); });
+        if (QCoreApplication::arguments().contains(QStringLiteral("--scan")))
+            scan->setChecked(true);
     }
 
 private:

@@ -1,6 +1,7 @@
 // zarn-gallery: the display components with sample data, for people to look
-// at. "--grab FILE" saves a picture of the window and quits (for reviews
-// without a desktop).
+// at. "--grab FILE" saves a picture of the window after "--delay MS" (300 by
+// default) and quits, "--page N" shows page N first (for reviews without a
+// desktop); "--scan" starts the simulated scans.
 #include <QApplication>
 #include <QTabWidget>
 #include <QTimer>
@@ -23,7 +24,9 @@ int main(int argc, char **argv)
         const qsizetype page = args.indexOf(QStringLiteral("--page"));
         if (page > 0 && page + 1 < args.size())
             window.setCurrentIndex(args.at(page + 1).toInt());
-        QTimer::singleShot(300, &window, [&window, file] {
+        const qsizetype delay = args.indexOf(QStringLiteral("--delay"));
+        const int ms = delay > 0 && delay + 1 < args.size() ? args.at(delay + 1).toInt() : 300;
+        QTimer::singleShot(ms, &window, [&window, file] {
             window.grab().save(file);
             QCoreApplication::quit();
         });

@@ -86,8 +86,24 @@ void BM_ReadingAtSamePosition(benchmark::State &state)
     }
 }
 
+// The same without the repaint: what the notification itself costs (the
+// channel, the table's append path and the scale's listener). Updates that
+// pile up are coalesced by Qt; they are painted once after the loop.
+void BM_ReadingNotificationOnly(benchmark::State &state)
+{
+    TScan scan(int(state.range(0)));
+    int position = scan.Rate.Count();
+    for (auto _ : state) {
+        scan.Angle.SetValueAt(position, 0.1 * position);
+        scan.Rate.SetValueAt(position, 100 + (position * 37) % 500);
+        ++position;
+    }
+    QCoreApplication::processEvents();
+}
+
 BENCHMARK(BM_ReadingAtNewPosition)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadingAtSamePosition)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadingNotificationOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -95,6 +111,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform complains about every window it cannot size.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     std::printf("Goal: under 1000 us per reading at 100000 stored values.\n");
