@@ -9,7 +9,6 @@
 // and paints.
 #include <QColor>
 #include <QPen>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
