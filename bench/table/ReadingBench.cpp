@@ -62,7 +62,9 @@ struct TScan
     }
 };
 
-void BM_ReadingAtNewPosition(benchmark::State &state)
+// A reading at the next angle of the grid: angle and rate at a new position.
+// With paint set, the repaint that the reading causes is part of its cost.
+void ReadingsAtNewPositions(benchmark::State &state, bool paint)
 {
     TScan scan(int(state.range(0)));
     int position = scan.Rate.Count();
@@ -70,9 +72,16 @@ void BM_ReadingAtNewPosition(benchmark::State &state)
         scan.Angle.SetValueAt(position, 0.1 * position);
         scan.Rate.SetValueAt(position, 100 + (position * 37) % 500);
         ++position;
-        QCoreApplication::processEvents();
+        if (paint)
+            QCoreApplication::processEvents();
     }
+    QCoreApplication::processEvents();
     state.counters["stored"] = double(scan.Rate.Count());
+}
+
+void BM_ReadingAtNewPosition(benchmark::State &state)
+{
+    ReadingsAtNewPositions(state, true);
 }
 
 void BM_ReadingAtSamePosition(benchmark::State &state)
@@ -88,17 +97,10 @@ void BM_ReadingAtSamePosition(benchmark::State &state)
 
 // The same without the repaint: what the notification itself costs (the
 // channel, the table's append path and the scale's listener). Updates that
-// pile up are coalesced by Qt; they are painted once after the loop.
+// pile up are coalesced by Qt and painted once after the loop.
 void BM_ReadingNotificationOnly(benchmark::State &state)
 {
-    TScan scan(int(state.range(0)));
-    int position = scan.Rate.Count();
-    for (auto _ : state) {
-        scan.Angle.SetValueAt(position, 0.1 * position);
-        scan.Rate.SetValueAt(position, 100 + (position * 37) % 500);
-        ++position;
-    }
-    QCoreApplication::processEvents();
+    ReadingsAtNewPositions(state, false);
 }
 
 BENCHMARK(BM_ReadingAtNewPosition)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

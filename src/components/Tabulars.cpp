@@ -511,9 +511,10 @@ void TTabular::DrawCell(QPainter &painter, int col, int row, const QRect &rect, 
             } else {
                 const QString text = channel->CellText(row - FixedRows());
                 if (!text.isEmpty()) {
-                    const QFontMetrics metrics(font(), painter.device());
+                    // Aligned by the painter, so that the text is shaped once.
                     painter.setPen(pal.color(QPalette::Text));
-                    painter.drawText(right - metrics.horizontalAdvance(text), top + metrics.ascent(), text);
+                    painter.drawText(QRect(rect.x(), top, right - rect.x(), rect.height()),
+                                     Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
                 }
             }
         } catch (const EZarnError &) {
