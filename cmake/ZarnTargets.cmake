@@ -58,6 +58,10 @@ function(zarn_tests)
         string(TOUPPER ${tool} variable)
         string(REPLACE "-" "_" variable ${variable})
         list(APPEND environment "${variable}=$<TARGET_FILE:${tool}>")
+        # gtest_discover_tests (CMake 3.25) splits a list-valued ENVIRONMENT
+        # apart, so only its first entry arrives; the path is compiled in as
+        # well, for tests to fall back on.
+        target_compile_definitions(${target} PRIVATE "${variable}_PATH=\"$<TARGET_FILE:${tool}>\"")
         add_dependencies(${target} ${tool})
       endif()
     endforeach()

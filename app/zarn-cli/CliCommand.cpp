@@ -1,0 +1,26 @@
+#include "CliCommand.h"
+
+#include "Monitor.h"
+
+#include <cstdio>
+
+std::span<const TCliCommand> CliCommands()
+{
+    static const TCliCommand commands[] = {
+        {"monitor", "watch the apparatus's status lines on a serial port", RunMonitor},
+    };
+    return commands;
+}
+
+bool PrintLine(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    return std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout)
+               == static_cast<std::size_t>(bytes.size())
+           && std::fflush(stdout) == 0;
+}
+
+void PrintError(const QString &text)
+{
+    std::fprintf(stderr, "zarn-cli: %s\n", text.toLocal8Bit().constData());
+}
