@@ -515,29 +515,21 @@ double TChannel::RangeWidth() const
 
 void TChannel::SetMin(double Value)
 {
-    if (std::isnan(Value) || Value < -RangeLimit)
-        Value = -RangeLimit;
-    else if (Value > RangeLimit)
-        Value = RangeLimit;
-    if (Value == FMin)
-        return;
-    FMin = Value;
-    BeginUpdate();
-    if (FAutoScale)
-        DoAutoScale();
-    DoAutoDec(FAutoDec);
-    EndUpdate(chgFormat);
+    SetBound(FMin, std::isnan(Value) ? -RangeLimit : Value);
 }
 
 void TChannel::SetMax(double Value)
 {
-    if (std::isnan(Value) || Value > RangeLimit)
-        Value = RangeLimit;
-    else if (Value < -RangeLimit)
-        Value = -RangeLimit;
-    if (Value == FMax)
+    SetBound(FMax, std::isnan(Value) ? RangeLimit : Value);
+}
+
+void TChannel::SetBound(double &Bound, double Value)
+{
+    Value = std::clamp(Value, -RangeLimit, RangeLimit);
+    if (Value == Bound)
         return;
-    FMax = Value;
+    Bound = Value;
+    // The scale step and the decimals follow the range; one notification.
     BeginUpdate();
     if (FAutoScale)
         DoAutoScale();

@@ -290,6 +290,7 @@ private:
     void InvalidateExtents();
     void RefreshExtents();
     void RunAutoRange();
+    void SetBound(double &Bound, double Value);
     void PushHistory(bool Valid, double X);
 
     TChangedList FListeners{this};

@@ -299,6 +299,30 @@ TEST(Channel, OutOfRangeReportsTheNewBoundsOnlyWhenExceeded)
     EXPECT_EQ(c.Max(), 100); // AutoRange off: the range stays
 }
 
+TEST(Channel, AutoRangeAnnouncesTheNewRangeBeforeTheValue)
+{
+    TChannel c;
+    c.SetAutoRange(true);
+    int reports = 0;
+    c.OnOutOfRange = [&](TObject *, double, double) { ++reports; };
+    TRecorder r;
+    r.Listen(c);
+    c.SetValueAt(0, 50);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(r.Kinds, (std::vector<TChangedFlag>{chgFormat, chgFormat, chgAppended}));
+    r.Kinds.clear();
+    c.SetValueAt(1, 20); // inside the range: no range change, no report
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(r.Kinds, std::vector<TChangedFlag>{chgAppended});
+
+    // Switching AutoRange on computes the range from the values present.
+    TChannel d;
+    d.SetValueAt(0, -10);
+    d.SetAutoRange(true);
+    EXPECT_NEAR(d.Min(), -10.5001, 1e-12);
+    EXPECT_NEAR(d.Max(), 0.0001, 1e-12);
+}
+
 TEST(Channel, ShiftMovesValuesBothWays)
 {
     TChannel c;
