@@ -7,3 +7,4 @@ class QWidget;
 void AddGalleryPages(QTabWidget &window);
 
 QWidget *NewTablePage();
+QWidget *NewDiagramPage();

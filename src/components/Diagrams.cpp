@@ -1,6 +1,7 @@
 #include "Diagrams.h"
 
 #include "MathCtrls.h"
+#include "ValueDrag.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -1469,9 +1470,23 @@ void TDiagram::TimerTick()
 
 // ---------------------------------------------------------------- drops
 
+namespace {
+
+// Only a value of ours carries the text a mark shows; a dragged column header
+// or foreign text is refused.
+QString DroppedText(const QMimeData *data)
+{
+    if (ValueDragKind(data) != vdkValue)
+        return QString();
+    const QString text = data->text();
+    return text.isEmpty() ? ValueDragPayload().Text : text;
+}
+
+} // namespace
+
 void TDiagram::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (FAllowDropValue && event->mimeData()->hasText() && !event->mimeData()->text().isEmpty())
+    if (FAllowDropValue && !DroppedText(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -1479,7 +1494,7 @@ void TDiagram::dragEnterEvent(QDragEnterEvent *event)
 
 void TDiagram::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (FAllowDropValue && event->mimeData()->hasText())
+    if (FAllowDropValue && !DroppedText(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -1487,7 +1502,7 @@ void TDiagram::dragMoveEvent(QDragMoveEvent *event)
 
 void TDiagram::dropEvent(QDropEvent *event)
 {
-    if (DropValue(event->position().toPoint(), event->mimeData()->text()))
+    if (DropValue(event->position().toPoint(), DroppedText(event->mimeData())))
         event->acceptProposedAction();
     else
         event->ignore();

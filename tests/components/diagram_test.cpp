@@ -2,6 +2,7 @@
 // modes driven by the mouse, what is drawn into the plot, drops, rulers and
 // rendering for printing.
 #include "Diagrams.h"
+#include "ValueDrag.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -492,23 +493,32 @@ TEST_F(DiagramTest, DroppedValuesBecomeTextMarks)
     TTextMarkSpec spec;
     spec.Size = 14;
     D->SetTextMark(spec);
-    QMimeData mime;
-    mime.setText(QStringLiteral("12.5 /s"));
-    QDragEnterEvent enter(QPoint(50, 60), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    std::unique_ptr<QMimeData> mime(NewValueMimeData(vdkValue, QStringLiteral("12.5 /s")));
+    QDragEnterEvent enter(QPoint(50, 60), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
     QApplication::sendEvent(View(), &enter);
     EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(50, 60), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QDropEvent drop(QPointF(50, 60), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
     QApplication::sendEvent(View(), &drop);
     EXPECT_EQ(text, QStringLiteral("12.5 /s"));
     EXPECT_EQ(at, QPoint(50, 60));
     EXPECT_EQ(size, 14);
     EXPECT_EQ(D->Evaluations().Count(), 1);
 
+    // A column header and foreign text are refused.
+    for (QMimeData *other : {NewValueMimeData(vdkChannel, QStringLiteral("R_0")), new QMimeData}) {
+        std::unique_ptr<QMimeData> data(other);
+        data->setText(QStringLiteral("R_0"));
+        QDragEnterEvent refused(QPoint(50, 60), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(View(), &refused);
+        EXPECT_FALSE(refused.isAccepted());
+    }
+
     D->SetAllowDropValue(false);
     EXPECT_FALSE(D->DropValue(QPoint(5, 5), QStringLiteral("1")));
-    QDragEnterEvent refused(QPoint(50, 60), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QDragEnterEvent refused(QPoint(50, 60), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
     QApplication::sendEvent(View(), &refused);
     EXPECT_FALSE(refused.isAccepted());
+    EXPECT_EQ(D->Evaluations().Count(), 1);
 }
 
 TEST_F(DiagramTest, TextCommandAsksThenPlaces)
