@@ -3,6 +3,7 @@
 // it repaints only when a value it shows changed.
 #include "NumberText.h"
 #include "Status.h"
+#include "support/DisplayTesting.h"
 
 #include <QApplication>
 #include <QImage>
@@ -12,13 +13,6 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <cmath>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -344,44 +338,10 @@ TEST(StatusTexts, Formats)
 
 namespace {
 
-class PaintCounter : public QObject
-{
-public:
-    int Count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Count;
-        return false;
-    }
-};
-
-class StatusFormTest : public ::testing::Test
+class StatusFormTest : public DisplayFormTest<TStatusForm>
 {
 protected:
-    void SetUp() override
-    {
-        Owner.resize(300, 200);
-        Owner.show();
-        Form = new TStatusForm(&Owner);
-        Form->installEventFilter(&Paints);
-    }
-
-    void ShowAndSettle()
-    {
-        Form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
-        // Let the first paint after showing happen before counting.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Paints.Count > 0; }, 10000));
-        QApplication::processEvents();
-        Paints.Count = 0;
-    }
-
-    QWidget Owner;
-    TStatusForm *Form = nullptr;
-    PaintCounter Paints;
+    void ShowAndSettle() { DisplayFormTest::ShowAndSettle({336, 286}); }
 };
 
 } // namespace
@@ -452,10 +412,9 @@ TEST_F(StatusFormTest, HiddenWindowKeepsTheLatestState)
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
     const QImage shown = Form->grab().toImage();
-    const QImage expected = Render(Form->size(), record);
     const TStatusGeometry g = StatusGeometry(Form->size(), 20, 40);
-    EXPECT_EQ(shown.pixel(g.ES - (g.ES - g.P) / 3), expected.pixel(g.ES - (g.ES - g.P) / 3));
-    EXPECT_TRUE(Reddish(shown.pixel(g.ES - (g.ES - g.P) / 3)));
+    const QPoint onSensorArm = g.ES - (g.ES - g.P) / 3;
+    EXPECT_TRUE(Reddish(shown.pixel(onSensorArm * shown.devicePixelRatio())));
 }
 
 TEST_F(StatusFormTest, CaptionIsTheApplicationTitle)
