@@ -7,7 +7,10 @@
 
 QFont DisplayFont(int pixels)
 {
-    QFont font(QStringLiteral("Sans Serif"));
+    // The face the formula markup draws its symbols in, so that plain and
+    // symbol characters match.
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("sans-serif")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::max(pixels, 1));
     return font;
