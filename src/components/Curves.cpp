@@ -433,8 +433,6 @@ QPen TCurve::DrawingPen() const
     QPen pen = FYAxis->Pen();
     if (FStyle & cstGrayed)
         pen.setColor(kSilver);
-    if (FPenFactor > 1)
-        pen.setWidth(std::max(1, pen.width()) * FPenFactor);
     return pen;
 }
 

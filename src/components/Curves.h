@@ -118,8 +118,6 @@ public:
     }
     const TScaleTransform &XTransform() const { return FX; }
     const TScaleTransform &YTransform() const { return FY; }
-    // Pen widths are multiplied by this on printer resolutions.
-    void SetPenFactor(int factor) { FPenFactor = factor < 1 ? 1 : factor; }
     int XToPixel(double x) const;
     int YToPixel(double y) const;
     double PixelToX(int p) const;
@@ -169,7 +167,6 @@ private:
     double FDefaultBarWidth = 1.0;
     bool FVisible = true;
     TScaleTransform FX, FY;
-    int FPenFactor = 1;
 
     // incremental drawing state
     int FNext = 0;

@@ -119,24 +119,7 @@ TDiagram::TDiagram(QWidget *parent) : QAbstractScrollArea(parent)
     horizontalScrollBar()->setRange(0, 0);
     verticalScrollBar()->setRange(0, 0);
 
-    FStrings = {tr("Enter Text Marker"),
-                tr("Text:"),
-                tr("Character Size"),
-                tr("small"),
-                tr("medium"),
-                tr("large"),
-                tr("Orientation"),
-                tr("OK"),
-                tr("Cancel"),
-                tr("Coordinates"),
-                tr("Click on start of zoom"),
-                tr("Click on end of zoom"),
-                tr("Click on start of range"),
-                tr("Click on end of range"),
-                tr("Click on text position"),
-                tr("Marker"),
-                tr("Click on reference point"),
-                tr("Difference")};
+    FStrings = FDefaultStrings = DefaultStrings();
     FGridPen = QPen(kSilver, 1);
     const QScreen *screen = QGuiApplication::primaryScreen();
     FMinorGridColor = screen && screen->depth() <= 8 ? QColor(Qt::white) : QColor(240, 240, 240);
@@ -148,6 +131,41 @@ TDiagram::TDiagram(QWidget *parent) : QAbstractScrollArea(parent)
     FTimer.start();
     FTrackTimer.setInterval(50);
     connect(&FTrackTimer, &QTimer::timeout, this, [this] { TrackScroll(); });
+}
+
+QStringList TDiagram::DefaultStrings()
+{
+    return {tr("Enter Text Marker"),
+            tr("Text:"),
+            tr("Character Size"),
+            tr("small"),
+            tr("medium"),
+            tr("large"),
+            tr("Orientation"),
+            tr("OK"),
+            tr("Cancel"),
+            tr("Coordinates"),
+            tr("Click on start of zoom"),
+            tr("Click on end of zoom"),
+            tr("Click on start of range"),
+            tr("Click on end of range"),
+            tr("Click on text position"),
+            tr("Marker"),
+            tr("Click on reference point"),
+            tr("Difference")};
+}
+
+void TDiagram::changeEvent(QEvent *event)
+{
+    // Prompts that nobody replaced follow the language; a form's own texts
+    // are retranslated by the form.
+    if (event->type() == QEvent::LanguageChange) {
+        const QStringList now = DefaultStrings();
+        if (FStrings == FDefaultStrings)
+            FStrings = now;
+        FDefaultStrings = now;
+    }
+    QAbstractScrollArea::changeEvent(event);
 }
 
 TDiagram::~TDiagram()
@@ -648,6 +666,28 @@ void TDiagram::DrawPlot(QPainter &canvas, int width, int height, const QColor &m
     FDrawing = true;
     const int digitHeight = QFontMetrics(canvas.font(), canvas.device()).height();
     const int f = digitHeight / 15 >= 3 ? digitHeight / 15 : 1;
+    // On printer resolutions every pen (of curves and evaluations alike) is
+    // widened for the drawing and put back afterwards, without telling anyone.
+    struct TWidened
+    {
+        TChannel *Channel;
+        QPen Pen;
+        bool Modified;
+    };
+    std::vector<TWidened> widened;
+    if (f > 1) {
+        for (TCurve *curve : FCurves) {
+            TChannel *y = curve ? curve->YAxis() : nullptr;
+            if (!y || std::any_of(widened.begin(), widened.end(), [y](const TWidened &w) { return w.Channel == y; }))
+                continue;
+            widened.push_back({y, y->Pen(), y->Modified()});
+            QPen pen = y->Pen();
+            pen.setWidth(std::max(1, pen.width()) * f);
+            y->BeginUpdate();
+            y->SetPen(pen);
+            y->EndUpdate(chgSilent);
+        }
+    }
     // A curve whose bars changed width asks for everything again; one more
     // pass draws them at the new width.
     for (int pass = 0; pass < 2; ++pass) {
@@ -659,9 +699,6 @@ void TDiagram::DrawPlot(QPainter &canvas, int width, int height, const QColor &m
             canvas.setPen(FGridPen);
             FYScale->DrawGrid(FXScale, canvas, minorColor, width, height);
         }
-        for (TCurve *curve : FCurves)
-            if (curve)
-                curve->SetPenFactor(f);
         for (bool grayed : {true, false}) {
             for (TCurve *curve : FCurves)
                 if (curve && bool(curve->Style() & cstGrayed) == grayed)
@@ -681,11 +718,14 @@ void TDiagram::DrawPlot(QPainter &canvas, int width, int height, const QColor &m
                 canvas.restore();
             }
         }
-        for (TCurve *curve : FCurves)
-            if (curve)
-                curve->SetPenFactor(1);
         if (!FRedrawAgain)
             break;
+    }
+    for (const TWidened &w : widened) {
+        w.Channel->BeginUpdate();
+        w.Channel->SetPen(w.Pen);
+        w.Channel->EndUpdate(chgSilent);
+        w.Channel->SetModified(w.Modified);
     }
     FDrawing = false;
     FFullPending = false;

@@ -279,6 +279,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     // The sound of a zoom rectangle too small to zoom into.
     virtual void Beep();
 
@@ -291,6 +292,7 @@ private:
         QLine Segment;
     };
 
+    static QStringList DefaultStrings();
     void RegisterScale(TScale *&slot, TScale *scale);
     void ScaleChanged(TScale *scale, TChangedFlag kind);
     void CurvesChanged(TObject *sender, TChangedFlag kind);
@@ -325,6 +327,7 @@ private:
     TScale *FY2Scale = nullptr;
 
     QStringList FStrings;
+    QStringList FDefaultStrings;
     QString FStatusLine;
     bool FCoordinates = false;
     bool FGrid = false;

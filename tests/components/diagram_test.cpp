@@ -585,6 +585,99 @@ TEST_F(DiagramTest, RenderDrawsScalesAndPlotOntoAnyPainter)
     EXPECT_EQ(XS->Margin().Left(), 80);
 }
 
+TEST_F(DiagramTest, PolarDisplayMapsAngleAndRadius)
+{
+    // The angle is the curve's x value; both scales show the radius 0 ... 100
+    // mirrored around its Min, so the origin lies in the middle of the plot.
+    TChannel angle;
+    angle.SetMin(0);
+    angle.SetMax(360);
+    XS->SetChannel(&Y);
+    D->SetPolarChannel(&angle);
+    Curve->SetXAxis(&angle);
+    EXPECT_TRUE(XS->Symmetric());
+    struct Case
+    {
+        double angle, radius;
+        QPoint pixel;
+    };
+    for (const Case &c : {Case{0, 50, {300, 150}}, Case{90, 50, {200, 75}}, Case{180, 100, {0, 150}},
+                          Case{270, 0, {200, 150}}}) {
+        EXPECT_EQ(Curve->PointToPixel(c.angle, c.radius), c.pixel) << c.angle;
+        EXPECT_EQ(D->ValuePairToPixel(c.angle, c.radius), c.pixel) << c.angle;
+    }
+    double a, r;
+    ASSERT_TRUE(D->PixelToValuePair(QPoint(200, 75), a, r));
+    EXPECT_NEAR(a, 90, 1e-9);
+    EXPECT_NEAR(r, 50, 1e-9);
+
+    D->SetPolarMathDirection(false); // clockwise from the y axis
+    EXPECT_EQ(Curve->PointToPixel(0, 50), QPoint(200, 75));
+
+    Curve->SetXAxis(&X);
+    D->SetPolarChannel(nullptr);
+    EXPECT_FALSE(XS->Symmetric());
+    XS->SetChannel(&X);
+}
+
+TEST_F(DiagramTest, DestroyingThePolarChannelEndsPolarMode)
+{
+    auto *angle = new TChannel;
+    D->SetPolarChannel(angle);
+    delete angle;
+    EXPECT_EQ(D->PolarChannel(), nullptr);
+    EXPECT_FALSE(YS->Symmetric());
+}
+
+TEST_F(DiagramTest, StatusLineIsClearedOnceTheMouseHasLeft)
+{
+    D->SetCoordinates(true);
+    Move({100, 100});
+    ASSERT_FALSE(D->StatusLine().isEmpty());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(View(), &leave);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return D->StatusLine().isEmpty(); }, 10000));
+}
+
+TEST_F(DiagramTest, HoldingTheButtonOutsideScrollsTheZoomedPlot)
+{
+    D->SetZoom(0, 0.25, 0, 1);
+    QApplication::processEvents();
+    QScrollBar *bar = D->horizontalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    QTest::mousePress(View(), Qt::LeftButton, {}, QPoint(200, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(500, 100), View()->mapToGlobal(QPointF(500, 100)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(View(), &move);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 10000));
+    QTest::mouseRelease(View(), Qt::LeftButton, {}, QPoint(500, 100));
+    EXPECT_GT(D->Zoom().XMin, 0);
+    EXPECT_NEAR(D->Zoom().XMax - D->Zoom().XMin, 0.25, 1e-12) << "scrolling keeps the span";
+}
+
+TEST_F(DiagramTest, PrinterResolutionsWidenThePensForTheDrawingOnly)
+{
+    Fill({{{0, 50}}, {{100, 50}}});
+    Y.SetModified(false);
+    QImage page(1200, 900, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    QFont font = p.font();
+    font.setPixelSize(48); // a printer's "0" is some 50 pixels high
+    p.setFont(font);
+    const QFontMetrics fm(p.font(), &page);
+    ASSERT_GE(fm.height() / 15, 3);
+    D->Render(p, 1200, QString(), 900);
+    p.end();
+    const int left = 7 * fm.horizontalAdvance(QLatin1Char('W'));
+    const int plotH = 900 - 4 * fm.height();
+    const int y = int(std::nearbyint((plotH - 1) * 0.5));
+    for (int dy : {-1, 0, 1})
+        EXPECT_EQ(page.pixel(left + 300, y + dy) & 0xFFFFFF, 0x000000u) << dy;
+    EXPECT_EQ(Y.Pen().width(), 1);
+    EXPECT_FALSE(Y.Modified());
+}
+
 TEST(DiagramPolar, MapsAnglesAndRadiiBothWays)
 {
     TDiagram d;
