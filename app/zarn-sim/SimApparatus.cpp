@@ -138,8 +138,15 @@ TSimApparatus::TSimApparatus(const TApparatusConfig &config)
       FRng(config.Seed ? config.Seed : std::random_device{}())
 {
     FPhysics.SetBackground(config.Background);
-    FQueue.assign(config.Scans.begin(), config.Scans.end());
+    QueueScans();
     FValues.Mode = FScan.Mode;
+}
+
+void TSimApparatus::QueueScans()
+{
+    FQueue.assign(FConfig.Scans.begin(), FConfig.Scans.end());
+    if (FQueue.empty() && FConfig.AutoScan)
+        FQueue.push_back(TScanSettings{});
 }
 
 const TAbsorberData *TSimApparatus::ScanAbsorber() const
@@ -203,12 +210,8 @@ void TSimApparatus::FinishScan()
     FIdleHeard = 0;
     FMeterElapsed = 0;
     ++FScansCompleted;
-    if (FQueue.empty() && FConfig.AutoScan) {
-        if (FConfig.Scans.empty())
-            FQueue.push_back(TScanSettings{});
-        else
-            FQueue.assign(FConfig.Scans.begin(), FConfig.Scans.end());
-    }
+    if (FQueue.empty() && FConfig.AutoScan)
+        QueueScans();
 }
 
 void TSimApparatus::StepTo(int step)

@@ -84,6 +84,7 @@ public:
 private:
     enum class TPhase { Idle, Driving, Counting };
 
+    void QueueScans();
     void StartScan(const TScanSettings &scan);
     void FinishScan();
     void Advance(double seconds);

@@ -237,17 +237,29 @@ TEST(SimApparatus, ScanKeyStartsAndEndsAScan)
 
 TEST(SimApparatus, AutoScanRepeats)
 {
-    TApparatusConfig config;
-    config.Seed = 1;
-    config.AutoScan = true;
-    config.IdleSeconds = 0.5;
-    TScanSettings scan;
-    ASSERT_EQ(ParseScanSettings("b1=10,b2=10.5", scan), "");
-    config.Scans = {scan};
-    TSimApparatus apparatus(config);
-    for (int k = 0; k < 20000 && apparatus.ScansCompleted() < 3; ++k)
-        apparatus.NextLine();
-    EXPECT_EQ(apparatus.ScansCompleted(), 3);
+    // With a list the list repeats; without one the default scan does.
+    for (const bool withList : {true, false}) {
+        SCOPED_TRACE(withList);
+        TApparatusConfig config;
+        config.Seed = 1;
+        config.AutoScan = true;
+        config.IdleSeconds = 0.5;
+        double expectedStart = 4.0;
+        if (withList) {
+            TScanSettings scan;
+            ASSERT_EQ(ParseScanSettings("b1=10,b2=10.5", scan), "");
+            config.Scans = {scan};
+            expectedStart = 10.0;
+        }
+        TSimApparatus apparatus(config);
+        for (int k = 0; k < 200000 && apparatus.ScansCompleted() < 2; ++k) {
+            apparatus.NextLine();
+            if (apparatus.Scanning()) {
+                EXPECT_DOUBLE_EQ(apparatus.CurrentScan().Beta1, expectedStart);
+            }
+        }
+        EXPECT_EQ(apparatus.ScansCompleted(), 2);
+    }
 }
 
 TEST(SimApparatus, ScheduledScansWaitForAListener)
