@@ -804,11 +804,19 @@ int TTabular::ColumnBorderAt(const QPoint &pos) const
 
 void TTabular::mousePressEvent(QMouseEvent *event)
 {
-    FDragCol = FDragRow = -1;
-    if (event->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mousePressEvent(event);
-        return;
+    PressCell(event);
+    if (OnMouseDown) {
+        const QPoint pos = event->position().toPoint();
+        OnMouseDown(this, event->button(), event->modifiers(), pos.x(), pos.y());
     }
+}
+
+void TTabular::PressCell(QMouseEvent *event)
+{
+    FDragCol = FDragRow = -1;
+    FSizingCol = -1;
+    if (event->button() != Qt::LeftButton)
+        return;
     setFocus(Qt::MouseFocusReason);
     const QPoint pos = event->position().toPoint();
     FSizingCol = ColumnBorderAt(pos);

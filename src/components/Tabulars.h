@@ -26,6 +26,9 @@ class TTabular : public QAbstractScrollArea, public TObject
 public:
     using TNotifyEvent = std::function<void(TTabular *Sender)>;
     using TChannelClickEvent = std::function<void(TChannel *Channel, int Index)>;
+    // X and Y in the coordinates of ColumnAt and RowAt.
+    using TMouseEvent =
+        std::function<void(TTabular *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>;
 
     explicit TTabular(QWidget *parent = nullptr);
     ~TTabular() override;
@@ -117,6 +120,9 @@ public:
     // The current cell changed or got new content, or the user clicked into
     // the table: the column's channel and the position (row - 1).
     TChannelClickEvent OnChannelClick;
+    // Every mouse button pressed on the table, after the table's own handling
+    // (the owner's context menu finds the column under the mouse with it).
+    TMouseEvent OnMouseDown;
 
 protected:
     // Draws one cell; the paint handler calls it for every cell that the
@@ -159,6 +165,7 @@ private:
     void CommitEdit(int col, int row, const QString &text);
     void PlaceEditor();
     int ColumnBorderAt(const QPoint &pos) const;
+    void PressCell(QMouseEvent *event);
 
     std::unique_ptr<TChannels> FChannels;
     std::vector<int> FColWidths;

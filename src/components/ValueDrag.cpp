@@ -1,9 +1,15 @@
 #include "ValueDrag.h"
 
+#include <QApplication>
 #include <QDrag>
+#include <QFontMetrics>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QWidget>
+
+#include "MathCtrls.h"
 
 namespace {
 
@@ -17,6 +23,30 @@ const QString &KindMimeType()
 {
     static const QString type = QStringLiteral("application/x-zarn-drag-kind");
     return type;
+}
+
+// What follows the mouse: the dragged value with its unit, like a label
+// picked up from the cell; a dragged channel shows a column.
+QPixmap DragPicture(const QWidget *source, TValueDragKind kind, const QString &text)
+{
+    const QFont font = source ? source->font() : QApplication::font();
+    const QFontMetrics metrics(font);
+    const QString shown = kind == vdkValue ? text : QString();
+    const int width = shown.isEmpty() ? metrics.height() : MathTextWidth(font, shown) + 8;
+    const int height = metrics.height() + (kind == vdkValue ? 4 : metrics.height());
+    QPixmap picture(width + 1, height + 1);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const QPalette palette = source ? source->palette() : QApplication::palette();
+    painter.setPen(palette.color(QPalette::ToolTipText));
+    painter.setBrush(palette.color(QPalette::ToolTipBase));
+    painter.drawRect(0, 0, width, height);
+    painter.setFont(font);
+    if (!shown.isEmpty())
+        MathTextOut(painter, 4, 2, shown, moHorizontal, Qt::AlignLeft | Qt::AlignTop);
+    else
+        painter.drawLine(0, metrics.height() / 2, width, metrics.height() / 2);
+    return picture;
 }
 
 }  // namespace
@@ -55,6 +85,8 @@ Qt::DropAction StartValueDrag(QWidget *source, TValueDragKind kind, double value
     SetValueDragPayload(value, text);
     auto *drag = new QDrag(source);
     drag->setMimeData(NewValueMimeData(kind, text));
+    drag->setPixmap(DragPicture(source, kind, text));
+    drag->setHotSpot(QPoint(-12, -12));  // beside the pointer, not under it
     return drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include "MathCtrls.h"
@@ -595,4 +596,60 @@ TEST_F(TabularTest, HeaderBordersSizeTheColumns)
     EXPECT_EQ(Table.ColWidth(0), 90);
     EXPECT_EQ(Table.ColWidth(1), 60);
     EXPECT_EQ(Table.ColumnAt(91), 1);
+}
+
+// The offscreen platform ends every drag at once, so this follows the drag as
+// far as the payload; the drop side is the drop rules above.
+TEST_F(TabularTest, DragsStartFromValuesAndOptionallyFromHeaders)
+{
+    Table.Channels().Add(&A);
+    Table.Channels().Add(&B);
+    Fill(A, {1.25, 2});
+    Fill(B, {3});
+    const struct
+    {
+        const char *Name;
+        int Col, Row;
+        bool AllowValue, AllowChannel;
+        double Value;  // the payload afterwards; -1: no drag started
+        QString Text;
+    } cases[] = {
+        {"value", 0, 1, true, false, 1.25, A.GetValueUnitString(1.25)},
+        {"valueSwitchedOff", 0, 1, false, false, -1, QString()},
+        {"emptyCell", 1, 2, true, true, -1, QString()},
+        {"header", 1, 0, true, true, 1, QString()},
+        {"headerSwitchedOff", 1, 0, true, false, -1, QString()},
+        {"firstHeader", 0, 0, true, true, -1, QString()},
+    };
+    for (const auto &c : cases) {
+        Table.SetAllowDragValue(c.AllowValue);
+        Table.SetAllowDragYChannel(c.AllowChannel);
+        SetValueDragPayload(-1, QString());
+        const QPoint from = CellCentre(c.Col, c.Row) + QPoint(-10, 0);
+        QTest::mousePress(Table.viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(Table.viewport(), from + QPoint(QApplication::startDragDistance() + 5, 0));
+        QTest::mouseRelease(Table.viewport(), Qt::LeftButton, {}, from);
+        EXPECT_EQ(ValueDragPayload().Value, c.Value) << c.Name;
+        EXPECT_EQ(ValueDragPayload().Text, c.Text) << c.Name;
+    }
+}
+
+TEST_F(TabularTest, MouseDownTellsTheOwnerWhereAndWhichButton)
+{
+    Table.Channels().Add(&A);
+    Table.Channels().Add(&B);
+    Fill(A, {1, 2});
+    std::vector<std::pair<Qt::MouseButton, int>> downs;
+    Table.OnMouseDown = [&](TTabular *sender, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) {
+        EXPECT_EQ(sender, &Table);
+        downs.emplace_back(button, Table.ColumnAt(x));
+    };
+    QTest::mousePress(Table.viewport(), Qt::RightButton, {}, CellCentre(1, 2));
+    QTest::mouseRelease(Table.viewport(), Qt::RightButton, {}, CellCentre(1, 2));
+    EXPECT_EQ(Table.Col(), 0);  // the right button does not move the current cell
+    EXPECT_EQ(Table.Row(), 1);
+    QTest::mousePress(Table.viewport(), Qt::LeftButton, {}, CellCentre(0, 1));
+    QTest::mouseRelease(Table.viewport(), Qt::LeftButton, {}, CellCentre(0, 1));
+    const std::vector<std::pair<Qt::MouseButton, int>> expected{{Qt::RightButton, 1}, {Qt::LeftButton, 0}};
+    EXPECT_EQ(downs, expected);
 }
