@@ -266,26 +266,25 @@ bool TCurve::Polar() const
     return FDiagram && FDiagram->PolarChannel();
 }
 
-void TCurve::SetXAxis(TChannel *channel)
+void TCurve::SetAxis(TChannel *&axis, TChannel *other, TChannel *channel)
 {
-    TChannel *old = FXAxis;
-    FXAxis = channel;
-    if (old && old != channel && old != FYAxis)
+    TChannel *old = axis;
+    axis = channel;
+    if (old && old != channel && old != other)
         old->SetListener(this, nullptr);
     if (channel)
         channel->SetListener(this, [this, channel](TObject *, TChangedFlag kind) { ChannelChanged(channel, kind); });
     Notify(chgFormat);
 }
 
+void TCurve::SetXAxis(TChannel *channel)
+{
+    SetAxis(FXAxis, FYAxis, channel);
+}
+
 void TCurve::SetYAxis(TChannel *channel)
 {
-    TChannel *old = FYAxis;
-    FYAxis = channel;
-    if (old && old != channel && old != FXAxis)
-        old->SetListener(this, nullptr);
-    if (channel)
-        channel->SetListener(this, [this, channel](TObject *, TChangedFlag kind) { ChannelChanged(channel, kind); });
-    Notify(chgFormat);
+    SetAxis(FYAxis, FXAxis, channel);
 }
 
 void TCurve::ChannelChanged(TChannel *channel, TChangedFlag kind)
@@ -326,38 +325,22 @@ void TCurve::SetLineWidth(int width)
 
 void TCurve::SetStyle(TCurveStyle style)
 {
-    if (style == FStyle)
-        return;
-    FStyle = style;
-    MarkDiagram();
-    Notify(chgFormat);
+    Change(FStyle, style);
 }
 
 void TCurve::SetAutoBarWidth(bool on)
 {
-    if (on == FAutoBarWidth)
-        return;
-    FAutoBarWidth = on;
-    MarkDiagram();
-    Notify(chgFormat);
+    Change(FAutoBarWidth, on);
 }
 
 void TCurve::SetDefaultBarWidth(double width)
 {
-    if (width == FDefaultBarWidth)
-        return;
-    FDefaultBarWidth = width;
-    MarkDiagram();
-    Notify(chgFormat);
+    Change(FDefaultBarWidth, width);
 }
 
 void TCurve::SetVisible(bool visible)
 {
-    if (visible == FVisible)
-        return;
-    FVisible = visible;
-    MarkDiagram();
-    Notify(chgFormat);
+    Change(FVisible, visible);
 }
 
 void TCurve::Assign(const TCurve &other)

@@ -150,6 +150,18 @@ public:
 private:
     struct TPass;
     void ChannelChanged(TChannel *channel, TChangedFlag kind);
+    void SetAxis(TChannel *&axis, TChannel *other, TChannel *channel);
+    // Stores a new value of a published property, marks the diagram and
+    // announces the new format.
+    template <class T>
+    void Change(T &field, const T &value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        MarkDiagram();
+        Notify(chgFormat);
+    }
     QPen DrawingPen() const;
     void Notify(TChangedFlag kind);
     void MarkDiagram();

@@ -441,59 +441,54 @@ void TDiagram::ApplyZoom()
         OnZoom(this);
 }
 
+namespace {
+
+// One direction of the zoom: with a span below 1 the plot is a virtual one of
+// (client - 1) / span pixels, scrolled by the bar; a virtual size that does
+// not exceed the control resets the zoom. `before` is the part of the range
+// in front of the visible part. Returns false when the zoom must be reset.
+bool LayoutScrollBar(QScrollBar *bar, int client, int control, double span, double before, int &virtualSize)
+{
+    virtualSize = client - 1;
+    if (!(span < 1 && span > 0)) {
+        bar->setRange(0, 0);
+        return true;
+    }
+    virtualSize = int(std::lround((client - 1) / span));
+    if (virtualSize <= control) {
+        bar->setRange(0, 0);
+        virtualSize = client - 1;
+        return false;
+    }
+    const int range = virtualSize - (client - 1);
+    bar->setRange(0, range);
+    bar->setPageStep(std::max(1, client - 1));
+    bar->setSingleStep(std::max(1, (client - 1) / 20));
+    const double rest = 1 - span;
+    bar->setValue(rest > 0 ? int(std::lround(range * before / rest)) : 0);
+    return true;
+}
+
+} // namespace
+
 void TDiagram::UpdateScrollBars()
 {
     if (FRelayoutDepth >= 4)
         return;
     ++FRelayoutDepth;
     FSettingScroll = true;
-    const int cw = viewport()->width(), ch = viewport()->height();
     bool reset = false;
-
-    QScrollBar *h = horizontalScrollBar();
-    const double xs = FZoom.XMax - FZoom.XMin;
-    FVirtualWidth = cw - 1;
-    if (xs < 1 && xs > 0) {
-        FVirtualWidth = int(std::lround((cw - 1) / xs));
-        if (FVirtualWidth > width()) {
-            const int range = FVirtualWidth - (cw - 1);
-            h->setRange(0, range);
-            h->setPageStep(std::max(1, cw - 1));
-            h->setSingleStep(std::max(1, (cw - 1) / 20));
-            const double rest = FZoom.XMin + 1 - FZoom.XMax;
-            h->setValue(rest > 0 ? int(std::lround(range * FZoom.XMin / rest)) : 0);
-        } else {
-            h->setRange(0, 0);
-            FZoom.XMin = 0;
-            FZoom.XMax = 1;
-            FVirtualWidth = cw - 1;
-            reset = true;
-        }
-    } else {
-        h->setRange(0, 0);
+    if (!LayoutScrollBar(horizontalScrollBar(), viewport()->width(), width(), FZoom.XMax - FZoom.XMin, FZoom.XMin,
+                         FVirtualWidth)) {
+        FZoom.XMin = 0;
+        FZoom.XMax = 1;
+        reset = true;
     }
-
-    QScrollBar *v = verticalScrollBar();
-    const double ys = FZoom.YMax - FZoom.YMin;
-    FVirtualHeight = ch - 1;
-    if (ys < 1 && ys > 0) {
-        FVirtualHeight = int(std::lround((ch - 1) / ys));
-        if (FVirtualHeight > height()) {
-            const int range = FVirtualHeight - (ch - 1);
-            v->setRange(0, range);
-            v->setPageStep(std::max(1, ch - 1));
-            v->setSingleStep(std::max(1, (ch - 1) / 20));
-            const double rest = 1 - FZoom.YMax + FZoom.YMin;
-            v->setValue(rest > 0 ? int(std::lround(range * (1 - FZoom.YMax) / rest)) : 0);
-        } else {
-            v->setRange(0, 0);
-            FZoom.YMin = 0;
-            FZoom.YMax = 1;
-            FVirtualHeight = ch - 1;
-            reset = true;
-        }
-    } else {
-        v->setRange(0, 0);
+    if (!LayoutScrollBar(verticalScrollBar(), viewport()->height(), height(), FZoom.YMax - FZoom.YMin,
+                         1 - FZoom.YMax, FVirtualHeight)) {
+        FZoom.YMin = 0;
+        FZoom.YMax = 1;
+        reset = true;
     }
     FSettingScroll = false;
     if (reset)
