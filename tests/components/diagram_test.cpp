@@ -559,6 +559,32 @@ TEST_F(DiagramTest, DestroyingACurveRemovesItsEvaluations)
     EXPECT_EQ(D->Evaluations().Items(0)->Curve(), nullptr);
 }
 
+TEST_F(DiagramTest, DeletingEvaluationsSparesThoseOfHiddenCurves)
+{
+    auto *hidden = new TCurve(D);
+    hidden->SetXAxis(&X);
+    hidden->SetYAxis(&Y);
+    D->Curves().Add(hidden);
+    TDiagramEvaluations &list = D->Evaluations();
+    auto *shownMark = new FakeMark(Curve, 10);
+    auto *freeMark = new FakeMark(nullptr, 20);
+    auto *hiddenMark = new FakeMark(hidden, 30);
+    list.Add(shownMark);
+    list.Add(freeMark);
+    list.Add(hiddenMark);
+    hidden->SetVisible(false);
+    EXPECT_EQ(list.VisibleCount(), 2);
+    list.DeleteLast();
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Items(0), shownMark);
+    EXPECT_EQ(list.Items(1), hiddenMark);
+    list.DeleteAll();
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Items(0), hiddenMark);
+    list.RemoveForCurve(hidden);
+    EXPECT_EQ(list.Count(), 0);
+}
+
 TEST_F(DiagramTest, RenderDrawsScalesAndPlotOntoAnyPainter)
 {
     Fill({{{0, 50}}, {{100, 50}}});
