@@ -117,25 +117,25 @@ std::string ParseSimOptions(const std::vector<std::string> &args, TSimOptions &o
                 return name + ": not a number: " + value;
             return {};
         };
+        auto text = [&](std::string &target) -> std::string {
+            if (!takeValue())
+                return name + " needs a value";
+            target = value;
+            return {};
+        };
         std::string error;
         if (name == "--help" || name == "-h") {
             o.Help = true;
         } else if (name == "--firmware") {
-            if (!takeValue())
-                return name + " needs a value";
-            a.Firmware = value;
+            error = text(a.Firmware);
         } else if (name == "--anode") {
-            if (!takeValue())
-                return name + " needs a value";
-            a.Anode = value;
+            error = text(a.Anode);
         } else if (name == "--crystal") {
-            if (!takeValue())
-                return name + " needs a value";
-            a.Crystal = value;
+            error = text(a.Crystal);
         } else if (name == "--absorber") {
-            if (!takeValue())
-                return name + " needs a value";
-            a.Absorber = value == "none" ? std::string() : value;
+            error = text(a.Absorber);
+            if (a.Absorber == "none")
+                a.Absorber.clear();
         } else if (name == "--background") {
             error = number(a.Background);
         } else if (name == "--scan") {
