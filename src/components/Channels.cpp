@@ -73,28 +73,41 @@ bool TChangedList::Notify(TChangedFlag Kind)
 {
     if (FDestroying)
         return true;
-    bool destroyed = false;
-    bool *outerMark = FDestroyedMark;
-    FDestroyedMark = &destroyed;
-    ++FDispatching;
+    // Puts the dispatch state back on every way out, a throwing handler
+    // included, unless a handler destroyed the list.
+    struct TDispatch {
+        TChangedList *List;
+        bool *OuterMark;
+        bool Destroyed = false;
+        explicit TDispatch(TChangedList *L) : List(L), OuterMark(L->FDestroyedMark)
+        {
+            List->FDestroyedMark = &Destroyed;
+            ++List->FDispatching;
+        }
+        ~TDispatch()
+        {
+            if (Destroyed) {
+                // Tell a Notify further out on the stack that the list is gone.
+                if (OuterMark)
+                    *OuterMark = true;
+                return;
+            }
+            List->FDestroyedMark = OuterMark;
+            if (--List->FDispatching == 0)
+                List->RemoveDeadEntries();
+        }
+    } dispatch(this);
+
     // Entries registered by a handler are appended behind the start index and
     // wait for the next change; removed ones stay as empty entries meanwhile.
     for (size_t i = FEntries.size(); i-- > 0;) {
         if (i >= FEntries.size() || !FEntries[i].Handler)
             continue;
-        std::shared_ptr<const TChangedEvent> handler = FEntries[i].Handler;
+        const std::shared_ptr<const TChangedEvent> handler = FEntries[i].Handler;
         (*handler)(FOwner, Kind);
-        if (destroyed) {
-            // This list is gone; tell a Notify further out on the stack.
-            if (outerMark)
-                *outerMark = true;
+        if (dispatch.Destroyed)
             return false;
-        }
     }
-    --FDispatching;
-    FDestroyedMark = outerMark;
-    if (FDispatching == 0)
-        RemoveDeadEntries();
     return true;
 }
 
@@ -106,8 +119,13 @@ void TChangedList::NotifyDestroyed()
     for (size_t i = FEntries.size(); i-- > 0;) {
         if (!FEntries[i].Handler)
             continue;
-        std::shared_ptr<const TChangedEvent> handler = FEntries[i].Handler;
-        (*handler)(FOwner, chgDestroyed);
+        const std::shared_ptr<const TChangedEvent> handler = FEntries[i].Handler;
+        // This runs from destructors: a failing listener must not stop the
+        // others from dropping their references.
+        try {
+            (*handler)(FOwner, chgDestroyed);
+        } catch (...) {
+        }
     }
     for (const TChanged &entry : FEntries)
         if (entry.Key)
@@ -699,7 +717,8 @@ QString TChannel::GetValueString(bool Formatted, double X) const
     }
 
     // Whole seconds, rounded half to even like the clock the values came from.
-    qint64 s = std::fabs(X) > 2e9 ? 0 : static_cast<qint64>(std::nearbyint(X));
+    // Beyond 2e9 s, and for what is no number, the clock shows 0.
+    qint64 s = !(std::fabs(X) <= 2e9) ? 0 : static_cast<qint64>(std::nearbyint(X));
     // The sign stands once in front, not in every field.
     const bool negative = s < 0;
     if (negative)

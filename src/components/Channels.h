@@ -61,10 +61,13 @@ public:
     int Count() const;
 
     // Calls every handler, from the last registered to the first, with
-    // (Owner, Kind). Returns false when a handler destroyed the owner.
+    // (Owner, Kind). Returns false when a handler destroyed the owner. An
+    // exception of a handler ends the round and reaches the caller; the list
+    // stays usable.
     bool Notify(TChangedFlag Kind);
     // Calls every remaining handler once with chgDestroyed, from the last to
-    // the first, and empties the list for good.
+    // the first (exceptions are swallowed: this runs from destructors), and
+    // empties the list for good.
     void NotifyDestroyed();
     bool Destroying() const { return FDestroying; }
     TObject *Owner() const { return FOwner; }

@@ -136,6 +136,24 @@ TEST(ChangeNotification, HandlerMayDestroyTheChannel)
     EXPECT_EQ(Kinds(other.Calls), std::vector<TChangedFlag>{chgDestroyed});
 }
 
+TEST(ChangeNotification, ThrowingListenerLeavesTheChannelUsable)
+{
+    auto c = std::make_unique<TChannel>();
+    TListener thrower, other;
+    other.Listen(*c);
+    thrower.Listen(*c);
+    thrower.Then = [](TObject *, TChangedFlag) { throw EListIndexError(QStringLiteral("hole")); };
+    EXPECT_THROW(c->SetValueAt(0, 1), EListIndexError);
+    EXPECT_EQ(c->ValueAt(0), 1); // stored before the notification
+    thrower.Then = nullptr;
+    c->SetValueAt(1, 1);
+    EXPECT_EQ(Kinds(other.Calls), std::vector<TChangedFlag>{chgAppended});
+    // Throwing from the destruction notice does not stop the others hearing it.
+    thrower.Then = [](TObject *, TChangedFlag) { throw EListIndexError(QStringLiteral("hole")); };
+    c.reset();
+    EXPECT_EQ(other.Calls.back().second, chgDestroyed);
+}
+
 TEST(ChangeNotification, SetterSpreeInsideUpdateIsHeldBack)
 {
     TChannel c;

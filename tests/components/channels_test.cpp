@@ -382,6 +382,8 @@ TEST(Channel, TimeScaleTextsBothWays)
         {tscMin, 1, -187, "-3:07", "-3"},
         {tscMin, 1, -30, "-0:30", "0"},
         {tscMin, 1, 90.5, "1:30", "1"}, // half to even
+        {tscMin, 1, NAN, "0:00", "0"},
+        {tscHour, 1, 3e9, "0:00:00", "0:00"},
         {tscMilliSec, 4, 0.25, "250.0", "250"},
         {tscMilliSec, 2, 0.1234, "120", "123.4"},
         {tscNone, 2, 12.345678, "12.35", "12.345678"},
