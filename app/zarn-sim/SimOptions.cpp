@@ -52,8 +52,8 @@ Apparatus:
   --background R      counter background in 1/s (default 0.5)
 
 Scans:
-  --scan SPEC         a scan to run; repeat the option for a list run one
-                      after the other. SPEC is a comma-separated list of
+  --scan LIST         a scan to run; repeat the option for a list run one
+                      after the other. LIST is a comma-separated list of
                       U=kV (0..35), I=mA (0..1), b1=deg, b2=deg (start and end,
                       one decimal), db=deg (step, multiple of 0.1), dt=s (gate
                       time, whole seconds), mode=LETTER (C crystal and counter

@@ -137,7 +137,7 @@ TEST_P(SimLines, ScanShowsStartCountsAndStop)
     config.Firmware = "1.9";
     config.IdleSeconds = 1.0;
     config.Faults = GetParam().Faults;
-    struct { const char *Spec; int Steps; } scans[] = {
+    struct { const char *Settings; int Steps; } scans[] = {
         {"U=35,I=1,b1=4,b2=5,db=0.1,dt=1,mode=C", 11},
         {"U=30,I=0.8,b1=10,b2=12,db=0.5,dt=2,mode=S,absorber=Zr", 5},
         {"U=22,I=0.5,b1=-1,b2=0,db=0.2,dt=1,mode=T", 6},
@@ -145,7 +145,7 @@ TEST_P(SimLines, ScanShowsStartCountsAndStop)
     std::vector<TScanSettings> settings;
     for (const auto &s : scans) {
         TScanSettings scan;
-        ASSERT_EQ(ParseScanSettings(s.Spec, scan), "") << s.Spec;
+        ASSERT_EQ(ParseScanSettings(s.Settings, scan), "") << s.Settings;
         settings.push_back(scan);
     }
     config.Scans = settings;
@@ -178,7 +178,7 @@ TEST_P(SimLines, ScanShowsStartCountsAndStop)
         return idle;
     };
     for (std::size_t s = 0; s < settings.size(); ++s) {
-        SCOPED_TRACE(scans[s].Spec);
+        SCOPED_TRACE(scans[s].Settings);
         const TScanSettings &scan = settings[s];
         EXPECT_GE(idleRecords(), 5);  // a second of idle lines at least, minus the noise
         ASSERT_LT(at, r.Events.size());
