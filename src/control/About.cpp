@@ -1,0 +1,184 @@
+#include "About.h"
+
+#include "VersionInfo.h"
+#include "ZarnWebsite.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QtMath>
+
+namespace {
+
+constexpr double BraggAngle = 25;  // degrees; the counter stands at twice it
+
+QPointF Polar(QPointF centre, double radius, double degrees)
+{
+    const double a = qDegreesToRadians(degrees);
+    return centre + QPointF(radius * std::cos(a), -radius * std::sin(a));
+}
+
+} // namespace
+
+QPixmap TAboutBox::Picture(bool manyColours)
+{
+    const int size = PictureSize;
+    QPixmap pixmap(size, size);
+    const QColor background = manyColours ? QColor(18, 32, 58) : QColor(Qt::black);
+    const QColor metal = manyColours ? QColor(170, 178, 190) : QColor(Qt::white);
+    const QColor beam = manyColours ? QColor(255, 214, 64) : QColor(Qt::yellow);
+    const QColor crystal = manyColours ? QColor(120, 200, 255) : QColor(Qt::cyan);
+    const QColor scale = manyColours ? QColor(90, 110, 140) : QColor(Qt::white);
+    pixmap.fill(background);
+
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing, manyColours);
+    const QPointF centre(size * 0.55, size * 0.58);
+
+    // Goniometer scale: a circle with a tick every 10 degrees.
+    p.setPen(QPen(scale, 2));
+    p.setBrush(Qt::NoBrush);
+    const double radius = size * 0.36;
+    p.drawEllipse(centre, radius, radius);
+    for (int degrees = 0; degrees < 360; degrees += 10)
+        p.drawLine(Polar(centre, radius, degrees), Polar(centre, radius - (degrees % 30 ? 6 : 12), degrees));
+
+    // X-ray tube on the left, the beam into the crystal, the reflected beam
+    // at twice the Bragg angle into the counter tube.
+    const double tubeAngle = 180 + BraggAngle;
+    const QPointF tube = Polar(centre, radius * 1.05, tubeAngle);
+    const QPointF counter = Polar(centre, radius * 0.95, BraggAngle);
+    p.setPen(QPen(beam, manyColours ? 5 : 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(tube, centre);
+    p.drawLine(centre, counter);
+
+    p.save();
+    p.translate(tube);
+    p.rotate(-tubeAngle);
+    p.setPen(QPen(metal, 2));
+    p.setBrush(manyColours ? QColor(60, 80, 110) : QColor(Qt::black));
+    p.drawRoundedRect(QRectF(-10, -22, 56, 44), 18, 18);  // the glass bulb
+    p.setBrush(metal);
+    p.drawRect(QRectF(46, -8, 20, 16));                   // anode and collimator
+    p.restore();
+
+    p.save();
+    p.translate(counter);
+    p.rotate(-BraggAngle);
+    p.setPen(QPen(metal, 2));
+    p.setBrush(manyColours ? QColor(200, 60, 60) : QColor(Qt::red));
+    p.drawRect(QRectF(0, -10, 52, 20));                   // counter tube
+    p.restore();
+
+    p.save();
+    p.translate(centre);
+    p.setPen(QPen(metal, 1));
+    p.setBrush(crystal);
+    p.drawRect(QRectF(-26, -5, 52, 10));                  // the crystal lies flat
+    p.restore();
+
+    // The angle between the incoming beam and the crystal.
+    p.setPen(QPen(crystal, 1.5));
+    const double arc = radius * 0.45;
+    p.drawArc(QRectF(centre.x() - arc, centre.y() - arc, 2 * arc, 2 * arc), 180 * 16,
+              int(-BraggAngle * 16));
+    QFont font = p.font();
+    font.setPixelSize(18);
+    font.setItalic(true);
+    p.setFont(font);
+    p.drawText(Polar(centre, arc + 12, 180 + BraggAngle / 2) + QPointF(-16, 8), QString(QChar(0x03B2)));
+
+    font.setItalic(false);
+    font.setBold(true);
+    font.setPixelSize(30);
+    p.setFont(font);
+    p.setPen(metal);
+    p.drawText(QRectF(0, 10, size, 40), Qt::AlignHCenter, QStringLiteral("Zarn"));
+    return pixmap;
+}
+
+TAboutBox::TAboutBox(QWidget *owner)
+    : QDialog(owner),
+      Image256(new QLabel(this)),
+      ProductName(new QLabel(this)),
+      Version(new QLabel(this)),
+      CopyRightLabel(new QLabel(this)),
+      ContactLabel(new QLabel(this)),
+      OkButton(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    Image256->setObjectName(QStringLiteral("Image256"));
+    Version->setObjectName(QStringLiteral("Version"));
+    CopyRightLabel->setObjectName(QStringLiteral("CopyRightLabel"));
+    ContactLabel->setObjectName(QStringLiteral("ContactLabel"));
+    OkButton->setObjectName(QStringLiteral("OkButton"));
+    OkButton->setDefault(true);
+    QFont title = ProductName->font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.5);
+    ProductName->setFont(title);
+    ContactLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    ContactLabel->setOpenExternalLinks(true);
+
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(ProductName);
+    texts->addWidget(Version);
+    texts->addWidget(CopyRightLabel);
+    texts->addWidget(ContactLabel);
+    texts->addStretch(1);
+    auto *okRow = new QHBoxLayout;
+    okRow->addStretch(1);
+    okRow->addWidget(OkButton);
+    texts->addLayout(okRow);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(Image256);
+    layout->addLayout(texts);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Its OK button only hides it: the box lives as long as the program.
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    RetranslateUi();
+    UpdateTexts();
+}
+
+void TAboutBox::RetranslateUi()
+{
+    OkButton->setText(tr("OK"));
+    const QString website = QString::fromUtf8(ZARN_WEBSITE);
+    const QString maker = VersionString(QStringLiteral("CompanyName"));
+    if (website.isEmpty()) {
+        ContactLabel->setText(maker);
+    } else {
+        ContactLabel->setText(maker + QStringLiteral("<br><a href=\"") + website.toHtmlEscaped()
+                              + QStringLiteral("\">") + website.toHtmlEscaped() + QStringLiteral("</a>"));
+    }
+}
+
+void TAboutBox::UpdateTexts()
+{
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    ProductName->setText(VersionString(QStringLiteral("ProductName")));
+    Version->setText(VersionString(QStringLiteral("ProductVersion")));
+    CopyRightLabel->setText(VersionString(QStringLiteral("LegalCopyright")));
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    Image256->setPixmap(Picture(!screen || screen->depth() > 7));
+}
+
+void TAboutBox::showEvent(QShowEvent *event)
+{
+    UpdateTexts();
+    QDialog::showEvent(event);
+}
+
+void TAboutBox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        RetranslateUi();
+    QDialog::changeEvent(event);
+}

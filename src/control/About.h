@@ -1,0 +1,39 @@
+#pragma once
+// The about box: program title, version, copyright and how to reach the
+// maker, with a picture of the apparatus's goniometer. At start-up it is also
+// the splash box shown (not modally) while the apparatus is identified.
+#include <QDialog>
+#include <QPixmap>
+
+class QLabel;
+class QPushButton;
+
+class TAboutBox : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int PictureSize = 300;
+
+    // `owner` is the main window.
+    explicit TAboutBox(QWidget *owner = nullptr);
+
+    // The goniometer picture: X-ray tube, crystal and counter tube at the
+    // Bragg angle. With few colours (a screen of at most 7 bits per pixel)
+    // only black, white and the primary colours are used.
+    static QPixmap Picture(bool manyColours);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void RetranslateUi();
+    void UpdateTexts();
+
+    QLabel *Image256;
+    QLabel *ProductName;
+    QLabel *Version;
+    QLabel *CopyRightLabel;
+    QLabel *ContactLabel;
+    QPushButton *OkButton;
+};

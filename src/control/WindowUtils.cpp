@@ -1,0 +1,89 @@
+#include "WindowUtils.h"
+
+#include "MathCtrls.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QScreen>
+
+QImage GrabControl(QWidget *control)
+{
+    if (!control)
+        return QImage();
+    const QScreen *screen = control->screen();
+    QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
+    if (screen)
+        onScreen = onScreen.intersected(screen->geometry());
+    if (onScreen.isEmpty())
+        return QImage();
+    const QRect local(control->mapFromGlobal(onScreen.topLeft()), onScreen.size());
+    return control->grab(local).toImage();
+}
+
+bool CopyControlToClipboard(QWidget *control)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QImage image = GrabControl(control);
+    if (!image.isNull())
+        QApplication::clipboard()->setImage(image);
+    QApplication::restoreOverrideCursor();
+    return !image.isNull();
+}
+
+void TOwnedWindows::HideOwnedWindows(const QWidget *mainWindow)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window == mainWindow || !window->isWindow() || !window->isVisible())
+            continue;
+        switch (window->windowType()) {
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::SplashScreen:
+        case Qt::Desktop:
+            continue;
+        default:
+            break;
+        }
+        FHidden.append(window);
+        window->hide();
+    }
+}
+
+void TOwnedWindows::ShowOwnedWindows()
+{
+    for (auto window = FHidden.crbegin(); window != FHidden.crend(); ++window)
+        if (*window)
+            (*window)->show();
+    FHidden.clear();
+}
+
+namespace {
+
+void RelayoutLabel(QWidget *widget)
+{
+    if (auto *math = qobject_cast<TMathLabel *>(widget)) {
+        math->AdjustBounds();
+        math->updateGeometry();
+    } else if (auto *label = qobject_cast<QLabel *>(widget)) {
+        label->updateGeometry();
+        const QWidget *parent = label->parentWidget();
+        // A layout sizes its labels from their size hints; others size themselves.
+        if ((!parent || !parent->layout()) && !label->wordWrap())
+            label->adjustSize();
+    }
+}
+
+} // namespace
+
+void RelayoutLabels(QWidget *root)
+{
+    const QWidgetList roots = root ? QWidgetList{root} : QApplication::topLevelWidgets();
+    for (QWidget *top : roots) {
+        RelayoutLabel(top);
+        const QList<QWidget *> children = top->findChildren<QWidget *>();
+        for (QWidget *child : children)
+            RelayoutLabel(child);
+    }
+}
