@@ -477,7 +477,8 @@ void TChannel::Changed(TChangedFlag Kind)
 {
     if (Kind != chgLiveValue)
         FModified = true;
-    if (FUpdateCount > 0)
+    // Nothing is announced any more once the end has been announced.
+    if (FUpdateCount > 0 || FListeners.Destroying())
         return;
     RunAutoRange();
     if (!FListeners.Notify(Kind))

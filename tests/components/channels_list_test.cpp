@@ -67,7 +67,14 @@ TEST(ChangeNotification, DestroyedChannelTellsEveryListenerOnce)
     a.Listen(*c);
     b.Listen(*c);
     TObject *sender = c.get();
+    // A listener that still stores a value on hearing the end: nothing more
+    // is announced, neither to listeners nor to OnChange.
+    bool onChange = false;
+    c->OnChange = [&](TObject *, TChangedFlag) { onChange = true; };
+    TChannel *dying = c.get();
+    b.Then = [dying](TObject *, TChangedFlag) { dying->SetValueAt(0, 1); };
     c.reset();
+    EXPECT_FALSE(onChange);
     ASSERT_EQ(a.Calls.size(), 1u);
     EXPECT_EQ(a.Calls[0], std::make_pair(sender, chgDestroyed));
     ASSERT_EQ(b.Calls.size(), 1u);
