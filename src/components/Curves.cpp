@@ -432,9 +432,18 @@ void TCurve::Draw(QPainter &canvas, bool incremental)
         FRainbowX = INT_MIN;
         FLine.Reset();
         FHighlightShown = false;
+        FTailPatch = QImage();
         if (FStyle & cstAxes)
             DrawAxes(canvas);
+    } else if (!FTailPatch.isNull()) {
+        canvas.save();
+        canvas.resetTransform();
+        canvas.setClipping(false);
+        canvas.setCompositionMode(QPainter::CompositionMode_Source);
+        canvas.drawImage(FTailOrigin, FTailPatch);
+        canvas.restore();
     }
+    FTailPatch = QImage();
     DrawRange(canvas, FNext, FYAxis->Count(), FColor, true, false);
 }
 
@@ -576,9 +585,31 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
         if (lines)
             pass.Line.Add(p, polys);
     }
-    flushLines(true);
+    if (!keepState) {
+        flushLines(true);
+        return;
+    }
+    flushLines(false);
+    // The end of a spline depends on the points still to come: what lies
+    // under it is kept, so that the next incremental pass can put it back
+    // before it draws the end for good.
+    pass.Line.Finish(polys);
+    if (!polys.empty() && polys.front().size() > 1) {
+        auto *image = dynamic_cast<QImage *>(canvas.device());
+        if (image) {
+            const int margin = std::max(1, canvas.pen().width()) + 2;
+            QRect box = canvas.deviceTransform().mapRect(polys.front().boundingRect()).adjusted(-margin, -margin,
+                                                                                              margin, margin);
+            box = box.intersected(image->rect());
+            if (!box.isEmpty()) {
+                FTailPatch = image->copy(box);
+                FTailOrigin = box.topLeft();
+            }
+        }
+    }
+    flushLines(false);
 
-    if (keepState) {
+    {
         FNext = std::max(from, to);
         FColor = pass.Color;
         FHadX = pass.HadX;

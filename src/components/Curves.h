@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFlags>
+#include <QImage>
 #include <QPoint>
 #include <QPolygon>
 
@@ -188,6 +189,9 @@ private:
     QPoint FPrev;
     int FRainbowX = INT_MIN;
     TLineBuilder FLine;
+    // What the provisional end of a spline covers in the plot image.
+    QImage FTailPatch;
+    QPoint FTailOrigin;
 
     int FHighlightFirst = -1;
     int FHighlightLast = -1;

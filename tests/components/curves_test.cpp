@@ -379,4 +379,39 @@ TEST(Curves, ForwardsWithTheCurveAsSenderAndAnnouncesItsOwnChanges)
     EXPECT_EQ(heard[0], std::make_pair(static_cast<TObject *>(&curves), chgFormat));
 }
 
+// Drawing a series point by point, as during a scan, gives the picture of
+// one full drawing: the splines' provisional ends leave nothing behind (the
+// painter joins a polyline's segments a pixel differently from single ones).
+TEST_F(CurveTest, IncrementalDrawingMatchesAFullDrawing)
+{
+    struct Case
+    {
+        TCurveStyle style;
+        int tolerance; // differing pixels
+    };
+    for (const Case c : {Case{cstLines, 5}, Case{cstLines | cstBezier, 5}, Case{cstLines | cstAkima, 5},
+                         Case{cstDots | cstAutoMarks, 0}}) {
+        Curve.SetStyle(c.style);
+        X.ClearValues();
+        Y.ClearValues();
+        Image.fill(Qt::white);
+        Draw();
+        for (int i = 0; i < 60; ++i) {
+            if (i == 30)
+                continue; // a gap: the second series
+            X.SetValueAt(i, 1 + i * 1.6);
+            Y.SetValueAt(i, 50 + 40 * std::sin(i * 0.5));
+            Draw(true);
+        }
+        const QImage incremental = Image;
+        Image.fill(Qt::white);
+        Draw();
+        int differing = 0;
+        for (int y = 0; y < Image.height(); ++y)
+            for (int x = 0; x < Image.width(); ++x)
+                differing += Image.pixel(x, y) != incremental.pixel(x, y);
+        EXPECT_LE(differing, c.tolerance) << int(c.style);
+    }
+}
+
 } // namespace
