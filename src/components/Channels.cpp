@@ -270,17 +270,24 @@ TValueBlock &TChannel::BlockFor(int I)
     return *FBlocks[block];
 }
 
+void TChannel::Vacate(TValueBlock &Block, size_t Slot)
+{
+    // Taking away a value at an edge of the extent may shrink it: the block
+    // is scanned again when the range is next asked for.
+    if (!Block.Valid[Slot])
+        return;
+    const double old = Block.Values[Slot];
+    if (Block.All.IsEdge(old) || Block.Positive.IsEdge(old)) {
+        Block.Dirty = true;
+        FExtentsValid = false;
+    }
+}
+
 void TChannel::StoreAt(int I, double X)
 {
     TValueBlock &block = BlockFor(I);
     const size_t slot = static_cast<size_t>(SlotOf(I));
-    if (block.Valid[slot]) {
-        const double old = block.Values[slot];
-        if (block.All.IsEdge(old) || block.Positive.IsEdge(old)) {
-            block.Dirty = true;
-            FExtentsValid = false;
-        }
-    }
+    Vacate(block, slot);
     block.Values[slot] = X;
     block.Valid[slot] = true;
     if (std::isfinite(X) && !block.Dirty) {
@@ -301,13 +308,7 @@ void TChannel::ClearAt(int I)
 {
     TValueBlock &block = *FBlocks[static_cast<size_t>(BlockOf(I))];
     const size_t slot = static_cast<size_t>(SlotOf(I));
-    if (block.Valid[slot]) {
-        const double old = block.Values[slot];
-        if (block.All.IsEdge(old) || block.Positive.IsEdge(old)) {
-            block.Dirty = true;
-            FExtentsValid = false;
-        }
-    }
+    Vacate(block, slot);
     block.Valid[slot] = false;
     block.Values[slot] = 0;
 }

@@ -290,6 +290,7 @@ private:
     TValueBlock &BlockFor(int I);
     void StoreAt(int I, double X);
     void ClearAt(int I);
+    void Vacate(TValueBlock &Block, size_t Slot);
     void InvalidateExtents();
     void RefreshExtents();
     void RunAutoRange();
