@@ -39,7 +39,8 @@ QPixmap TAboutBox::Picture(bool manyColours)
 
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing, manyColours);
-    const QPointF centre(size * 0.55, size * 0.58);
+    p.setRenderHint(QPainter::TextAntialiasing, manyColours);
+    const QPointF centre(size * 0.5, size * 0.58);
 
     // Goniometer scale: a circle with a tick every 10 degrees.
     p.setPen(QPen(scale, 2));
@@ -49,23 +50,26 @@ QPixmap TAboutBox::Picture(bool manyColours)
     for (int degrees = 0; degrees < 360; degrees += 10)
         p.drawLine(Polar(centre, radius, degrees), Polar(centre, radius - (degrees % 30 ? 6 : 12), degrees));
 
-    // X-ray tube on the left, the beam into the crystal, the reflected beam
-    // at twice the Bragg angle into the counter tube.
-    const double tubeAngle = 180 + BraggAngle;
-    const QPointF tube = Polar(centre, radius * 1.05, tubeAngle);
-    const QPointF counter = Polar(centre, radius * 0.95, BraggAngle);
+    // The beam leaves the tube's collimator, meets the crystal's surface at
+    // the Bragg angle and is reflected into the counter tube, which stands at
+    // twice that angle from the incoming beam.
+    const double tubeAngle = 180 - BraggAngle;
+    const double arm = radius * 0.62;
+    const QPointF tube = Polar(centre, arm, tubeAngle);
+    const QPointF counter = Polar(centre, arm, BraggAngle);
     p.setPen(QPen(beam, manyColours ? 5 : 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(tube, centre);
     p.drawLine(centre, counter);
 
+    // Both arms are drawn along their local x axis, which points away from the centre.
     p.save();
     p.translate(tube);
     p.rotate(-tubeAngle);
     p.setPen(QPen(metal, 2));
-    p.setBrush(manyColours ? QColor(60, 80, 110) : QColor(Qt::black));
-    p.drawRoundedRect(QRectF(-10, -22, 56, 44), 18, 18);  // the glass bulb
     p.setBrush(metal);
-    p.drawRect(QRectF(46, -8, 20, 16));                   // anode and collimator
+    p.drawRect(QRectF(0, -6, 18, 12));                     // collimator
+    p.setBrush(manyColours ? QColor(60, 80, 110) : QColor(Qt::black));
+    p.drawRoundedRect(QRectF(18, -20, 52, 40), 16, 16);    // the glass bulb
     p.restore();
 
     p.save();
@@ -73,26 +77,28 @@ QPixmap TAboutBox::Picture(bool manyColours)
     p.rotate(-BraggAngle);
     p.setPen(QPen(metal, 2));
     p.setBrush(manyColours ? QColor(200, 60, 60) : QColor(Qt::red));
-    p.drawRect(QRectF(0, -10, 52, 20));                   // counter tube
+    p.drawRect(QRectF(0, -10, 56, 20));                    // counter tube
     p.restore();
 
     p.save();
     p.translate(centre);
     p.setPen(QPen(metal, 1));
     p.setBrush(crystal);
-    p.drawRect(QRectF(-26, -5, 52, 10));                  // the crystal lies flat
+    p.drawRect(QRectF(-26, 0, 52, 10));                    // the crystal, surface up
     p.restore();
 
-    // The angle between the incoming beam and the crystal.
+    // The glancing angle between the incoming beam and the crystal's surface.
     p.setPen(QPen(crystal, 1.5));
-    const double arc = radius * 0.45;
+    const double arc = radius * 0.42;
     p.drawArc(QRectF(centre.x() - arc, centre.y() - arc, 2 * arc, 2 * arc), 180 * 16,
               int(-BraggAngle * 16));
     QFont font = p.font();
+    if (!manyColours)
+        font.setStyleStrategy(QFont::NoAntialias);
     font.setPixelSize(18);
     font.setItalic(true);
     p.setFont(font);
-    p.drawText(Polar(centre, arc + 12, 180 + BraggAngle / 2) + QPointF(-16, 8), QString(QChar(0x03B2)));
+    p.drawText(Polar(centre, arc + 14, 180 - BraggAngle / 2) + QPointF(-8, 6), QString(QChar(0x03B2)));
 
     font.setItalic(false);
     font.setBold(true);

@@ -4,6 +4,7 @@
 #include "Measurement.h"
 #include "NumberText.h"
 #include "SettingsStore.h"
+#include "WindowUtils.h"
 #include "ZarnErrors.h"
 #include "ZarnSerial.h"
 
@@ -403,6 +404,8 @@ void TSettingsForm::SetLanguage(int index)
     SetHelpLanguage(LanguageIndex());
     if (OnSetLanguage)
         OnSetLanguage(LanguageIndex());
+    // New texts have new widths.
+    RelayoutLabels();
 }
 
 void TSettingsForm::LanguageComboBoxChange()

@@ -73,7 +73,8 @@ public:
     // 2 English, 3 French, 4 Italian, 6 Spanish.
     int LanguageIndex() const;
     // Selects the language (any index not offered counts as German), points
-    // the help at its folder and tells the window through OnSetLanguage.
+    // the help at its folder, tells the window through OnSetLanguage and
+    // lets every label measure its (new) text.
     void SetLanguage(int index);
     // "Save New Parameters": port, language and display flags as defaults.
     void SaveDefaultButtonClick();
