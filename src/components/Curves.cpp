@@ -239,6 +239,18 @@ struct TCurve::TPass
 
 TCurve::TCurve(TDiagram *diagram) : FDiagram(diagram) {}
 
+TCurve::TCurve(TDiagram *diagram, TChannel *yAxis, TChannel *xAxis) : FDiagram(diagram)
+{
+    SetXAxis(xAxis);
+    SetYAxis(yAxis);
+    if (diagram) {
+        FStyle = diagram->Style();
+        FAutoBarWidth = diagram->AutoBarWidth();
+        FDefaultBarWidth = diagram->DefaultBarWidth();
+        SetLineWidth(diagram->LineWidth());
+    }
+}
+
 TCurve::~TCurve()
 {
     if (FXAxis)

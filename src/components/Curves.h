@@ -83,6 +83,9 @@ class TCurve : public TObject
 {
 public:
     explicit TCurve(TDiagram *diagram = nullptr);
+    // A curve of the diagram over these channels, drawn the way the
+    // diagram's Style, LineWidth and bar settings say.
+    TCurve(TDiagram *diagram, TChannel *yAxis, TChannel *xAxis);
     ~TCurve() override;
     TCurve(const TCurve &) = delete;
     TCurve &operator=(const TCurve &) = delete;

@@ -10,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -108,6 +109,7 @@ TDiagram::TDiagram(QWidget *parent) : QAbstractScrollArea(parent)
 {
     setObjectName(QStringLiteral("Diagram"));
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::CrossCursor);
@@ -1001,8 +1003,10 @@ void TDiagram::BeginMode(TMode mode)
     FSavedStatus = FStatusLine;
     FRubber = TRubber();
     FFirstPosition = FLastPosition = -1;
-    if (viewport()->isVisible())
+    if (viewport()->isVisible()) {
         viewport()->grabMouse();
+        setFocus(Qt::OtherFocusReason); // for Esc
+    }
 }
 
 void TDiagram::EndMode(bool restoreStatus)
@@ -1470,6 +1474,17 @@ void TDiagram::mouseDoubleClickEvent(QMouseEvent *event)
             action();
         break;
     }
+}
+
+void TDiagram::keyPressEvent(QKeyEvent *event)
+{
+    // Esc leaves a mode as a right click does.
+    if (event->key() == Qt::Key_Escape && ModeActive()) {
+        CancelMode();
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void TDiagram::TrackScroll()

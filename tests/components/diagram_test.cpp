@@ -228,7 +228,7 @@ TEST_F(DiagramTest, ZoomRectangleMustBeLargeEnough)
 TEST_F(DiagramTest, CancellingAModeRestoresTheStatusLine)
 {
     Fill({{{10, 50}}, {{20, 50}}, {{30, 50}}});
-    enum Trigger { RightClick, ClickOutside, DoubleClick };
+    enum Trigger { RightClick, ClickOutside, DoubleClick, Escape };
     struct Case
     {
         const char *name;
@@ -245,6 +245,7 @@ TEST_F(DiagramTest, CancellingAModeRestoresTheStatusLine)
         {"marker, right click", [&] { D->StartVerticalMarker(nullptr); }, RightClick},
         {"marker, outside", [&] { D->StartHorizontalMarker(nullptr); }, ClickOutside},
         {"difference, double click", [&] { D->StartDifference(nullptr); }, DoubleClick},
+        {"zoom, Esc", [&] { D->StartZoom(); }, Escape},
     };
     for (const Case &c : cases) {
         D->SetStatusLine(QStringLiteral("result 42"));
@@ -262,6 +263,9 @@ TEST_F(DiagramTest, CancellingAModeRestoresTheStatusLine)
             break;
         case DoubleClick:
             QTest::mouseDClick(View(), Qt::LeftButton, {}, QPoint(60, 150));
+            break;
+        case Escape:
+            QTest::keyClick(D, Qt::Key_Escape);
             break;
         }
         EXPECT_FALSE(D->ModeActive()) << c.name;
@@ -548,6 +552,24 @@ TEST_F(DiagramTest, TextCommandAsksThenPlaces)
     EXPECT_EQ(placed.Size, 20);
     EXPECT_EQ(placed.Orientation, 1);
     EXPECT_EQ(D->TextMark().Size, 20) << "the next text mark gets the same size";
+}
+
+TEST_F(DiagramTest, NewCurvesTakeTheDiagramsDrawingSettings)
+{
+    D->SetStyle(cstDots | cstAutoMarks);
+    D->SetLineWidth(4);
+    D->SetAutoBarWidth(true);
+    D->SetDefaultBarWidth(0.5);
+    TChannel y;
+    auto *curve = new TCurve(D, &y, &X);
+    D->Curves().Add(curve);
+    EXPECT_EQ(curve->Style(), cstDots | cstAutoMarks);
+    EXPECT_EQ(curve->LineWidth(), 4);
+    EXPECT_EQ(y.Pen().width(), 4);
+    EXPECT_TRUE(curve->AutoBarWidth());
+    EXPECT_DOUBLE_EQ(curve->DefaultBarWidth(), 0.5);
+    EXPECT_EQ(Curve->Style(), cstDots | cstAutoMarks) << "the setters reach every curve";
+    D->Curves().SetCurve(1, nullptr);
 }
 
 TEST_F(DiagramTest, DestroyingACurveRemovesItsEvaluations)
