@@ -51,23 +51,19 @@ function(zarn_tests)
     add_executable(${target} ${test_source} ${support})
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests/support)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} zarn_test_support zarn_options)
-    # The tools that end-to-end tests start are found through the environment.
-    set(environment "QT_QPA_PLATFORM=offscreen")
+    # End-to-end tests start our executables; their paths are compiled in
+    # (see tests/support/ToolPath.h).
     foreach(tool zarn-sim zarn-cli zarn)
       if(TARGET ${tool})
         string(TOUPPER ${tool} variable)
         string(REPLACE "-" "_" variable ${variable})
-        list(APPEND environment "${variable}=$<TARGET_FILE:${tool}>")
-        # gtest_discover_tests (CMake 3.25) splits a list-valued ENVIRONMENT
-        # apart, so only its first entry arrives; the path is compiled in as
-        # well, for tests to fall back on.
         target_compile_definitions(${target} PRIVATE "${variable}_PATH=\"$<TARGET_FILE:${tool}>\"")
         add_dependencies(${target} ${tool})
       endif()
     endforeach()
     gtest_discover_tests(${target}
       TEST_PREFIX "${folder}."
-      PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120
       DISCOVERY_TIMEOUT 60
       DISCOVERY_MODE PRE_TEST)
   endforeach()

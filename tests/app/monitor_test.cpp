@@ -1,5 +1,7 @@
 // End to end: zarn-sim on a pseudo-terminal, zarn-cli monitor on that port,
 // and what the monitor prints for a short scan.
+#include "ToolPath.h"
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -15,16 +17,9 @@ namespace {
 
 constexpr int PatienceMs = 30000;  // generous: the machine may be loaded
 
-// The tools come from the environment; ctest may lose all but its first
-// variable, so the build also compiles their paths in.
-QString Tool(const char *variable, const char *builtPath)
-{
-    const QString path = QString::fromLocal8Bit(qgetenv(variable));
-    return path.isEmpty() ? QString::fromLocal8Bit(builtPath) : path;
-}
 
-QString SimPath() { return Tool("ZARN_SIM", ZARN_SIM_PATH); }
-QString CliPath() { return Tool("ZARN_CLI", ZARN_CLI_PATH); }
+QString SimPath() { return ToolPath("ZARN_SIM", ZARN_SIM_PATH); }
+QString CliPath() { return ToolPath("ZARN_CLI", ZARN_CLI_PATH); }
 
 // A started zarn-sim and the port it announced on its first line.
 struct TSimulator
