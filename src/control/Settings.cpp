@@ -46,16 +46,6 @@ bool IsComAlias(const QString &port)
     return alias.match(port).hasMatch();
 }
 
-// Restores the cursor on every path out of a long operation.
-class TBusyCursor
-{
-public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor &) = delete;
-    TBusyCursor &operator=(const TBusyCursor &) = delete;
-};
-
 } // namespace
 
 TSettingsForm::TSettingsForm(TZarnSerial *serial, TMeasurement *measurement, QWidget *parent)
@@ -233,6 +223,17 @@ void TSettingsForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+void TSettingsForm::done(int result)
+{
+    // Cancelled edits leave the controls too, so that nothing applies them later.
+    if (result != QDialog::Accepted) {
+        SetSpacing(FCrystal->Spacing());
+        SetEnergyMode(FCrystal->EnergyMode());
+        FChanged = false;
+    }
+    QDialog::done(result);
+}
+
 // --- Crystal ---
 
 void TSettingsForm::SetSpacing(double x)
@@ -370,7 +371,7 @@ void TSettingsForm::SelectPort(const QString &port)
 void TSettingsForm::SerialComboBoxChange(const QString &port)
 {
     {
-        TBusyCursor busy;
+        const TBusyCursor busy;
         SetIdent(QString());
         if (FSerial) {
             FSerial->SetCommPort(port);

@@ -98,6 +98,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void done(int result) override;
     void changeEvent(QEvent *event) override;
 
 private:

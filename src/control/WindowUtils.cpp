@@ -7,6 +7,16 @@
 #include <QLabel>
 #include <QScreen>
 
+TBusyCursor::TBusyCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TBusyCursor::~TBusyCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
 QImage GrabControl(QWidget *control)
 {
     if (!control)
@@ -23,11 +33,10 @@ QImage GrabControl(QWidget *control)
 
 bool CopyControlToClipboard(QWidget *control)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TBusyCursor busy;
     const QImage image = GrabControl(control);
     if (!image.isNull())
         QApplication::clipboard()->setImage(image);
-    QApplication::restoreOverrideCursor();
     return !image.isNull();
 }
 

@@ -7,6 +7,16 @@
 #include <QPointer>
 #include <QWidget>
 
+// The hourglass for a long operation, restored on every path out of it.
+class TBusyCursor
+{
+public:
+    TBusyCursor();
+    ~TBusyCursor();
+    TBusyCursor(const TBusyCursor &) = delete;
+    TBusyCursor &operator=(const TBusyCursor &) = delete;
+};
+
 // The part of `control` that lies on its screen, as a picture: what "Copy
 // Diagram" and "Copy Window" put on the clipboard. Empty when none of it is
 // on a screen.

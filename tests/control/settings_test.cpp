@@ -145,6 +145,9 @@ TEST_F(SettingsFormTest, CancelKeepsTheStoredCrystalAndShowsItAgain)
         EXPECT_DOUBLE_EQ(Form.Spacing(), 564.02) << edit;
         EXPECT_EQ(Form.EnergyMode(), emMolybdenum) << edit;
         EXPECT_EQ(Measurement.LambdaChannel.Count(), applied) << edit;
+        Form.ApplyCrystal();
+        EXPECT_DOUBLE_EQ(Form.Spacing(), 564.02) << edit << ": nothing cancelled is applied later";
+        EXPECT_EQ(Form.EnergyMode(), emMolybdenum) << edit;
         Show();
         EXPECT_EQ(Edit()->text(), FormatGeneralLocal(564.02)) << edit;
         EXPECT_TRUE(Child<QRadioButton>("EnergyRadio1")->isChecked()) << edit;
