@@ -168,8 +168,13 @@ void TMeasurement::StartScan()
 
 TChannel *TMeasurement::AddRateColumn()
 {
+    return AddRateColumn(std::make_unique<TChannel>());
+}
+
+TChannel *TMeasurement::AddRateColumn(std::unique_ptr<TChannel> values)
+{
     const int n = FRateChannels.Count();
-    auto *column = new TChannel;
+    TChannel *column = values.release();
     column->AssignFormat(RateTemplateChannel);
     column->SetSymbol(QStringLiteral("R_") + QString::number(n));
     FRateChannels.Add(column);

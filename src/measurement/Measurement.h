@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct TBragg;
@@ -88,6 +89,8 @@ public:
     // Creates rate column R_n (and T_n when n > 0) as a new scan does; the
     // file reader calls the same helpers so that loaded columns look alike.
     TChannel *AddRateColumn();
+    // The same with a column whose values were read elsewhere (a file).
+    TChannel *AddRateColumn(std::unique_ptr<TChannel> column);
     TChannel *AddTransColumn();
     // Computes T_k = R_k · 100 / R_0 row by row where R_0 is nonzero.
     void ComputeTransColumn(int k);

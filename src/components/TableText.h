@@ -1,0 +1,21 @@
+#pragma once
+// The text of a table as "Copy Table" puts it on the clipboard, built from
+// the columns alone, so that the window and the headless tool give the same
+// text.
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TChannel;
+
+// A header row with each column's symbol and unit, then one row per position
+// (as many as the longest column has) with each column's cell text, empty
+// where a column holds no value.
+QList<QStringList> TableCells(const QList<TChannel *> &columns);
+
+// The cells tab-separated, every line ending in CR LF; empty without columns.
+// When systemSeparator differs from the program's decimal separator, the
+// program's separator is replaced by the system's throughout (spreadsheets
+// read numbers in the user's regional format).
+QString TableText(const QList<TChannel *> &columns, QChar systemSeparator);

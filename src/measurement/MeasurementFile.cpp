@@ -1,0 +1,515 @@
+#include "MeasurementFile.h"
+
+#include "BraggParams.h"
+#include "NumberText.h"
+#include "Windows1252.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringList>
+#include <QTextStream>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString Magic = QStringLiteral("OV01");
+
+// Nobody records that many scans; a block header that claims more is broken
+// and must not make the reader allocate for it.
+constexpr int MaxColumns = 1 << 16;
+
+// The texts that say why a file could not be read or written.
+struct TFileTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(MeasurementFile)
+};
+
+// The writers of the channels end their lines with LF; the file has CR LF.
+class TCrLfDevice final : public QIODevice
+{
+public:
+    explicit TCrLfDevice(QIODevice &target) : FTarget(target) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        FBuffer.resize(0);
+        const char *end = data + size;
+        for (const char *p = data; p < end;) {
+            const char *lf = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+            const char *stop = lf ? lf : end;
+            FBuffer.append(p, stop - p);
+            if (!lf)
+                break;
+            FBuffer.append("\r\n", 2);
+            p = lf + 1;
+        }
+        // A full disk shows first as a short write; the next one fails.
+        for (qint64 done = 0; done < FBuffer.size();) {
+            const qint64 n = FTarget.write(FBuffer.constData() + done, FBuffer.size() - done);
+            if (n <= 0)
+                return -1;
+            done += n;
+            FWritten += n;
+        }
+        return size;
+    }
+
+public:
+    qint64 Written() const { return FWritten; }
+
+private:
+    QIODevice &FTarget;
+    QByteArray FBuffer;
+    qint64 FWritten = 0;
+};
+
+// A record text is one line; a line break inside would shift every record
+// after it.
+QString OneLine(QString text)
+{
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+QStringList Fields(const QString &line)
+{
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    return line.split(blanks, Qt::SkipEmptyParts);
+}
+
+void WriteHeaderOf(QTextStream &out, const TChannel &channel)
+{
+    QString text;
+    {
+        QTextStream header(&text);
+        channel.WriteHeader(header);
+    }
+    out << Windows1252AsLatin1(text);
+}
+
+// The file carries the angle of the first row as the Min of the angle
+// header; a copy takes it, so the channel itself never changes for a save.
+void WriteAngleHeader(QTextStream &out, const TChannel &theta)
+{
+    if (!theta.HasValueAt(0)) {
+        WriteHeaderOf(out, theta);
+        return;
+    }
+    TChannel copy;
+    copy.AssignFormat(theta);
+    copy.Setdt(theta.dt());
+    copy.SetAutoUnitFactor(theta.AutoUnitFactor());
+    copy.SetMin(theta.ValueAt(0));
+    WriteHeaderOf(out, copy);
+}
+
+void WriteScanLine(QTextStream &out, const TChannel &column)
+{
+    out << FormatGeneral(column.dt()) << ' ';
+    if (const auto *params = dynamic_cast<const TBraggParams *>(column.AttachedObject()))
+        out << FormatGeneral(params->U) << ' ' << FormatGeneral(params->I) << ' '
+            << FormatGeneral(params->dt) << ' ' << FormatGeneral(params->dBeta);
+    out << '\n';
+}
+
+// --- Reading ---
+
+struct TScanLine
+{
+    double Voltage = 0;
+    bool HasParams = false;
+    double U = 0, I = 0, GateTime = 0, AngleStep = 0;
+};
+
+// A data block read into channels of its own, which the measurement later
+// adopts without copying a value.
+struct TBlock
+{
+    std::vector<std::unique_ptr<TChannel>> Columns;
+    int Rows = 0;
+};
+
+// Everything a file holds, read and checked before the measurement changes.
+struct TFileContents
+{
+    std::array<QString, 4> Headers;  // angle, wavelength, energy, rate template
+    TBlock Rates;
+    std::vector<TScanLine> Scans;
+    TCrystalSettings Crystal;
+    TBlock Planck, Moseley;
+    TMeasurementView View;
+};
+
+class TFileReader
+{
+    Q_DECLARE_TR_FUNCTIONS(MeasurementFile)
+
+public:
+    explicit TFileReader(QIODevice &device) : FIn(&device)
+    {
+        FIn.setEncoding(QStringConverter::Latin1);
+    }
+
+    [[noreturn]] static void Unreadable(const QString &what)
+    {
+        throw EMeasurementFileError(QString(), what);
+    }
+
+    QString Line()
+    {
+        QString line = FIn.readLine();
+        if (line.isNull())
+            Unreadable(tr("The file ends before its records are complete."));
+        return line;
+    }
+
+    static double Real(const QString &token, const QString &what)
+    {
+        try {
+            return ParseNumber(token);
+        } catch (const EConvertError &) {
+            Unreadable(what);
+        }
+    }
+
+    static int Integer(const QString &token, const QString &what)
+    {
+        bool ok = false;
+        const int value = token.toInt(&ok);
+        if (!ok)
+            Unreadable(what);
+        return value;
+    }
+
+    QString Header()
+    {
+        QString text;
+        for (int line = 0; line < 4; ++line)
+            text += Windows1252FromLatin1(Line()) + QLatin1Char('\n');
+        return text;
+    }
+
+    TBlock Block(const QString &what)
+    {
+        // The block's own reader takes the "c r" line; it is looked at first
+        // to give the reader exactly the channels the block needs.
+        const qint64 start = FIn.pos();
+        const QStringList head = Fields(Line());
+        bool okC = false, okR = false;
+        const int c = head.size() == 2 ? head[0].toInt(&okC) : -1;
+        const int r = head.size() == 2 ? head[1].toInt(&okR) : -1;
+        if (!okC || !okR || c < 0 || r < 0 || c > MaxColumns)
+            Unreadable(what);
+        if (start < 0 || !FIn.seek(start))
+            Unreadable(tr("The file cannot be read."));
+        TBlock block;
+        block.Rows = r;
+        for (int j = 0; j < c; ++j)
+            block.Columns.push_back(std::make_unique<TChannel>());
+        TChannels list(false);
+        for (auto &column : block.Columns)
+            list.Add(column.get());
+        try {
+            list.ReadValues(FIn, 0, false, 0, 1);
+        } catch (const EConvertError &) {
+            Unreadable(what);
+        }
+        return block;
+    }
+
+    TScanLine Scan()
+    {
+        const QStringList fields = Fields(Line());
+        const QString what = tr("Unreadable scan line.");
+        TScanLine scan;
+        if (fields.isEmpty())
+            Unreadable(what);
+        scan.Voltage = Real(fields[0], what);
+        // The parameters are read whenever they are there, also for a scan
+        // without tube voltage, so that no scan loses them.
+        if (fields.size() >= 5) {
+            scan.HasParams = true;
+            scan.U = Real(fields[1], what);
+            scan.I = Real(fields[2], what);
+            scan.GateTime = Real(fields[3], what);
+            scan.AngleStep = Real(fields[4], what);
+        } else if (scan.Voltage > 0) {
+            Unreadable(what);
+        }
+        return scan;
+    }
+
+    TZoomWindow Zoom()
+    {
+        const QStringList fields = Fields(Line());
+        const QString what = tr("Unreadable zoom window.");
+        if (fields.size() < 4)
+            Unreadable(what);
+        return {Real(fields[0], what), Real(fields[1], what), Real(fields[2], what), Real(fields[3], what)};
+    }
+
+    void Rest(TFileContents &file)
+    {
+        file.Crystal.FromFileLine(Line());
+        file.Planck = Block(tr("Unreadable Planck table."));
+        file.Moseley = Block(tr("Unreadable Moseley table."));
+        for (TZoomWindow &zoom : file.View.Zoom)
+            zoom = Zoom();
+        const int tab = Integer(Line().trimmed(), tr("Unreadable tab index."));
+        file.View.Tab = tab >= 0 && tab < ExperimentTabCount ? tab : etBragg;
+
+        const QString display = Line();
+        const qsizetype blank = display.indexOf(QLatin1Char(' '));
+        file.View.DisplayFlags = Integer(blank < 0 ? display : display.left(blank), tr("Unreadable display options."));
+        QString status = blank < 0 ? QString() : display.mid(blank + 1);
+        qsizetype lead = 0;
+        while (lead < status.size() && status[lead] == QLatin1Char(' '))
+            ++lead;
+        file.View.StatusLine = Windows1252FromLatin1(QStringView(status).mid(lead));
+
+        const int evaluations = Integer(Line().trimmed(), tr("Unreadable evaluation block."));
+        if (evaluations < 0)
+            Unreadable(tr("Unreadable evaluation block."));
+        // A record the evaluations cannot read costs only that record, so a
+        // block that ends early keeps the records it has.
+        for (int e = 0; e < evaluations; ++e) {
+            const QString record = FIn.readLine();
+            if (record.isNull())
+                break;
+            file.View.EvaluationRecords << Windows1252FromLatin1(record);
+        }
+    }
+
+    // Reads the file up to its scan lines, and on when `whole`.
+    TFileContents Read(bool whole)
+    {
+        if (FIn.readLine() != Magic)
+            Unreadable(tr("Invalid File Format."));
+        TFileContents file;
+        for (QString &header : file.Headers)
+            header = Header();
+        file.Rates = Block(tr("Unreadable data block."));
+        for (size_t j = 0; j < file.Rates.Columns.size(); ++j)
+            file.Scans.push_back(Scan());
+        if (whole)
+            Rest(file);
+        return file;
+    }
+
+private:
+    QTextStream FIn;
+};
+
+void ReadHeaderFrom(TChannel &channel, QString text)
+{
+    QTextStream in(&text, QIODevice::ReadOnly);
+    channel.ReadHeader(in);
+}
+
+void CopyValues(const TBlock &block, int column, TChannel &target)
+{
+    if (column >= int(block.Columns.size()))
+        return;
+    const TChannel &source = *block.Columns[size_t(column)];
+    for (int row = 0; row < source.Count(); ++row)
+        if (source.HasValueAt(row))
+            target.SetValueAt(row, source.ValueAt(row));
+}
+
+int RoundEven(double x)
+{
+    return static_cast<int>(std::nearbyint(x));
+}
+
+// A file's rate template shown logarithmically where the present one is
+// linear, or the other way round: its range in the present representation.
+void ConvertTemplateRange(TChannel &fileTemplate, bool presentLog)
+{
+    const double min = fileTemplate.Min(), max = fileTemplate.Max();
+    if (fileTemplate.LogScale() && !presentLog) {
+        fileTemplate.SetMin(std::pow(10.0, min));
+        fileTemplate.SetMax(std::pow(10.0, max));
+    } else if (!fileTemplate.LogScale() && presentLog) {
+        fileTemplate.SetMin(min <= 0.1 ? -1 : std::log10(min));
+        fileTemplate.SetMax(max > 10 ? std::log10(max) : 1);
+    }
+}
+
+TLoadReport Apply(TFileContents &file, TMeasurement &m, TMeasurementView &view)
+{
+    TLoadReport report;
+    report.FirstNewColumn = m.FRateChannels.Count();
+    report.InAddition = report.FirstNewColumn > 0;
+    report.NewColumns = int(file.Rates.Columns.size());
+
+    if (!report.InAddition) {
+        m.ClearChannels();
+        ReadHeaderFrom(m.ThetaChannel, file.Headers[0]);
+        // Without rows the file has no grid: an empty measurement stays
+        // empty instead of showing a lone angle row.
+        if (file.Rates.Rows > 0)
+            m.ExtendAngleAxis(m.ThetaChannel.Max(), m.ThetaChannel.Min());
+        ReadHeaderFrom(m.LambdaChannel, file.Headers[1]);
+        ReadHeaderFrom(m.EnergyChannel, file.Headers[2]);
+        ReadHeaderFrom(m.RateTemplateChannel, file.Headers[3]);
+    } else {
+        TChannel &dummy = m.DummyChannel;
+        ReadHeaderFrom(dummy, file.Headers[0]);
+        // A file without rows has nothing to place on the grid; its angle
+        // must not move the present rows.
+        if (file.Rates.Rows > 0) {
+            m.ExtendAngleAxis(dummy.Max(), dummy.Min());
+            if (m.FirstAngle() < dummy.Min())
+                report.RowOffset = RoundEven((dummy.Min() - m.FirstAngle()) * 10);
+        }
+        for (int h = 1; h < 4; ++h)
+            ReadHeaderFrom(dummy, file.Headers[size_t(h)]);
+        TChannel &present = m.RateTemplateChannel;
+        ConvertTemplateRange(dummy, present.LogScale());
+        if (dummy.Min() < present.Min())
+            present.SetMin(dummy.Min());
+        if (dummy.Max() > present.Max())
+            present.SetMax(dummy.Max());
+    }
+
+    for (size_t j = 0; j < file.Rates.Columns.size(); ++j) {
+        std::unique_ptr<TChannel> values = std::move(file.Rates.Columns[j]);
+        if (report.RowOffset > 0)
+            values->Shift(report.RowOffset);
+        TChannel *column = m.AddRateColumn(std::move(values));
+        // Loaded columns follow the template's range only through the
+        // explicit re-ranging below, like columns whose scan has ended.
+        column->OnOutOfRange = nullptr;
+        const TScanLine &scan = file.Scans[j];
+        if (scan.Voltage > 0)
+            column->Setdt(scan.Voltage);
+        if (scan.HasParams) {
+            column->SetAttachedObject(
+                std::make_unique<TBraggParams>(scan.U, scan.I, scan.GateTime, scan.AngleStep));
+            column->SetDec(RateDecimalsForGateTime(scan.GateTime));
+        }
+    }
+    m.RateOutOfRange(nullptr, m.RateTemplateChannel.Min(), m.RateTemplateChannel.Max());
+
+    for (int i = m.FTransChannels.Count(); i <= m.FRateChannels.Count() - 2; ++i) {
+        TChannel *column = m.AddTransColumn();
+        m.ComputeTransColumn(i + 1);
+        column->OnOutOfRange = nullptr;
+    }
+
+    if (!report.InAddition) {
+        m.ApplyCrystal(file.Crystal.Spacing(), file.Crystal.EnergyMode());
+        CopyValues(file.Planck, 0, m.UChannel);
+        CopyValues(file.Planck, 1, m.LambdaMinChannel);
+        CopyValues(file.Moseley, 0, m.ZChannel);
+        CopyValues(file.Moseley, 1, m.LambdaKChannel);
+        view = file.View;
+    }
+    m.RecomputeAngleRows();
+    return report;
+}
+
+} // namespace
+
+EMeasurementFileError::EMeasurementFileError(const QString &fileName, const QString &reason)
+    : EZarnError(fileName.isEmpty() ? reason : fileName + QStringLiteral(": ") + reason),
+      FFileName(fileName), FReason(reason)
+{
+}
+
+qint64 WriteMeasurement(QIODevice &device, const TMeasurement &m, const TMeasurementView &view)
+{
+    TCrLfDevice crlf(device);
+    QTextStream out(&crlf);
+    out.setEncoding(QStringConverter::Latin1);
+    const QChar blank = QLatin1Char(' ');
+
+    out << Magic << '\n';
+    WriteAngleHeader(out, m.ThetaChannel);
+    WriteHeaderOf(out, m.LambdaChannel);
+    WriteHeaderOf(out, m.EnergyChannel);
+    WriteHeaderOf(out, m.RateTemplateChannel);
+    m.FRateChannels.WriteValues(out, 0, m.FRateChannels.Count());
+    for (int i = 0; i < m.FRateChannels.Count(); ++i)
+        WriteScanLine(out, *m.FRateChannels.Channel(i));
+    out << m.Crystal.ToFileLine() << '\n';
+    m.FPlanckChannels.WriteValues(out, 0, 2);
+    m.FMoseleyChannels.WriteValues(out, 0, 2);
+    for (const TZoomWindow &zoom : view.Zoom)
+        out << FormatGeneral(zoom.XMin) << blank << FormatGeneral(zoom.XMax) << blank
+            << FormatGeneral(zoom.YMin) << blank << FormatGeneral(zoom.YMax) << '\n';
+    out << view.Tab << '\n';
+    out << view.DisplayFlags << blank << Windows1252AsLatin1(OneLine(view.StatusLine)) << '\n';
+    out << view.EvaluationRecords.size() << '\n';
+    for (const QString &record : view.EvaluationRecords)
+        out << Windows1252AsLatin1(OneLine(record)) << '\n';
+    out.flush();
+    if (out.status() != QTextStream::Ok)
+        throw EMeasurementFileError(QString(), device.errorString().isEmpty()
+                                                   ? TFileTexts::tr("The file cannot be written.")
+                                                   : device.errorString());
+    return crlf.Written();
+}
+
+void SaveMeasurementFile(const QString &fileName, TMeasurement &measurement, const TMeasurementView &view)
+{
+    QSaveFile file(fileName);
+    // Unbuffered, so that every short write of a full disk reaches the
+    // writer, which then fails on the next one; a buffered file would take
+    // the short write for success and commit a cut-off file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw EMeasurementFileError(fileName, file.errorString());
+    qint64 written = 0;
+    try {
+        written = WriteMeasurement(file, measurement, view);
+    } catch (const EMeasurementFileError &e) {
+        file.cancelWriting();
+        throw EMeasurementFileError(fileName, e.Reason());
+    }
+    if (file.size() != written) {
+        file.cancelWriting();
+        throw EMeasurementFileError(fileName, TFileTexts::tr("The file cannot be written."));
+    }
+    if (!file.commit())
+        throw EMeasurementFileError(fileName, file.errorString());
+    measurement.SetModified(false);
+}
+
+TLoadReport ReadMeasurement(QIODevice &device, TMeasurement &measurement, TMeasurementView &view,
+                            const QString &fileName)
+{
+    TFileContents file;
+    try {
+        file = TFileReader(device).Read(measurement.FRateChannels.Count() == 0);
+    } catch (const EMeasurementFileError &e) {
+        throw EMeasurementFileError(fileName, e.Reason());
+    }
+    measurement.BeginChannelUpdate();
+    TLoadReport report;
+    try {
+        report = Apply(file, measurement, view);
+    } catch (...) {
+        measurement.EndChannelUpdate(chgValues);
+        throw;
+    }
+    measurement.EndChannelUpdate(chgValues);
+    measurement.SetModified(false);
+    return report;
+}
+
+TLoadReport LoadMeasurementFile(const QString &fileName, TMeasurement &measurement, TMeasurementView &view)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EMeasurementFileError(fileName, file.errorString());
+    return ReadMeasurement(file, measurement, view, fileName);
+}

@@ -1,0 +1,592 @@
+#include "BraggParams.h"
+#include "Measurement.h"
+#include "MeasurementFile.h"
+#include "NumberText.h"
+#include "ScanPlayer.h"
+#include "Windows1252.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray Written(const TMeasurement &m, const TMeasurementView &view = {})
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    WriteMeasurement(buffer, m, view);
+    return buffer.data();
+}
+
+TLoadReport Read(const QByteArray &bytes, TMeasurement &m, TMeasurementView &view)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadMeasurement(buffer, m, view);
+}
+
+QString Values(const TChannel &channel)
+{
+    QStringList values;
+    for (int row = 0; row < channel.Count(); ++row)
+        values << (channel.HasValueAt(row) ? FormatGeneral(channel.ValueAt(row)) : QStringLiteral("-"));
+    return values.join(QLatin1Char(' '));
+}
+
+QString FormatRecord(const TChannel &channel)
+{
+    QString text;
+    {
+        QTextStream out(&text);
+        channel.WriteHeader(out);
+    }
+    return text.split(QLatin1Char('\n')).value(3);
+}
+
+// Everything of a measurement and its view that a file carries or that
+// loading derives, one line per channel.
+QString Dump(const TMeasurement &m, const TMeasurementView &view)
+{
+    static const char *const fixed[] = {"Theta", "Lambda", "Energy", "RateTemplate", "TransTemplate", "U",
+                                        "U1", "LambdaMin", "Z", "LambdaK", "Z1", "LambdaK1"};
+    QStringList lines;
+    lines << QStringLiteral("crystal ") + m.Crystal.ToFileLine();
+    auto channelLine = [&](const QString &name, const TChannel &channel) {
+        lines << QStringLiteral("%1 [%2|%3|%4] %5 | %6")
+                     .arg(name, channel.Quantity(), channel.Symbol(), channel.Units(), FormatRecord(channel),
+                          Values(channel));
+    };
+    for (int i = 0; i < m.FAllChannels.Count(); ++i)
+        channelLine(QString::fromLatin1(fixed[i]), *m.FAllChannels.Channel(i));
+    for (int i = 0; i < m.FRateChannels.Count(); ++i) {
+        const TChannel &column = *m.FRateChannels.Channel(i);
+        QString scan = QStringLiteral("none");
+        if (auto *p = dynamic_cast<const TBraggParams *>(column.AttachedObject()))
+            scan = QStringLiteral("%1 %2 %3 %4").arg(p->U).arg(p->I).arg(p->dt).arg(p->dBeta);
+        channelLine(QStringLiteral("rate scan=") + scan, column);
+    }
+    for (int i = 0; i < m.FTransChannels.Count(); ++i)
+        channelLine(QStringLiteral("trans"), *m.FTransChannels.Channel(i));
+    for (const TZoomWindow &z : view.Zoom)
+        lines << QStringLiteral("zoom %1 %2 %3 %4").arg(z.XMin).arg(z.XMax).arg(z.YMin).arg(z.YMax);
+    lines << QStringLiteral("tab %1 flags %2 status [%3]").arg(view.Tab).arg(view.DisplayFlags).arg(view.StatusLine);
+    for (const QString &record : view.EvaluationRecords)
+        lines << QStringLiteral("evaluation [%1]").arg(record);
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString CaseFolder()
+{
+    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/files");
+}
+
+// A device that takes a given number of bytes and then refuses, as a disk
+// does when it is full.
+class TFailingDevice final : public QIODevice
+{
+public:
+    explicit TFailingDevice(qint64 capacity) : FCapacity(capacity) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 size) override
+    {
+        if (FWritten + size > FCapacity) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        FWritten += size;
+        return size;
+    }
+
+private:
+    qint64 FCapacity;
+    qint64 FWritten = 0;
+};
+
+void PlayTwoScans(TMeasurement &m)
+{
+    m.ClearChannels();
+    PlayScan(m, TPlayedScan{4.0, 6.0, 0.1, 1, 35, 1});
+    TPlayedScan second{4.0, 6.0, 0.2, 10, 30, 0.8};
+    second.Counts = [](double beta) { return 40 + std::round(beta * 10); };
+    PlayScan(m, second);
+}
+
+// Many scans of many rows: a save that takes a while.
+void FillLarge(TMeasurement &m, int columns, int rows)
+{
+    m.ClearChannels();
+    m.ExtendAngleAxis(4 + rows * 0.1, 4);
+    for (int c = 0; c < columns; ++c) {
+        TChannel *column = m.AddRateColumn();
+        column->OnOutOfRange = nullptr;
+        column->BeginUpdate();
+        for (int row = 0; row < rows; ++row)
+            column->SetValueAt(row, (row * 7 + c * 13) % 1000 / 3.0);
+        column->EndUpdate(chgValues);
+    }
+}
+
+} // namespace
+
+// --- Character set ---
+
+TEST(Windows1252, EveryByteSurvivesAndTheExtrasMapToTheirCharacters)
+{
+    QByteArray all(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        all[b] = char(b);
+    EXPECT_EQ(EncodeWindows1252(DecodeWindows1252(all)), all);
+
+    const struct { char16_t c; unsigned char byte; } cases[] = {
+        {u'°', 0xB0}, {u'µ', 0xB5}, {u'Ö', 0xD6}, {u'ß', 0xDF}, {u'€', 0x80}, {u'–', 0x96},
+        {u'™', 0x99}, {u'Ÿ', 0x9F}, {0x81, 0x81}, {u'λ', '?'}, {0x20AD, '?'}, {u'A', 'A'},
+    };
+    for (const auto &c : cases) {
+        const QString text(QChar(c.c));
+        EXPECT_EQ(EncodeWindows1252(text), QByteArray(1, char(c.byte))) << int(c.c);
+        EXPECT_EQ(Windows1252AsLatin1(text), QString(QChar(char16_t(c.byte)))) << int(c.c);
+        if (c.byte != '?') {
+            EXPECT_EQ(Windows1252FromLatin1(QString(QChar(char16_t(c.byte)))), text) << int(c.c);
+        }
+    }
+}
+
+// --- Golden folders: input.ovx, the measurement it gives (expected.txt), and
+// the bytes a save of it writes (resaved.ovx, or the input itself); or the
+// reason a load refuses it (error.txt). ---
+
+class MeasurementFileCase : public ::testing::TestWithParam<QString>
+{
+};
+
+TEST_P(MeasurementFileCase, LoadsAsExpectedAndSavesTheSameBytes)
+{
+    const QString folder = CaseFolder() + QLatin1Char('/') + GetParam();
+    const QByteArray input = ReadAll(folder + QStringLiteral("/input.ovx"));
+    ASSERT_FALSE(input.isEmpty()) << folder.toStdString();
+    TMeasurement m;
+    m.ClearChannels();
+    m.SetModified(false);
+    TMeasurementView view;
+
+    if (QFileInfo::exists(folder + QStringLiteral("/error.txt"))) {
+        const QString reason = QString::fromUtf8(ReadAll(folder + QStringLiteral("/error.txt"))).trimmed();
+        const QString before = Dump(m, view);
+        try {
+            Read(input, m, view);
+            FAIL() << "the file was accepted";
+        } catch (const EMeasurementFileError &e) {
+            EXPECT_EQ(e.Reason(), reason);
+        }
+        EXPECT_EQ(Dump(m, view), before) << "a refused file changes nothing";
+        return;
+    }
+
+    Read(input, m, view);
+    EXPECT_FALSE(m.IsModified());
+    const QString expectedPath = folder + QStringLiteral("/expected.txt");
+    if (!QFileInfo::exists(expectedPath)) {
+        // A new case: its result is written for review.
+        WriteAll(expectedPath, Dump(m, view).toUtf8());
+        FAIL() << "wrote " << expectedPath.toStdString() << "; check it";
+    }
+    EXPECT_EQ(Dump(m, view).toStdString(), QString::fromUtf8(ReadAll(expectedPath)).toStdString());
+
+    const QString resavedPath = folder + QStringLiteral("/resaved.ovx");
+    const QByteArray resaved = QFileInfo::exists(resavedPath) ? ReadAll(resavedPath) : input;
+    EXPECT_EQ(Written(m, view).toStdString(), resaved.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MeasurementFileCase,
+                         ::testing::ValuesIn([] {
+                             std::vector<QString> names;
+                             for (const QString &name : QDir(CaseFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                                 names.push_back(name);
+                             return names;
+                         }()),
+                         [](const ::testing::TestParamInfo<QString> &info) {
+                             QString name = info.param;
+                             name.replace(QLatin1Char('-'), QLatin1Char('_'));
+                             return name.toStdString();
+                         });
+
+// --- Writing ---
+
+TEST(MeasurementFile, EmptyMeasurementWritesEmptyBlocks)
+{
+    TMeasurement m;
+    m.ClearChannels();
+    TMeasurementView view;
+    view.StatusLine = QStringLiteral("λ = 71.1 pm");
+    const QStringList lines = QString::fromLatin1(Written(m, view)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 29);  // 28 lines, each ending in CR LF, and nothing behind the last
+    EXPECT_EQ(lines[0], QStringLiteral("OV01"));
+    EXPECT_EQ(lines[4], QStringLiteral("0 61.5 10 0 1 0 0 1 0 0 0 0")) << "no first angle: the axis Min stays";
+    EXPECT_EQ(lines[17], QStringLiteral("0 0")) << "rate block";
+    EXPECT_EQ(lines[18], QStringLiteral("0 0")) << "crystal line";
+    EXPECT_EQ(lines[19], QStringLiteral("2 0")) << "Planck block";
+    EXPECT_EQ(lines[20], QStringLiteral("2 0")) << "Moseley block";
+    EXPECT_EQ(lines[21], QStringLiteral("0 1 0 1"));
+    EXPECT_EQ(lines[25], QStringLiteral("0"));
+    EXPECT_EQ(lines[26], QStringLiteral("91200 ? = 71.1 pm")) << "a character outside the file's set";
+    EXPECT_EQ(lines[27], QStringLiteral("0"));
+    EXPECT_TRUE(lines[28].isEmpty());
+}
+
+TEST(MeasurementFile, RecordedScansCarryTheirFirstAngleHolesAndScanLines)
+{
+    TMeasurement m;
+    PlayTwoScans(m);
+    const TChannel &theta = m.ThetaChannel;
+    const double min = theta.Min(), scale = theta.Scale();
+    const QStringList lines = QString::fromLatin1(Written(m)).split(QStringLiteral("\r\n"));
+
+    EXPECT_EQ(lines[4].section(QLatin1Char(' '), 0, 1), QStringLiteral("4 6")) << "Min is the first angle";
+    EXPECT_EQ(theta.Min(), min);
+    EXPECT_EQ(theta.Scale(), scale) << "the channel itself is left alone";
+    EXPECT_EQ(lines[17], QStringLiteral("2 21"));
+    EXPECT_EQ(lines[18], QStringLiteral("140\t8\t"));
+    EXPECT_EQ(lines[19], QStringLiteral("141\tNAN\t")) << "a row the coarse scan skipped";
+    EXPECT_EQ(lines[20], QStringLiteral("142\t8.2\t"));
+    EXPECT_EQ(lines[39], QStringLiteral("35 35 1 1 0.1"));
+    EXPECT_EQ(lines[40], QStringLiteral("30 30 0.8 10 0.2"));
+}
+
+TEST(MeasurementFile, NumbersUseAPointInEveryLanguage)
+{
+    TMeasurement m;
+    PlayTwoScans(m);
+    m.ApplyCrystal(NaClSpacing, emMolybdenum);
+    const QChar separator = DecimalSeparator();
+    SetDecimalSeparator(QLatin1Char(','));
+    const QByteArray bytes = Written(m);
+    SetDecimalSeparator(separator);
+    EXPECT_TRUE(bytes.contains("\r\n564.02 1\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\n30 30 0.8 10 0.2\r\n"));
+    EXPECT_FALSE(bytes.contains(',')) << bytes.toStdString();
+}
+
+TEST(MeasurementFile, SymbolsAreWrittenInTheFilesCharacterSet)
+{
+    TMeasurement m;
+    m.ClearChannels();
+    m.LambdaChannel.SetQuantity(QStringLiteral("Wellenlänge – µ€"));
+    const QByteArray bytes = Written(m);
+    EXPECT_TRUE(bytes.contains("\r\n&b\r\n\xB0\r\n")) << "the degree sign is one byte";
+    EXPECT_TRUE(bytes.contains("\r\nWellenl\xE4nge \x96 \xB5\x80\r\nn&l\r\npm\r\n"));
+
+    TMeasurement loaded;
+    TMeasurementView view;
+    Read(bytes, loaded, view);
+    EXPECT_EQ(loaded.LambdaChannel.Quantity(), QStringLiteral("Wellenlänge – µ€"));
+    EXPECT_EQ(loaded.ThetaChannel.Units(), QStringLiteral("°"));
+}
+
+TEST(MeasurementFile, SaveLoadSaveGivesTheSameBytes)
+{
+    TMeasurement m;
+    PlayTwoScans(m);
+    m.ApplyCrystal(LiFSpacing, emCopper);
+    m.UChannel.SetValueAt(0, 25);
+    m.LambdaMinChannel.SetValueAt(0, 49.6);
+    m.ZChannel.SetValueAt(1, 40);
+    m.LambdaKChannel.SetValueAt(1, 68.6);
+    TMeasurementView view;
+    view.Zoom[1] = {0.1, 0.9, 0.25, 0.75};
+    view.Tab = etTransmission;
+    view.DisplayFlags = 0x8000 | 0x200;
+    view.StatusLine = QStringLiteral("E = 17.5 keV");
+    view.EvaluationRecords = QStringList{QStringLiteral("13 0 C2 5 6 1.5 2.5")};
+    const QByteArray first = Written(m, view);
+
+    TMeasurement loaded;
+    TMeasurementView loadedView;
+    const TLoadReport report = Read(first, loaded, loadedView);
+    EXPECT_FALSE(report.InAddition);
+    EXPECT_EQ(report.NewColumns, 2);
+    EXPECT_EQ(loadedView, view);
+    EXPECT_EQ(loaded.FTransChannels.Count(), 1);
+    EXPECT_NEAR(loaded.U1Channel.ValueAt(0), 0.04, 1e-12) << "derived rows are recomputed";
+    EXPECT_NEAR(loaded.LambdaChannel.ValueAt(0), LiFSpacing * std::sin(4.0 * M_PI / 180), 1e-9);
+    EXPECT_EQ(Written(loaded, loadedView).toStdString(), first.toStdString());
+}
+
+// --- Loading in addition ---
+
+TEST(MeasurementFile, LoadInAdditionPlacesBothSeriesOnOneGrid)
+{
+    const struct {
+        double fileStart;
+        int presentShift;  // rows the present series moves down
+        int fileOffset;    // row of the file's first angle
+    } cases[] = {
+        {2.0, 20, 0},
+        {6.0, 0, 20},
+        {4.0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fileStart);
+        TMeasurement other;
+        other.ClearChannels();
+        PlayScan(other, TPlayedScan{c.fileStart, c.fileStart + 1, 0.1, 1, 25, 1, [](double) { return 7.0; }});
+        const QByteArray file = Written(other);
+
+        TMeasurement m;
+        m.ClearChannels();
+        m.ApplyCrystal(NaClSpacing, emMolybdenum);
+        PlayScan(m, TPlayedScan{4.0, 5.0, 0.1, 1, 35, 1, [](double) { return 14.0; }});
+        TMeasurementView view;
+        view.Tab = etMoseley;
+        view.DisplayFlags = 0x4000;
+        view.StatusLine = QStringLiteral("kept");
+        view.Zoom[0] = {0.2, 0.4, 0.6, 0.8};
+        const TMeasurementView before = view;
+
+        const TLoadReport report = Read(file, m, view);
+        EXPECT_TRUE(report.InAddition);
+        EXPECT_EQ(report.FirstNewColumn, 1);
+        EXPECT_EQ(report.RowOffset, c.fileOffset);
+        ASSERT_EQ(m.FRateChannels.Count(), 2);
+        TChannel *r0 = m.FRateChannels.Channel(0), *r1 = m.FRateChannels.Channel(1);
+        if (c.presentShift > 0) {
+            EXPECT_FALSE(r0->HasValueAt(c.presentShift - 1));
+        }
+        EXPECT_EQ(r0->ValueAt(c.presentShift), 14);
+        EXPECT_EQ(r0->ValueAt(c.presentShift + 10), 14);
+        if (c.fileOffset > 0) {
+            EXPECT_FALSE(r1->HasValueAt(c.fileOffset - 1));
+        }
+        EXPECT_EQ(r1->ValueAt(c.fileOffset), 7);
+        EXPECT_EQ(r1->Symbol(), QStringLiteral("R_1"));
+        EXPECT_EQ(r1->dt(), 25);
+        EXPECT_NEAR(m.ThetaChannel.ValueAt(0), std::min(4.0, c.fileStart), 1e-9);
+        EXPECT_NEAR(m.ThetaChannel.ValueAt(c.fileOffset), c.fileStart, 1e-9);
+        EXPECT_TRUE(m.LambdaChannel.HasValueAt(c.fileOffset)) << "wavelength rows cover the new rows";
+        ASSERT_EQ(m.FTransChannels.Count(), 1);
+        if (c.fileStart == 4.0) {
+            EXPECT_EQ(m.FTransChannels.Channel(0)->ValueAt(0), 50);
+        }
+        EXPECT_EQ(m.Crystal.Spacing(), NaClSpacing) << "the file's crystal line is not read";
+        EXPECT_EQ(m.Crystal.EnergyMode(), emMolybdenum);
+        EXPECT_EQ(view, before);
+        EXPECT_FALSE(m.IsModified());
+    }
+}
+
+TEST(MeasurementFile, LoadInAdditionConvertsTheTemplateRangeBetweenRepresentations)
+{
+    TMeasurement other;
+    other.ClearChannels();
+    PlayScan(other, TPlayedScan{4.0, 5.0, 0.1, 1, 25, 1, [](double) { return 500.0; }});
+    other.RateTemplateChannel.SetMax(600);
+    const QByteArray linear = Written(other);
+
+    TMeasurement m;
+    m.ClearChannels();
+    m.RateTemplateChannel.SetLogScale(true);
+    m.ResetRateChannels();
+    PlayScan(m, TPlayedScan{4.0, 5.0, 0.1, 1, 35, 1});
+    m.RateTemplateChannel.SetMax(1);
+    TMeasurementView view;
+    Read(linear, m, view);
+    EXPECT_TRUE(m.RateTemplateChannel.LogScale());
+    EXPECT_NEAR(m.RateTemplateChannel.Max(), std::log10(600), 1e-9);
+    EXPECT_TRUE(m.FRateChannels.Channel(1)->LogScale()) << "the new column takes the present representation";
+}
+
+// --- Nothing is lost ---
+
+TEST(MeasurementFile, RefusedFilesLeaveThePresentSeriesAsItWas)
+{
+    TMeasurement source;
+    PlayTwoScans(source);
+    const QByteArray good = Written(source);
+    const QByteArray cases[] = {
+        QByteArray("OV02") + good.mid(4),
+        good.left(good.indexOf("\r\n35 35 1 1 0.1")),  // cut inside the rate block
+        good.left(good.size() / 2),
+        QByteArray(good).replace("\r\n2 21\r\n", "\r\n2 x\r\n"),
+        QByteArray(good).replace("\r\n30 30 0.8 10 0.2\r\n", "\r\n30\r\n"),
+        QByteArray(),
+    };
+    for (const QByteArray &bytes : cases) {
+        TMeasurement m;
+        PlayTwoScans(m);
+        m.RateTemplateChannel.SetQuantity(QStringLiteral("mine"));
+        TMeasurementView view;
+        view.StatusLine = QStringLiteral("mine");
+        const QString before = Dump(m, view);
+        ASSERT_TRUE(m.IsModified());
+        EXPECT_THROW(Read(bytes, m, view), EMeasurementFileError);
+        EXPECT_EQ(Dump(m, view).toStdString(), before.toStdString());
+        EXPECT_TRUE(m.IsModified()) << "the user will still be asked to save it";
+    }
+}
+
+TEST(MeasurementFile, LoadInAdditionReadsNothingBehindTheScanLines)
+{
+    TMeasurement source;
+    PlayTwoScans(source);
+    const QByteArray good = Written(source);
+    const QByteArray cut = good.left(good.indexOf("0 0\r\n2 0\r\n"));  // ends after the scan lines
+
+    TMeasurement m;
+    PlayTwoScans(m);
+    TMeasurementView view;
+    EXPECT_NO_THROW(Read(cut, m, view));
+    EXPECT_EQ(m.FRateChannels.Count(), 4);
+
+    TMeasurement fresh;
+    EXPECT_THROW(Read(cut, fresh, view), EMeasurementFileError) << "a fresh load needs the whole file";
+}
+
+TEST(MeasurementFile, WrongMagicIsInvalidFileFormat)
+{
+    TMeasurement m;
+    TMeasurementView view;
+    try {
+        Read("OV011\r\n", m, view);
+        FAIL();
+    } catch (const EMeasurementFileError &e) {
+        EXPECT_EQ(e.Reason(), QStringLiteral("Invalid File Format."));
+    }
+}
+
+TEST(MeasurementFile, FailingDeviceReportsTheFailure)
+{
+    TMeasurement m;
+    FillLarge(m, 3, 2000);
+    const qint64 size = Written(m).size();
+    for (qint64 capacity : {qint64(0), qint64(10), size / 2, size - 1}) {
+        TFailingDevice device(capacity);
+        EXPECT_THROW(WriteMeasurement(device, m, {}), EMeasurementFileError) << capacity;
+    }
+}
+
+TEST(MeasurementFile, FailedSavesKeepThePreviousFileAndTheModifiedMark)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("series.ovx"));
+    TMeasurement m;
+    PlayTwoScans(m);
+    SaveMeasurementFile(target, m, {});
+    EXPECT_FALSE(m.IsModified());
+    const QByteArray old = ReadAll(target);
+    PlayScan(m, TPlayedScan{});
+    ASSERT_TRUE(m.IsModified());
+
+    ASSERT_TRUE(WriteAll(dir.filePath(QStringLiteral("plain")), "x"));
+    for (const QString &path : {dir.filePath(QStringLiteral("plain/series.ovx")),
+                                dir.filePath(QStringLiteral("missing/series.ovx"))}) {
+        EXPECT_THROW(SaveMeasurementFile(path, m, {}), EMeasurementFileError) << path.toStdString();
+        EXPECT_TRUE(m.IsModified());
+    }
+
+    // A read-only folder stops everybody but root.
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkdir(locked));
+    ASSERT_TRUE(QFile::copy(target, locked + QStringLiteral("/series.ovx")));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    if (geteuid() != 0) {
+        EXPECT_THROW(SaveMeasurementFile(locked + QStringLiteral("/series.ovx"), m, {}), EMeasurementFileError);
+        EXPECT_EQ(ReadAll(locked + QStringLiteral("/series.ovx")), old);
+        EXPECT_TRUE(m.IsModified());
+    }
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // A full disk, for root as well: a child process may write only a few
+    // bytes per file.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 0;
+        try {
+            SaveMeasurementFile(target, m, {});
+            code = 1;
+        } catch (const EMeasurementFileError &) {
+            code = m.IsModified() ? 0 : 2;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save succeeded, 2: the modified mark was cleared";
+    EXPECT_EQ(ReadAll(target), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("plain"), QStringLiteral("series.ovx")}))
+        << "no half-written file is left behind";
+}
+
+TEST(MeasurementFile, KilledSaveKeepsThePreviousFile)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("series.ovx"));
+    TMeasurement m;
+    PlayTwoScans(m);
+    SaveMeasurementFile(target, m, {});
+    const QByteArray old = ReadAll(target);
+
+    TMeasurement large;
+    FillLarge(large, 100, 6000);
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        for (;;) {
+            const char started = 1;
+            if (write(pipeFds[1], &started, 1) != 1)
+                _exit(1);
+            try {
+                SaveMeasurementFile(target, large, {});
+            } catch (...) {
+                _exit(2);
+            }
+        }
+    }
+    close(pipeFds[1]);
+    char started = 0;
+    ASSERT_EQ(read(pipeFds[0], &started, 1), 1) << "the child began its save";
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(pipeFds[0]);
+    EXPECT_TRUE(WIFSIGNALED(status));
+
+    const QByteArray now = ReadAll(target);
+    const bool intact = now == old || now == Written(large);
+    EXPECT_TRUE(intact) << "the file is either the previous one or the complete new one, " << now.size() << " bytes";
+    TMeasurement loaded;
+    TMeasurementView view;
+    EXPECT_NO_THROW(LoadMeasurementFile(target, loaded, view));
+}
