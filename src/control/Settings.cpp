@@ -216,6 +216,7 @@ void TSettingsForm::showEvent(QShowEvent *event)
 {
     SetSpacing(FCrystal->Spacing());
     SetEnergyMode(FCrystal->EnergyMode());
+    FCommPort = CommPort();
     FillPortList();
     SelectPort(FCommPort);
     IDString->setText(FIdent);
@@ -320,6 +321,11 @@ void TSettingsForm::ReadFromFile(const QString &line)
 
 // --- General ---
 
+QString TSettingsForm::CommPort() const
+{
+    return FSerial ? FSerial->CommPort() : FCommPort;
+}
+
 void TSettingsForm::SetIdent(const QString &text)
 {
     FIdent = text;
@@ -416,7 +422,7 @@ void TSettingsForm::LanguageComboBoxChange()
 
 void TSettingsForm::SaveDefaultButtonClick()
 {
-    WriteStringSetting(QStringLiteral("COM"), PortSettingValue(FCommPort));
+    WriteStringSetting(QStringLiteral("COM"), PortSettingValue(CommPort()));
     WriteStringSetting(QStringLiteral("Language"), QString::number(LanguageIndex()));
     if (GetDisplayFlags)
         WriteIntegerSetting(QStringLiteral("Display"), GetDisplayFlags());

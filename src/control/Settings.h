@@ -63,7 +63,9 @@ public:
     bool Changed() const { return FChanged; }
 
     // --- General ---
-    const QString &CommPort() const { return FCommPort; }
+    // The port in use: the serial component's, also when the window chose
+    // another one after creating the dialog (the demo's pseudo-terminal).
+    QString CommPort() const;
     const QString &Ident() const { return FIdent; }
     void SetIdent(const QString &text);
     // Another port chosen: reopen the serial port there, wait for the

@@ -5,6 +5,8 @@
 #include "NumberText.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,6 +60,30 @@ TEST(BraggProperties, ColumnWithoutScanParametersShowsOnlyItsSymbol)
     EXPECT_EQ(dialog.QuantityText(), QStringLiteral("R_2"));
     for (const QString &text : {dialog.VoltageText(), dialog.CurrentText(), dialog.GateTimeText(), dialog.AngleStepText()})
         EXPECT_TRUE(text.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(BraggProperties, ShownModallyAtTheGivenPlaceUntilOk)
+{
+    TDecimalSeparator separator(QLatin1Char('.'));
+    TBraggProperties dialog;
+    TChannel column;
+    column.SetSymbol(QStringLiteral("R_0"));
+    column.SetAttachedObject(std::make_unique<TBraggParams>(35, 1, 2, 0.1));
+    QPoint shownAt;
+    bool wasModal = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        shownAt = dialog.pos();
+        wasModal = dialog.isModal() && dialog.isVisible();
+        dialog.findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+    });
+    EXPECT_EQ(dialog.ShowFor(column, QPoint(140, 120)), QDialog::Accepted);
+    EXPECT_TRUE(wasModal);
+    EXPECT_EQ(shownAt, QPoint(140, 120));
+    EXPECT_EQ(dialog.VoltageText(), QStringLiteral("35.0 kV"));
 }
 
 } // namespace

@@ -315,6 +315,18 @@ TEST_F(SettingsPortTest, ChosenPortIsReopenedIdentifiedAndChecked)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is restored";
 }
 
+TEST_F(SettingsPortTest, PortTheWindowChoseAfterwardsIsTheOneShownAndSaved)
+{
+    WriteStringSetting(QStringLiteral("COM"), QStringLiteral("/dev/zarn-no-such-port"));
+    TSettingsForm form(&Serial, &Measurement);
+    Serial.SetCommPort(Pty.SlavePath());
+    Serial.Open();
+    form.show();
+    EXPECT_EQ(form.findChild<QComboBox *>(QStringLiteral("SerialComboBox"))->currentText(), Pty.SlavePath());
+    form.SaveDefaultButtonClick();
+    EXPECT_EQ(ReadStringSetting(QStringLiteral("COM")), Pty.SlavePath());
+}
+
 TEST_F(SettingsPortTest, SaveNewParametersWritesPortLanguageAndDisplay)
 {
     const struct { const char *Port; int Language; const char *Com; const char *LanguageValue; } cases[] = {
