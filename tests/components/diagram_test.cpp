@@ -5,6 +5,11 @@
 #include "ValueDrag.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -552,6 +557,34 @@ TEST_F(DiagramTest, TextCommandAsksThenPlaces)
     EXPECT_EQ(placed.Size, 20);
     EXPECT_EQ(placed.Orientation, 1);
     EXPECT_EQ(D->TextMark().Size, 20) << "the next text mark gets the same size";
+}
+
+TEST_F(DiagramTest, BuiltInTextDialogAsksWithThePromptStrings)
+{
+    D->SetStatusLine(QStringLiteral("offered"));
+    QString offered, caption;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QDialog *>(w);
+            if (!dialog || dialog->objectName() != QLatin1String("EditTextForm"))
+                continue;
+            caption = dialog->windowTitle();
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("EditText"));
+            offered = edit->text();
+            edit->setText(QStringLiteral("K_&a"));
+            for (QRadioButton *radio : dialog->findChildren<QRadioButton *>())
+                if (radio->text() == QLatin1String("large") || radio->text() == QStringLiteral("-90°"))
+                    radio->setChecked(true);
+            dialog->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+        }
+    });
+    D->StartTextMark();
+    EXPECT_EQ(caption, QStringLiteral("Enter Text Marker"));
+    EXPECT_EQ(offered, QStringLiteral("offered"));
+    ASSERT_TRUE(D->ModeActive());
+    EXPECT_EQ(D->TextMark().Size, 20);
+    EXPECT_EQ(D->TextMark().Orientation, -1);
+    D->CancelMode();
 }
 
 TEST_F(DiagramTest, NewCurvesTakeTheDiagramsDrawingSettings)
