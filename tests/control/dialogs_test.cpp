@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -109,6 +110,25 @@ TEST(HelpViewer, OneWindowOpensAtTheContext)
     SetHelpLanguage(1);
     ShowHelp(15, &owner);
     EXPECT_TRUE(viewer->Browser()->toPlainText().contains(QStringLiteral("Netzebenenabstand")));
+    viewer->close();
+}
+
+// A modal dialog blocks every window but its own, so help asked for from it
+// belongs to it.
+TEST(HelpViewer, HelpFromAModalDialogIsUsable)
+{
+    QWidget owner;
+    QDialog dialog(&owner);
+    THelpViewer *viewer = nullptr;
+    QTimer::singleShot(0, &dialog, [&] {
+        viewer = ShowHelp(30, &owner);
+        dialog.reject();
+    });
+    dialog.exec();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->parentWidget(), &dialog);
+    EXPECT_EQ(viewer->Context(), 30);
+    EXPECT_EQ(ShowHelp(10, &owner)->parentWidget(), &owner) << "back with the main window afterwards";
     viewer->close();
 }
 
