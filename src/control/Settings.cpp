@@ -256,6 +256,8 @@ void TSettingsForm::SetEnergyMode(int m)
 void TSettingsForm::ResetCrystal()
 {
     FCrystal->Reset();
+    SetSpacing(0);
+    SetEnergyMode(emAngular);
 }
 
 double TSettingsForm::EditedSpacing() const
