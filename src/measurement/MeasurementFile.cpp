@@ -149,28 +149,60 @@ struct TFileContents
     TMeasurementView View;
 };
 
+// A channel list that gives up the channels a data block created in it, so
+// that the measurement adopts them with their values.
+class TBlockChannels final : public TChannels
+{
+public:
+    TBlockChannels() : TChannels(true) {}
+    std::unique_ptr<TChannel> Take()
+    {
+        TChannel *channel = Extract(0);
+        channel->SetListener(this, nullptr);
+        return std::unique_ptr<TChannel>(channel);
+    }
+};
+
 class TFileReader
 {
     Q_DECLARE_TR_FUNCTIONS(MeasurementFile)
 
 public:
-    explicit TFileReader(QIODevice &device) : FIn(&device)
-    {
-        FIn.setEncoding(QStringConverter::Latin1);
-    }
+    explicit TFileReader(QIODevice &device) : FDevice(device) {}
 
     [[noreturn]] static void Unreadable(const QString &what)
     {
         throw EMeasurementFileError(QString(), what);
     }
 
-    QString Line()
+    [[noreturn]] static void Truncated()
     {
-        QString line = FIn.readLine();
-        if (line.isNull())
-            Unreadable(tr("The file ends before its records are complete."));
+        Unreadable(tr("The file ends before its records are complete."));
+    }
+
+    // The next line without its line end (LF or CR LF), as bytes; false at
+    // the end of the file.
+    bool NextLine(QByteArray &line)
+    {
+        line = FDevice.readLine();
+        if (line.isEmpty())
+            return false;
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        return true;
+    }
+
+    QByteArray RawLine()
+    {
+        QByteArray line;
+        if (!NextLine(line))
+            Truncated();
         return line;
     }
+
+    QString Line() { return DecodeWindows1252(RawLine()); }
 
     static double Real(const QString &token, const QString &what)
     {
@@ -194,35 +226,43 @@ public:
     {
         QString text;
         for (int line = 0; line < 4; ++line)
-            text += Windows1252FromLatin1(Line()) + QLatin1Char('\n');
+            text += Line() + QLatin1Char('\n');
         return text;
     }
 
+    // A data block: its "c r" line and exactly r rows, handed to the block
+    // reader of the channels as they stand.
     TBlock Block(const QString &what)
     {
-        // The block's own reader takes the "c r" line; it is looked at first
-        // to give the reader exactly the channels the block needs.
-        const qint64 start = FIn.pos();
-        const QStringList head = Fields(Line());
+        QByteArray text = RawLine();
+        const QStringList head = Fields(QString::fromLatin1(text));
         bool okC = false, okR = false;
         const int c = head.size() == 2 ? head[0].toInt(&okC) : -1;
         const int r = head.size() == 2 ? head[1].toInt(&okR) : -1;
         if (!okC || !okR || c < 0 || r < 0 || c > MaxColumns)
             Unreadable(what);
-        if (start < 0 || !FIn.seek(start))
-            Unreadable(tr("The file cannot be read."));
+        text += '\n';
+        QByteArray row;
+        for (int k = 0; k < r; ++k) {
+            if (!NextLine(row))
+                Truncated();
+            text += row;
+            text += '\n';
+        }
+        TBlockChannels channels;
+        {
+            QTextStream in(&text, QIODevice::ReadOnly);
+            in.setEncoding(QStringConverter::Latin1);
+            try {
+                channels.ReadValues(in, 0, true, 0, 1);
+            } catch (const EConvertError &) {
+                Unreadable(what);
+            }
+        }
         TBlock block;
         block.Rows = r;
-        for (int j = 0; j < c; ++j)
-            block.Columns.push_back(std::make_unique<TChannel>());
-        TChannels list(false);
-        for (auto &column : block.Columns)
-            list.Add(column.get());
-        try {
-            list.ReadValues(FIn, 0, false, 0, 1);
-        } catch (const EConvertError &) {
-            Unreadable(what);
-        }
+        while (channels.Count() > 0)
+            block.Columns.push_back(channels.Take());
         return block;
     }
 
@@ -270,29 +310,26 @@ public:
         const QString display = Line();
         const qsizetype blank = display.indexOf(QLatin1Char(' '));
         file.View.DisplayFlags = Integer(blank < 0 ? display : display.left(blank), tr("Unreadable display options."));
-        QString status = blank < 0 ? QString() : display.mid(blank + 1);
-        qsizetype lead = 0;
-        while (lead < status.size() && status[lead] == QLatin1Char(' '))
+        qsizetype lead = blank < 0 ? display.size() : blank + 1;
+        while (lead < display.size() && display[lead] == QLatin1Char(' '))
             ++lead;
-        file.View.StatusLine = Windows1252FromLatin1(QStringView(status).mid(lead));
+        file.View.StatusLine = display.mid(lead);
 
         const int evaluations = Integer(Line().trimmed(), tr("Unreadable evaluation block."));
         if (evaluations < 0)
             Unreadable(tr("Unreadable evaluation block."));
         // A record the evaluations cannot read costs only that record, so a
         // block that ends early keeps the records it has.
-        for (int e = 0; e < evaluations; ++e) {
-            const QString record = FIn.readLine();
-            if (record.isNull())
-                break;
-            file.View.EvaluationRecords << Windows1252FromLatin1(record);
-        }
+        QByteArray record;
+        for (int e = 0; e < evaluations && NextLine(record); ++e)
+            file.View.EvaluationRecords << DecodeWindows1252(record);
     }
 
     // Reads the file up to its scan lines, and on when `whole`.
     TFileContents Read(bool whole)
     {
-        if (FIn.readLine() != Magic)
+        QByteArray magic;
+        if (!NextLine(magic) || magic != Magic.toLatin1())
             Unreadable(tr("Invalid File Format."));
         TFileContents file;
         for (QString &header : file.Headers)
@@ -306,7 +343,7 @@ public:
     }
 
 private:
-    QTextStream FIn;
+    QIODevice &FDevice;
 };
 
 void ReadHeaderFrom(TChannel &channel, QString text)
