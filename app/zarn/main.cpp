@@ -1,0 +1,107 @@
+// Zarn: one instance per user; a second start hands its request (bring the
+// window to the front, open a file) to the running one and ends.
+#include "DemoApparatus.h"
+#include "SingleInstance.h"
+#include "ZarnMain.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int SignalPipe[2] = {-1, -1};
+
+void OnTerminate(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(SignalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Kelmar"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zarn"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QCoreApplication::translate("main", "Software of the Zarn X-ray apparatus."));
+    parser.addHelpOption();
+    const QCommandLineOption simulate(QStringLiteral("simulate"),
+        QCoreApplication::translate("main", "Start the apparatus simulator zarn-sim and connect to it."));
+    const QCommandLineOption port(QStringLiteral("port"),
+        QCoreApplication::translate("main", "Use this serial device instead of the stored port (this run only)."),
+        QStringLiteral("DEVICE"));
+    const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
+        QCoreApplication::translate("main", "End the program after this many milliseconds (unsaved data are not kept)."),
+        QStringLiteral("MS"));
+    parser.addOption(simulate);
+    parser.addOption(port);
+    parser.addOption(quitAfter);
+    parser.addPositionalArgument(QStringLiteral("file"),
+        QCoreApplication::translate("main", "A measurement file (.ovx) to open."), QStringLiteral("[file]"));
+    parser.process(application);
+    const QStringList files = parser.positionalArguments();
+    const QString file = files.isEmpty() ? QString() : files.first();
+
+    TSingleInstance instance;
+    const QString request = file.isEmpty() ? QString::fromLatin1(TSingleInstance::ActivateCommand)
+                                           : TSingleInstance::OpenFileCommand(file);
+    if (instance.SendToRunning(request))
+        return 0;
+    if (!instance.Listen())
+        std::fprintf(stderr, "zarn: cannot listen for other starts; a second start will not find this one\n");
+
+    TDemoApparatus apparatus;
+    QString device = parser.value(port);
+    if (parser.isSet(simulate)) {
+        QStringList arguments = TDemoApparatus::DemoArguments();
+        arguments << QStringLiteral("--exit-on-eof");
+        if (!apparatus.Start(TDemoApparatus::FindSimulator(), arguments)) {
+            std::fprintf(stderr, "zarn: %s\n", qPrintable(apparatus.ErrorText()));
+            return 1;
+        }
+        device = apparatus.PortPath();
+    }
+
+    TMainForm mainForm(device);
+    instance.OnActivate = [&mainForm] { mainForm.ActivateFromOutside(); };
+    instance.OnExecuteMacro = [&mainForm](const QString &command) { mainForm.ZarnExecuteMacro(command); };
+    if (!file.isEmpty())
+        mainForm.ZarnExecuteMacro(TSingleInstance::OpenFileCommand(file));
+
+    // SIGTERM and SIGINT end the program as the window's own shutdown does.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, SignalPipe) == 0) {
+        auto *notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, &application);
+        QObject::connect(notifier, &QSocketNotifier::activated, &mainForm, [&mainForm] {
+            char byte;
+            [[maybe_unused]] const ssize_t got = ::read(SignalPipe[0], &byte, 1);
+            mainForm.Shutdown();
+        });
+        struct sigaction action = {};
+        action.sa_handler = OnTerminate;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGINT, &action, nullptr);
+    }
+    if (parser.isSet(quitAfter)) {
+        bool ok = false;
+        const int ms = parser.value(quitAfter).toInt(&ok);
+        if (ok && ms >= 0)
+            QTimer::singleShot(ms, &mainForm, [&mainForm] { mainForm.Shutdown(); });
+    }
+
+    mainForm.show();
+    const int result = QApplication::exec();
+    apparatus.Stop();
+    return result;
+}

@@ -1,0 +1,1010 @@
+#include "ZarnMain.h"
+
+#include "About.h"
+#include "HelpViewer.h"
+#include "LargeDisplay.h"
+#include "MainStatusBar.h"
+#include "Properties.h"
+#include "Scales.h"
+#include "Settings.h"
+#include "SettingsStore.h"
+#include "Status.h"
+#include "Tabulars.h"
+#include "VersionInfo.h"
+#include "ZarnSerial.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The table on the left, the splitter bar and the diagram with its scales on
+// the right. The bar sizes its neighbours itself; a resize of the whole keeps
+// the table's width and gives the diagram the rest.
+class TTabularDiagramPanel : public QWidget
+{
+public:
+    TTabularDiagramPanel(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("TabularDiagramPanel")); }
+    void SetParts(QWidget *left, QWidget *bar, QWidget *right)
+    {
+        FLeft = left;
+        FBar = bar;
+        FRight = right;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (!FLeft)
+            return;
+        const int h = height();
+        const int leftWidth = std::min(FLeft->width(), std::max(0, width() - FBar->width()));
+        FLeft->setGeometry(0, 0, leftWidth, h);
+        FBar->setGeometry(leftWidth, 0, FBar->width(), h);
+        const int x = leftWidth + FBar->width();
+        FRight->setGeometry(x, 0, std::max(0, width() - x), h);
+    }
+
+private:
+    QWidget *FLeft = nullptr;
+    QWidget *FBar = nullptr;
+    QWidget *FRight = nullptr;
+};
+
+// Menu items that switch themselves: Qt toggles a checkable action before
+// its handler runs, while the handlers toggle on their own (they are also
+// run by the display-flags word), so the click's toggle is taken back first.
+void BindToggle(QAction *action, QObject *context, std::function<void()> handler)
+{
+    QObject::connect(action, &QAction::triggered, context, [action, handler] {
+        action->setChecked(!action->isChecked());
+        handler();
+    });
+}
+
+} // namespace
+
+TMainForm::TMainForm(const QString &portOverride, QWidget *parent)
+    : QMainWindow(parent), FSerial(std::make_unique<TZarnSerial>())
+{
+    FormCreate();
+    CreateForms(portOverride);
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+    FAboutTimer.stop();
+    FIdleTimer.stop();
+    // No more records from the apparatus, then the views go before the
+    // channels they show.
+    FSerial->OnReceiveBragg = nullptr;
+    FSerial->OnStartStop = nullptr;
+    FSerial->OnConnectionLost = nullptr;
+    FSerial->OnConnectionRestored = nullptr;
+    FSerial->Close();
+    FMeasurement.OnLayoutChange = nullptr;
+    FMeasurement.OnSend = nullptr;
+    FDiagram->OnStatusChange = nullptr;
+    FDiagram->OnZoom = nullptr;
+    FDiagram->OnCurveClick = nullptr;
+    FTabular->OnChannelClick = nullptr;
+    delete FBraggProperties;
+    delete FStatusDisplay;
+    delete FLargeDisplay;
+    delete FAboutBox;
+    delete FSettingsForm;
+    FDiagram->Curves().Clear();
+    FTabular->Channels().Clear();
+    delete takeCentralWidget();
+}
+
+// --- Creation ---
+
+void TMainForm::FormCreate()
+{
+    setObjectName(QStringLiteral("MainForm"));
+    SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
+    FOpenFileName.clear();
+    FStarted = false;
+    FKeysEnabled = true;
+    FMessages.SetStrings(MainFormMessages());
+
+    BuildLayout();
+    BuildToolbar();
+    BuildPopupMenu();
+    RetranslateUi();
+    // AppMessage: the function keys, wherever in the program's windows they
+    // are pressed.
+    qApp->installEventFilter(this);
+
+    resize(792, 573 + 29 + 19);
+    setWindowState(Qt::WindowMaximized);
+
+    FViewDefault = FDiagram->Zoom();
+    FViews.fill(FViewDefault);
+    FPropColumn = -1;
+
+    FMeasurement.OnLayoutChange = [this] { ZarnControlChange(); };
+    FMeasurement.OnSend = [this](const QString &line) { FSerial->Send(line); };
+
+    FAboutTimer.setObjectName(QStringLiteral("AboutTimer"));
+    FAboutTimer.setInterval(3000);
+    connect(&FAboutTimer, &QTimer::timeout, this, [this] { AboutTimerTimer(); });
+    FIdleTimer.setSingleShot(true);
+    FIdleTimer.setInterval(0);
+    connect(&FIdleTimer, &QTimer::timeout, this, [this] { StartupIdle(); });
+}
+
+void TMainForm::CreateForms(const QString &portOverride)
+{
+    FSettingsForm = new TSettingsForm(FSerial.get(), &FMeasurement, this);
+    if (!portOverride.isEmpty() && portOverride != FSerial->CommPort()) {
+        FSerial->Close();
+        FSerial->SetCommPort(portOverride);
+        try {
+            FSerial->Open();
+        } catch (const ESerialError &) {
+            // CheckApparatus tells the user.
+        }
+    }
+    FSettingsForm->OnCheckApparatus = [this] { CheckApparatus(); };
+    FSettingsForm->GetDisplayFlags = [this] { return GetDisplayFlags(); };
+    FSettingsForm->OnSetLanguage = [this](int) {
+        RetranslateUi();
+        FTabular->viewport()->update();
+        FDiagram->Invalidate();
+    };
+    FSettingsForm->OnApplyCrystal = [this] { ZarnControlChange(); };
+
+    FAboutBox = new TAboutBox(this);
+    FLargeDisplay = new TLargeDisplayForm(this);
+    FLargeDisplay->setObjectName(QStringLiteral("LargeDisplayForm"));
+    FStatusDisplay = new TStatusForm(this);
+    FStatusDisplay->setObjectName(QStringLiteral("StatusForm"));
+    FBraggProperties = new TBraggProperties(this);
+    FBraggProperties->setObjectName(QStringLiteral("BraggProperties"));
+}
+
+void TMainForm::BuildLayout()
+{
+    auto *mainPanel = new QWidget(this);
+    mainPanel->setObjectName(QStringLiteral("MainPanel"));
+    auto *layout = new QVBoxLayout(mainPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    FSpeedPanel = new QWidget(mainPanel);
+    FSpeedPanel->setObjectName(QStringLiteral("SpeedPanel"));
+    FSpeedPanel->setFixedHeight(29);
+    layout->addWidget(FSpeedPanel);
+
+    FZarnControl = new QTabBar(mainPanel);
+    FZarnControl->setObjectName(QStringLiteral("ZarnControl"));
+    FZarnControl->setDrawBase(true);
+    FZarnControl->setExpanding(false);
+    for (int i = 0; i < ExperimentTabCount; ++i)
+        FZarnControl->addTab(QString());
+    layout->addWidget(FZarnControl);
+
+    auto *panel = new TTabularDiagramPanel(mainPanel);
+    FTabular = new TTabular(panel);
+    FTabular->setObjectName(QStringLiteral("Tabular"));
+    FTabular->resize(180, 100);
+    FTabular->SetDefaultColWidth(55);
+    FTabular->SetDefaultRowHeight(17);
+    FTabular->SetChannelColor(true);
+    FTabular->SetAutoScroll(true);
+    FBorderLine = new TBorderLine(panel);
+    FBorderLine->setObjectName(QStringLiteral("BorderLine2"));
+    FBorderLine->SetKind(borVertical);
+    FBorderLine->SetSize(8);
+    FBorderLine->resize(8, 100);
+    FDiagramPanel = new TDiagramPanel(panel);
+    FDiagramPanel->setObjectName(QStringLiteral("DiagramPanel"));
+    FDiagram = FDiagramPanel->Diagram();
+    FDiagram->setObjectName(QStringLiteral("Diagram"));
+    FXScale = FDiagramPanel->XScale();
+    FYScale = FDiagramPanel->YScale();
+    FDiagram->viewport()->setCursor(Qt::CrossCursor);
+    FDiagram->SetGrid(true);
+    FDiagram->SetGridPen(QPen(QColor(192, 192, 192)));
+    FDiagram->SetStyle(cstLines);
+    FDiagram->SetLineWidth(1);
+    panel->SetParts(FTabular, FBorderLine, FDiagramPanel);
+    layout->addWidget(panel, 1);
+    setCentralWidget(mainPanel);
+
+    FStatusBar = new TMainStatusBar(this);
+    setStatusBar(FStatusBar);
+
+    connect(FZarnControl, &QTabBar::currentChanged, this, [this](int) {
+        // ZarnControlChanging: an open cell editor is closed before the
+        // columns change under it.
+        FTabular->SetEditorMode(false);
+        ZarnControlChange();
+    });
+    FTabular->OnChannelClick = [this](TChannel *channel, int row) { TabularChannelClick(channel, row); };
+    FTabular->OnEdit = [this](TTabular *) {
+        if (FZarnControl->currentIndex() == etBragg)
+            FMeasurement.ResetRateChannels();
+    };
+    FDiagram->OnCurveClick = [this](TCurve *curve, int row) { DiagramCurveClick(curve, row); };
+    FDiagram->OnZoom = [this](TDiagram *) { DiagramZoom(); };
+
+    // One context menu for the window, the diagram, the scales and the table.
+    FTabular->viewport()->installEventFilter(this);
+    for (QWidget *w : std::initializer_list<QWidget *>{FDiagram, FXScale, FYScale, this}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint &pos) {
+            if (FDiagram->ModeActive())
+                return;
+            ShowPopupMenu(w->mapToGlobal(pos), -1);
+        });
+    }
+}
+
+void TMainForm::BuildToolbar()
+{
+    struct TButtonSpec
+    {
+        QToolButton *&Button;
+        const char *Name;
+        int Left;
+        QStyle::StandardPixmap Icon;
+        bool Checkable;
+    };
+    const TButtonSpec specs[] = {
+        {FileNewButton, "FileNewButton", 2, QStyle::SP_FileIcon, false},
+        {FileOpenButton, "FileOpenButton", 26, QStyle::SP_DialogOpenButton, false},
+        {FileSaveButton, "FileSaveButton", 50, QStyle::SP_DialogSaveButton, false},
+        {StartButton, "StartButton", 102, QStyle::SP_MediaPlay, true},
+        {ToolButton, "ToolButton", 113, QStyle::SP_FileDialogDetailedView, false},
+        {LargeDisplayButton, "LargeDisplayButton", 137, QStyle::SP_DesktopIcon, true},
+        {StatusButton, "StatusButton", 161, QStyle::SP_FileDialogInfoView, true},
+        {HelpButton, "HelpButton", 200, QStyle::SP_DialogHelpButton, false},
+        {AboutButton, "AboutButton", 224, QStyle::SP_MessageBoxInformation, false},
+    };
+    for (const TButtonSpec &spec : specs) {
+        auto *button = new QToolButton(FSpeedPanel);
+        button->setObjectName(QString::fromLatin1(spec.Name));
+        button->setGeometry(spec.Left, 2, 25, 25);
+        button->setAutoRaise(true);
+        button->setIcon(style()->standardIcon(spec.Icon));
+        button->setCheckable(spec.Checkable);
+        button->setFocusPolicy(Qt::NoFocus);
+        spec.Button = button;
+    }
+    // Only the apparatus moves the start button: it shows nothing.
+    StartButton->setVisible(false);
+    connect(FileNewButton, &QToolButton::clicked, this, [this] { FileNewButtonClick(); });
+    connect(FileOpenButton, &QToolButton::clicked, this, [this] { FileOpenButtonClick(); });
+    connect(FileSaveButton, &QToolButton::clicked, this, [this] { FileSaveButtonClick(); });
+    connect(ToolButton, &QToolButton::clicked, this, [this] { ToolButtonClick(); });
+    connect(LargeDisplayButton, &QToolButton::clicked, this, [this] { LargeDisplayButtonClick(); });
+    connect(StatusButton, &QToolButton::clicked, this, [this] { StatusButtonClick(); });
+    connect(HelpButton, &QToolButton::clicked, this, [this] { HelpButtonClick(); });
+    connect(AboutButton, &QToolButton::clicked, this, [this] { AboutButtonClick(); });
+}
+
+void TMainForm::BuildPopupMenu()
+{
+    FDiagramPopupMenu = new QMenu(this);
+    FDiagramPopupMenu->setObjectName(QStringLiteral("DiagramPopupMenu"));
+    auto item = [this](QMenu *menu, const char *name, bool checkable = false) {
+        QAction *action = menu->addAction(QString());
+        action->setObjectName(QString::fromLatin1(name));
+        action->setCheckable(checkable);
+        return action;
+    };
+    auto submenu = [this](const char *name) {
+        QMenu *menu = FDiagramPopupMenu->addMenu(QString());
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->menuAction()->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    auto radio = [this](std::initializer_list<QAction *> actions) {
+        auto *group = new QActionGroup(this);
+        for (QAction *a : actions)
+            group->addAction(a);
+    };
+
+    PropertyColumn = item(FDiagramPopupMenu, "PropertyColumn");
+    connect(PropertyColumn, &QAction::triggered, this, [this] { PropertyColumnClick(FPropColumn); });
+    TabularText = submenu("TabularText");
+    TabularSmallText = item(TabularText, "TabularSmallText", true);
+    TabularMediumText = item(TabularText, "TabularMediumText", true);
+    TabularBigText = item(TabularText, "TabularBigText", true);
+    radio({TabularSmallText, TabularMediumText, TabularBigText});
+    TabularSmallText->setChecked(true);
+    connect(TabularSmallText, &QAction::triggered, this, [this] { TabularSmallTextClick(); });
+    connect(TabularMediumText, &QAction::triggered, this, [this] { TabularMediumTextClick(); });
+    connect(TabularBigText, &QAction::triggered, this, [this] { TabularBigTextClick(); });
+
+    FDiagramPopupMenu->addSeparator();
+    ShowCoordinates = item(FDiagramPopupMenu, "ShowCoordinates", true);
+    connect(ShowCoordinates, &QAction::triggered, this, [this] {
+        ShowCoordinates->setChecked(!ShowCoordinates->isChecked());
+        ShowCoordinatesClick();
+    });
+    SelectLineWidth = submenu("SelectLineWidth");
+    ThinLines = item(SelectLineWidth, "ThinLines", true);
+    MediumLines = item(SelectLineWidth, "MediumLines", true);
+    ThickLines = item(SelectLineWidth, "ThickLines", true);
+    radio({ThinLines, MediumLines, ThickLines});
+    ThinLines->setChecked(true);
+    connect(ThinLines, &QAction::triggered, this, [this] { ThinLinesClick(); });
+    connect(MediumLines, &QAction::triggered, this, [this] { MediumLinesClick(); });
+    connect(ThickLines, &QAction::triggered, this, [this] { ThickLinesClick(); });
+    DisplayValues = item(FDiagramPopupMenu, "DisplayValues", true);
+    BindToggle(DisplayValues, this, [this] { DisplayValuesClick(); });
+    DisplayLines = item(FDiagramPopupMenu, "DisplayLines", true);
+    DisplayLines->setChecked(true);
+    BindToggle(DisplayLines, this, [this] { DisplayLinesClick(); });
+    SelectRulers = submenu("SelectRulers");
+    RulersOff = item(SelectRulers, "RulersOff", true);
+    RulersLeftTop = item(SelectRulers, "RulersLeftTop", true);
+    RulersLeftBottom = item(SelectRulers, "RulersLeftBottom", true);
+    radio({RulersOff, RulersLeftTop, RulersLeftBottom});
+    RulersLeftBottom->setChecked(true);
+    connect(RulersOff, &QAction::triggered, this, [this] { RulersOffClick(); });
+    connect(RulersLeftTop, &QAction::triggered, this, [this] { RulersLeftTopClick(); });
+    connect(RulersLeftBottom, &QAction::triggered, this, [this] { RulersLeftBottomClick(); });
+    ShowGrid = item(FDiagramPopupMenu, "ShowGrid", true);
+    ShowGrid->setChecked(true);
+    BindToggle(ShowGrid, this, [this] { ShowGridClick(); });
+    LogDisplay = item(FDiagramPopupMenu, "LogDisplay", true);
+    BindToggle(LogDisplay, this, [this] { LogDisplayClick(true); });
+    Zoom = item(FDiagramPopupMenu, "Zoom");
+    Zoom->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Z));
+    connect(Zoom, &QAction::triggered, this, [this] { ZoomClick(); });
+    ZoomOff = item(FDiagramPopupMenu, "ZoomOff");
+    ZoomOff->setShortcut(QKeySequence(Qt::ALT | Qt::Key_O));
+    connect(ZoomOff, &QAction::triggered, this, [this] { ZoomOffClick(); });
+
+    FDiagramPopupMenu->addSeparator();
+    CopyTabular = item(FDiagramPopupMenu, "CopyTabular");
+    connect(CopyTabular, &QAction::triggered, this, [this] { FTabular->CopyAsText(); });
+    CopyDiagram = item(FDiagramPopupMenu, "CopyDiagram");
+    connect(CopyDiagram, &QAction::triggered, this, [this] { CopyControlToClipboard(FDiagramPanel); });
+    CopyWindow = item(FDiagramPopupMenu, "CopyWindow");
+    connect(CopyWindow, &QAction::triggered, this, [this] { CopyControlToClipboard(this); });
+
+    connect(FDiagramPopupMenu, &QMenu::aboutToShow, this, [this] { DiagramPopupMenuPopup(); });
+    // The shortcuts work without opening the menu.
+    for (QAction *a : {Zoom, ZoomOff})
+        addAction(a);
+}
+
+void TMainForm::RetranslateUi()
+{
+    UpdateCaption();
+    const char *tabs[] = {QT_TR_NOOP("Bragg"), QT_TR_NOOP("Planck"), QT_TR_NOOP("Transmission"),
+                          QT_TR_NOOP("Moseley")};
+    for (int i = 0; i < ExperimentTabCount; ++i)
+        FZarnControl->setTabText(i, tr(tabs[i]));
+    FileNewButton->setToolTip(tr("F4 Clear Measurement or Settings"));
+    FileOpenButton->setToolTip(tr("F3 Open Measurement"));
+    FileSaveButton->setToolTip(tr("F2 Save Measurement As"));
+    StartButton->setToolTip(tr("F9 Start/Stop Measurement"));
+    ToolButton->setToolTip(tr("F5 Settings"));
+    LargeDisplayButton->setToolTip(tr("F6 Large Display of Status Line"));
+    StatusButton->setToolTip(tr("Status and Angle Display"));
+    HelpButton->setToolTip(tr("F1 Help"));
+    AboutButton->setToolTip(tr("About..."));
+
+    PropertyColumn->setText(tr("Properties"));
+    TabularText->setTitle(tr("Select Character Size"));
+    TabularSmallText->setText(tr("&Small Characters"));
+    TabularMediumText->setText(tr("&Medium Size Characters"));
+    TabularBigText->setText(tr("&Large Characters"));
+    ShowCoordinates->setText(tr("Display &Coordinates"));
+    ShowCoordinates->setShortcut(QKeySequence(tr("Alt+C")));
+    SelectLineWidth->setTitle(tr("Select Line &Width"));
+    ThinLines->setText(tr("&Thin Lines"));
+    MediumLines->setText(tr("&Medium Lines"));
+    ThickLines->setText(tr("Thic&k Lines"));
+    DisplayValues->setText(tr("Show &Values"));
+    DisplayLines->setText(tr("Show &Connecting Lines"));
+    SelectRulers->setTitle(tr("Select &Rulers"));
+    RulersOff->setText(tr("Rulers &Off"));
+    RulersLeftTop->setText(tr("Rulers &Top and Left"));
+    RulersLeftBottom->setText(tr("Rulers &Bottom and Left"));
+    ShowGrid->setText(tr("Show &Grid"));
+    LogDisplay->setText(tr("Logarith&mic Representation"));
+    Zoom->setText(tr("&Zoom"));
+    ZoomOff->setText(tr("Zoom &Off"));
+    CopyTabular->setText(tr("Copy Table"));
+    CopyDiagram->setText(tr("Copy Diagram"));
+    CopyWindow->setText(tr("Copy Window"));
+    FMessages.SetStrings(MainFormMessages());
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::LanguageChange:
+        RetranslateUi();
+        break;
+    case QEvent::EnabledChange:
+        FKeysEnabled = isEnabled();
+        break;
+    case QEvent::WindowStateChange:
+        if (isMinimized() && !FMinimized) {
+            FMinimized = true;
+            AppMinimize();
+        } else if (!isMinimized() && FMinimized) {
+            FMinimized = false;
+            AppRestore();
+        }
+        break;
+    default:
+        break;
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void TMainForm::AppMinimize()
+{
+    FOwnedWindows.HideOwnedWindows(this);
+}
+
+void TMainForm::AppRestore()
+{
+    FOwnedWindows.ShowOwnedWindows();
+}
+
+void TMainForm::ActivateFromOutside()
+{
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+// --- Messages and caption ---
+
+int TMainForm::ShowMessageText(int n, const QString &argument, int flags)
+{
+    return ::ShowMessageText(FMessages, n, argument, flags, this, tr("Zarn Apparatus"));
+}
+
+void TMainForm::UpdateCaption()
+{
+    QString caption = tr("Zarn Apparatus");
+    if (!FSaveFileName.isEmpty()) {
+        caption += QStringLiteral(" - ") + FSaveFileName.section(QLatin1Char('/'), -1);
+        // The extension goes, as far as it lies in the file name.
+        for (qsizetype i = caption.size() - 1; i >= 0; --i) {
+            const QChar c = caption.at(i);
+            if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+                break;
+            if (c == QLatin1Char('.')) {
+                caption.truncate(i);
+                break;
+            }
+        }
+    }
+    setWindowTitle(caption);
+}
+
+// --- Modified state and channel updates ---
+
+bool TMainForm::IsModified() const
+{
+    return FDiagram->SettingsChanged() || FMeasurement.IsModified();
+}
+
+void TMainForm::SetModified(bool modified)
+{
+    FDiagram->SetSettingsChanged(modified);
+    FMeasurement.SetModified(modified);
+}
+
+void TMainForm::BeginChannelUpdate()
+{
+    FMeasurement.BeginChannelUpdate();
+}
+
+void TMainForm::EndChannelUpdate(TChangedFlag kind)
+{
+    FMeasurement.EndChannelUpdate(kind);
+}
+
+// --- The tabs ---
+
+void TMainForm::SelectTab(int tab)
+{
+    FTabular->SetEditorMode(false);
+    {
+        const QSignalBlocker blocker(FZarnControl);
+        FZarnControl->setCurrentIndex(tab);
+    }
+    ZarnControlChange();
+}
+
+void TMainForm::ZarnControlChange()
+{
+    // A rebuild shows the measurement anew; it changes nothing worth saving.
+    const bool channelsModified = FMeasurement.IsModified();
+    const bool diagramModified = FDiagram->SettingsChanged();
+    const int tab = std::clamp(FZarnControl->currentIndex(), 0, ExperimentTabCount - 1);
+
+    const QList<TChannel *> columns = FMeasurement.TableColumns(tab);
+    TChannels &shown = FTabular->Channels();
+    bool same = shown.Count() == columns.size();
+    for (int i = 0; same && i < shown.Count(); ++i)
+        same = shown.Channel(i) == columns.at(i);
+    if (!same) {
+        shown.Clear();
+        for (TChannel *channel : columns)
+            shown.Add(channel);
+    }
+
+    FDiagram->SetXScale(FXScale);
+    FDiagram->SetYScale(FYScale);
+    FXScale->SetChannel(FMeasurement.DiagramXChannel(tab));
+    FYScale->SetChannel(FMeasurement.DiagramYChannel(tab));
+    ApplyKeptView();
+
+    FMeasurement.AssignColumnColors();
+    RebuildCurves(tab);
+
+    FMeasurement.SetModified(channelsModified);
+    FDiagram->SetSettingsChanged(diagramModified);
+}
+
+void TMainForm::ApplyKeptView()
+{
+    const int tab = std::clamp(FZarnControl->currentIndex(), 0, ExperimentTabCount - 1);
+    const TDiagram::TZoom view = FViews[size_t(tab)];
+    FDiagram->SetZoom(view.XMin, view.XMax, view.YMin, view.YMax);
+}
+
+void TMainForm::RebuildCurves(int tab)
+{
+    // Curves already in place keep their settings and drawing state; only
+    // places whose channels do not match get a new curve.
+    TCurves &curves = FDiagram->Curves();
+    const std::vector<TCurveSlot> table = FMeasurement.CurveTable(tab);
+    for (size_t k = 0; k < table.size(); ++k) {
+        const int i = int(k);
+        const TCurveSlot &slot = table[k];
+        if (i >= curves.Count() || !curves.Curve(i) || curves.Curve(i)->YAxis() != slot.YChannel)
+            curves.Insert(i, nullptr);
+        TCurve *curve = curves.Curve(i);
+        if (!curve || curve->XAxis() != slot.XChannel) {
+            auto *fresh = new TCurve(FDiagram);
+            fresh->SetStyle(FDiagram->Style());
+            fresh->SetLineWidth(FDiagram->LineWidth());
+            fresh->SetYAxis(slot.YChannel);
+            fresh->SetXAxis(slot.XChannel);
+            curves.SetItem(i, fresh);
+            curve = fresh;
+        }
+        curve->SetVisible(slot.Visible);
+    }
+    // What lies behind the table belongs to no channel of the measurement.
+    while (curves.Count() > int(table.size()))
+        curves.Delete(curves.Count() - 1);
+}
+
+// --- Link events and the recording ---
+
+void TMainForm::SerialReceiveBragg(TBragg &bragg)
+{
+    FStatusDisplay->UpdateState(bragg);
+    FMeasurement.ReceiveBragg(bragg);
+}
+
+void TMainForm::SerialStartStop(bool start)
+{
+    StartButton->setChecked(start);
+    StartButtonClick();
+}
+
+void TMainForm::StartButtonClick()
+{
+    FTabular->SetEditorMode(false);
+    FMeasurement.SetRecording(StartButton->isChecked());
+}
+
+void TMainForm::StopMeasurement()
+{
+    if (StartButton->isChecked()) {
+        StartButton->setChecked(false);
+        StartButtonClick();
+    }
+}
+
+void TMainForm::ConnectionLost()
+{
+    FLinkLost = true;
+    FStatusBar->SetWarning(true);
+    FStatusBar->SetPanelText(1, tr("Connection to the apparatus lost") + QStringLiteral("       "));
+}
+
+void TMainForm::ConnectionRestored()
+{
+    FLinkLost = false;
+    FStatusBar->SetWarning(false);
+    FStatusBar->SetPanelText(1, VersionString(QStringLiteral("LegalCopyright")) + QStringLiteral("       "));
+}
+
+// --- Table and diagram clicks ---
+
+void TMainForm::TabularChannelClick(TChannel *channel, int row)
+{
+    if (channel == &FMeasurement.LambdaKChannel)
+        channel = &FMeasurement.LambdaK1Channel;
+    FDiagram->SelectPoint(channel, row);
+}
+
+void TMainForm::DiagramCurveClick(TCurve *curve, int row)
+{
+    if (!curve)
+        return;
+    TChannel *channel = curve->YAxis();
+    if (channel == &FMeasurement.LambdaK1Channel)
+        channel = &FMeasurement.LambdaKChannel;
+    FTabular->SelectCell(channel, row);
+}
+
+void TMainForm::DiagramStatusChange()
+{
+    FStatusBar->SetPanelText(0, FDiagram->StatusLine());
+    FLargeDisplay->SetDisplayText(FDiagram->StatusLine());
+}
+
+void TMainForm::DiagramZoom()
+{
+    const int tab = std::clamp(FZarnControl->currentIndex(), 0, ExperimentTabCount - 1);
+    FViews[size_t(tab)] = FDiagram->Zoom();
+}
+
+// --- Buttons ---
+
+void TMainForm::ToolButtonClick()
+{
+    FTabular->SetEditorMode(false);
+    if (FSettingsForm->exec() != QDialog::Accepted)
+        return;
+    repaint();
+    BeginChannelUpdate();
+    try {
+        const TBusyCursor busy;
+        if (FSettingsForm->Changed())
+            FSettingsForm->ApplyCrystal();
+        ZarnControlChange();
+    } catch (...) {
+        EndChannelUpdate(chgValues);
+        throw;
+    }
+    EndChannelUpdate(chgValues);
+}
+
+void TMainForm::HelpButtonClick()
+{
+    ShowHelp(10, this);
+}
+
+void TMainForm::AboutButtonClick()
+{
+    if (!FAboutBox->isVisible())
+        FAboutBox->exec();
+}
+
+void TMainForm::LargeDisplayButtonClick()
+{
+    // The button follows the window also when the user closes it.
+    FLargeDisplay->OnShow = [this] { LargeDisplayButton->setChecked(true); };
+    FLargeDisplay->OnHide = [this] { LargeDisplayButton->setChecked(false); };
+    FLargeDisplay->setVisible(LargeDisplayButton->isChecked());
+}
+
+void TMainForm::StatusButtonClick()
+{
+    FStatusDisplay->OnShow = [this] { StatusButton->setChecked(true); };
+    FStatusDisplay->OnHide = [this] { StatusButton->setChecked(false); };
+    FStatusDisplay->setVisible(StatusButton->isChecked());
+}
+
+// --- Function keys ---
+
+bool TMainForm::KeysEnabled() const
+{
+    return FKeysEnabled && isEnabled() && !QApplication::activeModalWidget();
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || !KeysEnabled())
+            return false;
+        // Keys of this window and of its tool windows (the displays hand
+        // their keys to their owner), not of menus or foreign windows.
+        QWidget *top = widget->window();
+        if (top->windowType() == Qt::Popup || (top != this && top->parentWidget() != this))
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        return AppKeyDown(key->key(), key->modifiers());
+    }
+    if (FTabular && watched == FTabular->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton) {
+            // TabularMouseDown: the column under the mouse decides what the
+            // column items of the menu do.
+            ShowPopupMenu(mouse->globalPosition().toPoint(), FTabular->ColumnAt(int(mouse->position().x())));
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainForm::AppKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && ctrl) {
+        const bool back = key == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier);
+        const int count = FZarnControl->count();
+        const int next = (FZarnControl->currentIndex() + (back ? count - 1 : 1)) % count;
+        SelectTab(next);
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_F1: HelpButtonClick(); return true;
+    case Qt::Key_F2: FileSaveButtonClick(); return true;
+    case Qt::Key_F3: FileOpenButtonClick(); return true;
+    case Qt::Key_F4: FileNewButtonClick(); return true;
+    case Qt::Key_F5: ToolButtonClick(); return true;
+    case Qt::Key_F6:
+        LargeDisplayButton->setChecked(!LargeDisplayButton->isChecked());
+        LargeDisplayButtonClick();
+        return true;
+    case Qt::Key_F7:
+        StatusButton->setChecked(!StatusButton->isChecked());
+        StatusButtonClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- The context menu ---
+
+void TMainForm::ShowPopupMenu(const QPoint &globalPos, int column)
+{
+    FPropColumn = CanShowColumnProperties(column) ? column : -1;
+    FDiagramPopupMenu->exec(globalPos);
+    FPropColumn = -1;
+}
+
+bool TMainForm::CanShowColumnProperties(int column) const
+{
+    if (FZarnControl->currentIndex() != etBragg || column <= 0)
+        return false;
+    const int i = column - 1;
+    return i < FMeasurement.FRateChannels.Count() && FMeasurement.FRateChannels.Channel(i)->AttachedObject();
+}
+
+void TMainForm::PropertyColumnClick(int column)
+{
+    if (!CanShowColumnProperties(column))
+        return;
+    FBraggProperties->ShowFor(*FMeasurement.FRateChannels.Channel(column - 1), QCursor::pos());
+}
+
+void TMainForm::DiagramPopupMenuPopup()
+{
+    FTabular->SetEditorMode(false);
+    PropertyColumn->setEnabled(FPropColumn >= 0);
+    ShowCoordinates->setChecked(FDiagram->Coordinates());
+    LogDisplay->setEnabled(FZarnControl->currentIndex() == etBragg);
+    const TDiagram::TZoom z = FDiagram->Zoom();
+    ZoomOff->setEnabled(!(z.XMax - z.XMin >= 1 && z.YMax - z.YMin >= 1));
+}
+
+// --- Display options ---
+
+void TMainForm::ShowCoordinatesClick()
+{
+    FDiagram->SetCoordinates(!ShowCoordinates->isChecked());
+    ShowCoordinates->setChecked(FDiagram->Coordinates());
+}
+
+void TMainForm::ThinLinesClick()
+{
+    ThinLines->setChecked(true);
+    FDiagram->SetLineWidth(1);
+}
+
+void TMainForm::MediumLinesClick()
+{
+    MediumLines->setChecked(true);
+    FDiagram->SetLineWidth(2);
+}
+
+void TMainForm::ThickLinesClick()
+{
+    ThickLines->setChecked(true);
+    FDiagram->SetLineWidth(4);
+}
+
+void TMainForm::DisplayValuesClick()
+{
+    DisplayValues->setChecked(!DisplayValues->isChecked());
+    if (!DisplayValues->isChecked() && !DisplayLines->isChecked())
+        DisplayLinesClick();
+    TCurveStyle style = FDiagram->Style();
+    style.setFlag(cstAutoMarks, DisplayValues->isChecked());
+    FDiagram->SetStyle(style);
+}
+
+void TMainForm::DisplayLinesClick()
+{
+    DisplayLines->setChecked(!DisplayLines->isChecked());
+    if (!DisplayValues->isChecked() && !DisplayLines->isChecked())
+        DisplayValuesClick();
+    TCurveStyle style = FDiagram->Style();
+    style.setFlag(cstLines, DisplayLines->isChecked());
+    FDiagram->SetStyle(style);
+}
+
+void TMainForm::RulersOffClick()
+{
+    RulersOff->setChecked(true);
+    FDiagram->RulersOff();
+}
+
+void TMainForm::RulersLeftTopClick()
+{
+    RulersLeftTop->setChecked(true);
+    FDiagram->RulersTopLeft();
+}
+
+void TMainForm::RulersLeftBottomClick()
+{
+    RulersLeftBottom->setChecked(true);
+    FDiagram->RulersBottomLeft();
+}
+
+void TMainForm::ShowGridClick()
+{
+    ShowGrid->setChecked(!ShowGrid->isChecked());
+    FDiagram->SetGrid(ShowGrid->isChecked());
+}
+
+void TMainForm::LogDisplayClick(bool fromMenu)
+{
+    LogDisplay->setChecked(!LogDisplay->isChecked());
+    if (fromMenu) {
+        FViews[etBragg].YMin = 0;
+        FViews[etBragg].YMax = 1;
+    }
+    const bool on = LogDisplay->isChecked();
+    BeginChannelUpdate();
+    try {
+        FMeasurement.RateTemplateChannel.SetLogScale(on);
+        for (int i = 0; i < FMeasurement.FRateChannels.Count(); ++i)
+            FMeasurement.FRateChannels.Channel(i)->SetLogScale(on);
+        FMeasurement.ResetRateChannels();
+    } catch (...) {
+        EndChannelUpdate(chgFormat);
+        throw;
+    }
+    EndChannelUpdate(chgFormat);
+    ZarnControlChange();
+}
+
+void TMainForm::SetTableText(const QString &family, int pointSize, int colWidth, QAction *item)
+{
+    item->setChecked(true);
+    QFont font = family.isEmpty() ? QApplication::font() : QFont(family);
+    font.setPointSize(pointSize);
+    FTabular->setFont(font);
+    FTabular->SetDefaultColWidth(colWidth);
+}
+
+void TMainForm::TabularSmallTextClick()
+{
+    SetTableText(QString(), 9, 65, TabularSmallText);
+}
+
+void TMainForm::TabularMediumTextClick()
+{
+    SetTableText(QStringLiteral("Arial"), 24, 155, TabularMediumText);
+}
+
+void TMainForm::TabularBigTextClick()
+{
+    SetTableText(QStringLiteral("Arial"), 48, 310, TabularBigText);
+}
+
+void TMainForm::ZoomClick()
+{
+    FDiagram->StartZoom();
+}
+
+void TMainForm::ZoomOffClick()
+{
+    FDiagram->SetZoom(FViewDefault.XMin, FViewDefault.XMax, FViewDefault.YMin, FViewDefault.YMax);
+}
+
+int TMainForm::GetDisplayFlags() const
+{
+    int flags = 0;
+    if (FDiagram->Coordinates())
+        flags |= dfCoordinates;
+    if (ThinLines->isChecked())
+        flags |= dfThinLines;
+    if (MediumLines->isChecked())
+        flags |= dfMediumLines;
+    if (ThickLines->isChecked())
+        flags |= dfThickLines;
+    if (DisplayValues->isChecked())
+        flags |= dfValues;
+    if (DisplayLines->isChecked())
+        flags |= dfLines;
+    if (RulersOff->isChecked())
+        flags |= dfRulersOff;
+    if (RulersLeftTop->isChecked())
+        flags |= dfRulersTopLeft;
+    if (RulersLeftBottom->isChecked())
+        flags |= dfRulersBottomLeft;
+    if (ShowGrid->isChecked())
+        flags |= dfGrid;
+    if (LogDisplay->isChecked())
+        flags |= dfLogarithmic;
+    if (TabularSmallText->isChecked())
+        flags |= dfTableSmall;
+    if (TabularMediumText->isChecked())
+        flags |= dfTableMedium;
+    if (TabularBigText->isChecked())
+        flags |= dfTableLarge;
+    return flags;
+}
+
+void TMainForm::SetDisplayFlags(int w)
+{
+    FDiagram->SetCoordinates(w & dfCoordinates);
+    ShowCoordinates->setChecked(w & dfCoordinates);
+    if (w & dfThinLines)
+        ThinLinesClick();
+    if (w & dfMediumLines)
+        MediumLinesClick();
+    if (w & dfThickLines)
+        ThickLinesClick();
+    DisplayValues->setChecked(!(w & dfValues));
+    DisplayValuesClick();
+    DisplayLines->setChecked(!(w & dfLines));
+    DisplayLinesClick();
+    if (w & dfRulersOff)
+        RulersOffClick();
+    if (w & dfRulersTopLeft)
+        RulersLeftTopClick();
+    if (w & dfRulersBottomLeft)
+        RulersLeftBottomClick();
+    ShowGrid->setChecked(!(w & dfGrid));
+    ShowGridClick();
+    LogDisplay->setChecked(!(w & dfLogarithmic));
+    LogDisplayClick(false);
+    if (w & dfTableSmall)
+        TabularSmallTextClick();
+    if (w & dfTableMedium)
+        TabularMediumTextClick();
+    if (w & dfTableLarge)
+        TabularBigTextClick();
+}

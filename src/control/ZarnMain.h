@@ -1,0 +1,286 @@
+#pragma once
+// The main window: the program's one document window and its controller. It
+// owns the link to the apparatus, the measurement with all its channels, the
+// table and the diagram, and drives them: status records from the apparatus
+// go to the status display and into the measurement, every change of the
+// columns rebuilds table, scales and curves for the tab on top, and the file
+// commands, the settings and the display options are run from here.
+#include "Diagrams.h"
+#include "Measurement.h"
+#include "MeasurementFile.h"
+#include "StringRessource.h"
+#include "WindowUtils.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QTabBar;
+class QToolButton;
+class TAboutBox;
+class TBorderLine;
+class TBraggProperties;
+class TLargeDisplayForm;
+class TMainStatusBar;
+class TSettingsForm;
+class TStatusForm;
+class TTabular;
+class TZarnSerial;
+
+// Bits of the display-flags word, saved with measurements and as the
+// "Display" default.
+enum TDisplayFlag : int {
+    dfCoordinates = 0x20,
+    dfThinLines = 0x40,
+    dfMediumLines = 0x80,
+    dfThickLines = 0x100,
+    dfValues = 0x200,
+    dfLines = 0x400,
+    dfRulersOff = 0x800,
+    dfRulersTopLeft = 0x1000,
+    dfRulersBottomLeft = 0x2000,
+    dfGrid = 0x4000,
+    dfLogarithmic = 0x8000,
+    dfTableSmall = 0x10000,
+    dfTableMedium = 0x20000,
+    dfTableLarge = 0x40000,
+};
+
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Where the window is on its way from creation to work.
+    enum TStartState { ssCreated, ssShown, ssIdentifying, ssReady };
+
+    // Creates the main window and, in their order, the settings dialog (which
+    // opens the port named in the settings store, or `portOverride` when one
+    // is given), the about box, the large display, the status display and
+    // the scan-properties dialog.
+    explicit TMainForm(const QString &portOverride = QString(), QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // --- What the window holds ---
+    TMeasurement &Measurement() { return FMeasurement; }
+    TZarnSerial *Serial() const { return FSerial.get(); }
+    TTabular *Tabular() const { return FTabular; }
+    TDiagram *Diagram() const { return FDiagram; }
+    TScale *XScale() const { return FXScale; }
+    TScale *YScale() const { return FYScale; }
+    QTabBar *ZarnControl() const { return FZarnControl; }
+    TMainStatusBar *MainStatusBar() const { return FStatusBar; }
+    TSettingsForm *SettingsForm() const { return FSettingsForm; }
+    TAboutBox *AboutBox() const { return FAboutBox; }
+    TLargeDisplayForm *LargeDisplay() const { return FLargeDisplay; }
+    TStatusForm *StatusDisplay() const { return FStatusDisplay; }
+    TBraggProperties *BraggProperties() const { return FBraggProperties; }
+    QMenu *DiagramPopupMenu() const { return FDiagramPopupMenu; }
+    QTimer &AboutTimer() { return FAboutTimer; }
+    const TStringRessource &OVMessages() const { return FMessages; }
+    TStartState StartState() const { return FStartState; }
+    bool Started() const { return FStarted; }
+    bool KeysEnabled() const;
+
+    // --- Operations used across the program ---
+    int ShowMessageText(int n, const QString &argument, int flags);
+    void CheckApparatus();
+    bool IsModified() const;
+    void SetModified(bool modified);
+    void BeginChannelUpdate();
+    void EndChannelUpdate(TChangedFlag kind);
+    void UpdateCaption();
+    int GetDisplayFlags() const;
+    void SetDisplayFlags(int flags);
+    void StopMeasurement();
+    void ZarnControlChange();
+    // Selects a tab as the user would (ends cell editing first) and rebuilds.
+    void SelectTab(int tab);
+
+    // --- Files ---
+    void FileNewButtonClick();
+    void FileOpenButtonClick();
+    void FileSaveButtonClick();
+    bool ClearMeasurement();
+    bool SaveMeasurement();
+    // Reads a file into the measurement, fresh or in addition to the
+    // columns present; in DDE mode (a file asked for by another program) the
+    // folder is not remembered and the next save asks for a new name.
+    void LoadMeasurement(const QString &fileName, bool ddeMode);
+    // The file name that names the window and presets the next save.
+    const QString &SaveFileName() const { return FSaveFileName; }
+    // The folder the file dialogs start in.
+    const QString &Directory() const { return FDirectory; }
+    // What a file keeps of the window, as it is now.
+    TMeasurementView CurrentView();
+    // Ask for a file name instead of the file dialogs (tests, scripted runs):
+    // given the preset name, the chosen one or empty for Cancel.
+    std::function<QString(const QString &preset)> OnAskSaveFileName;
+    std::function<QString(const QString &preset)> OnAskOpenFileName;
+
+    // --- The open command of other instances and the desktop ---
+    // One command line as another program sends it, "[OPEN(" file ")]".
+    void ZarnExecuteMacro(const QString &command);
+    const QString &OpenFileName() const { return FOpenFileName; }
+    // Restores, raises and activates the window (a second start asked for it).
+    void ActivateFromOutside();
+    // Ends the program without asking (the system or a timed run asked it
+    // to end): the start-up stops waiting, the windows close, the event
+    // loop ends.
+    void Shutdown();
+
+    // --- Handlers (public for the keys and the tests that drive them) ---
+    void SerialReceiveBragg(TBragg &bragg);
+    void SerialStartStop(bool start);
+    void StartButtonClick();
+    void ToolButtonClick();
+    void HelpButtonClick();
+    void AboutButtonClick();
+    void LargeDisplayButtonClick();
+    void StatusButtonClick();
+    void TabularChannelClick(TChannel *channel, int row);
+    void DiagramCurveClick(TCurve *curve, int row);
+    void DiagramStatusChange();
+    // The properties of the scan behind a rate column of the 'Bragg' table
+    // (column 1 is R_0); false when that column has no scan parameters.
+    bool CanShowColumnProperties(int column) const;
+    void PropertyColumnClick(int column);
+
+    // Display options as the context menu runs them.
+    void ShowCoordinatesClick();
+    void ThinLinesClick();
+    void MediumLinesClick();
+    void ThickLinesClick();
+    void DisplayValuesClick();
+    void DisplayLinesClick();
+    void RulersOffClick();
+    void RulersLeftTopClick();
+    void RulersLeftBottomClick();
+    void ShowGridClick();
+    // fromMenu: a click also shows the full vertical range on 'Bragg'.
+    void LogDisplayClick(bool fromMenu = true);
+    void TabularSmallTextClick();
+    void TabularMediumTextClick();
+    void TabularBigTextClick();
+    void ZoomClick();
+    void ZoomOffClick();
+
+    // The kept zoom window of a tab and the one the diagram started with.
+    TDiagram::TZoom KeptView(int tab) const { return FViews[size_t(tab)]; }
+    void SetKeptView(int tab, const TDiagram::TZoom &view) { FViews[size_t(tab)] = view; }
+    TDiagram::TZoom DefaultView() const { return FViewDefault; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void FormCreate();
+    void BuildLayout();
+    void BuildToolbar();
+    void BuildPopupMenu();
+    void CreateForms(const QString &portOverride);
+    void RetranslateUi();
+    void FormShow();
+    void StartupIdle();
+    void BindStartupIdle();
+    void AboutTimerTimer();
+    bool AppKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void ShowPopupMenu(const QPoint &globalPos, int column);
+    void DiagramPopupMenuPopup();
+    void DiagramZoom();
+    void ApplyKeptView();
+    void RebuildCurves(int tab);
+    void SetTableText(const QString &family, int pointSize, int colWidth, QAction *item);
+    void ApplyView(const TMeasurementView &view);
+    QString AskFileName(bool save);
+    void ConnectionLost();
+    void ConnectionRestored();
+    void AppMinimize();
+    void AppRestore();
+
+    TMeasurement FMeasurement;
+    std::unique_ptr<TZarnSerial> FSerial;
+    TStringRessource FMessages;
+
+    QWidget *FSpeedPanel = nullptr;
+    QToolButton *FileNewButton = nullptr;
+    QToolButton *FileOpenButton = nullptr;
+    QToolButton *FileSaveButton = nullptr;
+    QToolButton *PrintButton = nullptr;
+    QToolButton *StartButton = nullptr;
+    QToolButton *ToolButton = nullptr;
+    QToolButton *LargeDisplayButton = nullptr;
+    QToolButton *StatusButton = nullptr;
+    QToolButton *HelpButton = nullptr;
+    QToolButton *AboutButton = nullptr;
+
+    QTabBar *FZarnControl = nullptr;
+    TTabular *FTabular = nullptr;
+    TBorderLine *FBorderLine = nullptr;
+    TDiagramPanel *FDiagramPanel = nullptr;
+    TDiagram *FDiagram = nullptr;
+    TScale *FXScale = nullptr;
+    TScale *FYScale = nullptr;
+    TMainStatusBar *FStatusBar = nullptr;
+
+    QMenu *FDiagramPopupMenu = nullptr;
+    QAction *PropertyColumn = nullptr;
+    QMenu *TabularText = nullptr;
+    QAction *TabularSmallText = nullptr;
+    QAction *TabularMediumText = nullptr;
+    QAction *TabularBigText = nullptr;
+    QAction *ShowCoordinates = nullptr;
+    QMenu *SelectLineWidth = nullptr;
+    QAction *ThinLines = nullptr;
+    QAction *MediumLines = nullptr;
+    QAction *ThickLines = nullptr;
+    QAction *DisplayValues = nullptr;
+    QAction *DisplayLines = nullptr;
+    QMenu *SelectRulers = nullptr;
+    QAction *RulersOff = nullptr;
+    QAction *RulersLeftTop = nullptr;
+    QAction *RulersLeftBottom = nullptr;
+    QAction *ShowGrid = nullptr;
+    QAction *LogDisplay = nullptr;
+    QAction *Zoom = nullptr;
+    QAction *ZoomOff = nullptr;
+    QAction *CopyTabular = nullptr;
+    QAction *CopyDiagram = nullptr;
+    QAction *CopyWindow = nullptr;
+
+    TSettingsForm *FSettingsForm = nullptr;
+    TAboutBox *FAboutBox = nullptr;
+    TLargeDisplayForm *FLargeDisplay = nullptr;
+    TStatusForm *FStatusDisplay = nullptr;
+    TBraggProperties *FBraggProperties = nullptr;
+
+    QTimer FAboutTimer;
+    bool FKeysEnabled = true;
+    bool FStarted = false;
+    bool FIdleBound = false;
+    bool FShownOnce = false;
+    bool FClosing = false;
+    TStartState FStartState = ssCreated;
+    QString FOpenFileName;
+    QString FSaveFileName;
+    QString FOpenDialogFileName;
+    QString FDirectory;
+    QStringList FEvaluationRecords;
+    std::array<TDiagram::TZoom, ExperimentTabCount> FViews{};
+    TDiagram::TZoom FViewDefault;
+    int FPropColumn = -1;
+    TOwnedWindows FOwnedWindows;
+    QTimer FIdleTimer;
+    bool FInIdentification = false;
+    bool FMinimized = false;
+    bool FLinkLost = false;
+};

@@ -1,0 +1,217 @@
+// The file commands of the main window: clear, open, save, and the question
+// before unsaved work would be lost.
+#include "ZarnMain.h"
+
+#include "Settings.h"
+#include "SettingsStore.h"
+#include "Tabulars.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTabBar>
+
+
+void TMainForm::FileNewButtonClick()
+{
+    FTabular->SetEditorMode(false);
+    // A first F4 clears the data; with nothing left, a second one also the
+    // crystal settings.
+    if (FMeasurement.AnyFixedValues()) {
+        ClearMeasurement();
+        return;
+    }
+    if (!ClearMeasurement())
+        return;
+    FSettingsForm->ResetCrystal();
+    FMeasurement.ApplyCrystal(0, 0);
+    SelectTab(etBragg);
+    SetModified(false);
+}
+
+bool TMainForm::ClearMeasurement()
+{
+    if (IsModified()) {
+        switch (ShowMessageText(msgSaveBeforeClearing, QString(), mbYesNoCancel | mbIconQuestion)) {
+        case idYes:
+            if (!SaveMeasurement())
+                return false;
+            break;
+        case idNo:
+            break;
+        default:
+            return false;
+        }
+    }
+    StopMeasurement();
+    FDiagram->SetStatusLine(QString());
+    FDiagram->Curves().Clear();
+    FDiagram->Evaluations().Clear();
+    FEvaluationRecords.clear();
+    FDiagram->SetZoom(FViewDefault.XMin, FViewDefault.XMax, FViewDefault.YMin, FViewDefault.YMax);
+    FViews.fill(FViewDefault);
+    FMeasurement.ClearChannels();
+    FSaveFileName.clear();
+    FOpenDialogFileName.clear();
+    ZarnControlChange();
+    SetModified(false);
+    UpdateCaption();
+    return true;
+}
+
+QString TMainForm::AskFileName(bool save)
+{
+    const QString preset = save ? FSaveFileName : FOpenDialogFileName;
+    if (save && OnAskSaveFileName)
+        return OnAskSaveFileName(preset);
+    if (!save && OnAskOpenFileName)
+        return OnAskOpenFileName(preset);
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("ovx"));
+    dialog.setNameFilters({tr("Zarn Apparatus (*.ovx)"), tr("All Files (*)")});
+    dialog.setDirectory(FDirectory);
+    if (!preset.isEmpty())
+        dialog.selectFile(preset);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+void TMainForm::FileOpenButtonClick()
+{
+    FTabular->SetEditorMode(false);
+    bool anyRates = false;
+    for (int i = 0; i < FMeasurement.FRateChannels.Count() && !anyRates; ++i)
+        anyRates = FMeasurement.FRateChannels.Channel(i)->Count() > 0;
+    if (anyRates) {
+        if (ShowMessageText(msgOpenInAddition, QString(), mbYesNo | mbIconQuestion) == idYes)
+            FOpenDialogFileName.clear();
+        else if (!ClearMeasurement())
+            return;
+    } else if (!ClearMeasurement()) {
+        return;
+    }
+    const QString fileName = AskFileName(false);
+    if (fileName.isEmpty())
+        return;
+    FOpenDialogFileName = fileName;
+    repaint();
+    StopMeasurement();
+    LoadMeasurement(fileName, false);
+}
+
+void TMainForm::FileSaveButtonClick()
+{
+    FTabular->SetEditorMode(false);
+    SaveMeasurement();
+}
+
+TMeasurementView TMainForm::CurrentView()
+{
+    DiagramZoom();
+    TMeasurementView view;
+    for (int i = 0; i < ExperimentTabCount; ++i) {
+        const TDiagram::TZoom &z = FViews[size_t(i)];
+        view.Zoom[size_t(i)] = TZoomWindow{z.XMin, z.XMax, z.YMin, z.YMax};
+    }
+    view.Tab = std::clamp(FZarnControl->currentIndex(), 0, ExperimentTabCount - 1);
+    view.DisplayFlags = GetDisplayFlags();
+    view.StatusLine = FDiagram->StatusLine();
+    view.EvaluationRecords = FEvaluationRecords;
+    return view;
+}
+
+bool TMainForm::SaveMeasurement()
+{
+    const QString fileName = AskFileName(true);
+    if (fileName.isEmpty())
+        return false;
+    repaint();
+    StopMeasurement();
+    bool saved = false;
+    {
+        const TBusyCursor busy;
+        try {
+            SaveMeasurementFile(fileName, FMeasurement, CurrentView());
+            FSaveFileName = fileName;
+            FDirectory = QFileInfo(fileName).absolutePath();
+            WriteStringSetting(QStringLiteral("Directory"), FDirectory);
+            FOpenDialogFileName.clear();
+            SetModified(false);
+            saved = true;
+        } catch (const EZarnError &) {
+            // The previous file is intact and the measurement still modified.
+        }
+    }
+    if (!saved)
+        ShowMessageText(msgCannotSaveFile, fileName, mbOk | mbIconStop);
+    UpdateCaption();
+    return saved;
+}
+
+void TMainForm::ApplyView(const TMeasurementView &view)
+{
+    for (int i = 0; i < ExperimentTabCount; ++i) {
+        const TZoomWindow &z = view.Zoom[size_t(i)];
+        FViews[size_t(i)] = TDiagram::TZoom{z.XMin, z.XMax, z.YMin, z.YMax};
+    }
+    {
+        const QSignalBlocker blocker(FZarnControl);
+        FZarnControl->setCurrentIndex(std::clamp(view.Tab, 0, ExperimentTabCount - 1));
+    }
+    SetDisplayFlags(view.DisplayFlags);
+    ZarnControlChange();
+    QString status = view.StatusLine;
+    while (status.startsWith(QLatin1Char(' ')))
+        status.remove(0, 1);
+    FDiagram->SetStatusLine(status);
+    FEvaluationRecords = view.EvaluationRecords;
+}
+
+void TMainForm::LoadMeasurement(const QString &fileName, bool ddeMode)
+{
+    const QString formerSaveName = FSaveFileName;
+    const bool wasModified = IsModified();
+    bool failed = false;
+    bool inAddition = false;
+    {
+        const TBusyCursor busy;
+        FSaveFileName = fileName;
+        StopMeasurement();
+        TMeasurementView view = CurrentView();
+        try {
+            const TLoadReport report = LoadMeasurementFile(fileName, FMeasurement, view);
+            inAddition = report.InAddition;
+            if (inAddition)
+                ZarnControlChange();
+            else
+                ApplyView(view);
+            if (!ddeMode) {
+                FDirectory = QFileInfo(fileName).absolutePath();
+                WriteStringSetting(QStringLiteral("Directory"), FDirectory);
+            }
+        } catch (const EZarnError &) {
+            failed = true;
+            inAddition = FMeasurement.FRateChannels.Count() > 0;
+        }
+    }
+    if (failed) {
+        if (inAddition) {
+            // The series the user chose to keep stays exactly as it was, and
+            // so does the question before it is lost.
+            FSaveFileName = formerSaveName;
+            SetModified(wasModified);
+        } else {
+            SetModified(false);
+            FileNewButtonClick();
+        }
+        ShowMessageText(msgCannotOpenFile, fileName, mbOk | mbIconStop);
+    } else {
+        SetModified(false);
+    }
+    UpdateCaption();
+    if (ddeMode && !failed)
+        FSaveFileName.clear();
+}

@@ -1,0 +1,202 @@
+// Start-up of the main window: binding the link, the splash box while the
+// apparatus is identified, the firmware check, the open command of other
+// programs, and closing.
+#include "ZarnMain.h"
+
+#include "About.h"
+#include "MainStatusBar.h"
+#include "OpenCommand.h"
+#include "Settings.h"
+#include "SettingsStore.h"
+#include "Tabulars.h"
+#include "VersionInfo.h"
+#include "ZarnSerial.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+
+// The firmware this program was written for.
+const QLatin1String RequiredFirmware("2.0");
+
+} // namespace
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!FShownOnce) {
+        FShownOnce = true;
+        FormShow();
+    }
+}
+
+void TMainForm::FormShow()
+{
+    FSerial->OnReceiveBragg = [this](TBragg &bragg) { SerialReceiveBragg(bragg); };
+    FSerial->OnStartStop = [this](bool start) { SerialStartStop(start); };
+    FSerial->OnConnectionLost = [this] { ConnectionLost(); };
+    FSerial->OnConnectionRestored = [this] { ConnectionRestored(); };
+
+    FDirectory = QCoreApplication::applicationDirPath();
+    bool ok = false;
+    const int language = StringSettingOr(QStringLiteral("Language"), QString()).toInt(&ok);
+    FSettingsForm->SetLanguage(ok ? language : 1);
+    const QString directory = StringSettingOr(QStringLiteral("Directory"), QString());
+    if (!directory.isEmpty())
+        FDirectory = directory;
+
+    SetModified(false);
+    FileNewButtonClick();
+    ZarnControlChange();
+    FStatusBar->SetPanelText(1, VersionString(QStringLiteral("LegalCopyright")) + QStringLiteral("       "));
+    FStartState = ssShown;
+    BindStartupIdle();
+}
+
+void TMainForm::BindStartupIdle()
+{
+    FIdleBound = true;
+    // The identification loop notices the binding and ends; the start-up then
+    // runs again from the event loop.
+    if (!FInIdentification)
+        FIdleTimer.start();
+}
+
+void TMainForm::StartupIdle()
+{
+    if (FInIdentification || FClosing)
+        return;
+    FStarted = true;
+    FIdleBound = false;
+    FDiagram->OnStatusChange = [this](TDiagram *) { DiagramStatusChange(); };
+
+    if (!FOpenFileName.isEmpty()) {
+        // A file was asked for: it is loaded instead of identifying the apparatus.
+        if (FAboutBox->isVisible())
+            FAboutBox->hide();
+        FTabular->SetEditorMode(false);
+        const QString fileName = FOpenFileName;
+        FOpenFileName.clear();
+        LoadMeasurement(fileName, true);
+        FStartState = ssReady;
+        return;
+    }
+
+    const TSettingsStore store(SettingsPath());
+    if (store.HasStore() && store.ValueExists(QStringLiteral("Display"))) {
+        try {
+            SetDisplayFlags(store.ReadInteger(QStringLiteral("Display")));
+            SetModified(false);
+        } catch (const EZarnError &) {
+            // Not a number: the window keeps its own display.
+        }
+    }
+
+    FStartState = ssIdentifying;
+    FAboutTimer.start();
+    FAboutBox->show();
+    FInIdentification = true;
+    do {
+        QCoreApplication::processEvents();
+        const QString ident = FSerial->WaitForIdentification();
+        FSettingsForm->SetIdent(ident);
+        if (!FSerial->IsOpen()) {
+            // Nothing to wait for on a closed port; keep the splash box
+            // responsive without spinning.
+            QEventLoop pause;
+            QTimer::singleShot(100, &pause, &QEventLoop::quit);
+            pause.exec();
+        }
+    } while (FAboutBox->isVisible() && !FIdleBound && !FClosing);
+    FInIdentification = false;
+    FAboutTimer.stop();
+    if (FClosing)
+        return;
+    if (FIdleBound) {
+        FIdleTimer.start();
+        return;
+    }
+    FStartState = ssReady;
+    CheckApparatus();
+}
+
+void TMainForm::AboutTimerTimer()
+{
+    FAboutTimer.stop();
+    if (!FAboutBox->isVisible())
+        return;
+    if (FSettingsForm->Ident().startsWith(QLatin1String("Zarn")))
+        FAboutBox->hide();
+    else
+        FAboutTimer.start();
+}
+
+void TMainForm::CheckApparatus()
+{
+    bool openSettings = false;
+    if (!FSerial->IsOpen()) {
+        ShowMessageText(msgPortNotAvailable, QString(), mbOk | mbIconStop);
+        openSettings = true;
+    } else {
+        const QString ident = FSettingsForm->Ident();
+        if (!ident.startsWith(QLatin1String("Zarn"))) {
+            ShowMessageText(msgApparatusNotFound, QString(), mbOk | mbIconStop);
+        } else {
+            // Compared as text, character by character, as the apparatus
+            // writes its version ("2.0").
+            const int order = QString::compare(ident.mid(4, 3), RequiredFirmware, Qt::CaseSensitive);
+            if (order < 0) {
+                ShowMessageText(msgFirmwareOlder, QString(), mbOk | mbIconExclamation);
+                openSettings = true;
+            } else if (order > 0) {
+                ShowMessageText(msgFirmwareNewer, QString(), mbOk | mbIconExclamation);
+            }
+        }
+    }
+    if (openSettings && !FSettingsForm->isVisible()) {
+        FSettingsForm->ShowGeneralPage();
+        ToolButtonClick();
+    }
+}
+
+void TMainForm::ZarnExecuteMacro(const QString &command)
+{
+    const std::optional<QString> fileName = ParseOpenCommand(command);
+    if (!fileName)
+        return;
+    FOpenFileName = *fileName;
+    if (FStarted && !FOpenFileName.isEmpty()) {
+        if (ClearMeasurement())
+            BindStartupIdle();
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    // FormCloseQuery: nothing unsaved is lost without the user's word.
+    FTabular->SetEditorMode(false);
+    if (!ClearMeasurement()) {
+        event->ignore();
+        return;
+    }
+    FClosing = true;
+    FAboutBox->hide();
+    event->accept();
+    QMainWindow::closeEvent(event);
+}
+
+void TMainForm::Shutdown()
+{
+    FClosing = true;
+    FAboutTimer.stop();
+    FIdleTimer.stop();
+    if (QWidget *modal = QApplication::activeModalWidget())
+        modal->close();
+    FAboutBox->hide();
+    hide();
+    QCoreApplication::quit();
+}
