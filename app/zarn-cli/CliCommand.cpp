@@ -1,6 +1,9 @@
 #include "CliCommand.h"
 
+#include "Export.h"
+#include "Info.h"
 #include "Monitor.h"
+#include "Record.h"
 
 #include <cstdio>
 
@@ -8,6 +11,9 @@ std::span<const TCliCommand> CliCommands()
 {
     static const TCliCommand commands[] = {
         {"monitor", "watch the apparatus's status lines on a serial port", RunMonitor},
+        {"record", "record scans from the apparatus into a measurement file", RunRecord},
+        {"export", "write the table of a measurement file as text", RunExport},
+        {"info", "describe what a measurement file holds", RunInfo},
     };
     return commands;
 }

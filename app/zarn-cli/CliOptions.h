@@ -1,0 +1,25 @@
+#pragma once
+// The options of the measurement subcommands: "--name VALUE" or
+// "--name=VALUE", flags without a value, and the plain arguments between.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct TCliOptions
+{
+    QMap<QString, QString> Values;  // "--out" -> "run.ovx"
+    QStringList Flags;              // "--force"
+    QStringList Plain;              // everything that is no option
+    QString Error;                  // empty when the arguments could be read
+};
+
+// `withValue` names the options that take a value, `flags` those that do
+// not; anything else starting with "--" (and "-h") is an error, except
+// "--help" and "-h", which become the flag "--help".
+TCliOptions ParseCliOptions(const QStringList &args, const QStringList &withValue, const QStringList &flags);
+
+// Writes the usage text to standard output (asked for) or standard error
+// after the error (wrong arguments); returns the exit code 0 or 2.
+int CliUsage(const char *usage, const QString &command, const QString &error = QString());

@@ -1,0 +1,112 @@
+#include "Export.h"
+
+#include "CliCommand.h"
+#include "CliOptions.h"
+#include "Info.h"
+
+#include "Measurement.h"
+#include "NumberText.h"
+#include "TableText.h"
+
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace {
+
+const char ExportUsage[] = R"(Usage: zarn-cli export FILE.ovx [--tab Bragg|Planck|Transmission|Moseley]
+                       [--format tsv|csv] [--out FILE]
+
+Writes the table of one experiment tab (default Bragg) as the program's
+"Copy Table" gives it: a header line with each column's symbol and unit in
+the program's formula markup ("&b / °" is the angle in degrees), then one
+line per row. tsv separates the columns by tabs, csv by commas with the
+quoting of RFC 4180; lines end in CR LF, the text is UTF-8, numbers are
+written with '.' and the decimals of their column.
+
+Options:
+  --tab NAME     Bragg (x channel and rates), Planck, Transmission or Moseley
+  --format F     tsv (default) or csv
+  --out FILE     write FILE instead of standard output; it is replaced only
+                 once complete
+  --help         this text
+
+An unreadable file or a file that cannot be written gives the reason on
+standard error and exit code 1, wrong arguments exit code 2.
+)";
+
+QString CsvField(const QString &cell)
+{
+    if (!cell.contains(QLatin1Char(',')) && !cell.contains(QLatin1Char('"')) && !cell.contains(QLatin1Char('\n'))
+        && !cell.contains(QLatin1Char('\r')))
+        return cell;
+    QString quoted = cell;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString CsvText(const QList<TChannel *> &columns)
+{
+    QString text;
+    for (const QStringList &cells : TableCells(columns)) {
+        QStringList fields;
+        for (const QString &cell : cells)
+            fields << CsvField(cell);
+        text += fields.join(QLatin1Char(','));
+        text += QLatin1String("\r\n");
+    }
+    return text;
+}
+
+} // namespace
+
+int RunExport(const QStringList &args)
+{
+    const QString command = QStringLiteral("export");
+    const TCliOptions options = ParseCliOptions(
+        args, {QStringLiteral("--tab"), QStringLiteral("--format"), QStringLiteral("--out")}, {});
+    if (options.Flags.contains(QLatin1String("--help")))
+        return CliUsage(ExportUsage, command);
+    if (!options.Error.isEmpty())
+        return CliUsage(ExportUsage, command, options.Error);
+    if (options.Plain.size() != 1)
+        return CliUsage(ExportUsage, command, QStringLiteral("one measurement file is needed"));
+
+    static const char *const tabs[] = {"Bragg", "Planck", "Transmission", "Moseley"};
+    const QString tabName = options.Values.value(QStringLiteral("--tab"), QStringLiteral("Bragg"));
+    int tab = -1;
+    for (int t = 0; t < ExperimentTabCount; ++t)
+        if (tabName.compare(QLatin1String(tabs[t]), Qt::CaseInsensitive) == 0)
+            tab = t;
+    if (tab < 0)
+        return CliUsage(ExportUsage, command, QStringLiteral("unknown tab '%1'").arg(tabName));
+    const QString format = options.Values.value(QStringLiteral("--format"), QStringLiteral("tsv")).toLower();
+    if (format != QLatin1String("tsv") && format != QLatin1String("csv"))
+        return CliUsage(ExportUsage, command, QStringLiteral("unknown format '%1'").arg(format));
+
+    TMeasurement m;
+    if (!LoadForCli(command, options.Plain[0], m))
+        return 1;
+    // Machine-readable output: a point in every language.
+    SetDecimalSeparator(QLatin1Char('.'));
+    const QList<TChannel *> columns = m.TableColumns(tab);
+    const QByteArray bytes =
+        (format == QLatin1String("csv") ? CsvText(columns) : TableText(columns, QLatin1Char('.'))).toUtf8();
+
+    if (options.Values.contains(QStringLiteral("--out"))) {
+        const QString out = options.Values.value(QStringLiteral("--out"));
+        QSaveFile file(out);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
+            || !file.commit()) {
+            PrintError(QStringLiteral("%1: Unable to save file '%2'. %3").arg(command, out, file.errorString()));
+            return 1;
+        }
+        return 0;
+    }
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
+        || std::fflush(stdout) != 0) {
+        PrintError(command + QStringLiteral(": standard output cannot be written"));
+        return 1;
+    }
+    return 0;
+}

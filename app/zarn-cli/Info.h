@@ -1,0 +1,14 @@
+#pragma once
+// zarn-cli info FILE.ovx: what a measurement file holds, in words.
+#include <QStringList>
+
+class TMeasurement;
+
+int RunInfo(const QStringList &args);
+
+// The description that info prints, one line per entry.
+QStringList MeasurementInfo(const TMeasurement &measurement);
+
+// Loads a measurement file for a subcommand; prints the reason and returns
+// false when it cannot be read.
+bool LoadForCli(const QString &command, const QString &fileName, TMeasurement &measurement);
