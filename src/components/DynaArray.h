@@ -133,12 +133,14 @@ public:
             OnInsert(Item);
     }
 
-    // Removes slot Index (OnDelete, freeing when owning).
+    // Removes slot Index (OnDelete, freeing when owning). Goes through
+    // SetItem, so that a derived list does its own bookkeeping for the item
+    // that leaves (a channel list stops listening to the channel).
     void Delete(int Index)
     {
         if (Index < 0 || Index >= Count())
             RaiseListIndexError(Index);
-        Remove(Index);
+        SetItem(Index, nullptr);
     }
 
     // Removes the items from the last to the first, each non-null one with

@@ -236,6 +236,15 @@ TEST_F(TListFixture, ReplacedOrRemovedChannelIsNoLongerHeard)
     EXPECT_EQ(List.Count(), 1);
     EXPECT_EQ(List.Channel(0), &B);
     EXPECT_FALSE(c.HasListener(&List));
+    List.BeginUpdate();
+    Kinds.clear();
+    List.Delete(0); // the generic removal leaves the channel as free as SetChannel does
+    EXPECT_EQ(List.Count(), 0);
+    EXPECT_EQ(B.UpdateCount(), 0);
+    EXPECT_FALSE(B.HasListener(&List));
+    EXPECT_EQ(Kinds, std::vector<TChangedFlag>{chgFormat});
+    List.EndUpdate(chgSilent);
+    List.Add(&B);
     List.Clear();
     EXPECT_EQ(List.Count(), 0);
     EXPECT_FALSE(B.HasListener(&List));
