@@ -150,7 +150,6 @@ private:
     void ChannelsChanged(TChangedFlag kind);
     void RefreshLayout();
     void UpdateScrollBars();
-    void ApplyAutoScroll();
     void DrawAppended();
     void ChannelClick();
     TChannel *ColumnChannel(int col) const;
@@ -185,7 +184,6 @@ private:
     bool FAllowDragValue = true;
     bool FAllowDropValue = true;
     bool FAllowDragYChannel = false;
-    bool FLayoutLocked = false;
 
     QLineEdit *FEditor = nullptr;
     int FEditCol = -1, FEditRow = -1;

@@ -27,12 +27,6 @@ void TIdentificationEvent::Reset()
     FSet = false;
 }
 
-bool TIdentificationEvent::IsSet() const
-{
-    std::lock_guard lock(FMutex);
-    return FSet;
-}
-
 bool TIdentificationEvent::WaitFor(int timeoutMs)
 {
     std::unique_lock lock(FMutex);

@@ -24,7 +24,6 @@ public:
     // Stores `identification` and sets the event unless it is set already.
     void Offer(const QString &identification);
     void Reset();
-    bool IsSet() const;
     // Waits up to `timeoutMs` for the event; when it was set, resets it and
     // answers true.
     bool WaitFor(int timeoutMs);
