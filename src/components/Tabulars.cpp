@@ -263,7 +263,7 @@ void TTabular::ChannelsChanged(TChangedFlag kind)
         FColWidths.resize(columns, FDefaultColWidth);
         FShownCounts.resize(columns, 0);
         FitColWidths();
-        if (FEditCol >= ColCount())
+        if (EditorMode() && ColumnChannel(FEditCol) != FEditChannel)
             HideEditor(false);
     }
 
@@ -681,6 +681,7 @@ void TTabular::ShowEditor(const QString *initialText)
     FEditor->setFont(font());
     FEditCol = FCol;
     FEditRow = FRow;
+    FEditChannel = ColumnChannel(FCol);
     try {
         FEditStartText = ColumnChannel(FCol)->CellText(FRow - FixedRows());
     } catch (const EZarnError &) {
@@ -717,6 +718,7 @@ void TTabular::HideEditor(bool commit)
     const int col = FEditCol, row = FEditRow;
     const QString text = FEditor->text();
     FEditCol = FEditRow = -1;  // first, so that the focus change below does not come back here
+    FEditChannel = nullptr;
     const bool hadFocus = FEditor->hasFocus();
     FEditor->hide();
     if (hadFocus)

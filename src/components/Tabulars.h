@@ -187,6 +187,9 @@ private:
 
     QLineEdit *FEditor = nullptr;
     int FEditCol = -1, FEditRow = -1;
+    // The channel the editor was opened on. When its column shows another
+    // channel by now, the text typed is dropped rather than stored there.
+    const TChannel *FEditChannel = nullptr;
     QString FEditStartText;
 
     // Mouse: a pending drag (starts once the mouse has moved far enough) and

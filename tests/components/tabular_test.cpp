@@ -1,6 +1,8 @@
 #include "Tabulars.h"
 
 #include <QClipboard>
+#include <functional>
+#include <memory>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -259,6 +261,60 @@ TEST_F(TabularTest, EscapeCancelsAndMovingCommits)
 
     QTest::keyClick(&Table, Qt::Key_Delete);
     EXPECT_FALSE(A.HasValueAt(1));
+}
+
+TEST_F(TabularTest, EditorClosesUnsavedWhenItsColumnShowsAnotherChannel)
+{
+    // What the user typed belongs to the channel the editor was opened on;
+    // it must never land in the channel that moves into that column.
+    struct TCase { const char *Name; std::function<void()> Change; };
+    const TCase cases[] = {
+        {"removed", [this] { Table.Channels().SetChannel(0, nullptr); }},
+        {"replaced", [this] { Table.Channels().SetChannel(0, &B); }},
+        {"inserted before", [this] { Table.Channels().Insert(0, &B); }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Table.Channels().Clear();
+        A.ClearValues();
+        B.ClearValues();
+        Table.Channels().Add(&A);
+        Table.Channels().Add(&B);
+        Fill(A, {1, 2});
+        Fill(B, {4, 5});
+        ShowAndSettle();
+        Table.SetCurrentCell(0, 1);
+        QTest::keyClicks(&Table, S("9"));
+        ASSERT_TRUE(Table.EditorMode());
+        c.Change();
+        EXPECT_FALSE(Table.EditorMode());
+        Table.SetEditorMode(false);
+        EXPECT_DOUBLE_EQ(A.ValueAt(0), 1);
+        EXPECT_DOUBLE_EQ(B.ValueAt(0), 4);
+    }
+
+    // A channel that is destroyed while its cell is edited takes the edit with it.
+    Table.Channels().Clear();
+    auto gone = std::make_unique<TChannel>();
+    Table.Channels().Add(gone.get());
+    Table.Channels().Add(&B);
+    gone->SetValueAt(0, 1);
+    ShowAndSettle();
+    Table.SetCurrentCell(0, 1);
+    QTest::keyClicks(&Table, S("9"));
+    ASSERT_TRUE(Table.EditorMode());
+    gone.reset();
+    EXPECT_FALSE(Table.EditorMode());
+    EXPECT_DOUBLE_EQ(B.ValueAt(0), 4);
+
+    // Changes that leave the column's channel in place keep the edit going.
+    Table.SetCurrentCell(0, 1);
+    QTest::keyClicks(&Table, S("7"));
+    B.SetSymbol(S("R_0"));
+    Table.Channels().Add(&A);
+    ASSERT_TRUE(Table.EditorMode());
+    Table.SetEditorMode(false);
+    EXPECT_DOUBLE_EQ(B.ValueAt(0), 7);
 }
 
 TEST_F(TabularTest, ChannelClickReportsTheCurrentCell)
