@@ -5,6 +5,8 @@
 #include <QTextStream>
 
 #include <bitset>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -238,6 +240,143 @@ QStringList SplitFields(const QString &Line)
         }
     }
     return fields;
+}
+
+bool IsFieldSeparator(QChar C)
+{
+    return C == QLatin1Char(' ') || C == QLatin1Char('\t') || C == QLatin1Char('\r');
+}
+
+// A value of a data block: ParseNumber, with a short way for the plain
+// numbers that blocks hold (a data block of a large measurement has a
+// million of them) and without an exception for the "NAN" of a hole.
+bool ReadBlockNumber(QStringView Token, double &Value)
+{
+    if (Token == QLatin1String("NAN"))
+        return false;
+    char buffer[64];
+    const qsizetype n = Token.size();
+    bool plain = n > 0 && n < qsizetype(sizeof buffer);
+    for (qsizetype i = 0; plain && i < n; ++i) {
+        const char16_t c = Token[i].unicode();
+        plain = (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'e' || c == u'E';
+        buffer[i] = static_cast<char>(c);
+    }
+    if (plain) {
+        const auto result = std::from_chars(buffer, buffer + n, Value, std::chars_format::general);
+        if (result.ec == std::errc() && result.ptr == buffer + n && std::isfinite(Value))
+            return true;
+    }
+    try {
+        Value = ParseNumber(Token.toString());
+        return true;
+    } catch (const EConvertError &) {
+        return false;
+    }
+}
+
+// The digits and the decimal exponent of to_chars' scientific form: the
+// value is 0.d1d2...dn x 10^Exponent.
+struct TBlockDigits
+{
+    char Digits[24];
+    int Count = 0;
+    int Exponent = 0;
+};
+
+TBlockDigits ScientificDigits(const char *Begin, const char *End)
+{
+    TBlockDigits d;
+    const char *p = Begin;
+    if (p < End && *p == '-')
+        ++p;
+    for (; p < End && *p != 'e'; ++p)
+        if (*p != '.' && d.Count < int(sizeof d.Digits))
+            d.Digits[d.Count++] = *p;
+    bool negative = false;
+    if (p < End)
+        ++p;
+    if (p < End && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    int exponent = 0;
+    for (; p < End; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    d.Exponent = (negative ? -exponent : exponent) + 1;
+    return d;
+}
+
+// Keeps `Keep` digits, halves rounded away from zero, trailing zeros dropped.
+void RoundBlockDigits(TBlockDigits &d, int Keep)
+{
+    if (d.Count > Keep) {
+        const bool up = d.Digits[Keep] >= '5';
+        d.Count = Keep;
+        if (up) {
+            int i = Keep - 1;
+            while (i >= 0 && d.Digits[i] == '9')
+                d.Digits[i--] = '0';
+            if (i >= 0) {
+                ++d.Digits[i];
+            } else {
+                d.Digits[0] = '1';
+                ++d.Exponent;
+            }
+        }
+    }
+    while (d.Count > 1 && d.Digits[d.Count - 1] == '0')
+        --d.Count;
+}
+
+// FormatGeneral(X) appended as Latin-1 bytes, without its string building:
+// a data block of a large measurement holds a million values. FormatGeneral
+// rounds the 17 digits that identify a value to 10; the shortest form of the
+// value gives the same 10 digits unless its 11th digit is 4 or 5 (where the
+// two could fall on different sides of the half), so only then the 17 are
+// taken.
+void AppendBlockNumber(QByteArray &Out, double X)
+{
+    constexpr int Precision = 10;
+    if (!std::isfinite(X)) {
+        Out.append(FormatGeneral(X, Precision).toLatin1());
+        return;
+    }
+    if (X == 0) {
+        Out.append('0');
+        return;
+    }
+    char text[40];
+    auto result = std::to_chars(text, text + sizeof text, X, std::chars_format::scientific);
+    TBlockDigits d = ScientificDigits(text, result.ptr);
+    if (d.Count > Precision && (d.Digits[Precision] == '4' || d.Digits[Precision] == '5')) {
+        result = std::to_chars(text, text + sizeof text, X, std::chars_format::scientific, 16);
+        d = ScientificDigits(text, result.ptr);
+    }
+    RoundBlockDigits(d, Precision);
+    const int n = d.Count, E = d.Exponent;
+    if (X < 0)
+        Out.append('-');
+    if (E > Precision || E < -3) {
+        Out.append(d.Digits[0]);
+        if (n > 1) {
+            Out.append('.');
+            Out.append(d.Digits + 1, n - 1);
+        }
+        Out.append('E');
+        Out.append(QByteArray::number(E - 1));
+    } else if (E <= 0) {
+        Out.append("0.", 2);
+        for (int i = 0; i < -E; ++i)
+            Out.append('0');
+        Out.append(d.Digits, n);
+    } else if (n <= E) {
+        Out.append(d.Digits, n);
+        for (int i = n; i < E; ++i)
+            Out.append('0');
+    } else {
+        Out.append(d.Digits, E);
+        Out.append('.');
+        Out.append(d.Digits + E, n - E);
+    }
 }
 
 QLatin1String Flag(bool B)
@@ -1082,14 +1221,21 @@ void TChannels::WriteValues(QTextStream &Stream, int First, int N) const
     const int c = std::clamp(N, 0, std::max(0, Count() - First));
     const int r = MaxCount();
     Stream << c << ' ' << r << '\n';
-    static const QString hole = QStringLiteral("NAN");
+    std::vector<const TChannel *> channels;
+    for (int j = 0; j < c; ++j)
+        channels.push_back(Items(First + j));
+    QByteArray row;
     for (int k = 0; k < r; ++k) {
-        for (int j = 0; j < c; ++j) {
-            const TChannel *channel = Items(First + j);
-            Stream << (channel && channel->HasValueAt(k) ? FormatGeneral(channel->ValueAt(k)) : hole)
-                   << '\t';
+        row.resize(0);
+        for (const TChannel *channel : channels) {
+            if (channel && channel->HasValueAt(k))
+                AppendBlockNumber(row, channel->ValueAt(k));
+            else
+                row.append("NAN", 3);
+            row.append('\t');
         }
-        Stream << '\n';
+        row.append('\n');
+        Stream << QLatin1String(row.constData(), row.size());
     }
 }
 
@@ -1110,22 +1256,29 @@ void TChannels::ReadValues(QTextStream &Stream, int First, bool Create, int Star
 
     BeginUpdate();
     try {
-        for (int k = 0; k < r && !Stream.atEnd(); ++k) {
-            const QStringList tokens = SplitFields(ReadLine(Stream));
+        QString line;
+        for (int k = 0; k < r && Stream.readLineInto(&line); ++k) {
             const qint64 position = qint64(Start) + qint64(Step) * k;
             if (position < 0 || position > std::numeric_limits<int>::max())
                 continue;
-            for (int j = 0; j < c && j < tokens.size(); ++j) {
+            // The fields of the row, separated by blanks or tabs, column by column.
+            const QStringView text(line);
+            qsizetype at = 0;
+            for (int j = 0; j < c; ++j) {
+                while (at < text.size() && IsFieldSeparator(text[at]))
+                    ++at;
+                if (at == text.size())
+                    break;
+                const qsizetype start = at;
+                while (at < text.size() && !IsFieldSeparator(text[at]))
+                    ++at;
                 if (First + j >= Count())
                     break;
                 TChannel *channel = Items(First + j);
-                if (!channel)
-                    continue;
-                try {
-                    channel->SetValueAt(static_cast<int>(position), ParseNumber(tokens[j]));
-                } catch (const EConvertError &) {
-                    // "NAN" and anything else that is no number: no value here.
-                }
+                double value;
+                // "NAN" and anything else that is no number: no value here.
+                if (channel && ReadBlockNumber(text.mid(start, at - start), value))
+                    channel->SetValueAt(static_cast<int>(position), value);
             }
         }
     } catch (...) {
