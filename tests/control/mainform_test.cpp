@@ -1,0 +1,530 @@
+// The main window driven as a user and the apparatus would: the simulated
+// apparatus on a pseudo-terminal, every message box answered by the hook.
+#include "About.h"
+#include "DemoApparatus.h"
+#include "MainStatusBar.h"
+#include "MeasurementFile.h"
+#include "OpenCommand.h"
+#include "Status.h"
+#include "Settings.h"
+#include "SettingsStore.h"
+#include "StringRessource.h"
+#include "Tabulars.h"
+#include "TemporarySettings.h"
+#include "ToolPath.h"
+#include "ZarnMain.h"
+#include "ZarnSerial.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QString SimPath() { return ToolPath("ZARN_SIM", ZARN_SIM_PATH); }
+
+// Runs the event loop until `done` holds; generous, so a loaded machine passes.
+bool WaitFor(const std::function<bool()> &done, int timeoutMs = 30000)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+QList<int> MessageNumbers(const TScopedMessageBoxAnswer &answers)
+{
+    const QStringList texts = MainFormMessages();
+    QList<int> numbers;
+    for (const TMessageBoxRequest &request : answers.Requests()) {
+        int found = -1;
+        for (int n = 0; n < texts.size() && found < 0; ++n) {
+            // "#" stands for the argument.
+            const QString &text = texts.at(n);
+            const qsizetype hash = text.indexOf(QLatin1Char('#'));
+            if (hash < 0 ? request.Text == text
+                         : request.Text.startsWith(text.left(hash)) && request.Text.endsWith(text.mid(hash + 1)))
+                found = n;
+        }
+        numbers << found;
+    }
+    return numbers;
+}
+
+// A scan as zarn-sim takes it.
+QString Scan(const char *spec)
+{
+    return QString::fromLatin1(spec);
+}
+
+class MainFormTest : public ::testing::Test
+{
+protected:
+    // Starts the simulated apparatus with scans that wait for the SCAN key,
+    // points the stored port at it and creates the window.
+    void StartWith(const QString &firmware, const QStringList &scans)
+    {
+        QStringList arguments{QStringLiteral("--unpaced"), QStringLiteral("--seed"), QStringLiteral("7"),
+                              QStringLiteral("--idle"), QStringLiteral("100000"), QStringLiteral("--firmware"),
+                              firmware};
+        for (const QString &scan : scans)
+            arguments << QStringLiteral("--scan") << scan;
+        ASSERT_TRUE(Apparatus.Start(SimPath(), arguments)) << Apparatus.ErrorText().toStdString();
+        CreateWindow(Apparatus.PortPath());
+    }
+
+    void CreateWindow(const QString &port)
+    {
+        SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
+        WriteStringSetting(QStringLiteral("COM"), TSettingsForm::PortSettingValue(port));
+        Window = std::make_unique<TMainForm>();
+        Window->AboutTimer().setInterval(20);
+    }
+
+    // Shows the window and waits until the apparatus was checked.
+    void ShowAndWaitReady()
+    {
+        Window->show();
+        ASSERT_TRUE(WaitFor([this] { return Window->StartState() == TMainForm::ssReady; }));
+    }
+
+    // Presses SCAN on the apparatus and waits for the scan's end.
+    void RunScan()
+    {
+        ASSERT_FALSE(Window->Measurement().Recording());
+        Apparatus.Write("s");
+        ASSERT_TRUE(WaitFor([this] { return Window->Measurement().Recording(); }));
+        ASSERT_TRUE(WaitFor([this] { return !Window->Measurement().Recording(); }, 60000));
+    }
+
+    TChannel *Rate(int i) { return Window->Measurement().FRateChannels.Channel(i); }
+
+    void TearDown() override
+    {
+        Window.reset();
+        Apparatus.Stop();
+    }
+
+    TemporarySettings Settings;
+    TScopedMessageBoxAnswer Answers{idOk};
+    TDemoApparatus Apparatus;
+    std::unique_ptr<TMainForm> Window;
+};
+
+// --- Identification and firmware ---
+
+struct TFirmwareCase
+{
+    const char *Firmware;
+    QList<int> Messages;
+    bool SettingsShown;
+};
+
+class FirmwareTest : public MainFormTest, public ::testing::WithParamInterface<TFirmwareCase>
+{
+};
+
+TEST_P(FirmwareTest, MessagesAndSettingsDialog)
+{
+    const TFirmwareCase &c = GetParam();
+    StartWith(QString::fromLatin1(c.Firmware), {});
+    // The settings dialog is modal: note what it shows, then close it.
+    bool settingsShown = false;
+    int page = -1;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (Window->SettingsForm()->isVisible()) {
+            settingsShown = true;
+            page = Window->SettingsForm()->HelpContext();
+            Window->SettingsForm()->reject();
+        }
+    });
+    closer.start(10);
+    ShowAndWaitReady();
+    EXPECT_EQ(MessageNumbers(Answers), c.Messages);
+    EXPECT_EQ(settingsShown, c.SettingsShown);
+    if (c.SettingsShown) {
+        EXPECT_EQ(page, TSettingsForm::GeneralHelpContext);
+    }
+    EXPECT_TRUE(Window->SettingsForm()->Ident().startsWith(QLatin1String("Zarn") + QLatin1String(c.Firmware)));
+    EXPECT_FALSE(Window->AboutBox()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, FirmwareTest,
+                         ::testing::Values(TFirmwareCase{"2.0", {}, false},
+                                           TFirmwareCase{"1.9", {msgFirmwareOlder}, true},
+                                           TFirmwareCase{"2.1", {msgFirmwareNewer}, false}));
+
+TEST_F(MainFormTest, ClosedPortKeepsTheSplashBoxThenSaysSoAndOpensTheGeneralPage)
+{
+    QTemporaryDir dir;
+    CreateWindow(dir.filePath(QStringLiteral("no-such-port")));
+    EXPECT_FALSE(Window->Serial()->IsOpen());
+    int page = -1;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        // Nothing identifies itself: the user closes the splash box.
+        if (Window->AboutBox()->isVisible() && Window->StartState() == TMainForm::ssIdentifying)
+            Window->AboutBox()->hide();
+        if (Window->SettingsForm()->isVisible()) {
+            page = Window->SettingsForm()->HelpContext();
+            Window->SettingsForm()->reject();
+        }
+    });
+    user.start(10);
+    ShowAndWaitReady();
+    EXPECT_EQ(MessageNumbers(Answers), QList<int>{msgPortNotAvailable});
+    EXPECT_EQ(page, TSettingsForm::GeneralHelpContext);
+}
+
+// --- The measurement run ---
+
+TEST_F(MainFormTest, ScansFillColumnsShiftRowsAndBuildTheCurveList)
+{
+    StartWith(QStringLiteral("2.0"),
+              {Scan("b1=4,b2=30"), Scan("b1=2.5,b2=6"), Scan("b1=2.5,b2=4,db=0.2")});
+    ShowAndWaitReady();
+    TMeasurement &m = Window->Measurement();
+
+    RunScan();
+    ASSERT_EQ(m.FRateChannels.Count(), 1);
+    EXPECT_DOUBLE_EQ(m.ThetaChannel.ValueAt(0), 4.0);
+    EXPECT_EQ(Rate(0)->Count(), 261);
+    for (int row : {0, 130, 260})
+        EXPECT_TRUE(Rate(0)->HasValueAt(row)) << row;
+    EXPECT_TRUE(Window->IsModified());
+    // The table shows the angle and R_0, the diagram draws R_0 against β.
+    ASSERT_EQ(Window->Tabular()->Channels().Count(), 2);
+    EXPECT_EQ(Window->Tabular()->Channels().Channel(1), Rate(0));
+    const double first = Rate(0)->ValueAt(0);
+    const double last = Rate(0)->ValueAt(260);
+
+    RunScan();
+    ASSERT_EQ(m.FRateChannels.Count(), 2);
+    ASSERT_EQ(m.FTransChannels.Count(), 1);
+    EXPECT_EQ(Rate(1)->Symbol(), QStringLiteral("R_1"));
+    EXPECT_EQ(m.FTransChannels.Channel(0)->Symbol(), QStringLiteral("T_1"));
+    EXPECT_DOUBLE_EQ(m.ThetaChannel.ValueAt(0), 2.5);
+    EXPECT_DOUBLE_EQ(m.ThetaChannel.ValueAt(15), 4.0);
+    EXPECT_FALSE(Rate(0)->HasValueAt(14));
+    EXPECT_DOUBLE_EQ(Rate(0)->ValueAt(15), first);
+    EXPECT_DOUBLE_EQ(Rate(0)->ValueAt(275), last);
+    EXPECT_TRUE(Rate(1)->HasValueAt(0));
+
+    RunScan();
+    ASSERT_EQ(m.FRateChannels.Count(), 3);
+    ASSERT_EQ(m.FTransChannels.Count(), 2);
+    // A step of 0.2° leaves every other row empty.
+    EXPECT_TRUE(Rate(2)->HasValueAt(0));
+    EXPECT_FALSE(Rate(2)->HasValueAt(1));
+
+    TCurves &curves = Window->Diagram()->Curves();
+    ASSERT_EQ(curves.Count(), 10);
+    auto visible = [&] {
+        QList<int> shown;
+        for (int i = 0; i < curves.Count(); ++i)
+            if (curves.Curve(i)->Visible())
+                shown << i;
+        return shown;
+    };
+    EXPECT_EQ(visible(), (QList<int>{0, 1, 2}));
+    Window->SelectTab(etTransmission);
+    EXPECT_EQ(visible(), (QList<int>{7, 8}));
+    EXPECT_EQ(curves.Curve(7)->YAxis(), m.FTransChannels.Channel(0));
+    EXPECT_EQ(curves.Curve(8)->YAxis(), m.FTransChannels.Channel(1));
+    Window->SelectTab(etPlanck);
+    EXPECT_EQ(visible(), QList<int>{6});
+    Window->SelectTab(etMoseley);
+    EXPECT_EQ(visible(), QList<int>{9});
+    EXPECT_EQ(curves.Curve(9)->YAxis(), &m.LambdaK1Channel);
+    EXPECT_TRUE(Window->IsModified());
+}
+
+TEST_F(MainFormTest, StatusDisplayFollowsTheApparatusAlsoWithoutARecording)
+{
+    StartWith(QStringLiteral("2.0"), {});
+    ShowAndWaitReady();
+    ASSERT_TRUE(WaitFor([this] { return Window->StatusDisplay()->State().U > 0; }));
+    EXPECT_DOUBLE_EQ(Window->StatusDisplay()->State().U, 35.0);
+    EXPECT_EQ(Window->Measurement().FRateChannels.Count(), 0);
+}
+
+// --- Tabs and keys ---
+
+class WindowTest : public ::testing::Test
+{
+protected:
+    WindowTest()
+    {
+        SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
+        WriteStringSetting(QStringLiteral("COM"), Dir.filePath(QStringLiteral("no-such-port")));
+        Window = std::make_unique<TMainForm>();
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(Window->Tabular(), Qt::Key(key), modifiers);
+    }
+    int Tab() const { return Window->ZarnControl()->currentIndex(); }
+
+    TemporarySettings Settings;
+    QTemporaryDir Dir;
+    TScopedMessageBoxAnswer Answers{idOk};
+    std::unique_ptr<TMainForm> Window;
+};
+
+TEST_F(WindowTest, CtrlTabAndCtrlShiftTabWrapAround)
+{
+    struct TCase
+    {
+        int From;
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        int To;
+    };
+    const TCase cases[] = {
+        {0, Qt::Key_Tab, Qt::ControlModifier, 1},
+        {3, Qt::Key_Tab, Qt::ControlModifier, 0},
+        {0, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 3},
+        {2, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+        {0, Qt::Key_Tab, Qt::NoModifier, 0},
+    };
+    for (const TCase &c : cases) {
+        Window->SelectTab(c.From);
+        Key(c.Key, c.Modifiers);
+        EXPECT_EQ(Tab(), c.To) << "from " << c.From;
+    }
+}
+
+TEST_F(WindowTest, TabSwitchLeavesTheModifiedStateAlone)
+{
+    TMeasurement &m = Window->Measurement();
+    for (const bool modified : {false, true}) {
+        m.UChannel.SetValueAt(0, 25);
+        Window->SetModified(modified);
+        for (int tab : {etPlanck, etTransmission, etMoseley, etBragg}) {
+            Window->SelectTab(tab);
+            EXPECT_EQ(Window->IsModified(), modified) << tab;
+        }
+    }
+}
+
+TEST_F(WindowTest, TableColumnsAndScalesFollowTabAndCrystal)
+{
+    TMeasurement &m = Window->Measurement();
+    struct TCase
+    {
+        int Tab;
+        double Spacing;
+        int Mode;
+        TChannel *FirstColumn;
+        TChannel *X;
+        TChannel *Y;
+    };
+    const TCase cases[] = {
+        {etBragg, 0, 0, &m.ThetaChannel, &m.ThetaChannel, &m.RateTemplateChannel},
+        {etBragg, 564.02, 0, &m.LambdaChannel, &m.LambdaChannel, &m.RateTemplateChannel},
+        {etTransmission, 564.02, 1, &m.EnergyChannel, &m.EnergyChannel, &m.TransTemplateChannel},
+        {etPlanck, 564.02, 0, &m.UChannel, &m.U1Channel, &m.LambdaMinChannel},
+        {etMoseley, 0, 0, &m.ZChannel, &m.Z1Channel, &m.LambdaK1Channel},
+    };
+    for (const TCase &c : cases) {
+        m.ApplyCrystal(c.Spacing, c.Mode);
+        Window->SelectTab(c.Tab);
+        EXPECT_EQ(Window->Tabular()->Channels().Channel(0), c.FirstColumn) << c.Tab;
+        EXPECT_EQ(Window->XScale()->Channel(), c.X) << c.Tab;
+        EXPECT_EQ(Window->YScale()->Channel(), c.Y) << c.Tab;
+    }
+}
+
+TEST_F(WindowTest, KeptZoomWindowPerTab)
+{
+    Window->SelectTab(etBragg);
+    Window->Diagram()->SetZoom(0.25, 0.5, 0, 1);
+    Window->SelectTab(etPlanck);
+    EXPECT_DOUBLE_EQ(Window->Diagram()->Zoom().XMin, 0);
+    Window->SelectTab(etBragg);
+    EXPECT_DOUBLE_EQ(Window->Diagram()->Zoom().XMin, 0.25);
+    EXPECT_DOUBLE_EQ(Window->Diagram()->Zoom().XMax, 0.5);
+}
+
+TEST_F(WindowTest, FunctionKeysDoNothingWhileAModalDialogIsOpen)
+{
+    auto *statusButton = Window->findChild<QToolButton *>(QStringLiteral("StatusButton"));
+    ASSERT_TRUE(statusButton);
+    {
+        QDialog modal(Window.get());
+        modal.setModal(true);
+        modal.show();
+        ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+        EXPECT_FALSE(Window->KeysEnabled());
+        Key(Qt::Key_F7);
+        EXPECT_FALSE(statusButton->isChecked());
+        EXPECT_FALSE(Window->StatusDisplay()->isVisible());
+    }
+    ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    Key(Qt::Key_F7);
+    EXPECT_TRUE(statusButton->isChecked());
+    EXPECT_TRUE(Window->StatusDisplay()->isVisible());
+    Window->StatusDisplay()->hide();
+    EXPECT_FALSE(statusButton->isChecked());
+}
+
+TEST_F(WindowTest, DisplayFlagsRoundTrip)
+{
+    const int words[] = {
+        dfThinLines | dfLines | dfRulersBottomLeft | dfGrid | dfTableSmall,
+        dfCoordinates | dfMediumLines | dfValues | dfRulersOff | dfTableMedium,
+        dfThickLines | dfValues | dfLines | dfRulersTopLeft | dfGrid | dfLogarithmic | dfTableLarge,
+    };
+    for (int w : words) {
+        Window->SetDisplayFlags(w);
+        EXPECT_EQ(Window->GetDisplayFlags(), w) << std::hex << w;
+    }
+    // Neither values nor lines: values stay on.
+    Window->SetDisplayFlags(dfThinLines | dfRulersBottomLeft | dfTableSmall);
+    EXPECT_TRUE(Window->GetDisplayFlags() & dfValues);
+    EXPECT_EQ(Window->Diagram()->LineWidth(), 1);
+    EXPECT_EQ(Window->Diagram()->Rulers(), TDiagram::rulBottomLeft);
+}
+
+TEST_F(WindowTest, ClicksInTableAndDiagramPointAtEachOther)
+{
+    TMeasurement &m = Window->Measurement();
+    m.ZChannel.SetValueAt(0, 40);
+    m.LambdaKChannel.SetValueAt(0, 100);
+    Window->SelectTab(etMoseley);
+    Window->TabularChannelClick(&m.LambdaKChannel, 0);
+    ASSERT_TRUE(Window->Diagram()->SelectedCurve());
+    EXPECT_EQ(Window->Diagram()->SelectedCurve()->YAxis(), &m.LambdaK1Channel);
+    Window->DiagramCurveClick(Window->Diagram()->Curves().Curve(Window->Diagram()->Curves().Count() - 1), 0);
+    EXPECT_EQ(Window->Tabular()->Col(), 1);
+    EXPECT_EQ(Window->Tabular()->Row(), 1);
+}
+
+// --- Files, caption, closing ---
+
+TEST_F(WindowTest, CaptionAfterSaveAndClear)
+{
+    Window->Measurement().UChannel.SetValueAt(0, 25);
+    const QString file = Dir.filePath(QStringLiteral("scan1.ovx"));
+    Window->OnAskSaveFileName = [&](const QString &) { return file; };
+    ASSERT_TRUE(Window->SaveMeasurement());
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("Zarn Apparatus - scan1"));
+    EXPECT_FALSE(Window->IsModified());
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(StringSettingOr(QStringLiteral("Directory"), QString()), Dir.path());
+    ASSERT_TRUE(Window->ClearMeasurement());
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("Zarn Apparatus"));
+}
+
+TEST_F(WindowTest, FailedSaveSaysSoAndKeepsTheWorkModified)
+{
+    Window->Measurement().UChannel.SetValueAt(0, 25);
+    Window->OnAskSaveFileName = [&](const QString &) { return Dir.filePath(QStringLiteral("missing/scan.ovx")); };
+    EXPECT_FALSE(Window->SaveMeasurement());
+    EXPECT_EQ(MessageNumbers(Answers), QList<int>{msgCannotSaveFile});
+    EXPECT_TRUE(Window->IsModified());
+}
+
+TEST_F(WindowTest, CloseAsksBeforeUnsavedWorkIsLost)
+{
+    struct TCase
+    {
+        int Answer;
+        bool SaveChosen;
+        bool Closed;
+    };
+    const TCase cases[] = {
+        {idCancel, false, false},
+        {idYes, false, false}, // Yes, then Cancel in the save dialog
+        {idNo, false, true},
+    };
+    for (const TCase &c : cases) {
+        Window->Measurement().UChannel.SetValueAt(0, 25);
+        Window->OnAskSaveFileName = [](const QString &) { return QString(); };
+        Answers.SetAnswer(c.Answer);
+        const int asked = int(Answers.Requests().size());
+        EXPECT_EQ(Window->close(), c.Closed) << c.Answer;
+        ASSERT_EQ(int(Answers.Requests().size()), asked + 1);
+        EXPECT_EQ(MessageNumbers(Answers).last(), int(msgSaveBeforeClearing));
+        EXPECT_EQ(Window->Measurement().UChannel.Count() > 0, !c.Closed) << c.Answer;
+    }
+}
+
+TEST_F(WindowTest, OpenCommandBeforeStartLoadsTheFileInsteadOfIdentifying)
+{
+    // A file with one scan, written by the file module.
+    const QString file = Dir.filePath(QStringLiteral("series.ovx"));
+    {
+        TMeasurement m;
+        m.SetRecording(true);
+        TBragg bragg;
+        bragg.U = 35, bragg.I = 1, bragg.dt = 1, bragg.Beta1 = 4, bragg.Beta2 = 5, bragg.dBeta = 0.1;
+        for (int k = 0; k <= 10; ++k) {
+            bragg.Beta = 4 + k * 0.1;
+            bragg.N = 100 + k;
+            m.ReceiveBragg(bragg);
+        }
+        m.SetRecording(false);
+        SaveMeasurementFile(file, m, TMeasurementView{});
+    }
+    Window->ZarnExecuteMacro(QStringLiteral("[open(") + file + QStringLiteral(")]"));
+    EXPECT_EQ(Window->OpenFileName(), file);
+    Window->show();
+    ASSERT_TRUE(WaitFor([this] { return Window->StartState() == TMainForm::ssReady; }));
+    ASSERT_EQ(Window->Measurement().FRateChannels.Count(), 1);
+    EXPECT_EQ(Window->Measurement().FRateChannels.Channel(0)->Count(), 11);
+    // No identification, so no word about the closed port.
+    EXPECT_TRUE(Answers.Requests().isEmpty());
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("Zarn Apparatus - series"));
+    // Loaded for another program: the next save asks for a name.
+    EXPECT_TRUE(Window->SaveFileName().isEmpty());
+    EXPECT_FALSE(Window->IsModified());
+}
+
+TEST_F(WindowTest, OpenCommandsThatAreNotWellFormedAreIgnored)
+{
+    for (const char *command : {"[OPEN(a.ovx)] ", "OPEN(a.ovx)", "[OPEN(a.ovx)", "[OPEN()]"}) {
+        Window->ZarnExecuteMacro(QString::fromLatin1(command));
+        EXPECT_TRUE(Window->OpenFileName().isEmpty()) << command;
+    }
+}
+
+TEST_F(MainFormTest, OpenCommandOnModifiedWorkAsksFirstAndCancelKeepsIt)
+{
+    StartWith(QStringLiteral("2.0"), {});
+    ShowAndWaitReady();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("other.ovx"));
+    SaveMeasurementFile(file, Window->Measurement(), TMeasurementView{});
+    Window->Measurement().UChannel.SetValueAt(0, 25);
+    ASSERT_TRUE(Window->IsModified());
+
+    Answers.SetAnswer(idCancel);
+    Window->ZarnExecuteMacro(OpenCommand(file));
+    EXPECT_EQ(MessageNumbers(Answers), QList<int>{msgSaveBeforeClearing});
+    QTest::qWait(50);
+    EXPECT_EQ(Window->Measurement().UChannel.Count(), 1);
+    EXPECT_TRUE(Window->IsModified());
+
+    Answers.SetAnswer(idNo);
+    Window->ZarnExecuteMacro(OpenCommand(file));
+    ASSERT_TRUE(WaitFor([this] { return Window->windowTitle().endsWith(QLatin1String(" - other")); }));
+    EXPECT_EQ(Window->Measurement().UChannel.Count(), 0);
+}
+
+} // namespace
