@@ -2,6 +2,7 @@
 
 #include "CliCommand.h"
 #include "CliOptions.h"
+#include "CliSignals.h"
 
 #include "Measurement.h"
 #include "MeasurementFile.h"
@@ -10,12 +11,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSocketNotifier>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -47,14 +44,6 @@ rate) and one per finished scan. SIGINT and SIGTERM save what was recorded
 be opened or a file that cannot be saved exits with code 1, wrong arguments
 with code 2.
 )";
-
-int SignalSockets[2] = {-1, -1};
-
-extern "C" void OnRecordSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const auto ignored = ::write(SignalSockets[0], &byte, 1);
-}
 
 void Progress(const QString &line)
 {
@@ -124,17 +113,10 @@ int RunRecord(const QStringList &args)
         return 1;
     }
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SignalSockets) != 0) {
+    if (!QuitEventLoopOnSignals()) {
         PrintError(QStringLiteral("%1: cannot set up signal handling").arg(command));
         return 1;
     }
-    QSocketNotifier signalNotifier(SignalSockets[1], QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, [] { QCoreApplication::exit(0); });
-    struct sigaction action{};
-    action.sa_handler = OnRecordSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
 
     // The measurement as the window holds it after start-up.
     TMeasurement m;

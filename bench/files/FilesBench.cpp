@@ -36,7 +36,7 @@ void Fill(TMeasurement &m)
             m.AddTransColumn()->OnOutOfRange = nullptr;
         TChannel *column = m.AddRateColumn();
         column->OnOutOfRange = nullptr;
-        const double gate = c % 3 == 0 ? 1 : 3;
+        const double gate = c % 10 == 0 ? 1 : 3;
         column->BeginUpdate();
         for (int row = 0; row < Rows; ++row)
             column->SetValueAt(row, double((row * 7919 + c * 104729) % 20000) / gate);
