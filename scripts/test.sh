@@ -9,4 +9,4 @@ bash scripts/build.sh
 build_dir=${ZARN_BUILD_DIR:-build}
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error --parallel "$(nproc)" --timeout 300
