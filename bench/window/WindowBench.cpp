@@ -1,0 +1,145 @@
+// What one status line costs the main thread during a scan: the status
+// display takes the record, the measurement stores the reading, and the
+// window's table, diagram and scales follow it, including the repaint. The
+// window shows ten recorded scans of 600 rows each on the 'Bragg' tab while
+// an eleventh runs. Every line carries counts (one reading per line), the
+// heaviest case; the apparatus sends about nine lines a second.
+//
+// Goal: under 2 ms per status line, so that the window stays responsive at
+// the apparatus's rate with room to spare.
+#include "Bragg.h"
+#include "MeasurementFile.h"
+#include "OpenCommand.h"
+#include "SettingsStore.h"
+#include "ZarnMain.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int Scans = 10;
+constexpr int Rows = 600;
+constexpr double FirstAngle = 4.0;
+
+// A Bragg spectrum good enough to give the curves their real shapes.
+qint32 Counts(int row, int scan)
+{
+    const double beta = FirstAngle + 0.1 * row;
+    double rate = 200 + 40 * scan + 3000 * std::exp(-std::pow((beta - 7.3) / 0.15, 2)) +
+                  900 * std::exp(-std::pow((beta - 6.5) / 0.15, 2));
+    return qint32(rate + (row * 37 + scan * 11) % 50);
+}
+
+TBragg Line(int row, qint32 counts)
+{
+    TBragg bragg;
+    bragg.Mode = 'C';
+    bragg.U = 35;
+    bragg.I = 1;
+    bragg.dt = 1;
+    bragg.Beta1 = FirstAngle;
+    bragg.Beta2 = FirstAngle + 0.1 * (Rows - 1);
+    bragg.dBeta = 0.1;
+    bragg.Beta = bragg.BetaT = FirstAngle + 0.1 * row;
+    bragg.BetaS = 2 * bragg.Beta;
+    bragg.R = counts;
+    bragg.N = counts;
+    return bragg;
+}
+
+QString WriteRecordedScans(const QTemporaryDir &dir)
+{
+    TMeasurement m;
+    m.ApplyCrystal(564.02, 0);
+    for (int s = 0; s < Scans; ++s) {
+        m.SetRecording(true);
+        for (int row = 0; row < Rows; ++row)
+            m.ReceiveBragg(Line(row, Counts(row, s)));
+        m.SetRecording(false);
+    }
+    const QString file = dir.filePath(QStringLiteral("ten-scans.ovx"));
+    SaveMeasurementFile(file, m, TMeasurementView{});
+    return file;
+}
+
+void WaitUntil(const std::function<bool()> &done)
+{
+    const QDeadlineTimer deadline(30000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void BM_StatusLineDuringScan(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
+    WriteStringSetting(QStringLiteral("COM"), dir.filePath(QStringLiteral("no-port")));
+    const QString file = WriteRecordedScans(dir);
+
+    // The window loads the scans at its first idle moment, as when another
+    // program asked for the file, and so skips the apparatus check.
+    auto window = std::make_unique<TMainForm>();
+    window->ZarnExecuteMacro(OpenCommand(file));
+    window->resize(1280, 900);
+    window->show();
+    TMeasurement &m = window->Measurement();
+    WaitUntil([&] { return window->StartState() == TMainForm::ssReady; });
+    if (m.FRateChannels.Count() != Scans) {
+        state.SkipWithError("the recorded scans were not loaded");
+        return;
+    }
+
+    int row = 0;
+    window->SerialStartStop(true);
+    for (auto _ : state) {
+        TBragg bragg = Line(row, Counts(row, Scans));
+        window->SerialReceiveBragg(bragg);
+        // What the event loop does before the next line: paint.
+        QCoreApplication::processEvents();
+        if (++row == Rows) {
+            // The scan ended: start the next from an empty live column.
+            state.PauseTiming();
+            window->SerialStartStop(false);
+            m.FTransChannels.Delete(m.FTransChannels.Count() - 1);
+            m.FRateChannels.Delete(m.FRateChannels.Count() - 1);
+            window->ZarnControlChange();
+            window->SerialStartStop(true);
+            QCoreApplication::processEvents();
+            row = 0;
+            state.ResumeTiming();
+        }
+    }
+    const bool recorded = m.FRateChannels.Count() == Scans + 1 && m.FRateChannels.Channel(Scans)->Count() > 0;
+    const bool painted = !window->Diagram()->PlotImage().isNull();
+    window->SerialStartStop(false);
+    window->SetModified(false);
+    if (!recorded || !painted)
+        state.SkipWithError("the live scan was not recorded or not drawn");
+}
+BENCHMARK(BM_StatusLineDuringScan)->Unit(benchmark::kMillisecond)->Iterations(2900);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::printf("Goal: under 2 ms of main-thread time per status line during a scan "
+                "(10 recorded scans of 600 rows, table and diagram visible).\n");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
