@@ -6,6 +6,7 @@
 #include "Measurement.h"
 #include "MeasurementFile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -155,6 +156,13 @@ int Summary()
     const double load = BestSeconds([&] { Load(f.Path); });
     const QString saved = f.Dir.filePath(QStringLiteral("saved.ovx"));
     const double save = BestSeconds([&] { SaveMeasurementFile(saved, f.Source, {}); });
+    // The same records into memory: what the safe replacement of the file
+    // (a new file, synced to the disk, renamed over the old) adds.
+    const double write = BestSeconds([&] {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        WriteMeasurement(buffer, f.Source, {});
+    });
 
     malloc_trim(0);
     const size_t before = HeapInUse();
@@ -183,6 +191,7 @@ int Summary()
                 load / floor <= LoadGoal ? "met" : "NOT MET");
     std::printf("save:  %7.1f ms = %5.2f x floor, goal <= %.0f -> %s\n", save * 1e3, save / floor, SaveGoal,
                 save / floor <= SaveGoal ? "met" : "NOT MET");
+    std::printf("       %7.1f ms of it writing the records into memory (%.2f x floor)\n", write * 1e3, write / floor);
     std::printf("memory of the loaded measurement: %.1f MB = %.2f x its values' raw size (%.1f MB), goal <= %.0f -> %s\n",
                 held / 1e6, held / raw, raw / 1e6, MemoryGoal, held / raw <= MemoryGoal ? "met" : "NOT MET");
     return 0;

@@ -252,13 +252,12 @@ bool IsFieldSeparator(QChar C)
 // million of them) and without an exception for the "NAN" of a hole.
 bool ReadBlockNumber(QStringView Token, double &Value)
 {
-    if (Token == QLatin1String("NAN"))
-        return false;
     char buffer[64];
     const qsizetype n = Token.size();
     bool plain = n > 0 && n < qsizetype(sizeof buffer);
+    const QChar *text = Token.data();
     for (qsizetype i = 0; plain && i < n; ++i) {
-        const char16_t c = Token[i].unicode();
+        const char16_t c = text[i].unicode();
         plain = (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'e' || c == u'E';
         buffer[i] = static_cast<char>(c);
     }
@@ -267,6 +266,8 @@ bool ReadBlockNumber(QStringView Token, double &Value)
         if (result.ec == std::errc() && result.ptr == buffer + n && std::isfinite(Value))
             return true;
     }
+    if (Token == QLatin1String("NAN"))
+        return false;
     try {
         Value = ParseNumber(Token.toString());
         return true;
@@ -327,22 +328,26 @@ void RoundBlockDigits(TBlockDigits &d, int Keep)
         --d.Count;
 }
 
-// FormatGeneral(X) appended as Latin-1 bytes, without its string building:
-// a data block of a large measurement holds a million values. FormatGeneral
-// rounds the 17 digits that identify a value to 10; the shortest form of the
-// value gives the same 10 digits unless its 11th digit is 4 or 5 (where the
-// two could fall on different sides of the half), so only then the 17 are
-// taken.
-void AppendBlockNumber(QByteArray &Out, double X)
+// The longest text AppendBlockNumber writes ("-1.234567891E-308").
+constexpr int BlockNumberRoom = 32;
+
+// FormatGeneral(X) written as Latin-1 bytes at Out (room for BlockNumberRoom
+// bytes), without its string building: a data block of a large measurement
+// holds a million values. FormatGeneral rounds the 17 digits that identify a
+// value to 10; the shortest form of the value gives the same 10 digits unless
+// its 11th digit is 4 or 5 (where the two could fall on different sides of
+// the half), so only then the 17 are taken. Returns the end of the text.
+char *AppendBlockNumber(char *Out, double X)
 {
     constexpr int Precision = 10;
     if (!std::isfinite(X)) {
-        Out.append(FormatGeneral(X, Precision).toLatin1());
-        return;
+        const QByteArray text = FormatGeneral(X, Precision).toLatin1();
+        std::memcpy(Out, text.constData(), size_t(text.size()));
+        return Out + text.size();
     }
     if (X == 0) {
-        Out.append('0');
-        return;
+        *Out = '0';
+        return Out + 1;
     }
     char text[40];
     auto result = std::to_chars(text, text + sizeof text, X, std::chars_format::scientific);
@@ -353,30 +358,37 @@ void AppendBlockNumber(QByteArray &Out, double X)
     }
     RoundBlockDigits(d, Precision);
     const int n = d.Count, E = d.Exponent;
+    char *p = Out;
     if (X < 0)
-        Out.append('-');
+        *p++ = '-';
+    auto digits = [&p](const char *from, int count) {
+        std::memcpy(p, from, size_t(count));
+        p += count;
+    };
     if (E > Precision || E < -3) {
-        Out.append(d.Digits[0]);
+        *p++ = d.Digits[0];
         if (n > 1) {
-            Out.append('.');
-            Out.append(d.Digits + 1, n - 1);
+            *p++ = '.';
+            digits(d.Digits + 1, n - 1);
         }
-        Out.append('E');
-        Out.append(QByteArray::number(E - 1));
+        *p++ = 'E';
+        p = std::to_chars(p, p + 8, E - 1).ptr;
     } else if (E <= 0) {
-        Out.append("0.", 2);
+        *p++ = '0';
+        *p++ = '.';
         for (int i = 0; i < -E; ++i)
-            Out.append('0');
-        Out.append(d.Digits, n);
+            *p++ = '0';
+        digits(d.Digits, n);
     } else if (n <= E) {
-        Out.append(d.Digits, n);
+        digits(d.Digits, n);
         for (int i = n; i < E; ++i)
-            Out.append('0');
+            *p++ = '0';
     } else {
-        Out.append(d.Digits, E);
-        Out.append('.');
-        Out.append(d.Digits + E, n - E);
+        digits(d.Digits, E);
+        *p++ = '.';
+        digits(d.Digits + E, n - E);
     }
+    return p;
 }
 
 QLatin1String Flag(bool B)
@@ -1224,18 +1236,24 @@ void TChannels::WriteValues(QTextStream &Stream, int First, int N) const
     std::vector<const TChannel *> channels;
     for (int j = 0; j < c; ++j)
         channels.push_back(Items(First + j));
-    QByteArray row;
+    // One row at a time into a buffer with room for every value, read
+    // straight from the blocks.
+    QByteArray row(qsizetype(c) * (BlockNumberRoom + 1) + 1, Qt::Uninitialized);
     for (int k = 0; k < r; ++k) {
-        row.resize(0);
+        char *p = row.data();
+        const size_t block = size_t(BlockOf(k)), slot = size_t(SlotOf(k));
         for (const TChannel *channel : channels) {
-            if (channel && channel->HasValueAt(k))
-                AppendBlockNumber(row, channel->ValueAt(k));
-            else
-                row.append("NAN", 3);
-            row.append('\t');
+            const TValueBlock *values = channel && block < channel->FBlocks.size() ? channel->FBlocks[block].get() : nullptr;
+            if (values && values->Valid[slot]) {
+                p = AppendBlockNumber(p, values->Values[slot]);
+            } else {
+                std::memcpy(p, "NAN", 3);
+                p += 3;
+            }
+            *p++ = '\t';
         }
-        row.append('\n');
-        Stream << QLatin1String(row.constData(), row.size());
+        *p++ = '\n';
+        Stream << QLatin1String(row.constData(), p - row.constData());
     }
 }
 
@@ -1262,22 +1280,21 @@ void TChannels::ReadValues(QTextStream &Stream, int First, bool Create, int Star
             if (position < 0 || position > std::numeric_limits<int>::max())
                 continue;
             // The fields of the row, separated by blanks or tabs, column by column.
-            const QStringView text(line);
-            qsizetype at = 0;
+            const QChar *at = line.constData(), *end = at + line.size();
             for (int j = 0; j < c; ++j) {
-                while (at < text.size() && IsFieldSeparator(text[at]))
+                while (at < end && IsFieldSeparator(*at))
                     ++at;
-                if (at == text.size())
+                if (at == end)
                     break;
-                const qsizetype start = at;
-                while (at < text.size() && !IsFieldSeparator(text[at]))
+                const QChar *start = at;
+                while (at < end && !IsFieldSeparator(*at))
                     ++at;
                 if (First + j >= Count())
                     break;
                 TChannel *channel = Items(First + j);
                 double value;
                 // "NAN" and anything else that is no number: no value here.
-                if (channel && ReadBlockNumber(text.mid(start, at - start), value))
+                if (channel && ReadBlockNumber(QStringView(start, at), value))
                     channel->SetValueAt(static_cast<int>(position), value);
             }
         }
