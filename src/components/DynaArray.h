@@ -140,7 +140,10 @@ public:
     {
         if (Index < 0 || Index >= Count())
             RaiseListIndexError(Index);
-        SetItem(Index, nullptr);
+        if (FItems[static_cast<size_t>(Index)])
+            SetItem(Index, nullptr);
+        else
+            Extract(Index); // an empty slot: nothing to tell or free
     }
 
     // Removes the items from the last to the first, each non-null one with

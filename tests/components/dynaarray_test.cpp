@@ -91,6 +91,8 @@ TEST_P(TDynaArrayTest, InsertIndexOfAndErrors)
     EXPECT_THROW(List->Delete(3), EListIndexError);
     List->Delete(0);
     EXPECT_EQ(Names(), (Strings{"a", "-"}));
+    List->Delete(1); // an empty slot goes as well
+    EXPECT_EQ(Names(), (Strings{"a"}));
 }
 
 TEST_P(TDynaArrayTest, ClearGoesFromLastToFirst)
