@@ -1,20 +1,18 @@
 #include "Monitor.h"
 
 #include "CliCommand.h"
+#include "CliSignals.h"
 
 #include "Bragg.h"
 #include "NumberText.h"
 #include "ZarnSerial.h"
 
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -42,14 +40,6 @@ Options:
 A port that cannot be opened gives its error on standard error and exit
 code 1. SIGINT and SIGTERM close the port and end it with exit code 0.
 )";
-
-int SignalSockets[2] = {-1, -1};
-
-extern "C" void OnMonitorSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const auto ignored = ::write(SignalSockets[0], &byte, 1);
-}
 
 QString Number(double x) { return FormatGeneral(x); }
 
@@ -94,17 +84,11 @@ int RunMonitor(const QStringList &args)
 
     // Signals end the event loop from inside it, so the port is closed the
     // normal way.
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SignalSockets) != 0) {
+    if (!QuitEventLoopOnSignals()) {
         PrintError(QStringLiteral("monitor: cannot set up signal handling"));
         return 1;
     }
-    QSocketNotifier signalNotifier(SignalSockets[1], QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, [] { QCoreApplication::exit(0); });
-    struct sigaction action{};
-    action.sa_handler = OnMonitorSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // A closed pipe shows as a failed write, which ends the monitor below.
     signal(SIGPIPE, SIG_IGN);
 
     TZarnSerial serial;

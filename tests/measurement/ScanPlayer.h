@@ -32,3 +32,10 @@ inline void PlayScan(TMeasurement &m, const TPlayedScan &scan)
     }
     m.SetRecording(false);
 }
+
+// The same scan with other counts.
+inline void PlayScan(TMeasurement &m, TPlayedScan scan, double (*counts)(double beta))
+{
+    scan.Counts = counts;
+    PlayScan(m, scan);
+}

@@ -1,39 +1,12 @@
 #include "Bragg.h"
 #include "BraggParams.h"
 #include "Measurement.h"
+#include "ScanPlayer.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
 
 namespace {
-
-// Plays one scan as the apparatus reports it: a start, one record per step
-// with counts, a stop.
-struct TScan
-{
-    double Start = 4.0, Stop = 30.0, Step = 0.1, GateTime = 1, U = 35, I = 1;
-    static double Counts(double beta) { return 100 + beta; }
-};
-
-void Play(TMeasurement &m, const TScan &scan, double (*counts)(double) = nullptr)
-{
-    m.SetRecording(true);
-    TBragg bragg;
-    bragg.Mode = 'C';
-    bragg.U = scan.U;
-    bragg.I = scan.I;
-    bragg.dt = scan.GateTime;
-    bragg.Beta1 = scan.Start;
-    bragg.Beta2 = scan.Stop;
-    bragg.dBeta = scan.Step;
-    const int steps = static_cast<int>(std::lround((scan.Stop - scan.Start) / scan.Step));
-    for (int i = 0; i <= steps; ++i) {
-        bragg.Beta = scan.Start + i * scan.Step;
-        bragg.N = static_cast<qint32>(counts ? counts(bragg.Beta) : scan.Counts(bragg.Beta));
-        m.ReceiveBragg(bragg);
-    }
-    m.SetRecording(false);
-}
 
 int ValuesIn(const TChannel &channel)
 {
@@ -50,7 +23,7 @@ TEST(Measurement, FirstScanFillsRowsOfTheAngleGrid)
     TMeasurement m;
     QStringList sent;
     m.OnSend = [&](const QString &line) { sent << line; };
-    Play(m, TScan{});
+    PlayScan(m, TPlayedScan{});
 
     ASSERT_EQ(m.FRateChannels.Count(), 1);
     EXPECT_EQ(m.FTransChannels.Count(), 0);
@@ -62,7 +35,7 @@ TEST(Measurement, FirstScanFillsRowsOfTheAngleGrid)
     EXPECT_NEAR(m.ThetaChannel.ValueAt(260), 30.0, 1e-9);
     EXPECT_EQ(m.ThetaChannel.Min(), 0);
     EXPECT_EQ(m.ThetaChannel.Max(), 30);
-    EXPECT_DOUBLE_EQ(r0->ValueAt(10), 105);  // counts 100 + 5.0 in 1 s
+    EXPECT_DOUBLE_EQ(r0->ValueAt(10), 150);  // 150 counts at 5.0° in 1 s
     EXPECT_EQ(sent, QStringList{QStringLiteral("S")});
 
     auto *params = dynamic_cast<TBraggParams *>(r0->AttachedObject());
@@ -76,11 +49,11 @@ TEST(Measurement, FirstScanFillsRowsOfTheAngleGrid)
 TEST(Measurement, ScanStartingLowerShiftsEveryColumnAndAddsTransmission)
 {
     TMeasurement m;
-    Play(m, TScan{});
+    PlayScan(m, TPlayedScan{});
     const double atFive = m.FRateChannels.Channel(0)->ValueAt(10);
-    TScan second;
+    TPlayedScan second;
     second.Start = 2.5;
-    Play(m, second, [](double beta) { return 50 + beta; });
+    PlayScan(m, second, [](double beta) { return 50 + beta; });
 
     ASSERT_EQ(m.FRateChannels.Count(), 2);
     ASSERT_EQ(m.FTransChannels.Count(), 1);
@@ -93,16 +66,16 @@ TEST(Measurement, ScanStartingLowerShiftsEveryColumnAndAddsTransmission)
     // T_1 only where R_0 measured: 4.0° .. 30.0°.
     TChannel *t1 = m.FTransChannels.Channel(0);
     EXPECT_FALSE(t1->HasValueAt(10));
-    EXPECT_NEAR(t1->ValueAt(25), (50 + 5.0) * 100 / (100 + 5.0), 1e-9);
+    EXPECT_NEAR(t1->ValueAt(25), (50 + 5.0) * 100 / 150, 1e-9);
 }
 
 TEST(Measurement, NegativeStartRoundsTheAxisDownToTenDegrees)
 {
     TMeasurement m;
-    TScan scan;
+    TPlayedScan scan;
     scan.Start = -5.3;
     scan.Stop = 5;
-    Play(m, scan);
+    PlayScan(m, scan);
     EXPECT_EQ(m.ThetaChannel.Min(), -10);
     EXPECT_DOUBLE_EQ(m.ThetaChannel.ValueAt(0), -5.3);
 }
@@ -110,10 +83,10 @@ TEST(Measurement, NegativeStartRoundsTheAxisDownToTenDegrees)
 TEST(Measurement, CoarseStepLeavesRowsEmptyAndTransmissionOnlyWhereTheReferenceIsNonzero)
 {
     TMeasurement m;
-    Play(m, TScan{}, [](double beta) { return std::fabs(beta - 5.0) < 0.01 ? 0.0 : 100.0; });
-    TScan coarse;
+    PlayScan(m, TPlayedScan{}, [](double beta) { return std::fabs(beta - 5.0) < 0.01 ? 0.0 : 100.0; });
+    TPlayedScan coarse;
     coarse.Step = 0.2;
-    Play(m, coarse);
+    PlayScan(m, coarse);
     TChannel *r1 = m.FRateChannels.Channel(1);
     EXPECT_TRUE(r1->HasValueAt(0));
     EXPECT_FALSE(r1->HasValueAt(1));
@@ -150,10 +123,10 @@ TEST(Measurement, GateTimeSetsTheDecimalsOfTheRateColumn)
 {
     for (auto [gate, decimals] : {std::pair{1.0, 0}, {10.0, 1}, {100.0, 2}, {300.0, 3}}) {
         TMeasurement m;
-        TScan scan;
+        TPlayedScan scan;
         scan.GateTime = gate;
         scan.Stop = 4.5;
-        Play(m, scan);
+        PlayScan(m, scan);
         EXPECT_EQ(m.FRateChannels.Channel(0)->Dec(), decimals) << gate;
     }
 }
@@ -176,10 +149,10 @@ TEST(Measurement, WavelengthAndEnergyFollowTheCrystal)
 {
     TMeasurement m;
     m.ApplyCrystal(NaClSpacing, emAngular);
-    TScan scan;
+    TPlayedScan scan;
     scan.Start = 4;
     scan.Stop = 25;
-    Play(m, scan);
+    PlayScan(m, scan);
     const int at10 = m.RowOfAngle(10);
     const int at20 = m.RowOfAngle(20);
     EXPECT_EQ(m.XChannel(), &m.LambdaChannel);
@@ -226,7 +199,7 @@ TEST(Measurement, CurveTableOfThreeScans)
 {
     TMeasurement m;
     for (int i = 0; i < 3; ++i)
-        Play(m, TScan{});
+        PlayScan(m, TPlayedScan{});
     const auto table = m.CurveTable(etTransmission);
     ASSERT_EQ(table.size(), 10u);
     for (size_t i = 0; i < table.size(); ++i)
@@ -247,8 +220,8 @@ TEST(Measurement, CurveTableOfThreeScans)
 TEST(Measurement, TablesPerTab)
 {
     TMeasurement m;
-    Play(m, TScan{});
-    Play(m, TScan{});
+    PlayScan(m, TPlayedScan{});
+    PlayScan(m, TPlayedScan{});
     EXPECT_EQ(m.TableColumns(etBragg),
               (QList<TChannel *>{&m.ThetaChannel, m.FRateChannels.Channel(0), m.FRateChannels.Channel(1)}));
     EXPECT_EQ(m.TableColumns(etTransmission),
@@ -260,8 +233,8 @@ TEST(Measurement, TablesPerTab)
 TEST(Measurement, ClearingFreesColumnsAndResetsRanges)
 {
     TMeasurement m;
-    Play(m, TScan{});
-    Play(m, TScan{});
+    PlayScan(m, TPlayedScan{});
+    PlayScan(m, TPlayedScan{});
     EXPECT_TRUE(m.IsModified());
     m.ClearChannels();
     EXPECT_EQ(m.FRateChannels.Count(), 0);
@@ -277,7 +250,7 @@ TEST(Measurement, ClearingFreesColumnsAndResetsRanges)
 TEST(Measurement, RateColumnsFollowOneAnotherOutOfRange)
 {
     TMeasurement m;
-    Play(m, TScan{}, [](double) { return 20.0; });
+    PlayScan(m, TPlayedScan{}, [](double) { return 20.0; });
     m.SetRecording(true);
     TBragg bragg;
     bragg.Beta1 = 4;
