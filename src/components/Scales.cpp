@@ -25,6 +25,9 @@ constexpr double kLogTolerance = 1e-10;
 // More labelled steps than this are no scale a person reads; a tiny Scale on
 // a wide range is coarsened instead of drawing millions of ticks.
 constexpr double kMaxMajorSteps = 1000.0;
+// Tenth steps through the decades of a logarithmic scale only up to this many
+// ticks (a thousand decades).
+constexpr double kMaxLogTicks = 10000.0;
 constexpr double kPixelLimit = 32000.0;
 // Ticks and numbers between major ticks appear only when they are further
 // apart than this.
@@ -164,9 +167,19 @@ TTickPlan PlanTicks(const TScaleRange &range, const TTickSettings &settings)
         // One more decade on each side, and one decade per labelled tick.
         hi += dir;
         lo -= dir;
-        minor = std::min(minor, 0.1);
-        if (std::llround(major / minor) != 10)
-            major = 10.0 * minor;
+        if ((extent + 2.0) / 0.1 <= kMaxLogTicks) {
+            minor = std::min(minor, 0.1);
+            if (std::llround(major / minor) != 10)
+                major = 10.0 * minor;
+        } else {
+            // Over thousands of decades the steps through each decade would
+            // be millions of ticks that no pixel can show: the ticks stay on
+            // whole exponents of the linear plan instead.
+            major = std::max(1.0, std::nearbyint(major));
+            minor = std::max(1.0, std::nearbyint(minor));
+            if (std::fmod(major, minor) != 0.0)
+                minor = 1.0;
+        }
     }
     if (!(minor > 0.0) || !std::isfinite(minor))
         return plan;

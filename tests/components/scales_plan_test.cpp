@@ -164,9 +164,19 @@ TEST(TickPlan, TinyScaleStaysReadable)
 
 TEST(TickPlan, LogarithmicPlanStaysInsideTheRange)
 {
-    for (const auto &[lo, hi] : std::vector<std::pair<double, double>>{{-1, 1}, {0, 3.1501}, {-0.0001, 2.2}, {-2.5, -0.5}}) {
+    // The last two span thousands of decades (exponents typed in as counts):
+    // their plans stay a few thousand ticks on whole exponents instead of
+    // tenth steps through every decade, which took seconds to draw.
+    for (const auto &[lo, hi] : std::vector<std::pair<double, double>>{
+             {-1, 1}, {0, 3.1501}, {-0.0001, 2.2}, {-2.5, -0.5}, {-1, 2000}, {-1e8, 1e8}}) {
         const TTickPlan plan = PlanTicks({lo, hi}, {1, 1, true, 300});
         ASSERT_FALSE(plan.Empty()) << lo << " " << hi;
+        EXPECT_LE(plan.Count, 11000) << lo << " " << hi;
+        for (int i = 0; hi - lo > 1000 && i <= plan.Count; ++i) {
+            if (plan.IsMajor(i)) {
+                EXPECT_EQ(plan.Position(i), std::nearbyint(plan.Position(i))) << lo << " " << hi;
+            }
+        }
         EXPECT_GE(plan.Position(0), lo - 1e-10) << lo << " " << hi;
         EXPECT_LE(plan.Position(plan.Count), hi + 1e-10) << lo << " " << hi;
         for (int i = 1; i <= plan.Count; ++i)
