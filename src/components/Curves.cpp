@@ -538,7 +538,7 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
         const double x = X->ValueAt(i), y = Y->ValueAt(i);
         const QPoint p = PointToPixel(x, y);
 
-        if (rainbow && x >= 400 && x <= 800 && std::abs(p.x() - pass.RainbowX) >= 1) {
+        if (rainbow && x >= 400 && x <= 800 && std::abs(qint64(p.x()) - pass.RainbowX) >= 1) {
             setColor(SpectralColor(x));
             canvas.drawLine(PointToPixel(x, 0), p);
             setColor(pass.Color);

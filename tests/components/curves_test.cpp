@@ -273,12 +273,15 @@ TEST_F(CurveTest, RainbowOnlyUnderNanometres)
     X.SetMax(800);
     Layout();
     Curve.SetStyle(cstRainbow);
-    Fill({{{500, 50}}, {{600, 50}}});
+    // The first point lies on the plot's left edge, pixel 0.
+    Fill({{{400, 50}}, {{500, 50}}, {{600, 50}}});
     X.SetUnits(QStringLiteral("pm"));
     Draw();
+    EXPECT_EQ(Pixel(0, 200), 0xFFFFFFu);
     EXPECT_EQ(Pixel(100, 200), 0xFFFFFFu);
     X.SetUnits(QStringLiteral("nm"));
     Draw();
+    EXPECT_EQ(QColor(Image.pixel(0, 200)), SpectralColor(400));
     EXPECT_EQ(QColor(Image.pixel(100, 200)), SpectralColor(500));
 }
 
