@@ -915,14 +915,16 @@ void TDiagram::Render(QPainter &canvas, int width, const QString &title, int hei
     canvas.restore();
 
     for (const TSaved &s : saved) {
+        // Switching the automatic margins on clears all four margins, so it
+        // comes first and the saved values are put back after it.
+        if (s.Auto)
+            s.Scale->SetAutoMargin(true);
         TScaleMargin &m = s.Scale->Margin();
         m.SetLeft(s.L);
         m.SetRight(s.R);
         m.SetTop(s.T);
         m.SetBottom(s.B);
         m.SetScrollerAdjust(s.Adjust);
-        if (s.Auto)
-            s.Scale->SetAutoMargin(true);
     }
     for (TScale *s : {FXScale, FYScale, FX2Scale, FY2Scale})
         if (s)

@@ -666,6 +666,26 @@ TEST_F(DiagramTest, RenderDrawsScalesAndPlotOntoAnyPainter)
     EXPECT_EQ(XS->Margin().Left(), 80);
 }
 
+// Printing switches the automatic margins off for the strips; afterwards
+// every margin is as before, also those the automatic margins leave alone.
+TEST_F(DiagramTest, RenderRestoresEveryMargin)
+{
+    XS->SetAutoMargin(true);
+    YS->SetAutoMargin(true);
+    XS->Margin().SetTop(3);
+    YS->Margin().SetLeft(2);
+    QImage page(800, 600, QImage::Format_RGB32);
+    QPainter p(&page);
+    D->Render(p, 800, QString(), 600);
+    p.end();
+    EXPECT_TRUE(XS->AutoMargin());
+    EXPECT_TRUE(YS->AutoMargin());
+    EXPECT_EQ(XS->Margin().Left(), 80);
+    EXPECT_EQ(XS->Margin().Top(), 3);
+    EXPECT_EQ(YS->Margin().Left(), 2);
+    EXPECT_EQ(D->ValuePairToPixel(50, 50), QPoint(200, 150));
+}
+
 TEST_F(DiagramTest, PolarDisplayMapsAngleAndRadius)
 {
     // The angle is the curve's x value; both scales show the radius 0 ... 100
