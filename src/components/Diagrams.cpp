@@ -345,24 +345,14 @@ void TDiagram::CurvesChanged(TObject *sender, TChangedFlag kind)
     case chgDestroyed:
         if (!curve)
             return;
-        FEvaluations.RemoveForCurve(curve);
-        if (curve == FSelectedCurve) {
-            FSelectedCurve = nullptr;
-            FSelectedPosition = -1;
-            FRingShown = false;
-        }
-        if (curve == FPrevSelectedCurve)
-            FPrevSelectedCurve = nullptr;
-        if (curve == FModeCurve) {
-            FModeCurve = nullptr;
-            if (FMode == mdRange)
-                CancelMode();
-        }
+        ForgetCurve(curve);
         Invalidate();
         break;
     case chgFormat:
         if (curve && (!curve->XAxis() || !curve->YAxis()))
             FEvaluations.RemoveForCurve(curve);
+        if (!curve)
+            ForgetMissingCurves();
         // Also a curve that was just hidden must disappear.
         UpdateTransforms(viewport()->width(), viewport()->height());
         Invalidate();
@@ -380,6 +370,38 @@ void TDiagram::CurvesChanged(TObject *sender, TChangedFlag kind)
         break;
     default:
         break;
+    }
+}
+
+void TDiagram::ForgetCurve(const TCurve *curve)
+{
+    FEvaluations.RemoveForCurve(curve);
+    if (curve == FSelectedCurve) {
+        FSelectedCurve = nullptr;
+        FSelectedPosition = -1;
+        FRingShown = false;
+    }
+    if (curve == FPrevSelectedCurve)
+        FPrevSelectedCurve = nullptr;
+    if (curve == FModeCurve) {
+        FModeCurve = nullptr;
+        if (FMode == mdRange)
+            CancelMode();
+    }
+}
+
+void TDiagram::ForgetMissingCurves()
+{
+    // Clearing the list frees its curves without a word from each of them;
+    // whatever still points at one of them must let go now.
+    auto missing = [this](const TCurve *curve) { return curve && FCurves.IndexOf(curve) < 0; };
+    for (const TCurve *curve : {FSelectedCurve, FPrevSelectedCurve, FModeCurve})
+        if (missing(curve))
+            ForgetCurve(curve);
+    for (int i = FEvaluations.Count() - 1; i >= 0; --i) {
+        const TDiagramEvaluation *e = i < FEvaluations.Count() ? FEvaluations.Items(i) : nullptr;
+        if (e && missing(e->Curve()))
+            FEvaluations.RemoveForCurve(e->Curve());
     }
 }
 

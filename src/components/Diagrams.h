@@ -297,6 +297,9 @@ private:
     void RegisterScale(TScale *&slot, TScale *scale);
     void ScaleChanged(TScale *scale, TChangedFlag kind);
     void CurvesChanged(TObject *sender, TChangedFlag kind);
+    // Drops every reference to a curve that is going or gone.
+    void ForgetCurve(const TCurve *curve);
+    void ForgetMissingCurves();
     void PolarChannelChanged(TChangedFlag kind);
     void ApplyZoom();
     void UpdateScrollBars();

@@ -614,6 +614,38 @@ TEST_F(DiagramTest, DestroyingACurveRemovesItsEvaluations)
     EXPECT_EQ(D->Evaluations().Items(0)->Curve(), nullptr);
 }
 
+// However the curves go (one slot emptied, one deleted, the whole list
+// cleared, which silences the curves before freeing them), the diagram keeps
+// no reference to them: no selection ring, no range mode, no evaluation.
+TEST_F(DiagramTest, NoReferenceOutlivesTheCurves)
+{
+    Fill({{{10, 10}}, {{20, 20}}});
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"slot emptied", [this] { D->Curves().SetCurve(0, nullptr); }},
+        {"deleted", [this] { D->Curves().Delete(0); }},
+        {"list cleared", [this] { D->Curves().Clear(); }},
+    };
+    for (const auto &[name, destroy] : ways) {
+        if (!Curve) {
+            Curve = new TCurve(D, &Y, &X);
+            D->Curves().Add(Curve);
+        }
+        D->SelectPoint(&Y, 1);
+        ASSERT_EQ(D->SelectedCurve(), Curve) << name;
+        D->Evaluations().Add(new FakeMark(Curve, 10));
+        D->StartRangeEvaluation([](TCurve *, int, int) -> TDiagramEvaluation * { return nullptr; });
+        Click(QPoint(40, 270)); // first point of the range on the curve
+        ASSERT_EQ(D->Mode(), TDiagram::mdRange) << name;
+        destroy();
+        Curve = nullptr;
+        EXPECT_EQ(D->SelectedCurve(), nullptr) << name;
+        EXPECT_FALSE(D->RingShown()) << name;
+        EXPECT_FALSE(D->ModeActive()) << name;
+        EXPECT_EQ(D->Evaluations().Count(), 0) << name;
+        D->viewport()->repaint();
+    }
+}
+
 TEST_F(DiagramTest, DeletingEvaluationsSparesThoseOfHiddenCurves)
 {
     auto *hidden = new TCurve(D);
