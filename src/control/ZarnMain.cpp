@@ -633,7 +633,9 @@ void TMainForm::ConnectionLost()
 {
     FLinkLost = true;
     FStatusBar->SetWarning(true);
-    FStatusBar->SetPanelText(1, tr("Connection to the apparatus lost") + QStringLiteral("       "));
+    const QString text = tr("Connection to the apparatus lost");
+    FStatusBar->SetPanelText(1, text + QStringLiteral("       "));
+    FStatusDisplay->setWindowTitle(text);
 }
 
 void TMainForm::ConnectionRestored()
@@ -641,6 +643,7 @@ void TMainForm::ConnectionRestored()
     FLinkLost = false;
     FStatusBar->SetWarning(false);
     FStatusBar->SetPanelText(1, VersionString(QStringLiteral("LegalCopyright")) + QStringLiteral("       "));
+    FStatusDisplay->FormShow();
 }
 
 // --- Table and diagram clicks ---

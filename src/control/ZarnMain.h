@@ -87,6 +87,8 @@ public:
     TStartState StartState() const { return FStartState; }
     bool Started() const { return FStarted; }
     bool KeysEnabled() const;
+    // The apparatus's device vanished and has not come back yet.
+    bool LinkLost() const { return FLinkLost; }
 
     // --- Operations used across the program ---
     int ShowMessageText(int n, const QString &argument, int flags);

@@ -5,6 +5,8 @@
 #include "MainStatusBar.h"
 #include "MeasurementFile.h"
 #include "OpenCommand.h"
+#include "Properties.h"
+#include "PseudoTerminal.h"
 #include "Status.h"
 #include "Settings.h"
 #include "SettingsStore.h"
@@ -263,6 +265,96 @@ TEST_F(MainFormTest, StatusDisplayFollowsTheApparatusAlsoWithoutARecording)
     EXPECT_EQ(Window->Measurement().FRateChannels.Count(), 0);
 }
 
+TEST_F(MainFormTest, RateColumnsFromTheApparatusShowTheirScanProperties)
+{
+    StartWith(QStringLiteral("2.0"), {Scan("U=30,I=0.8,b1=4,b2=5,dt=2")});
+    ShowAndWaitReady();
+    RunScan();
+    EXPECT_FALSE(Window->CanShowColumnProperties(0)); // the angle column
+    EXPECT_TRUE(Window->CanShowColumnProperties(1));
+    EXPECT_FALSE(Window->CanShowColumnProperties(2));
+    // Two-second gates: rates with no decimals.
+    EXPECT_EQ(Rate(0)->Dec(), 0);
+    QTimer closer;
+    QString voltage;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (Window->BraggProperties()->isVisible()) {
+            voltage = Window->BraggProperties()->VoltageText();
+            Window->BraggProperties()->accept();
+        }
+    });
+    closer.start(10);
+    Window->PropertyColumnClick(1);
+    EXPECT_TRUE(voltage.contains(QLatin1String("30"))) << voltage.toStdString();
+    Window->SelectTab(etTransmission);
+    EXPECT_FALSE(Window->CanShowColumnProperties(1));
+}
+
+TEST_F(MainFormTest, VanishedApparatusIsShownNotAStaleState)
+{
+    StartWith(QStringLiteral("2.0"), {});
+    ShowAndWaitReady();
+    EXPECT_FALSE(Window->LinkLost());
+    Apparatus.Stop();
+    ASSERT_TRUE(WaitFor([this] { return Window->LinkLost(); }));
+    EXPECT_TRUE(Window->MainStatusBar()->Warning());
+    EXPECT_EQ(Window->MainStatusBar()->PanelText(1).trimmed(), QStringLiteral("Connection to the apparatus lost"));
+    EXPECT_EQ(Window->StatusDisplay()->windowTitle(), QStringLiteral("Connection to the apparatus lost"));
+}
+
+TEST_F(MainFormTest, DeviceThatComesBackClearsTheWarning)
+{
+    QTemporaryDir dir;
+    TPseudoTerminal line;
+    line.CreateLink(dir.filePath(QStringLiteral("ttyZarn")));
+    CreateWindow(line.PortPath());
+    // The apparatus talks: identification and an idle status.
+    QTimer talk;
+    QObject::connect(&talk, &QTimer::timeout, [&] {
+        if (line.IsOpen())
+            line.Write("Zarn2.0 0 S=C U=35.0kV I=1.00mA \xDF" "1=4.0\xB0 \xDF" "2=30.0\xB0 d\xDF=0.1\xB0 dt=1s "
+                       "\xDFT=   0.0\xB0 \xDFS=   0.0\xB0 R=     0/s\r\n");
+    });
+    talk.start(20);
+    ShowAndWaitReady();
+    EXPECT_TRUE(Answers.Requests().isEmpty());
+    line.Close();
+    ASSERT_TRUE(WaitFor([this] { return Window->LinkLost(); }));
+    line.Reopen();
+    ASSERT_TRUE(WaitFor([this] { return !Window->LinkLost(); }));
+    EXPECT_FALSE(Window->MainStatusBar()->Warning());
+    EXPECT_TRUE(Window->MainStatusBar()->PanelText(1).startsWith(QLatin1String("Copyright")));
+}
+
+TEST_F(MainFormTest, OpenCommandWhileTheSplashBoxWaitsLoadsInsteadOfCheckingTheApparatus)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("waiting.ovx"));
+    {
+        TMeasurement m;
+        m.UChannel.SetValueAt(0, 25);
+        m.LambdaMinChannel.SetValueAt(0, 50);
+        SaveMeasurementFile(file, m, TMeasurementView{});
+    }
+    CreateWindow(dir.filePath(QStringLiteral("no-such-port")));
+    QTimer sender;
+    sender.setSingleShot(true);
+    QObject::connect(&sender, &QTimer::timeout, [&] {
+        ASSERT_EQ(Window->StartState(), TMainForm::ssIdentifying);
+        ASSERT_TRUE(Window->AboutBox()->isVisible());
+        Window->ZarnExecuteMacro(OpenCommand(file));
+    });
+    QObject::connect(&Window->AboutTimer(), &QTimer::timeout, &sender, [&] {
+        if (!sender.isActive() && Window->OpenFileName().isEmpty() && Window->Measurement().UChannel.Count() == 0)
+            sender.start(0);
+    });
+    ShowAndWaitReady();
+    EXPECT_FALSE(Window->AboutBox()->isVisible());
+    EXPECT_EQ(Window->Measurement().UChannel.Count(), 1);
+    // No firmware check, so not a word about the closed port.
+    EXPECT_TRUE(Answers.Requests().isEmpty());
+}
+
 // --- Tabs and keys ---
 
 class WindowTest : public ::testing::Test
@@ -381,6 +473,51 @@ TEST_F(WindowTest, FunctionKeysDoNothingWhileAModalDialogIsOpen)
     EXPECT_TRUE(Window->StatusDisplay()->isVisible());
     Window->StatusDisplay()->hide();
     EXPECT_FALSE(statusButton->isChecked());
+}
+
+TEST_F(WindowTest, ToolWindowsGoAndComeWithTheMinimisedWindow)
+{
+    Key(Qt::Key_F7);
+    ASSERT_TRUE(Window->StatusDisplay()->isVisible());
+    Window->setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(Window->StatusDisplay()->isVisible());
+    Window->setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(Window->StatusDisplay()->isVisible());
+}
+
+TEST_F(WindowTest, FirstF4ClearsTheDataSecondAlsoTheCrystal)
+{
+    TMeasurement &m = Window->Measurement();
+    m.ApplyCrystal(564.02, 1);
+    m.UChannel.SetValueAt(0, 25);
+    Window->SelectTab(etPlanck);
+    Answers.SetAnswer(idNo);
+    Key(Qt::Key_F4);
+    EXPECT_EQ(m.UChannel.Count(), 0);
+    EXPECT_DOUBLE_EQ(m.Crystal.Spacing(), 564.02);
+    Key(Qt::Key_F4);
+    EXPECT_DOUBLE_EQ(m.Crystal.Spacing(), 0);
+    EXPECT_EQ(m.Crystal.EnergyMode(), 0);
+    EXPECT_EQ(Tab(), etBragg);
+    EXPECT_FALSE(Window->IsModified());
+}
+
+TEST_F(WindowTest, StatusBarValuesUnderTheMouse)
+{
+    TMainStatusBar *bar = Window->MainStatusBar();
+    bar->resize(600, 19);
+    bar->SetPanelText(0, QStringLiteral("&l = 71.1 pm"));
+    const QFont font = bar->font();
+    double value = 0;
+    QString text;
+    bool found = false;
+    // Somewhere over the number the value is found; over the symbol it is not.
+    for (int x = TMainStatusBar::TextIndent; x < 200 && !found; ++x)
+        found = bar->ValueAt(QPoint(x, 9), &value, &text);
+    ASSERT_TRUE(found);
+    EXPECT_DOUBLE_EQ(value, 71.1);
+    EXPECT_EQ(text, QStringLiteral("71.1 pm"));
+    EXPECT_FALSE(bar->ValueAt(QPoint(TMainStatusBar::TextIndent + 1, 9)));
 }
 
 TEST_F(WindowTest, DisplayFlagsRoundTrip)
