@@ -29,6 +29,18 @@ void OnTerminate(int)
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    // SIGTERM and SIGINT end the program as the window's own shutdown does,
+    // from the moment it starts.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, SignalPipe) == 0) {
+        struct sigaction action = {};
+        action.sa_handler = OnTerminate;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGINT, &action, nullptr);
+    } else {
+        SignalPipe[0] = SignalPipe[1] = -1;
+    }
     QCoreApplication::setOrganizationName(QStringLiteral("Kelmar"));
     QCoreApplication::setApplicationName(QStringLiteral("Zarn"));
 
@@ -78,20 +90,15 @@ int main(int argc, char *argv[])
     if (!file.isEmpty())
         mainForm.ZarnExecuteMacro(TSingleInstance::OpenFileCommand(file));
 
-    // SIGTERM and SIGINT end the program as the window's own shutdown does.
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, SignalPipe) == 0) {
+    // A request to end that came early waits in the pipe until the window
+    // can take it.
+    if (SignalPipe[0] >= 0) {
         auto *notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, &application);
         QObject::connect(notifier, &QSocketNotifier::activated, &mainForm, [&mainForm] {
             char byte;
             [[maybe_unused]] const ssize_t got = ::read(SignalPipe[0], &byte, 1);
             mainForm.Shutdown();
         });
-        struct sigaction action = {};
-        action.sa_handler = OnTerminate;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &action, nullptr);
-        sigaction(SIGINT, &action, nullptr);
     }
     if (parser.isSet(quitAfter)) {
         bool ok = false;

@@ -11,7 +11,13 @@
 
 QString TSingleInstance::ServerName()
 {
-    return QStringLiteral("Zarn-") + QString::number(::getuid());
+    QString name = QStringLiteral("Zarn-") + QString::number(::getuid());
+    // Separate sets of instances for the same user, so that test runs side by
+    // side do not find each other's program.
+    const QString group = qEnvironmentVariable("ZARN_INSTANCE_GROUP");
+    if (!group.isEmpty())
+        name += QLatin1Char('-') + group;
+    return name;
 }
 
 QString TSingleInstance::OpenFileCommand(const QString &fileName)

@@ -20,7 +20,8 @@ public:
     // What a second start sends when it has no file to open.
     static constexpr const char *ActivateCommand = "[ACTIVATE]";
 
-    // The socket name: "Zarn" and the user's id, so users do not meet.
+    // The socket name: "Zarn" and the user's id, so users do not meet (and
+    // $ZARN_INSTANCE_GROUP, when set, so that test runs do not either).
     static QString ServerName();
     // The open command for a file, with its absolute path.
     static QString OpenFileCommand(const QString &fileName);

@@ -113,6 +113,10 @@ TEST(ProgramTest, RunsOnTheSimulatorIsActivatedByASecondStartAndEndsCleanly)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("ZARN_SIM"), ToolPath("ZARN_SIM", ZARN_SIM_PATH));
+    // Other runs of this test on the machine start programs of their own.
+    const QString group = QStringLiteral("test-%1").arg(QCoreApplication::applicationPid());
+    environment.insert(QStringLiteral("ZARN_INSTANCE_GROUP"), group);
+    qputenv("ZARN_INSTANCE_GROUP", group.toUtf8());
 
     QProcess first;
     first.setProcessEnvironment(environment);
