@@ -80,6 +80,8 @@ TMainForm::TMainForm(const QString &portOverride, QWidget *parent)
 {
     FormCreate();
     CreateForms(portOverride);
+    // Setting the window up is no work of the user's.
+    SetModified(false);
 }
 
 TMainForm::~TMainForm()
@@ -898,6 +900,10 @@ void TMainForm::LogDisplayClick(bool fromMenu)
         FViews[etBragg].YMax = 1;
     }
     const bool on = LogDisplay->isChecked();
+    // Applying a display word that keeps the representation changes nothing,
+    // so ranges read from a file stay as they were stored.
+    if (!fromMenu && on == FMeasurement.RateTemplateChannel.LogScale())
+        return;
     BeginChannelUpdate();
     try {
         FMeasurement.RateTemplateChannel.SetLogScale(on);

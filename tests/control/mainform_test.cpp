@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFile>
+#include <QProcess>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -631,6 +633,47 @@ TEST_F(WindowTest, OpenCommandBeforeStartLoadsTheFileInsteadOfIdentifying)
     // Loaded for another program: the next save asks for a name.
     EXPECT_TRUE(Window->SaveFileName().isEmpty());
     EXPECT_FALSE(Window->IsModified());
+}
+
+TEST_F(WindowTest, RecordedByTheHeadlessToolOpenedAndSavedAgainByteForByte)
+{
+    // Two scans recorded by zarn-cli from the simulated apparatus.
+    TDemoApparatus apparatus;
+    ASSERT_TRUE(apparatus.Start(SimPath(), {QStringLiteral("--unpaced"), QStringLiteral("--seed"), QStringLiteral("3"),
+                                            QStringLiteral("--idle"), QStringLiteral("0.3"), QStringLiteral("--scan"),
+                                            QStringLiteral("U=35,b1=4,b2=6"), QStringLiteral("--scan"),
+                                            QStringLiteral("U=35,b1=3,b2=5,absorber=Zr")}));
+    const QString recorded = Dir.filePath(QStringLiteral("recorded.ovx"));
+    QProcess cli;
+    cli.start(ToolPath("ZARN_CLI", ZARN_CLI_PATH),
+              {QStringLiteral("record"), QStringLiteral("--port"), apparatus.PortPath(), QStringLiteral("--out"), recorded,
+               QStringLiteral("--crystal"), QStringLiteral("NaCl"), QStringLiteral("--scans"), QStringLiteral("2")});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    apparatus.Stop();
+
+    Window->OnAskOpenFileName = [&](const QString &) { return recorded; };
+    Window->FileOpenButtonClick();
+    ASSERT_EQ(Window->Measurement().FRateChannels.Count(), 2);
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("Zarn Apparatus - recorded"));
+    EXPECT_EQ(Window->Tabular()->Channels().Channel(0), &Window->Measurement().LambdaChannel);
+
+    const QString saved = Dir.filePath(QStringLiteral("saved.ovx"));
+    Window->OnAskSaveFileName = [&](const QString &preset) {
+        EXPECT_EQ(preset, recorded);
+        return saved;
+    };
+    ASSERT_TRUE(Window->SaveMeasurement());
+    QFile a(recorded), b(saved);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+
+    // The exported table is the window's copied table.
+    QProcess exporter;
+    exporter.start(ToolPath("ZARN_CLI", ZARN_CLI_PATH), {QStringLiteral("export"), saved});
+    ASSERT_TRUE(exporter.waitForFinished(30000));
+    ASSERT_EQ(exporter.exitCode(), 0) << exporter.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(exporter.readAllStandardOutput()), Window->Tabular()->AsText(QLatin1Char('.')));
 }
 
 TEST_F(WindowTest, OpenCommandsThatAreNotWellFormedAreIgnored)
