@@ -122,7 +122,7 @@ private:
 class TDemoText : public TDemoMark
 {
 public:
-    TDemoText(TDiagram *diagram, TCurve *curve, const TTextMarkSpec &text, double x, double y,
+    TDemoText(TDiagram *diagram, TCurve *curve, const TTextMarkData &text, double x, double y,
               std::function<void()> action)
         : TDemoMark(diagram, curve, std::move(action)), FText(text), FX(x), FY(y)
     {
@@ -140,13 +140,13 @@ public:
                : FText.Orientation == 1 ? QRect(p.x(), p.y() - w, h, w)
                                         : QRect(p.x() - h, p.y(), h, w);
     }
-    const TTextMarkSpec &Text() const { return FText; }
+    const TTextMarkData &Text() const { return FText; }
 
 protected:
     double Distance(QPoint p) override { return FBox.adjusted(-2, -2, 2, 2).contains(p) ? 0 : 99; }
 
 private:
-    TTextMarkSpec FText;
+    TTextMarkData FText;
     double FX, FY;
     QRect FBox;
 };
@@ -181,7 +181,7 @@ public:
         curve->SetXAxis(FBeta);
         curve->SetYAxis(FRate);
         d->Curves().Add(curve);
-        d->TextMarkFactory = [this](TCurve *c, QPoint p, const TTextMarkSpec &text) -> TDiagramEvaluation * {
+        d->TextMarkFactory = [this](TCurve *c, QPoint p, const TTextMarkData &text) -> TDiagramEvaluation * {
             double x, y;
             if (!FPanel->Diagram()->PixelToValuePair(p, x, y))
                 return nullptr;

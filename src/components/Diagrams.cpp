@@ -1098,7 +1098,7 @@ void TDiagram::StartTextMark()
 {
     if (ModeActive())
         CancelMode();
-    TTextMarkSpec text = FText;
+    TTextMarkData text = FText;
     if (text.Text.isEmpty())
         text.Text = FStatusLine; // a measured difference can become the text
     const bool coordinates = FCoordinates;
@@ -1113,7 +1113,7 @@ void TDiagram::StartTextMark()
     StartTextPlacement(text);
 }
 
-void TDiagram::StartTextPlacement(const TTextMarkSpec &text)
+void TDiagram::StartTextPlacement(const TTextMarkData &text)
 {
     BeginMode(mdPoint);
     FPointKind = pkText;
@@ -1121,7 +1121,7 @@ void TDiagram::StartTextPlacement(const TTextMarkSpec &text)
     FModeCurve = PointModeCurve();
 }
 
-bool TDiagram::RunTextDialog(TTextMarkSpec &text)
+bool TDiagram::RunTextDialog(TTextMarkData &text)
 {
     if (TextDialog)
         return TextDialog(*this, text);
@@ -1170,7 +1170,7 @@ bool TDiagram::RunTextDialog(TTextMarkSpec &text)
     return true;
 }
 
-QSize TDiagram::TextExtent(const TTextMarkSpec &text) const
+QSize TDiagram::TextExtent(const TTextMarkData &text) const
 {
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(text.Size);
@@ -1350,7 +1350,7 @@ void TDiagram::ModeClick(QPoint point)
         ModeMove(point);
         TCurve *curve = FModeCurve;
         const TPointKind kind = FPointKind;
-        const TTextMarkSpec text = FPlacedText;
+        const TTextMarkData text = FPlacedText;
         TPointFactory factory = FPointFactory;
         EndMode(false);
         FModeCurve = nullptr;
@@ -1390,10 +1390,10 @@ bool TDiagram::DropValue(QPoint point, const QString &text)
 {
     if (!FAllowDropValue || text.isEmpty() || !TextMarkFactory)
         return false;
-    TTextMarkSpec spec = FText;
-    spec.Text = text;
+    TTextMarkData mark = FText;
+    mark.Text = text;
     TCurve *curve = PointModeCurve();
-    AppendEvaluation([&] { return TextMarkFactory(curve, point, spec); });
+    AppendEvaluation([&] { return TextMarkFactory(curve, point, mark); });
     return true;
 }
 

@@ -77,7 +77,7 @@ private:
 
 // The text of a text mark and how it is drawn: size 9, 14 or 20 points,
 // orientation 0 (horizontal), 1 (rotated up) or -1 (rotated down).
-struct TTextMarkSpec
+struct TTextMarkData
 {
     QString Text;
     int Size = 9;
@@ -90,10 +90,10 @@ struct TTextMarkSpec
 using TPointFactory = std::function<TDiagramEvaluation *(TCurve *curve, QPoint point)>;
 using TTwoPointFactory = std::function<TDiagramEvaluation *(TCurve *curve, QPoint reference, QPoint second)>;
 using TRangeFactory = std::function<TDiagramEvaluation *(TCurve *curve, int first, int last)>;
-using TTextMarkFactory = std::function<TDiagramEvaluation *(TCurve *curve, QPoint point, const TTextMarkSpec &text)>;
+using TTextMarkFactory = std::function<TDiagramEvaluation *(TCurve *curve, QPoint point, const TTextMarkData &text)>;
 // Asks the user for a text mark's text, size and orientation (prefilled);
 // true on OK.
-using TTextDialog = std::function<bool(TDiagram &diagram, TTextMarkSpec &text)>;
+using TTextDialog = std::function<bool(TDiagram &diagram, TTextMarkData &text)>;
 
 class TDiagram : public QAbstractScrollArea, public TObject
 {
@@ -219,7 +219,7 @@ public:
     // Asks for the text (TextDialog), then places it with TextMarkFactory.
     void StartTextMark();
     // Places a text that is already known.
-    void StartTextPlacement(const TTextMarkSpec &text);
+    void StartTextPlacement(const TTextMarkData &text);
     void StartRangeEvaluation(TRangeFactory factory);
     // Ends the running mode as a cancelled click does.
     void CancelMode();
@@ -227,8 +227,8 @@ public:
     bool ModeActive() const { return FMode != mdNone; }
     TPointKind PointKind() const { return FPointKind; }
     // The size and orientation the next text mark gets.
-    const TTextMarkSpec &TextMark() const { return FText; }
-    void SetTextMark(const TTextMarkSpec &text) { FText = text; }
+    const TTextMarkData &TextMark() const { return FText; }
+    void SetTextMark(const TTextMarkData &text) { FText = text; }
     // A value dropped at the point becomes a text mark (AllowDropValue).
     bool DropValue(QPoint point, const QString &text);
 
@@ -319,10 +319,10 @@ private:
     void TrackScroll();
     void TimerTick();
     void SetRubber(const TRubber &rubber);
-    QSize TextExtent(const TTextMarkSpec &text) const;
+    QSize TextExtent(const TTextMarkData &text) const;
     void AppendEvaluation(const std::function<TDiagramEvaluation *()> &make);
     void Relayout();
-    bool RunTextDialog(TTextMarkSpec &text);
+    bool RunTextDialog(TTextMarkData &text);
     QPoint SelectedPixel() const;
 
     TScale *FXScale = nullptr;
@@ -374,8 +374,8 @@ private:
     int FFirstPosition = -1;
     int FLastPosition = -1;
     QString FSavedStatus;
-    TTextMarkSpec FText;
-    TTextMarkSpec FPlacedText;
+    TTextMarkData FText;
+    TTextMarkData FPlacedText;
     TRubber FRubber;
     bool FMouseInside = false;
     bool FPressInMode = false;

@@ -493,15 +493,15 @@ TEST_F(DiagramTest, DroppedValuesBecomeTextMarks)
     QString text;
     QPoint at;
     int size = 0;
-    D->TextMarkFactory = [&](TCurve *curve, QPoint p, const TTextMarkSpec &spec) -> TDiagramEvaluation * {
-        text = spec.Text;
+    D->TextMarkFactory = [&](TCurve *curve, QPoint p, const TTextMarkData &mark) -> TDiagramEvaluation * {
+        text = mark.Text;
         at = p;
-        size = spec.Size;
+        size = mark.Size;
         return new FakeMark(curve, p.x());
     };
-    TTextMarkSpec spec;
-    spec.Size = 14;
-    D->SetTextMark(spec);
+    TTextMarkData mark;
+    mark.Size = 14;
+    D->SetTextMark(mark);
     std::unique_ptr<QMimeData> mime(NewValueMimeData(vdkValue, QStringLiteral("12.5 /s")));
     QDragEnterEvent enter(QPoint(50, 60), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
     QApplication::sendEvent(View(), &enter);
@@ -534,16 +534,16 @@ TEST_F(DiagramTest, TextCommandAsksThenPlaces)
 {
     D->SetStatusLine(QStringLiteral("&Dx = 5"));
     QString offered;
-    D->TextDialog = [&](TDiagram &, TTextMarkSpec &spec) {
-        offered = spec.Text;
-        spec.Text = QStringLiteral("peak");
-        spec.Size = 20;
-        spec.Orientation = 1;
+    D->TextDialog = [&](TDiagram &, TTextMarkData &mark) {
+        offered = mark.Text;
+        mark.Text = QStringLiteral("peak");
+        mark.Size = 20;
+        mark.Orientation = 1;
         return true;
     };
-    TTextMarkSpec placed;
-    D->TextMarkFactory = [&](TCurve *, QPoint, const TTextMarkSpec &spec) -> TDiagramEvaluation * {
-        placed = spec;
+    TTextMarkData placed;
+    D->TextMarkFactory = [&](TCurve *, QPoint, const TTextMarkData &mark) -> TDiagramEvaluation * {
+        placed = mark;
         return nullptr;
     };
     D->StartTextMark();
