@@ -445,6 +445,9 @@ void TDiagram::ApplyZoom()
         if (!scale)
             continue;
         scale->Margin().SetScrollerAdjust(vbar);
+        // Automatic margins reserve the room themselves.
+        if (!scale->AutoMargin())
+            scale->Margin().SetRight(vbar);
         if (scale->Channel()) {
             scale->SetZoomMin(FZoom.XMin);
             scale->SetZoomMax(FZoom.XMax);
@@ -454,6 +457,8 @@ void TDiagram::ApplyZoom()
         if (!scale)
             continue;
         scale->Margin().SetScrollerAdjust(hbar);
+        if (!scale->AutoMargin())
+            scale->Margin().SetBottom(hbar);
         if (scale->Channel()) {
             scale->SetZoomMin(FZoom.YMin);
             scale->SetZoomMax(FZoom.YMax);

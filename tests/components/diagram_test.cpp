@@ -188,6 +188,24 @@ TEST_F(DiagramTest, VerticalZoomScrollsFromTheTop)
     EXPECT_DOUBLE_EQ(D->Zoom().YMax, 0.25);
 }
 
+// The scroll bar that a zoom brings takes room from the plot; the axes of
+// the other direction give up the same room at their far end, so that ticks,
+// grid and curves still meet (also for scales with fixed margins).
+TEST_F(DiagramTest, ScrollBarsShortenTheAxesAcrossThem)
+{
+    D->SetZoom(0, 1, 0.5, 0.75);
+    QApplication::processEvents();
+    const int right = D->viewport()->width() - 1;
+    ASSERT_LT(right, 400) << "the vertical scroll bar is shown";
+    EXPECT_EQ(XS->Margin().Right(), XS->Margin().ScrollerAdjust());
+    EXPECT_EQ(XS->ValueToPixel(100), right);
+    EXPECT_EQ(Curve->PointToPixel(100, 60).x(), right);
+    D->ZoomOff();
+    QApplication::processEvents();
+    EXPECT_EQ(XS->Margin().Right(), 0);
+    EXPECT_EQ(XS->ValueToPixel(100), 400);
+}
+
 TEST_F(DiagramTest, SetZoomLimitsTheFractions)
 {
     D->SetZoom(-1, 2, std::nan(""), 0.5);
