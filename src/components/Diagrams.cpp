@@ -47,6 +47,24 @@ double LogOrFloor(double v)
 
 // ---------------------------------------------------------------- evaluations
 
+void TDiagramEvaluations::Insert(int i, TDiagramEvaluation *item)
+{
+    TDynaArray<TDiagramEvaluation>::Insert(i, item);
+    FDiagram->Invalidate();
+}
+
+void TDiagramEvaluations::SetItem(int i, TDiagramEvaluation *item)
+{
+    TDynaArray<TDiagramEvaluation>::SetItem(i, item);
+    FDiagram->Invalidate();
+}
+
+void TDiagramEvaluations::Delete(int i)
+{
+    TDynaArray<TDiagramEvaluation>::Delete(i);
+    FDiagram->Invalidate();
+}
+
 bool TDiagramEvaluations::Remove(TDiagramEvaluation *item)
 {
     const int i = IndexOf(item);

@@ -57,7 +57,11 @@ public:
     explicit TDiagramEvaluations(TDiagram *diagram) : TDynaArray<TDiagramEvaluation>(true), FDiagram(diagram) {}
 
     TDiagram *Diagram() const { return FDiagram; }
+    // Every change of the list repaints the diagram.
     void Add(TDiagramEvaluation *item) { Insert(Count(), item); }
+    void Insert(int i, TDiagramEvaluation *item) override;
+    void SetItem(int i, TDiagramEvaluation *item) override;
+    void Delete(int i);
     // Removes and frees the item; false when it is not in the list.
     bool Remove(TDiagramEvaluation *item);
     // An evaluation counts as visible for the list's operations when it has

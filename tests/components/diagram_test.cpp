@@ -492,6 +492,23 @@ TEST_F(DiagramTest, AppendedValuesDrawIncrementallyAndFormatChangesRedrawAll)
     EXPECT_EQ(PlotPixel({100, 75}), 0x000000u) << "50 now lies at a quarter of the height";
 }
 
+// Evaluations put into or taken out of the list by their owner (a file
+// being loaded, a result withdrawn) show at once, as those of the modes do.
+TEST_F(DiagramTest, EvaluationListChangesRepaint)
+{
+    auto *mark = new FakeMark(nullptr, 100);
+    const std::pair<const char *, std::function<void()>> changes[] = {
+        {"added", [&] { D->Evaluations().Add(mark); }},
+        {"removed", [&] { D->Evaluations().Remove(mark); }},
+    };
+    for (const auto &[name, change] : changes) {
+        D->Redraw();
+        ASSERT_FALSE(D->RedrawPending());
+        change();
+        EXPECT_TRUE(D->RedrawPending()) << name;
+    }
+}
+
 TEST_F(DiagramTest, SelectPointShowsTheRingOnTheLastCurveOfTheChannel)
 {
     Fill({{{10, 50}}, {{20, 50}}});
