@@ -65,6 +65,9 @@ private:
 // Menu items that switch themselves: Qt toggles a checkable action before
 // its handler runs, while the handlers toggle on their own (they are also
 // run by the display-flags word), so the click's toggle is taken back first.
+// Where a menu item keeps the help page it is described on.
+const char *const HelpContextProperty = "HelpContext";
+
 void BindToggle(QAction *action, QObject *context, std::function<void()> handler)
 {
     QObject::connect(action, &QAction::triggered, context, [action, handler] {
@@ -383,6 +386,17 @@ void TMainForm::BuildPopupMenu()
     CopyWindow = item(FDiagramPopupMenu, "CopyWindow");
     connect(CopyWindow, &QAction::triggered, this, [this] { CopyControlToClipboard(this); });
 
+    // Help asked for while an item is highlighted opens that item's page.
+    const std::pair<QAction *, int> contexts[] = {
+        {PropertyColumn, 100}, {TabularText->menuAction(), 102}, {TabularSmallText, 102},
+        {TabularMediumText, 102}, {TabularBigText, 102}, {ShowCoordinates, 111},
+        {SelectLineWidth->menuAction(), 112}, {ThinLines, 112}, {MediumLines, 112}, {ThickLines, 112},
+        {DisplayValues, 113}, {DisplayLines, 114}, {SelectRulers->menuAction(), 115}, {RulersOff, 115},
+        {RulersLeftTop, 115}, {RulersLeftBottom, 115}, {ShowGrid, 116}, {LogDisplay, 117}, {Zoom, 118},
+        {ZoomOff, 119}, {CopyTabular, 160}, {CopyDiagram, 160}, {CopyWindow, 160},
+    };
+    for (const auto &[action, context] : contexts)
+        action->setProperty(HelpContextProperty, context);
     connect(FDiagramPopupMenu, &QMenu::aboutToShow, this, [this] { DiagramPopupMenuPopup(); });
     // The shortcuts work without opening the menu.
     for (QAction *a : {Zoom, ZoomOff})
@@ -742,9 +756,14 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         // Keys of this window and of its tool windows (the displays hand
         // their keys to their owner), not of menus or foreign windows.
         QWidget *top = widget->window();
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (auto *menu = qobject_cast<QMenu *>(top)) {
+            if (key->key() != Qt::Key_F1 || (menu != FDiagramPopupMenu && menu->parent() != FDiagramPopupMenu))
+                return false;
+            return MenuHelp(menu);
+        }
         if (top->windowType() == Qt::Popup || (top != this && top->parentWidget() != this))
             return false;
-        auto *key = static_cast<QKeyEvent *>(event);
         return AppKeyDown(key->key(), key->modifiers());
     }
     if (FTabular && watched == FTabular->viewport() && event->type() == QEvent::MouseButtonPress) {
@@ -789,6 +808,17 @@ bool TMainForm::AppKeyDown(int key, Qt::KeyboardModifiers modifiers)
 }
 
 // --- The context menu ---
+
+bool TMainForm::MenuHelp(QMenu *menu)
+{
+    const QAction *item = menu->activeAction();
+    const int context = item ? item->property(HelpContextProperty).toInt() : 0;
+    if (context <= 0)
+        return false;
+    menu->close();
+    ShowHelp(context, this);
+    return true;
+}
 
 void TMainForm::ShowPopupMenu(const QPoint &globalPos, int column)
 {
@@ -954,35 +984,17 @@ void TMainForm::ZoomOffClick()
 
 int TMainForm::GetDisplayFlags() const
 {
-    int flags = 0;
-    if (FDiagram->Coordinates())
-        flags |= dfCoordinates;
-    if (ThinLines->isChecked())
-        flags |= dfThinLines;
-    if (MediumLines->isChecked())
-        flags |= dfMediumLines;
-    if (ThickLines->isChecked())
-        flags |= dfThickLines;
-    if (DisplayValues->isChecked())
-        flags |= dfValues;
-    if (DisplayLines->isChecked())
-        flags |= dfLines;
-    if (RulersOff->isChecked())
-        flags |= dfRulersOff;
-    if (RulersLeftTop->isChecked())
-        flags |= dfRulersTopLeft;
-    if (RulersLeftBottom->isChecked())
-        flags |= dfRulersBottomLeft;
-    if (ShowGrid->isChecked())
-        flags |= dfGrid;
-    if (LogDisplay->isChecked())
-        flags |= dfLogarithmic;
-    if (TabularSmallText->isChecked())
-        flags |= dfTableSmall;
-    if (TabularMediumText->isChecked())
-        flags |= dfTableMedium;
-    if (TabularBigText->isChecked())
-        flags |= dfTableLarge;
+    const std::pair<const QAction *, int> items[] = {
+        {ThinLines, dfThinLines},         {MediumLines, dfMediumLines},         {ThickLines, dfThickLines},
+        {DisplayValues, dfValues},        {DisplayLines, dfLines},              {RulersOff, dfRulersOff},
+        {RulersLeftTop, dfRulersTopLeft}, {RulersLeftBottom, dfRulersBottomLeft}, {ShowGrid, dfGrid},
+        {LogDisplay, dfLogarithmic},      {TabularSmallText, dfTableSmall},     {TabularMediumText, dfTableMedium},
+        {TabularBigText, dfTableLarge},
+    };
+    int flags = FDiagram->Coordinates() ? dfCoordinates : 0;
+    for (const auto &[item, flag] : items)
+        if (item->isChecked())
+            flags |= flag;
     return flags;
 }
 

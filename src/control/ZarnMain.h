@@ -198,6 +198,7 @@ private:
     bool AppKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void ShowPopupMenu(const QPoint &globalPos, int column);
     void DiagramPopupMenuPopup();
+    bool MenuHelp(QMenu *menu);
     void DiagramZoom();
     void ApplyKeptView();
     void RebuildCurves(int tab);

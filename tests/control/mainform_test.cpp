@@ -2,6 +2,7 @@
 // apparatus on a pseudo-terminal, every message box answered by the hook.
 #include "About.h"
 #include "DemoApparatus.h"
+#include "HelpViewer.h"
 #include "MainStatusBar.h"
 #include "MeasurementFile.h"
 #include "OpenCommand.h"
@@ -21,6 +22,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -520,6 +522,26 @@ TEST_F(WindowTest, StatusBarValuesUnderTheMouse)
     EXPECT_DOUBLE_EQ(value, 71.1);
     EXPECT_EQ(text, QStringLiteral("71.1 pm"));
     EXPECT_FALSE(bar->ValueAt(QPoint(TMainStatusBar::TextIndent + 1, 9)));
+}
+
+TEST_F(WindowTest, HelpOnAHighlightedMenuItemOpensItsPage)
+{
+    QMenu *menu = Window->DiagramPopupMenu();
+    QAction *grid = menu->findChild<QAction *>(QStringLiteral("ShowGrid"));
+    ASSERT_TRUE(grid);
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (menu->isVisible()) {
+            menu->setActiveAction(grid);
+            QTest::keyClick(menu, Qt::Key_F1);
+        }
+    });
+    user.start(10);
+    menu->exec(QPoint(10, 10));
+    auto *viewer = Window->findChild<THelpViewer *>();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->Context(), 116);
+    EXPECT_TRUE(grid->isChecked()) << "the item was not run";
 }
 
 TEST_F(WindowTest, DisplayFlagsRoundTrip)
