@@ -284,33 +284,25 @@ void TDiagram::SetGridPen(const QPen &pen)
 void TDiagram::SetStyle(TCurveStyle style)
 {
     FStyle = style;
-    for (TCurve *curve : FCurves)
-        if (curve)
-            curve->SetStyle(style);
+    PassOn(&TCurve::SetStyle, style);
 }
 
 void TDiagram::SetLineWidth(int width)
 {
     FLineWidth = width;
-    for (TCurve *curve : FCurves)
-        if (curve)
-            curve->SetLineWidth(width);
+    PassOn(&TCurve::SetLineWidth, width);
 }
 
 void TDiagram::SetAutoBarWidth(bool on)
 {
     FAutoBarWidth = on;
-    for (TCurve *curve : FCurves)
-        if (curve)
-            curve->SetAutoBarWidth(on);
+    PassOn(&TCurve::SetAutoBarWidth, on);
 }
 
 void TDiagram::SetDefaultBarWidth(double width)
 {
     FDefaultBarWidth = width;
-    for (TCurve *curve : FCurves)
-        if (curve)
-            curve->SetDefaultBarWidth(width);
+    PassOn(&TCurve::SetDefaultBarWidth, width);
 }
 
 void TDiagram::SetPolarChannel(TChannel *channel)

@@ -298,6 +298,14 @@ private:
     };
 
     static QStringList DefaultStrings();
+    // The drawing settings the diagram hands on to every curve.
+    template <class T>
+    void PassOn(void (TCurve::*set)(T), T value)
+    {
+        for (TCurve *curve : FCurves)
+            if (curve)
+                (curve->*set)(value);
+    }
     void RegisterScale(TScale *&slot, TScale *scale);
     void ScaleChanged(TScale *scale, TChangedFlag kind);
     void CurvesChanged(TObject *sender, TChangedFlag kind);
