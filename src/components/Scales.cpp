@@ -784,6 +784,8 @@ void TScale::showEvent(QShowEvent *event)
 
 void TScale::hideEvent(QHideEvent *event)
 {
+    if (FDragging)
+        EndDrag(false);
     if (isHidden())
         AdjustMargins(this);
     QWidget::hideEvent(event);
@@ -851,6 +853,16 @@ bool TScale::eventFilter(QObject *watched, QEvent *event)
         EndDrag(false);
         return true;
     }
+    // The channel holds its notifications until the drag ends: a drag whose
+    // release will never reach this scale (the mouse went to another window,
+    // a modal window blocks this one) ends here, or the table and the
+    // diagram would stop showing new values.
+    const bool releasedElsewhere = event->type() == QEvent::MouseButtonRelease && watched != this
+                                   && qobject_cast<QWidget *>(watched)
+                                   && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    const bool blocked = event->type() == QEvent::WindowBlocked && watched == window();
+    if (FDragging && (releasedElsewhere || blocked))
+        EndDrag(false);
     return QWidget::eventFilter(watched, event);
 }
 

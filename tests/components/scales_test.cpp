@@ -4,6 +4,7 @@
 #include "NumberText.h"
 #include "Scales.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -542,7 +543,11 @@ TEST_F(ScaleMarginTest, SwitchingAutoMarginOffClearsTheMargins)
 // ---------------------------------------------------------------------------
 // Panning by dragging
 
-enum class DragEnd { Drop, ReleaseOutside, Escape };
+// Hidden: the scale disappears under the held button (rulers switched off).
+// ReleaseLost: the button comes up over another window, which took the mouse
+// meanwhile (a message box): the scale never sees the release itself.
+// Blocked: a modal window opens while the button is held.
+enum class DragEnd { Drop, ReleaseOutside, Escape, Hidden, ReleaseLost, Blocked };
 
 struct PanCase
 {
@@ -602,6 +607,23 @@ TEST_P(ScalePanTest, PansAndNotifiesOnce)
         QTest::keyClick(&scale, Qt::Key_Escape);
         QTest::mouseRelease(&scale, Qt::LeftButton, Qt::NoModifier, c.to);
         break;
+    case DragEnd::Hidden:
+        scale.hide();
+        break;
+    case DragEnd::ReleaseLost: {
+        QWidget other;
+        other.resize(50, 50);
+        other.show();
+        QTest::mouseRelease(&other, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        break;
+    }
+    case DragEnd::Blocked: {
+        QWidget box;
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QApplication::processEvents();
+        break;
+    }
     }
     EXPECT_FALSE(scale.Dragging());
     EXPECT_NEAR(channel.Min(), c.min, 1e-9);
@@ -622,6 +644,9 @@ INSTANTIATE_TEST_SUITE_P(
         PanCase{"DropRight", sclBottom, false, {100, 20}, {150, 20}, DragEnd::Drop, 0.1 - 12.5, 0.1 - 12.5, 100.1 - 12.5},
         PanCase{"EscapeRestores", sclBottom, false, {100, 20}, {150, 20}, DragEnd::Escape, 0.1 - 12.5, 0.1, 100.1},
         PanCase{"ReleaseElsewhereRestores", sclBottom, false, {100, 20}, {150, 20}, DragEnd::ReleaseOutside, 0.1 - 12.5, 0.1, 100.1},
+        PanCase{"HidingRestores", sclBottom, false, {100, 20}, {150, 20}, DragEnd::Hidden, 0.1 - 12.5, 0.1, 100.1},
+        PanCase{"LostReleaseRestores", sclBottom, false, {100, 20}, {150, 20}, DragEnd::ReleaseLost, 0.1 - 12.5, 0.1, 100.1},
+        PanCase{"ModalWindowRestores", sclBottom, false, {100, 20}, {150, 20}, DragEnd::Blocked, 0.1 - 12.5, 0.1, 100.1},
         // Downward on a vertical scale shows higher values.
         PanCase{"DropDown", sclLeft, false, {40, 100}, {40, 140}, DragEnd::Drop, 0.1 + 10, 0.1 + 10, 100.1 + 10},
         PanCase{"VerticalEscape", sclLeft, false, {40, 100}, {40, 140}, DragEnd::Escape, 0.1 + 10, 0.1, 100.1},
