@@ -20,7 +20,6 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
@@ -105,6 +104,7 @@ TMainForm::~TMainForm()
     FDiagram->OnZoom = nullptr;
     FDiagram->OnCurveClick = nullptr;
     FTabular->OnChannelClick = nullptr;
+    FTabular->OnMouseDown = nullptr;
     delete FBraggProperties;
     delete FStatusDisplay;
     delete FLargeDisplay;
@@ -249,7 +249,12 @@ void TMainForm::BuildLayout()
     FDiagram->OnZoom = [this](TDiagram *) { DiagramZoom(); };
 
     // One context menu for the window, the diagram, the scales and the table.
-    FTabular->viewport()->installEventFilter(this);
+    FTabular->OnMouseDown = [this](TTabular *, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+        // TabularMouseDown: the column under the mouse decides what the
+        // column items of the menu do.
+        if (button == Qt::RightButton)
+            ShowPopupMenu(FTabular->viewport()->mapToGlobal(QPoint(x, y)), FTabular->ColumnAt(x));
+    };
     for (QWidget *w : std::initializer_list<QWidget *>{FDiagram, FXScale, FYScale, this}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint &pos) {
@@ -765,15 +770,6 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         if (top->windowType() == Qt::Popup || (top != this && top->parentWidget() != this))
             return false;
         return AppKeyDown(key->key(), key->modifiers());
-    }
-    if (FTabular && watched == FTabular->viewport() && event->type() == QEvent::MouseButtonPress) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::RightButton) {
-            // TabularMouseDown: the column under the mouse decides what the
-            // column items of the menu do.
-            ShowPopupMenu(mouse->globalPosition().toPoint(), FTabular->ColumnAt(int(mouse->position().x())));
-            return true;
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -290,6 +290,25 @@ TEST_F(MainFormTest, RateColumnsFromTheApparatusShowTheirScanProperties)
     closer.start(10);
     Window->PropertyColumnClick(1);
     EXPECT_TRUE(voltage.contains(QLatin1String("30"))) << voltage.toStdString();
+
+    // A right click into a column opens the menu with the column's items.
+    QMenu *menu = Window->DiagramPopupMenu();
+    QAction *properties = menu->findChild<QAction *>(QStringLiteral("PropertyColumn"));
+    QList<bool> enabled;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (menu->isVisible()) {
+            enabled << properties->isEnabled();
+            menu->close();
+        }
+    });
+    user.start(10);
+    TTabular *table = Window->Tabular();
+    for (int col : {0, 1}) {
+        const QRect cell = table->CellRect(col, 0);
+        QTest::mouseClick(table->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
+    }
+    EXPECT_EQ(enabled, (QList<bool>{false, true}));
     Window->SelectTab(etTransmission);
     EXPECT_FALSE(Window->CanShowColumnProperties(1));
 }
@@ -403,6 +422,20 @@ TEST_F(WindowTest, CtrlTabAndCtrlShiftTabWrapAround)
         Key(c.Key, c.Modifiers);
         EXPECT_EQ(Tab(), c.To) << "from " << c.From;
     }
+}
+
+TEST_F(WindowTest, StartsWithoutReadingsKeepOneColumn)
+{
+    for (int i = 0; i < 3; ++i) {
+        Window->SerialStartStop(true);
+        Window->SerialStartStop(false);
+    }
+    EXPECT_EQ(Window->Measurement().FRateChannels.Count(), 1);
+    EXPECT_EQ(Window->Tabular()->Channels().Count(), 2);
+    EXPECT_EQ(Window->Diagram()->Curves().Count(), 2 + 1 + 1);
+    Window->SerialStartStop(true);
+    Window->StopMeasurement();
+    EXPECT_FALSE(Window->Measurement().Recording());
 }
 
 TEST_F(WindowTest, TabSwitchLeavesTheModifiedStateAlone)
