@@ -518,7 +518,14 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
     };
 
     TChannel *X = FXAxis, *Y = FYAxis;
+    int end = to;
     for (int i = from; i < to; ++i) {
+        if (keepState && i >= X->Count()) {
+            // The x values of these rows have not arrived yet: no gap, the
+            // next drawing starts here.
+            end = i;
+            break;
+        }
         if (!X->HasValueAt(i)) {
             if (pass.HadX) {
                 flushLines(true);
@@ -622,7 +629,7 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
     flushLines(false);
 
     {
-        FNext = std::max(from, to);
+        FNext = std::max(from, end);
         FColor = pass.Color;
         FHadX = pass.HadX;
         FRainbowX = pass.RainbowX;

@@ -249,6 +249,22 @@ TEST_F(CurveTest, IncrementalDrawingDrawsOnlyTheNewPoints)
     EXPECT_EQ(Curve.NextPosition(), 3);
 }
 
+// A reading may store its y value before its x value, with a drawing in
+// between: the row whose x is still to come is no gap (which would start the
+// next series colour), it is drawn once its x has arrived.
+TEST_F(CurveTest, RowWaitingForItsXValueIsNoGap)
+{
+    Fill({{{10, 50}}, {{20, 50}}});
+    Draw();
+    Y.SetValueAt(2, 50);
+    Draw(true);
+    EXPECT_EQ(Curve.NextPosition(), 2);
+    X.SetValueAt(2, 30);
+    Draw(true);
+    EXPECT_EQ(Pixel(100, 150), 0x000000u) << "the new segment in the series' own colour";
+    EXPECT_EQ(Curve.NextPosition(), 3);
+}
+
 TEST_F(CurveTest, HighlightDrawsCyanAndRestoresTheNormalColour)
 {
     Fill({{{10, 50}}, {{20, 50}}, {{30, 50}}, {{40, 50}}});
