@@ -543,6 +543,9 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
         if (!Y->HasValueAt(i))
             continue;
         const double x = X->ValueAt(i), y = Y->ValueAt(i);
+        // No number, no place on the plot: passed over like a missing value.
+        if (std::isnan(x) || std::isnan(y))
+            continue;
         const QPoint p = PointToPixel(x, y);
 
         if (rainbow && x >= 400 && x <= 800 && std::abs(qint64(p.x()) - pass.RainbowX) >= 1) {
@@ -663,7 +666,7 @@ bool TCurve::HitTest(QPoint q, int from, int &bestIndex, qint64 &bestDistance) c
             rValid = false;
             continue;
         }
-        if (!FYAxis->HasValueAt(i))
+        if (!FYAxis->HasValueAt(i) || std::isnan(FXAxis->ValueAt(i)) || std::isnan(FYAxis->ValueAt(i)))
             continue;
         const QPoint p = PointToPixel(FXAxis->ValueAt(i), FYAxis->ValueAt(i));
         const qint64 dx = p.x() - q.x(), dy = p.y() - q.y();
@@ -713,6 +716,8 @@ double TCurve::AutomaticBarWidth() const
             if (!FYAxis->HasValueAt(i))
                 continue;
             const double x = FXAxis->ValueAt(i);
+            if (std::isnan(x))
+                continue;
             if (prevValid) {
                 const double d = std::abs(x - prev);
                 if (best < 0 || d < best)

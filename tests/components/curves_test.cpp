@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -263,6 +264,24 @@ TEST_F(CurveTest, RowWaitingForItsXValueIsNoGap)
     Draw(true);
     EXPECT_EQ(Pixel(100, 150), 0x000000u) << "the new segment in the series' own colour";
     EXPECT_EQ(Curve.NextPosition(), 3);
+}
+
+// A value that is no number (a rate over a zero time, say) has no place on
+// the plot: it is passed over like a missing value instead of pulling the
+// line to the plot's edge, and a click never lands on it.
+TEST_F(CurveTest, ValuesThatAreNoNumberArePassedOver)
+{
+    Fill({{{10, 50}}, {{20, std::nan("")}}, {{std::nan(""), 50}}, {{30, 50}}});
+    Draw();
+    for (int y = 0; y < 140; ++y)
+        ASSERT_EQ(Pixel(80, y), 0xFFFFFFu) << "no spike at row " << y;
+    for (int x = 0; x < 30; ++x)
+        ASSERT_EQ(Pixel(x, 150), 0xFFFFFFu) << "no line from the left edge at column " << x;
+    EXPECT_EQ(Pixel(80, 150), 0x000000u) << "the line runs on past them";
+    int best = -1;
+    qint64 distance = std::numeric_limits<qint64>::max();
+    ASSERT_TRUE(Curve.HitTest(QPoint(80, 0), -1, best, distance));
+    EXPECT_TRUE(best == 0 || best == 3) << best;
 }
 
 TEST_F(CurveTest, HighlightDrawsCyanAndRestoresTheNormalColour)
