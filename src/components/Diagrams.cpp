@@ -883,7 +883,8 @@ void TDiagram::Render(QPainter &canvas, int width, const QString &title, int hei
     const int plotW = std::max(1, width - left - right);
     const int plotH = std::max(1, height - top - above - below);
 
-    // The strips are drawn without margins: the plot's edges are the axes' ends.
+    // The scales map the plot without margins: its edges are the axes' ends,
+    // also for the scales that are not printed (rulers off) but place the grid.
     struct TSaved
     {
         TScale *Scale;
@@ -891,10 +892,12 @@ void TDiagram::Render(QPainter &canvas, int width, const QString &title, int hei
         bool Auto;
     };
     std::vector<TSaved> saved;
-    for (const TStrip &st : strips) {
-        TScaleMargin &m = st.Scale->Margin();
-        saved.push_back({st.Scale, m.Left(), m.Right(), m.Top(), m.Bottom(), m.ScrollerAdjust(), st.Scale->AutoMargin()});
-        st.Scale->SetAutoMargin(false);
+    for (TScale *scale : {FXScale, FYScale, FX2Scale, FY2Scale}) {
+        if (!scale || std::any_of(saved.begin(), saved.end(), [scale](const TSaved &s) { return s.Scale == scale; }))
+            continue;
+        TScaleMargin &m = scale->Margin();
+        saved.push_back({scale, m.Left(), m.Right(), m.Top(), m.Bottom(), m.ScrollerAdjust(), scale->AutoMargin()});
+        scale->SetAutoMargin(false);
         m.SetLeft(0);
         m.SetRight(0);
         m.SetTop(0);

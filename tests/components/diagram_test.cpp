@@ -753,6 +753,25 @@ TEST_F(DiagramTest, RenderRestoresEveryMargin)
     EXPECT_EQ(D->ValuePairToPixel(50, 50), QPoint(200, 150));
 }
 
+// With the rulers off the scales are not printed, but they still place the
+// grid: across the whole plot, whatever margins they keep on the screen.
+TEST_F(DiagramTest, RenderWithoutRulersSpreadsTheGridOverThePlot)
+{
+    XS->resize(XS->width(), 0);
+    YS->resize(0, YS->height());
+    ASSERT_EQ(XS->Margin().Left(), 80);
+    QImage page(700, 600, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    D->Render(p, 700, QString(), 600);
+    p.end();
+    // x 0 ... 100 over columns 0 ... 699; row 10 lies between grid rows.
+    EXPECT_EQ(page.pixel(699, 10) & 0xFFFFFF, 0xC0C0C0u) << "the grid line of 100 at the right end";
+    EXPECT_EQ(page.pixel(350, 10) & 0xFFFFFF, 0xC0C0C0u) << "the grid line of 50 in the middle";
+    EXPECT_EQ(page.pixel(619, 10) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(XS->Margin().Left(), 80);
+}
+
 TEST_F(DiagramTest, PolarDisplayMapsAngleAndRadius)
 {
     // The angle is the curve's x value; both scales show the radius 0 ... 100
