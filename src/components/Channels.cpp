@@ -4,11 +4,14 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <bit>
 #include <bitset>
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 #include "CurvePalette.h"
 #include "NumberText.h"
@@ -242,37 +245,103 @@ QStringList SplitFields(const QString &Line)
     return fields;
 }
 
-bool IsFieldSeparator(QChar C)
+// What a character of a data block row is: a field separator, a character
+// of a plain number, or anything else.
+enum TCharClass : unsigned char { ccOther, ccSeparator, ccPlain };
+
+constexpr auto AsciiClasses = [] {
+    std::array<TCharClass, 128> classes{};
+    for (char c : {' ', '\t', '\r'})
+        classes[size_t(c)] = ccSeparator;
+    for (char c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '-', 'e', 'E'})
+        classes[size_t(c)] = ccPlain;
+    return classes;
+}();
+
+TCharClass ClassOf(char16_t C)
 {
-    return C == QLatin1Char(' ') || C == QLatin1Char('\t') || C == QLatin1Char('\r');
+    return C < 128 ? AsciiClasses[C] : ccOther;
+}
+
+TCharClass ClassOf(QChar C)
+{
+    return ClassOf(C.unicode());
+}
+
+TCharClass ClassOf(char C)
+{
+    return ClassOf(char16_t(static_cast<unsigned char>(C)));
+}
+
+// The short way of the plain numbers that blocks hold.
+bool ReadPlainNumber(const char *Begin, const char *End, double &Value)
+{
+    const auto result = std::from_chars(Begin, End, Value, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == End && std::isfinite(Value);
 }
 
 // A value of a data block: ParseNumber, with a short way for the plain
 // numbers that blocks hold (a data block of a large measurement has a
-// million of them) and without an exception for the "NAN" of a hole.
-bool ReadBlockNumber(QStringView Token, double &Value)
+// million of them) and without an exception for the "NAN" of a hole or
+// anything else that is no number. Plain: the token has only characters of
+// plain numbers.
+bool ReadBlockNumber(const char *Begin, const char *End, bool Plain, double &Value)
 {
-    char buffer[64];
-    const qsizetype n = Token.size();
-    bool plain = n > 0 && n < qsizetype(sizeof buffer);
-    const QChar *text = Token.data();
-    for (qsizetype i = 0; plain && i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        plain = (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'e' || c == u'E';
-        buffer[i] = static_cast<char>(c);
-    }
-    if (plain) {
-        const auto result = std::from_chars(buffer, buffer + n, Value, std::chars_format::general);
-        if (result.ec == std::errc() && result.ptr == buffer + n && std::isfinite(Value))
-            return true;
-    }
-    if (Token == QLatin1String("NAN"))
+    if (Plain && End - Begin < 64 && ReadPlainNumber(Begin, End, Value))
+        return true;
+    const QLatin1String token(Begin, End - Begin);
+    if (token == QLatin1String("NAN"))
         return false;
     try {
-        Value = ParseNumber(Token.toString());
+        Value = ParseNumber(QString(token));
         return true;
     } catch (const EConvertError &) {
         return false;
+    }
+}
+
+bool ReadBlockNumber(const QChar *Begin, const QChar *End, bool Plain, double &Value)
+{
+    // A plain token is Latin-1 and converted as bytes; others go whole to
+    // ParseNumber.
+    char buffer[64];
+    const qsizetype n = End - Begin;
+    if (Plain && n < qsizetype(sizeof buffer)) {
+        for (qsizetype i = 0; i < n; ++i)
+            buffer[i] = static_cast<char>(Begin[i].unicode());
+        return ReadBlockNumber(buffer, buffer + n, true, Value);
+    }
+    const QStringView token(Begin, End);
+    if (token == QLatin1String("NAN"))
+        return false;
+    try {
+        Value = ParseNumber(token.toString());
+        return true;
+    } catch (const EConvertError &) {
+        return false;
+    }
+}
+
+// One row of a data block: its fields, separated by blanks or tabs, into
+// channels First, First + 1, ... at Position.
+template <typename Char>
+void ReadBlockRow(TChannels &List, const Char *At, const Char *End, int First, int C, int Position)
+{
+    for (int j = 0; j < C; ++j) {
+        while (At < End && ClassOf(*At) == ccSeparator)
+            ++At;
+        if (At == End)
+            break;
+        const Char *start = At;
+        bool plain = true;
+        for (TCharClass c; At < End && (c = ClassOf(*At)) != ccSeparator; ++At)
+            plain = plain && c == ccPlain;
+        if (First + j >= List.Count())
+            break;
+        TChannel *channel = List.Channel(First + j);
+        double value;
+        if (channel && ReadBlockNumber(start, At, plain, value))
+            channel->SetValueAt(Position, value);
     }
 }
 
@@ -328,15 +397,79 @@ void RoundBlockDigits(TBlockDigits &d, int Keep)
         --d.Count;
 }
 
+// Powers of ten that a double holds exactly.
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int MaxExactPower = 22;
+
+// "00" ... "99", for writing two digits at a time.
+constexpr auto DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[size_t(2 * i)] = char('0' + i / 10);
+        pairs[size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Five digits of N < 100000 at Out.
+void FiveDigits(char *Out, unsigned N)
+{
+    Out[0] = char('0' + N / 10000);
+    N %= 10000;
+    std::memcpy(Out + 1, &DigitPairs[size_t(2 * (N / 100))], 2);
+    std::memcpy(Out + 3, &DigitPairs[size_t(2 * (N % 100))], 2);
+}
+
+// The ten digits of Magnitude (> 0, finite) as the rounding of its 17 digits
+// gives them, without to_chars. Scaled to ten digits before the point by an
+// exact power of ten, the value is off by at most 1.2e-6 (one rounding at
+// below 1e10, plus the 17 digits' own half unit of 1e-7 there); so unless the
+// fraction lies within 1e-5 of a half, rounding it rounds the 17 digits the
+// same way. False where that does not hold or the power is not exact.
+bool TenDigits(double Magnitude, TBlockDigits &d)
+{
+    // floor(log10(Magnitude)), or one less, from the binary exponent.
+    const int binary = int((std::bit_cast<std::uint64_t>(Magnitude) >> 52) & 0x7ff) - 1023;
+    int e = (binary * 78913) >> 18;
+    double scaled = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int k = 9 - e;
+        if (k > MaxExactPower || k < -MaxExactPower)
+            return false;
+        scaled = k >= 0 ? Magnitude * ExactPowersOfTen[k] : Magnitude / ExactPowersOfTen[-k];
+        if (scaled < 1e10)
+            break;
+        ++e;
+    }
+    if (!(scaled >= 1e9 && scaled < 1e10))
+        return false;
+    std::uint64_t n = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - double(n);
+    if (std::fabs(fraction - 0.5) < 1e-5)
+        return false;
+    n += fraction > 0.5 ? 1 : 0;
+    d.Exponent = e + 1;
+    if (n == 10000000000u) {
+        n = 1000000000u;
+        ++d.Exponent;
+    }
+    d.Count = 10;
+    FiveDigits(d.Digits, unsigned(n / 100000));
+    FiveDigits(d.Digits + 5, unsigned(n % 100000));
+    return true;
+}
+
 // The longest text AppendBlockNumber writes ("-1.234567891E-308").
 constexpr int BlockNumberRoom = 32;
 
 // FormatGeneral(X) written as Latin-1 bytes at Out (room for BlockNumberRoom
 // bytes), without its string building: a data block of a large measurement
 // holds a million values. FormatGeneral rounds the 17 digits that identify a
-// value to 10; the shortest form of the value gives the same 10 digits unless
-// its 11th digit is 4 or 5 (where the two could fall on different sides of
-// the half), so only then the 17 are taken. Returns the end of the text.
+// value to 10. Most values take TenDigits; for the rest, the shortest form of
+// the value gives the same 10 digits unless its 11th digit is 4 or 5 (where
+// the two could fall on different sides of the half), so only then the 17 are
+// taken. Returns the end of the text.
 char *AppendBlockNumber(char *Out, double X)
 {
     constexpr int Precision = 10;
@@ -349,12 +482,18 @@ char *AppendBlockNumber(char *Out, double X)
         *Out = '0';
         return Out + 1;
     }
-    char text[40];
-    auto result = std::to_chars(text, text + sizeof text, X, std::chars_format::scientific);
-    TBlockDigits d = ScientificDigits(text, result.ptr);
-    if (d.Count > Precision && (d.Digits[Precision] == '4' || d.Digits[Precision] == '5')) {
-        result = std::to_chars(text, text + sizeof text, X, std::chars_format::scientific, 16);
+    TBlockDigits d;
+    if (!TenDigits(std::fabs(X), d)) {
+        char text[40];
+        auto result = std::to_chars(text, text + sizeof text, X, std::chars_format::scientific);
         d = ScientificDigits(text, result.ptr);
+        // The shortest form of a subnormal value is no rounding of its 17
+        // digits (5e-324 has "4.9406564584124654" there).
+        const bool subnormal = std::fabs(X) < std::numeric_limits<double>::min();
+        if (subnormal || (d.Count > Precision && (d.Digits[Precision] == '4' || d.Digits[Precision] == '5'))) {
+            result = std::to_chars(text, text + sizeof text, X, std::chars_format::scientific, 16);
+            d = ScientificDigits(text, result.ptr);
+        }
     }
     RoundBlockDigits(d, Precision);
     const int n = d.Count, E = d.Exponent;
@@ -434,17 +573,15 @@ void TChannel::Vacate(TValueBlock &Block, size_t Slot)
     }
 }
 
-void TChannel::StoreAt(int I, double X)
+// Inline: every stored value passes here.
+inline void TChannel::Put(TValueBlock &Block, size_t Slot, int I, double X)
 {
-    TValueBlock &block = BlockFor(I);
-    const size_t slot = static_cast<size_t>(SlotOf(I));
-    Vacate(block, slot);
-    block.Values[slot] = X;
-    block.Valid[slot] = true;
-    if (std::isfinite(X) && !block.Dirty) {
-        block.All.Add(X);
+    Block.Values[Slot] = X;
+    Block.Valid[Slot] = true;
+    if (std::isfinite(X) && !Block.Dirty) {
+        Block.All.Add(X);
         if (X > 0)
-            block.Positive.Add(X);
+            Block.Positive.Add(X);
         if (FExtentsValid) {
             FAll.Add(X);
             if (X > 0)
@@ -453,6 +590,14 @@ void TChannel::StoreAt(int I, double X)
     }
     if (I >= FCount)
         FCount = I + 1;
+}
+
+void TChannel::StoreAt(int I, double X)
+{
+    TValueBlock &block = BlockFor(I);
+    const size_t slot = static_cast<size_t>(SlotOf(I));
+    Vacate(block, slot);
+    Put(block, slot, I, X);
 }
 
 void TChannel::ClearAt(int I)
@@ -490,16 +635,35 @@ void TChannel::SetValueAt(int I, double X)
 {
     if (I < 0)
         throw EListIndexError(IndexErrorText(I));
-    TChangedFlag kind = chgValues;
-    if (I >= FCount) {
-        kind = chgAppended;
-    } else if (HasValueAt(I)) {
-        const double old = FBlocks[static_cast<size_t>(BlockOf(I))]->Values[static_cast<size_t>(SlotOf(I))];
+    const TChangedFlag kind = I >= FCount ? chgAppended : chgValues;
+    // A block exists wherever a value does, so taking it first creates
+    // nothing that the tolerance check below would not store anyway.
+    const size_t index = static_cast<size_t>(BlockOf(I));
+    TValueBlock &block = index < FBlocks.size() ? *FBlocks[index] : BlockFor(I);
+    const size_t slot = static_cast<size_t>(SlotOf(I));
+    if (block.Valid[slot]) {
+        const double old = block.Values[slot];
         if (std::fabs(old - X) < std::fabs(old) * Tolerance + Tolerance)
             return;
+        Vacate(block, slot);
     }
-    StoreAt(I, X);
+    Put(block, slot, I, X);
+    // All that Changed does while an update is open; a file of a million
+    // values is read this way.
+    if (FUpdateCount > 0) {
+        FModified = true;
+        return;
+    }
     Changed(kind);
+}
+
+const double *TChannel::FindValueAt(int I) const
+{
+    if (I < 0 || BlockOf(I) >= BlockCount())
+        return nullptr;
+    const TValueBlock &block = *FBlocks[static_cast<size_t>(BlockOf(I))];
+    const size_t slot = static_cast<size_t>(SlotOf(I));
+    return block.Valid[slot] ? &block.Values[slot] : nullptr;
 }
 
 double TChannel::ValueAt(int I) const
@@ -649,7 +813,7 @@ void TChannel::RunAutoRange()
         return;
     RefreshExtents();
     const TExtent &extent = FLogScale ? FPositive : FAll;
-    if (!extent.Any)
+    if (!extent.Any())
         return;
     double lo = FLogScale ? 1 : 0;
     double hi = lo;
@@ -1229,18 +1393,30 @@ void TChannels::EndUpdate(TChangedFlag Kind)
 
 void TChannels::WriteValues(QTextStream &Stream, int First, int N) const
 {
+    QByteArray block;
+    WriteValues(block, First, N);
+    Stream << QLatin1String(block);
+}
+
+void TChannels::WriteValues(QByteArray &Out, int First, int N) const
+{
     First = std::max(First, 0);
     const int c = std::clamp(N, 0, std::max(0, Count() - First));
     const int r = MaxCount();
-    Stream << c << ' ' << r << '\n';
+    Out += QByteArray::number(c) + ' ' + QByteArray::number(r) + '\n';
     std::vector<const TChannel *> channels;
     for (int j = 0; j < c; ++j)
         channels.push_back(Items(First + j));
-    // One row at a time into a buffer with room for every value, read
-    // straight from the blocks.
-    QByteArray row(qsizetype(c) * (BlockNumberRoom + 1) + 1, Qt::Uninitialized);
+    // Each row written in place with room for every value, read straight
+    // from the blocks.
+    const qsizetype room = qsizetype(c) * (BlockNumberRoom + 1) + 1;
     for (int k = 0; k < r; ++k) {
-        char *p = row.data();
+        const qsizetype at = Out.size();
+        if (Out.capacity() < at + room)
+            Out.reserve(std::max(at + room, 2 * Out.capacity()));
+        Out.resize(at + room);
+        char *const row = Out.data() + at;
+        char *p = row;
         const size_t block = size_t(BlockOf(k)), slot = size_t(SlotOf(k));
         for (const TChannel *channel : channels) {
             const TValueBlock *values = channel && block < channel->FBlocks.size() ? channel->FBlocks[block].get() : nullptr;
@@ -1253,13 +1429,14 @@ void TChannels::WriteValues(QTextStream &Stream, int First, int N) const
             *p++ = '\t';
         }
         *p++ = '\n';
-        Stream << QLatin1String(row.constData(), p - row.constData());
+        Out.resize(at + (p - row));
     }
 }
 
-void TChannels::ReadValues(QTextStream &Stream, int First, bool Create, int Start, int Step)
+template <typename NextRow>
+void TChannels::ReadRows(const QString &Head, NextRow Next, int First, bool Create, int Start, int Step)
 {
-    const QStringList head = SplitFields(ReadLine(Stream));
+    const QStringList head = SplitFields(Head);
     bool okC = false, okR = false;
     const int c = head.size() >= 2 ? head[0].toInt(&okC) : 0;
     const int r = head.size() >= 2 ? head[1].toInt(&okR) : 0;
@@ -1274,33 +1451,50 @@ void TChannels::ReadValues(QTextStream &Stream, int First, bool Create, int Star
 
     BeginUpdate();
     try {
-        QString line;
-        for (int k = 0; k < r && Stream.readLineInto(&line); ++k) {
+        for (int k = 0; k < r; ++k) {
+            const auto row = Next();
+            if (!row)
+                break;
             const qint64 position = qint64(Start) + qint64(Step) * k;
             if (position < 0 || position > std::numeric_limits<int>::max())
                 continue;
-            // The fields of the row, separated by blanks or tabs, column by column.
-            const QChar *at = line.constData(), *end = at + line.size();
-            for (int j = 0; j < c; ++j) {
-                while (at < end && IsFieldSeparator(*at))
-                    ++at;
-                if (at == end)
-                    break;
-                const QChar *start = at;
-                while (at < end && !IsFieldSeparator(*at))
-                    ++at;
-                if (First + j >= Count())
-                    break;
-                TChannel *channel = Items(First + j);
-                double value;
-                // "NAN" and anything else that is no number: no value here.
-                if (channel && ReadBlockNumber(QStringView(start, at), value))
-                    channel->SetValueAt(static_cast<int>(position), value);
-            }
+            ReadBlockRow(*this, row->data(), row->data() + row->size(), First, c, static_cast<int>(position));
         }
     } catch (...) {
         EndUpdate(chgValues);
         throw;
     }
     EndUpdate(chgValues);
+}
+
+void TChannels::ReadValues(QTextStream &Stream, int First, bool Create, int Start, int Step)
+{
+    const QString head = ReadLine(Stream);
+    QString line;
+    auto next = [&]() -> std::optional<QStringView> {
+        if (!Stream.readLineInto(&line))
+            return std::nullopt;
+        return QStringView(line);
+    };
+    ReadRows(head, next, First, Create, Start, Step);
+}
+
+void TChannels::ReadValues(QByteArrayView Text, int First, bool Create, int Start, int Step)
+{
+    const char *at = Text.data(), *const end = at + Text.size();
+    // Lines end with LF; the CR of a CR LF is a field separator anyway.
+    auto next = [&]() -> std::optional<QLatin1String> {
+        if (at >= end)
+            return std::nullopt;
+        const char *lf = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)));
+        const char *stop = lf ? lf : end;
+        const QLatin1String line(at, stop - at);
+        at = lf ? lf + 1 : end;
+        return line;
+    };
+    const std::optional<QLatin1String> head = next();
+    QString headText = head ? QString(*head) : QString();
+    if (headText.endsWith(QLatin1Char('\r')))
+        headText.chop(1);
+    ReadRows(headText, next, First, Create, Start, Step);
 }

@@ -3,12 +3,14 @@
 // format, its stored series and its live value; the channel list; and the one
 // change-notification scheme that channels, channel lists, curves, scales and
 // the diagram use to announce their changes.
+#include <QByteArrayView>
 #include <QObject>
 #include <QPen>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -128,6 +130,9 @@ public:
     // EListIndexError when position I holds no value.
     double ValueAt(int I) const;
     bool HasValueAt(int I) const;
+    // The value at position I, or null when it holds none: one look-up for
+    // loops over a whole series.
+    const double *FindValueAt(int I) const;
     // Leaves position I without a value; Count stays.
     void ClearValueAt(int I);
     virtual void ClearValues();
@@ -264,31 +269,29 @@ private:
     // Extent of the finite values of a block or of the whole series, both
     // over all values and over the positive ones (for LogScale).
     struct TExtent {
-        double Lo = 0, Hi = 0;
-        bool Any = false;
+        // Empty while Lo > Hi; only finite values are added. Written as
+        // min and max so that the million values of a file pass without a
+        // branch.
+        double Lo = std::numeric_limits<double>::infinity();
+        double Hi = -std::numeric_limits<double>::infinity();
+        bool Any() const { return Lo <= Hi; }
         void Add(double X)
         {
-            if (!Any) {
-                Lo = Hi = X;
-                Any = true;
-            } else if (X < Lo) {
-                Lo = X;
-            } else if (X > Hi) {
-                Hi = X;
-            }
+            Lo = X < Lo ? X : Lo;
+            Hi = X > Hi ? X : Hi;
         }
         void Add(const TExtent &Other)
         {
-            if (Other.Any) {
-                Add(Other.Lo);
-                Add(Other.Hi);
-            }
+            Lo = Other.Lo < Lo ? Other.Lo : Lo;
+            Hi = Other.Hi > Hi ? Other.Hi : Hi;
         }
-        bool IsEdge(double X) const { return Any && (X == Lo || X == Hi); }
+        bool IsEdge(double X) const { return Any() && (X == Lo || X == Hi); }
     };
 
     TValueBlock &BlockFor(int I);
     void StoreAt(int I, double X);
+    // Stores X in an empty (or vacated) slot of its block.
+    void Put(TValueBlock &Block, size_t Slot, int I, double X);
     void ClearAt(int I);
     void Vacate(TValueBlock &Block, size_t Slot);
     void InvalidateExtents();
@@ -373,12 +376,16 @@ public:
     // A data block: the line "c r", then r rows, each value followed by a
     // tab, "NAN" for a position without value. r is MaxCount of the list.
     void WriteValues(QTextStream &Stream, int First, int N) const;
+    // The same appended to Out as Latin-1 bytes.
+    void WriteValues(QByteArray &Out, int First, int N) const;
     // Reads a data block into channels First, First + 1, ...; row r goes to
     // position Start + max(Step, 1) * r. Missing channels are created when
     // Create is set and the list owns its channels. A token that is no number
     // leaves its position without value. EConvertError when the "c r" line
     // cannot be read.
     void ReadValues(QTextStream &Stream, int First, bool Create, int Start, int Step);
+    // The same from Latin-1 bytes (a file read whole), read where they stand.
+    void ReadValues(QByteArrayView Text, int First, bool Create, int Start, int Step);
 
     TChangedEvent OnChange;
 
@@ -388,6 +395,10 @@ private:
     void Release();
     void ChannelChanged(TObject *Sender, TChangedFlag Kind);
     void Announce(TChangedFlag Kind);
+    // The rows of a data block after its "c r" line Head; Next() gives the
+    // next row, or nothing at the end.
+    template <typename NextRow>
+    void ReadRows(const QString &Head, NextRow Next, int First, bool Create, int Start, int Step);
 
     int FUpdateCount = 0;
 };

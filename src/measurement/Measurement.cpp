@@ -361,9 +361,11 @@ void TMeasurement::ComputeTransColumn(int k)
     TChannel *trans = FTransChannels.Channel(k - 1);
     trans->BeginUpdate();
     for (int row = 0; row < rate->Count(); ++row) {
-        double reference, value;
-        if (ValueAt(*first, row, reference) && reference != 0 && ValueAt(*rate, row, value))
-            trans->SetValueAt(row, value * 100 / reference);
+        // One look-up per value: a loaded file computes a million of them.
+        const double *reference = first->FindValueAt(row);
+        const double *value = reference && *reference != 0 ? rate->FindValueAt(row) : nullptr;
+        if (value)
+            trans->SetValueAt(row, *value * 100 / *reference);
     }
     trans->EndUpdate(chgValues);
 }

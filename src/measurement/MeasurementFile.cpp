@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -42,6 +43,7 @@ protected:
     {
         FBuffer.resize(0);
         const char *end = data + size;
+        FBuffer.reserve(size + std::count(data, end, '\n'));
         for (const char *p = data; p < end;) {
             const char *lf = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
             const char *stop = lf ? lf : end;
@@ -112,6 +114,17 @@ void WriteAngleHeader(QTextStream &out, const TChannel &theta)
     WriteHeaderOf(out, copy);
 }
 
+// A data block goes to the device as bytes, past the text stream: it is
+// nearly all of a file, and the stream would widen every byte to a QChar and
+// encode it back. False when the device failed.
+bool WriteBlock(QTextStream &out, QIODevice &device, const TChannels &channels, int first, int n)
+{
+    out.flush();
+    QByteArray bytes;
+    channels.WriteValues(bytes, first, n);
+    return device.write(bytes) == bytes.size();
+}
+
 void WriteScanLine(QTextStream &out, const TChannel &column)
 {
     out << FormatGeneral(column.dt()) << ' ';
@@ -168,7 +181,12 @@ class TFileReader
     Q_DECLARE_TR_FUNCTIONS(MeasurementFile)
 
 public:
-    explicit TFileReader(QIODevice &device) : FDevice(device) {}
+    // The file is read whole, so that the data blocks are read where they
+    // stand; but a file that is no measurement only as far as its first line.
+    explicit TFileReader(QIODevice &device)
+        : FBytes(device.peek(Magic.size()) == Magic.toLatin1() ? device.readAll() : device.readLine())
+    {
+    }
 
     [[noreturn]] static void Unreadable(const QString &what)
     {
@@ -182,21 +200,22 @@ public:
 
     // The next line without its line end (LF or CR LF), as bytes; false at
     // the end of the file.
-    bool NextLine(QByteArray &line)
+    bool NextLine(QByteArrayView &line)
     {
-        line = FDevice.readLine();
-        if (line.isEmpty())
+        if (FAt >= FBytes.size())
             return false;
-        if (line.endsWith('\n'))
-            line.chop(1);
+        const qsizetype lf = FBytes.indexOf('\n', FAt);
+        const qsizetype stop = lf < 0 ? FBytes.size() : lf;
+        line = QByteArrayView(FBytes).sliced(FAt, stop - FAt);
+        FAt = lf < 0 ? FBytes.size() : lf + 1;
         if (line.endsWith('\r'))
             line.chop(1);
         return true;
     }
 
-    QByteArray RawLine()
+    QByteArrayView RawLine()
     {
-        QByteArray line;
+        QByteArrayView line;
         if (!NextLine(line))
             Truncated();
         return line;
@@ -234,30 +253,22 @@ public:
     // reader of the channels as they stand.
     TBlock Block(const QString &what)
     {
-        QByteArray text = RawLine();
-        const QStringList head = Fields(QString::fromLatin1(text));
+        const qsizetype first = FAt;
+        const QStringList head = Fields(QString::fromLatin1(RawLine()));
         bool okC = false, okR = false;
         const int c = head.size() == 2 ? head[0].toInt(&okC) : -1;
         const int r = head.size() == 2 ? head[1].toInt(&okR) : -1;
         if (!okC || !okR || c < 0 || r < 0 || c > MaxColumns)
             Unreadable(what);
-        text += '\n';
-        QByteArray row;
-        for (int k = 0; k < r; ++k) {
+        QByteArrayView row;
+        for (int k = 0; k < r; ++k)
             if (!NextLine(row))
                 Truncated();
-            text += row;
-            text += '\n';
-        }
         TBlockChannels channels;
-        {
-            QTextStream in(&text, QIODevice::ReadOnly);
-            in.setEncoding(QStringConverter::Latin1);
-            try {
-                channels.ReadValues(in, 0, true, 0, 1);
-            } catch (const EConvertError &) {
-                Unreadable(what);
-            }
+        try {
+            channels.ReadValues(QByteArrayView(FBytes).sliced(first, FAt - first), 0, true, 0, 1);
+        } catch (const EConvertError &) {
+            Unreadable(what);
         }
         TBlock block;
         block.Rows = r;
@@ -320,7 +331,7 @@ public:
             Unreadable(tr("Unreadable evaluation block."));
         // A record the evaluations cannot read costs only that record, so a
         // block that ends early keeps the records it has.
-        QByteArray record;
+        QByteArrayView record;
         for (int e = 0; e < evaluations && NextLine(record); ++e)
             file.View.EvaluationRecords << DecodeWindows1252(record);
     }
@@ -328,7 +339,7 @@ public:
     // Reads the file up to its scan lines, and on when `whole`.
     TFileContents Read(bool whole)
     {
-        QByteArray magic;
+        QByteArrayView magic;
         if (!NextLine(magic) || magic != Magic.toLatin1())
             Unreadable(tr("Invalid File Format."));
         TFileContents file;
@@ -343,7 +354,8 @@ public:
     }
 
 private:
-    QIODevice &FDevice;
+    const QByteArray FBytes;
+    qsizetype FAt = 0;  // where the next line starts
 };
 
 void ReadHeaderFrom(TChannel &channel, QString text)
@@ -475,12 +487,12 @@ qint64 WriteMeasurement(QIODevice &device, const TMeasurement &m, const TMeasure
     WriteHeaderOf(out, m.LambdaChannel);
     WriteHeaderOf(out, m.EnergyChannel);
     WriteHeaderOf(out, m.RateTemplateChannel);
-    m.FRateChannels.WriteValues(out, 0, m.FRateChannels.Count());
+    bool written = WriteBlock(out, crlf, m.FRateChannels, 0, m.FRateChannels.Count());
     for (int i = 0; i < m.FRateChannels.Count(); ++i)
         WriteScanLine(out, *m.FRateChannels.Channel(i));
     out << m.Crystal.ToFileLine() << '\n';
-    m.FPlanckChannels.WriteValues(out, 0, 2);
-    m.FMoseleyChannels.WriteValues(out, 0, 2);
+    written = WriteBlock(out, crlf, m.FPlanckChannels, 0, 2) && written;
+    written = WriteBlock(out, crlf, m.FMoseleyChannels, 0, 2) && written;
     for (const TZoomWindow &zoom : view.Zoom)
         out << FormatGeneral(zoom.XMin) << blank << FormatGeneral(zoom.XMax) << blank
             << FormatGeneral(zoom.YMin) << blank << FormatGeneral(zoom.YMax) << '\n';
@@ -490,7 +502,7 @@ qint64 WriteMeasurement(QIODevice &device, const TMeasurement &m, const TMeasure
     for (const QString &record : view.EvaluationRecords)
         out << Windows1252AsLatin1(OneLine(record)) << '\n';
     out.flush();
-    if (out.status() != QTextStream::Ok)
+    if (!written || out.status() != QTextStream::Ok)
         throw EMeasurementFileError(QString(), device.errorString().isEmpty()
                                                    ? TFileTexts::tr("The file cannot be written.")
                                                    : device.errorString());
