@@ -188,8 +188,6 @@ private:
     int FNext = 0;
     QColor FColor;
     bool FHadX = false;
-    bool FPrevValid = false;
-    QPoint FPrev;
     int FRainbowX = INT_MIN;
     TLineBuilder FLine;
     // What the provisional end of a spline covers in the plot image.

@@ -848,7 +848,6 @@ bool TDiagram::viewportEvent(QEvent *event)
 
 void TDiagram::Render(QPainter &canvas, int width, const QString &title, int height)
 {
-    ++FRendering;
     canvas.save();
     const QFontMetrics fm(canvas.font(), canvas.device());
     const int wW = fm.horizontalAdvance(QLatin1Char('W'));
@@ -971,7 +970,6 @@ void TDiagram::Render(QPainter &canvas, int width, const QString &title, int hei
             s->Realign();
     UpdateTransforms(viewport()->width(), viewport()->height());
     canvas.restore();
-    --FRendering;
     // The curves' drawing state now belongs to the rendered picture.
     Invalidate();
 }

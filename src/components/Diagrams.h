@@ -409,7 +409,6 @@ private:
     bool FFullPending = true;
     bool FDrawing = false;
     bool FRedrawAgain = false;
-    int FRendering = 0;
 };
 
 // Lays out a diagram between its scales the way the main window's form
