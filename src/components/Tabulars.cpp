@@ -1,5 +1,7 @@
 #include "Tabulars.h"
 
+#include "TableText.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -376,30 +378,10 @@ void TTabular::FitColWidths()
 
 QString TTabular::AsText(QChar systemSeparator) const
 {
-    const int channels = FChannels->Count();
-    if (channels == 0)
-        return {};
-    const int m = FChannels->MaxCount();
-    QString text;
-    for (int row = -1; row < m; ++row) {
-        for (int c = 0; c < channels; ++c) {
-            if (c > 0)
-                text += u'\t';
-            try {
-                TChannel *channel = FChannels->Items(c);
-                text += row < 0 ? channel->SymbolUnit() : channel->CellText(row);
-            } catch (const EZarnError &) {
-                // the cell stays empty; its separator keeps the columns in line
-            }
-        }
-        text += QLatin1String("\r\n");
-    }
-    // Spreadsheets read numbers in the user's regional format, which need not
-    // be the language the program shows.
-    const QChar program = DecimalSeparator();
-    if (systemSeparator != program)
-        text.replace(program, systemSeparator);
-    return text;
+    QList<TChannel *> columns;
+    for (int c = 0; c < FChannels->Count(); ++c)
+        columns << FChannels->Items(c);
+    return TableText(columns, systemSeparator);
 }
 
 QString TTabular::AsText() const
