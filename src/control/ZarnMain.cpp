@@ -267,7 +267,7 @@ void TMainForm::BuildLayout()
 
 void TMainForm::BuildToolbar()
 {
-    struct TButtonSpec
+    struct TSpeedButtonLayout
     {
         QToolButton *&Button;
         const char *Name;
@@ -275,7 +275,7 @@ void TMainForm::BuildToolbar()
         QStyle::StandardPixmap Icon;
         bool Checkable;
     };
-    const TButtonSpec specs[] = {
+    const TSpeedButtonLayout buttons[] = {
         {FileNewButton, "FileNewButton", 2, QStyle::SP_FileIcon, false},
         {FileOpenButton, "FileOpenButton", 26, QStyle::SP_DialogOpenButton, false},
         {FileSaveButton, "FileSaveButton", 50, QStyle::SP_DialogSaveButton, false},
@@ -286,15 +286,15 @@ void TMainForm::BuildToolbar()
         {HelpButton, "HelpButton", 200, QStyle::SP_DialogHelpButton, false},
         {AboutButton, "AboutButton", 224, QStyle::SP_MessageBoxInformation, false},
     };
-    for (const TButtonSpec &spec : specs) {
+    for (const TSpeedButtonLayout &layout : buttons) {
         auto *button = new QToolButton(FSpeedPanel);
-        button->setObjectName(QString::fromLatin1(spec.Name));
-        button->setGeometry(spec.Left, 2, 25, 25);
+        button->setObjectName(QString::fromLatin1(layout.Name));
+        button->setGeometry(layout.Left, 2, 25, 25);
         button->setAutoRaise(true);
-        button->setIcon(style()->standardIcon(spec.Icon));
-        button->setCheckable(spec.Checkable);
+        button->setIcon(style()->standardIcon(layout.Icon));
+        button->setCheckable(layout.Checkable);
         button->setFocusPolicy(Qt::NoFocus);
-        spec.Button = button;
+        layout.Button = button;
     }
     // Only the apparatus moves the start button: it shows nothing.
     StartButton->setVisible(false);

@@ -72,9 +72,9 @@ QList<int> MessageNumbers(const TScopedMessageBoxAnswer &answers)
 }
 
 // A scan as zarn-sim takes it.
-QString Scan(const char *spec)
+QString Scan(const char *scanOption)
 {
-    return QString::fromLatin1(spec);
+    return QString::fromLatin1(scanOption);
 }
 
 class MainFormTest : public ::testing::Test
