@@ -156,16 +156,7 @@ void TChangedList::RemoveDeadEntries()
 }
 
 // ---------------------------------------------------------------------------
-// Value blocks
-
-struct TValueBlock {
-    std::array<double, TChannel::BlockSize> Values{};
-    std::bitset<TChannel::BlockSize> Valid;
-    // Extents of the block's finite values; Dirty when a value at an edge was
-    // overwritten or removed and the block must be scanned again.
-    TChannel::TExtent All, Positive;
-    bool Dirty = false;
-};
+// Value blocks (TValueBlock is in the header, for FindValueAt)
 
 namespace {
 
@@ -657,14 +648,6 @@ void TChannel::SetValueAt(int I, double X)
     Changed(kind);
 }
 
-const double *TChannel::FindValueAt(int I) const
-{
-    if (I < 0 || BlockOf(I) >= BlockCount())
-        return nullptr;
-    const TValueBlock &block = *FBlocks[static_cast<size_t>(BlockOf(I))];
-    const size_t slot = static_cast<size_t>(SlotOf(I));
-    return block.Valid[slot] ? &block.Values[slot] : nullptr;
-}
 
 double TChannel::ValueAt(int I) const
 {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <bitset>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -340,6 +341,27 @@ private:
     bool FExtentsValid = true;
     bool FInAutoRange = false;
 };
+
+// The values of BlockSize positions of a channel.
+struct TValueBlock {
+    std::array<double, TChannel::BlockSize> Values{};
+    std::bitset<TChannel::BlockSize> Valid;
+    // Extents of the block's finite values; Dirty when a value at an edge was
+    // overwritten or removed and the block must be scanned again.
+    TChannel::TExtent All, Positive;
+    bool Dirty = false;
+};
+
+// Inline: loops over whole series call it for every position.
+inline const double *TChannel::FindValueAt(int I) const
+{
+    const size_t block = static_cast<size_t>(I / BlockSize);
+    if (I < 0 || block >= FBlocks.size())
+        return nullptr;
+    const TValueBlock &values = *FBlocks[block];
+    const size_t slot = static_cast<size_t>(I % BlockSize);
+    return values.Valid[slot] ? &values.Values[slot] : nullptr;
+}
 
 // An ordered list of channels, owning them or not, that listens to every
 // channel in it and forwards their changes as OnChange(list, kind):
