@@ -361,7 +361,7 @@ void TMeasurement::ComputeTransColumn(int k)
     TChannel *trans = FTransChannels.Channel(k - 1);
     trans->BeginUpdate();
     for (int row = 0; row < rate->Count(); ++row) {
-        // One look-up per value: a loaded file computes a million of them.
+        // One look-up per value: a loaded file computes over half a million.
         const double *reference = first->FindValueAt(row);
         const double *value = reference && *reference != 0 ? rate->FindValueAt(row) : nullptr;
         if (value)
