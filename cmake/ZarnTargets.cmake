@@ -15,18 +15,15 @@ if(ZARN_SANITIZE)
   target_link_options(zarn_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# zarn_library(<target> LIBS <deps...>)
-# A static library made of every source file in the calling folder. The folder
+# zarn_library(<target> SOURCES <files...> LIBS <deps...>)
+# A static library made of the named files of the calling folder. The folder
 # is the module family; its dependencies are named explicitly so that the
-# arrows between folders are visible here and cannot run backwards.
+# arrows between folders are visible here and cannot run backwards. (Files are
+# listed rather than globbed: a new header with Q_OBJECT then reliably reaches
+# the meta-object compiler in an existing build folder.)
 function(zarn_library target)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  if(NOT sources)
-    return()  # a folder whose modules are not written yet
-  endif()
-  add_library(${target} STATIC ${sources})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE zarn_options)
 endfunction()
@@ -40,11 +37,6 @@ function(zarn_tests)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  foreach(lib ${ARG_LIBS})
-    if(lib MATCHES "^zarn_" AND NOT TARGET ${lib})
-      return()  # the library under test is not written yet
-    endif()
-  endforeach()
   foreach(test_source ${tests})
     get_filename_component(name ${test_source} NAME_WE)
     set(target ${folder}_${name})
