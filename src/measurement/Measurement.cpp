@@ -323,17 +323,23 @@ void TMeasurement::TransOutOfRange(TObject *sender, double, double max)
     }
 }
 
+void TMeasurement::ResetRateTemplateRange()
+{
+    // With a logarithmic scale the range is in decades: 0.1 .. 10.
+    if (RateTemplateChannel.LogScale()) {
+        RateTemplateChannel.SetMin(-1);
+        RateTemplateChannel.SetMax(1);
+    } else {
+        RateTemplateChannel.SetMin(-0.0002);
+        RateTemplateChannel.SetMax(10);
+    }
+}
+
 void TMeasurement::ResetRateChannels()
 {
     BeginChannelUpdate();
     try {
-        if (RateTemplateChannel.LogScale()) {
-            RateTemplateChannel.SetMin(-1);
-            RateTemplateChannel.SetMax(1);
-        } else {
-            RateTemplateChannel.SetMin(-0.0002);
-            RateTemplateChannel.SetMax(10);
-        }
+        ResetRateTemplateRange();
         for (int i = 0; i < FRateChannels.Count(); ++i) {
             TChannel *column = FRateChannels.Channel(i);
             column->SetSymbol(QStringLiteral("R_") + QString::number(i));
@@ -447,13 +453,7 @@ void TMeasurement::ClearChannels()
         FAllChannels.Channel(i)->ClearValues();
     FTransChannels.Clear();
     FRateChannels.Clear();
-    if (RateTemplateChannel.LogScale()) {
-        RateTemplateChannel.SetMin(-1);
-        RateTemplateChannel.SetMax(1);
-    } else {
-        RateTemplateChannel.SetMin(-0.0002);
-        RateTemplateChannel.SetMax(10);
-    }
+    ResetRateTemplateRange();
     TransTemplateChannel.SetMax(100);
     ThetaChannel.SetMin(0);
     ThetaChannel.SetMax(61.5);

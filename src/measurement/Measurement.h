@@ -131,6 +131,7 @@ public:
 
 private:
     void SetUpFixedChannels();
+    void ResetRateTemplateRange();
     void FillAngleRow(int k);
     void FillWavelengthRow(int k);
     void BindRateRange(TChannel *column, bool bound);
