@@ -171,7 +171,12 @@ void TMainForm::CreateForms(const QString &portOverride)
         FTabular->viewport()->update();
         FDiagram->Invalidate();
     };
-    FSettingsForm->OnApplyCrystal = [this] { ZarnControlChange(); };
+    FSettingsForm->OnApplyCrystal = [this] {
+        // The x axis of 'Bragg' may now be another quantity: a zoom kept for
+        // the former one would show an arbitrary stretch of the new one.
+        FViews[etBragg] = FViewDefault;
+        ZarnControlChange();
+    };
 
     FAboutBox = new TAboutBox(this);
     FLargeDisplay = new TLargeDisplayForm(this);

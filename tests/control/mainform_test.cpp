@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -488,6 +489,19 @@ TEST_F(WindowTest, KeptZoomWindowPerTab)
     Window->SelectTab(etBragg);
     EXPECT_DOUBLE_EQ(Window->Diagram()->Zoom().XMin, 0.25);
     EXPECT_DOUBLE_EQ(Window->Diagram()->Zoom().XMax, 0.5);
+
+    // Another crystal gives 'Bragg' another x quantity: its zoom starts over,
+    // the other tabs keep theirs.
+    Window->SelectTab(etPlanck);
+    Window->Diagram()->SetZoom(0.1, 0.2, 0, 1);
+    Window->SelectTab(etBragg);
+    Window->SettingsForm()->findChild<QPushButton *>(QStringLiteral("NaClButton"))->click();
+    Window->SettingsForm()->ApplyCrystal();
+    EXPECT_EQ(Window->Tabular()->Channels().Channel(0), &Window->Measurement().LambdaChannel);
+    EXPECT_DOUBLE_EQ(Window->Diagram()->Zoom().XMin, Window->DefaultView().XMin);
+    EXPECT_DOUBLE_EQ(Window->Diagram()->Zoom().XMax, Window->DefaultView().XMax);
+    Window->SelectTab(etPlanck);
+    EXPECT_DOUBLE_EQ(Window->Diagram()->Zoom().XMin, 0.1);
 }
 
 TEST_F(WindowTest, FunctionKeysDoNothingWhileAModalDialogIsOpen)
