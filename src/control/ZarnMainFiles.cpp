@@ -209,7 +209,9 @@ void TMainForm::LoadMeasurement(const QString &fileName, bool ddeMode)
         }
         ShowMessageText(msgCannotOpenFile, fileName, mbOk | mbIconStop);
     } else {
-        SetModified(false);
+        // Scans not yet saved stay unsaved when a file joins them: the file
+        // holds none of them, so closing must still ask.
+        SetModified(inAddition && wasModified);
     }
     UpdateCaption();
     if (ddeMode && !failed)

@@ -673,6 +673,48 @@ TEST_F(WindowTest, CloseAsksBeforeUnsavedWorkIsLost)
     }
 }
 
+TEST_F(WindowTest, FileOpenedInAdditionKeepsUnsavedScansModified)
+{
+    const QString file = Dir.filePath(QStringLiteral("other.ovx"));
+    TBragg bragg;
+    bragg.U = 35, bragg.I = 1, bragg.dt = 1, bragg.Beta1 = 4, bragg.Beta2 = 5, bragg.dBeta = 0.1;
+    auto scan = [&bragg](auto &&receive) {
+        for (int k = 0; k <= 10; ++k) {
+            bragg.Beta = 4 + k * 0.1;
+            bragg.N = 100 + k;
+            receive(bragg);
+        }
+    };
+    {
+        TMeasurement m;
+        m.SetRecording(true);
+        scan([&m](TBragg &b) { m.ReceiveBragg(b); });
+        m.SetRecording(false);
+        SaveMeasurementFile(file, m, TMeasurementView{});
+    }
+    struct TCase
+    {
+        bool SavedBefore;
+        bool ModifiedAfter;
+    };
+    for (const TCase c : {TCase{false, true}, TCase{true, false}}) {
+        Answers.SetAnswer(idNo);
+        ASSERT_TRUE(Window->ClearMeasurement());
+        Window->SerialStartStop(true);
+        scan([this](TBragg &b) { Window->SerialReceiveBragg(b); });
+        Window->SerialStartStop(false);
+        if (c.SavedBefore) {
+            Window->OnAskSaveFileName = [this](const QString &) { return Dir.filePath(QStringLiteral("mine.ovx")); };
+            ASSERT_TRUE(Window->SaveMeasurement());
+        }
+        Answers.SetAnswer(idYes);  // in addition
+        Window->OnAskOpenFileName = [&](const QString &) { return file; };
+        Window->FileOpenButtonClick();
+        ASSERT_EQ(Window->Measurement().FRateChannels.Count(), 2) << c.SavedBefore;
+        EXPECT_EQ(Window->IsModified(), c.ModifiedAfter) << c.SavedBefore;
+    }
+}
+
 TEST_F(WindowTest, OpenCommandBeforeStartLoadsTheFileInsteadOfIdentifying)
 {
     // A file with one scan, written by the file module.
