@@ -574,9 +574,14 @@ void TMainForm::ZarnControlChange()
     for (int i = 0; same && i < shown.Count(); ++i)
         same = shown.Channel(i) == columns.at(i);
     if (!same) {
+        // 'Bragg' and 'Transmission' share the rows of the angle grid: the
+        // table stays where the user was, and keeps following a running scan
+        // when it did so before.
+        const int topRow = FTabular->TopRow();
         shown.Clear();
         for (TChannel *channel : columns)
             shown.Add(channel);
+        FTabular->SetTopRow(topRow);
     }
 
     FDiagram->SetXScale(FXScale);

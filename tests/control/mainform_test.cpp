@@ -452,6 +452,29 @@ TEST_F(WindowTest, TabSwitchLeavesTheModifiedStateAlone)
     }
 }
 
+TEST_F(WindowTest, TableKeepsItsRowsAcrossRebuilds)
+{
+    TBragg bragg;
+    bragg.U = 35, bragg.I = 1, bragg.dt = 1, bragg.Beta1 = 4, bragg.Beta2 = 34, bragg.dBeta = 0.1;
+    for (int scan = 0; scan < 2; ++scan) {
+        Window->SerialStartStop(true);
+        for (int k = 0; k <= 300; ++k) {
+            bragg.Beta = 4 + k * 0.1;
+            bragg.N = 100 + k;
+            Window->SerialReceiveBragg(bragg);
+        }
+        Window->SerialStartStop(false);
+    }
+    TTabular *table = Window->Tabular();
+    table->SetTopRow(120);
+    ASSERT_EQ(table->TopRow(), 120);
+    Window->SelectTab(etTransmission);
+    EXPECT_EQ(table->TopRow(), 120);
+    Window->SettingsForm()->findChild<QPushButton *>(QStringLiteral("NaClButton"))->click();
+    Window->SettingsForm()->ApplyCrystal();
+    EXPECT_EQ(table->TopRow(), 120);
+}
+
 TEST_F(WindowTest, TableColumnsAndScalesFollowTabAndCrystal)
 {
     TMeasurement &m = Window->Measurement();
