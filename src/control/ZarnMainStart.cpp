@@ -172,6 +172,8 @@ void TMainForm::ZarnExecuteMacro(const QString &command)
     if (FStarted && !FOpenFileName.isEmpty()) {
         if (ClearMeasurement())
             BindStartupIdle();
+        else
+            FOpenFileName.clear();  // the user kept the present work: nothing waits to be loaded
     }
 }
 

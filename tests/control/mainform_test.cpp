@@ -834,6 +834,7 @@ TEST_F(MainFormTest, OpenCommandOnModifiedWorkAsksFirstAndCancelKeepsIt)
     QTest::qWait(50);
     EXPECT_EQ(Window->Measurement().UChannel.Count(), 1);
     EXPECT_TRUE(Window->IsModified());
+    EXPECT_TRUE(Window->OpenFileName().isEmpty());
 
     Answers.SetAnswer(idNo);
     Window->ZarnExecuteMacro(OpenCommand(file));
