@@ -274,6 +274,9 @@ void TMeasurement::ExtendAngleAxis(double stop, double start)
                                     : -std::trunc((-start + 9.999) * 0.1) * 10;
     if (ThetaChannel.Count() == 0 || !ThetaChannel.HasValueAt(0)) {
         ThetaChannel.SetValueAt(0, start);
+        // The rows that follow get their wavelength as the grid grows; the
+        // first one is stored here and needs its own.
+        FillWavelengthRow(0);
         ThetaChannel.SetMin(lower);
         ThetaChannel.SetMax(stop);
     } else if (start < FirstAngle()) {

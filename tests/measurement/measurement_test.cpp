@@ -158,6 +158,17 @@ TEST(Measurement, WavelengthAndEnergyFollowTheCrystal)
     EXPECT_EQ(m.XChannel(), &m.LambdaChannel);
     EXPECT_NEAR(m.LambdaChannel.ValueAt(at10), 97.94, 0.005);
     EXPECT_EQ(m.EnergyChannel.Count(), 0);
+    // The crystal was known before the scan: every row has its wavelength as
+    // it arrives, the first one too.
+    EXPECT_EQ(ValuesIn(m.LambdaChannel), m.ThetaChannel.Count());
+    EXPECT_NEAR(m.LambdaChannel.ValueAt(0), NaClSpacing * std::sin(4 * M_PI / 180), 1e-9);
+    {
+        TMeasurement e;
+        e.ApplyCrystal(NaClSpacing, emMolybdenum);
+        PlayScan(e, scan);
+        EXPECT_TRUE(e.EnergyChannel.HasValueAt(0));
+        EXPECT_NEAR(e.EnergyChannel.ValueAt(0), 1240 / e.LambdaChannel.ValueAt(0), 1e-9);
+    }
 
     m.ApplyCrystal(NaClSpacing, emMolybdenum);
     EXPECT_EQ(m.XChannel(), &m.EnergyChannel);
