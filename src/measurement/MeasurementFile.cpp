@@ -25,6 +25,9 @@ const QString Magic = QStringLiteral("OV01");
 // and must not make the reader allocate for it.
 constexpr int MaxColumns = 1 << 16;
 
+// Two series on one grid start less than a full turn of the goniometer apart.
+constexpr double MaxAngleDistance = 360;
+
 // The texts that say why a file could not be read or written.
 struct TFileTexts
 {
@@ -168,9 +171,10 @@ class TBlockChannels final : public TChannels
 {
 public:
     TBlockChannels() : TChannels(true) {}
-    std::unique_ptr<TChannel> Take()
+    // The last channel: taking from the back moves nothing.
+    std::unique_ptr<TChannel> TakeLast()
     {
-        TChannel *channel = Extract(0);
+        TChannel *channel = Extract(Count() - 1);
         channel->SetListener(this, nullptr);
         return std::unique_ptr<TChannel>(channel);
     }
@@ -260,10 +264,20 @@ public:
         const int r = head.size() == 2 ? head[1].toInt(&okR) : -1;
         if (!okC || !okR || c < 0 || r < 0 || c > MaxColumns)
             Unreadable(what);
+        // Every column has a line of its own behind the block (a scan line,
+        // or the records after the tables), and every row a cell of at least
+        // a byte in each column ("NAN" and a tab where it holds no value). A
+        // header that claims more than the file holds would make the reader
+        // create channels and value blocks for nothing.
+        if (c > (FBytes.size() - FAt) / 2)
+            Unreadable(what);
+        const qsizetype rowsStart = FAt;
         QByteArrayView row;
         for (int k = 0; k < r; ++k)
             if (!NextLine(row))
                 Truncated();
+        if (qint64(c) * r > FAt - rowsStart)
+            Unreadable(what);
         TBlockChannels channels;
         try {
             channels.ReadValues(QByteArrayView(FBytes).sliced(first, FAt - first), 0, true, 0, 1);
@@ -272,8 +286,9 @@ public:
         }
         TBlock block;
         block.Rows = r;
-        while (channels.Count() > 0)
-            block.Columns.push_back(channels.Take());
+        block.Columns.resize(size_t(channels.Count()));
+        for (size_t j = block.Columns.size(); j-- > 0;)
+            block.Columns[j] = channels.TakeLast();
         return block;
     }
 
@@ -416,6 +431,11 @@ TLoadReport Apply(TFileContents &file, TMeasurement &m, TMeasurementView &view)
         // A file without rows has nothing to place on the grid; its angle
         // must not move the present rows.
         if (file.Rates.Rows > 0) {
+            // The rows between the two first angles are created for every
+            // column: an angle no goniometer reaches is a broken header, not
+            // a reason to allocate millions of empty rows.
+            if (m.ThetaChannel.HasValueAt(0) && !(std::fabs(dummy.Min() - m.FirstAngle()) <= MaxAngleDistance))
+                throw EMeasurementFileError(QString(), TFileTexts::tr("Unreadable angle header."));
             m.ExtendAngleAxis(dummy.Max(), dummy.Min());
             if (m.FirstAngle() < dummy.Min())
                 report.RowOffset = RoundEven((dummy.Min() - m.FirstAngle()) * 10);
@@ -546,6 +566,9 @@ TLoadReport ReadMeasurement(QIODevice &device, TMeasurement &measurement, TMeasu
     TLoadReport report;
     try {
         report = Apply(file, measurement, view);
+    } catch (const EMeasurementFileError &e) {
+        measurement.EndChannelUpdate(chgValues);
+        throw EMeasurementFileError(fileName, e.Reason());
     } catch (...) {
         measurement.EndChannelUpdate(chgValues);
         throw;

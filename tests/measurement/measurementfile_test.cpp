@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -446,6 +447,74 @@ TEST(MeasurementFile, RefusedFilesLeaveThePresentSeriesAsItWas)
         EXPECT_THROW(Read(bytes, m, view), EMeasurementFileError);
         EXPECT_EQ(Dump(m, view).toStdString(), before.toStdString());
         EXPECT_TRUE(m.IsModified()) << "the user will still be asked to save it";
+    }
+}
+
+// A header that claims more than the file holds is refused before the
+// reader allocates for it. Each case runs in a child process whose address
+// space is limited, so that a reader that does allocate fails there instead
+// of exhausting the machine.
+TEST(MeasurementFile, HeadersClaimingMoreThanTheFileHoldsAreRefused)
+{
+    TMeasurement source;
+    PlayTwoScans(source);
+    const QByteArray good = Written(source);
+    auto withAngleMin = [&](const char *min) {
+        QList<QByteArray> lines = good.split('\n');
+        QList<QByteArray> fields = lines[4].split(' ');
+        fields[0] = min;
+        lines[4] = fields.join(' ');
+        return lines.join('\n');
+    };
+    // Many columns, and a last row far down holding a value in each: every
+    // column would get value blocks for all rows.
+    const int columns = 4000, rows = 200000;
+    QByteArray sparse = good.left(good.indexOf("\r\n2 21\r\n") + 2);
+    sparse += QByteArray::number(columns) + ' ' + QByteArray::number(rows) + "\r\n";
+    sparse += QByteArray(rows - 1, '\n');
+    sparse += QByteArray("1\t").repeated(columns) + "\r\n";
+    sparse += QByteArray("0 \r\n").repeated(columns);
+
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"sparse rows", sparse},
+        {"first angle far below", withAngleMin("-1E8")},
+        {"first angle far above", withAngleMin("1E8")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMeasurement m;
+        PlayTwoScans(m);
+        TMeasurementView view;
+        const QString before = Dump(m, view);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            long pages = 0;
+            if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+                if (std::fscanf(statm, "%ld", &pages) != 1)
+                    pages = 0;
+                std::fclose(statm);
+            }
+            const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
+            rlimit limit{room, room};
+            setrlimit(RLIMIT_AS, &limit);
+            int code = 1;
+            try {
+                Read(c.bytes, m, view);
+            } catch (const EMeasurementFileError &) {
+                code = Dump(m, view) == before ? 0 : 3;
+            } catch (...) {
+                code = 2;
+            }
+            _exit(code);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: accepted, 2: ran out of memory, 3: the present series changed";
     }
 }
 
