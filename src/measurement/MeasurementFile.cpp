@@ -562,6 +562,9 @@ TLoadReport ReadMeasurement(QIODevice &device, TMeasurement &measurement, TMeasu
     } catch (const EMeasurementFileError &e) {
         throw EMeasurementFileError(fileName, e.Reason());
     }
+    // Series recorded but not saved stay marked after a load in addition:
+    // the file holds only its own columns.
+    const bool keptModified = measurement.FRateChannels.Count() > 0 && measurement.IsModified();
     measurement.BeginChannelUpdate();
     TLoadReport report;
     try {
@@ -574,7 +577,7 @@ TLoadReport ReadMeasurement(QIODevice &device, TMeasurement &measurement, TMeasu
         throw;
     }
     measurement.EndChannelUpdate(chgValues);
-    measurement.SetModified(false);
+    measurement.SetModified(keptModified);
     return report;
 }
 

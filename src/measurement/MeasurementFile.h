@@ -90,8 +90,10 @@ qint64 WriteMeasurement(QIODevice &device, const TMeasurement &measurement, cons
 // Raises EMeasurementFileError when the file cannot be opened, does not begin
 // with "OV01" or ends or breaks before its records are complete; then
 // neither the measurement nor `view` has changed (after a failed fresh load
-// the window clears as it does for F4). After a success the measurement is
-// not modified; the caller applies `view` and rebuilds its table and diagram.
+// the window clears as it does for F4). After a fresh load the measurement
+// is not modified; after a load in addition it stays modified when it was,
+// so that unsaved series still ask before they are cleared. The caller
+// applies `view` and rebuilds its table and diagram.
 // The recording should be stopped before (StopMeasurement).
 TLoadReport LoadMeasurementFile(const QString &fileName, TMeasurement &measurement, TMeasurementView &view);
 

@@ -738,6 +738,92 @@ TEST_F(WindowTest, FileOpenedInAdditionKeepsUnsavedScansModified)
     }
 }
 
+// A scan of 1° from `start` straight into the measurement, as the
+// apparatus would record it.
+void RecordScan(TMeasurement &m, double start, double counts)
+{
+    m.SetRecording(true);
+    TBragg bragg;
+    bragg.U = 35, bragg.I = 1, bragg.dt = 1, bragg.Beta1 = start, bragg.Beta2 = start + 1, bragg.dBeta = 0.1;
+    for (int k = 0; k <= 10; ++k) {
+        bragg.Beta = start + k * 0.1;
+        bragg.N = counts;
+        m.ReceiveBragg(bragg);
+    }
+    m.SetRecording(false);
+}
+
+TEST_F(WindowTest, OpenInAdditionKeepsTheWindowAndAFailedOneKeepsTheSeries)
+{
+    const QString good = Dir.filePath(QStringLiteral("other.ovx"));
+    const QString bad = Dir.filePath(QStringLiteral("broken.ovx"));
+    {
+        TMeasurement other;
+        RecordScan(other, 2.0, 7);
+        SaveMeasurementFile(good, other, TMeasurementView{});
+        QFile file(bad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("OV02\r\n");
+    }
+    const struct {
+        const char *File;
+        bool ModifiedBefore;
+        QList<int> Messages;
+        int Columns;
+    } cases[] = {
+        {"other.ovx", true, {msgOpenInAddition}, 2},
+        {"broken.ovx", true, {msgOpenInAddition, msgCannotOpenFile}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.File) + (c.ModifiedBefore ? " onto unsaved work" : " onto saved work"));
+        Answers.SetAnswer(idNo);
+        ASSERT_TRUE(Window->ClearMeasurement());
+        TMeasurement &m = Window->Measurement();
+        RecordScan(m, 4.0, 14);
+        m.ApplyCrystal(564.02, 1);
+        Window->SelectTab(etTransmission);
+        Window->Diagram()->SetStatusLine(QStringLiteral("kept"));
+        Window->SetModified(c.ModifiedBefore);
+        const QString title = Window->windowTitle();
+
+        Answers.SetAnswer(idYes);
+        const int asked = int(Answers.Requests().size());
+        Window->OnAskOpenFileName = [&](const QString &) { return Dir.filePath(QString::fromLatin1(c.File)); };
+        Window->FileOpenButtonClick();
+        EXPECT_EQ(MessageNumbers(Answers).mid(asked), c.Messages);
+        ASSERT_EQ(m.FRateChannels.Count(), c.Columns);
+        EXPECT_EQ(m.FRateChannels.Channel(0)->ValueAt(c.Columns == 2 ? 20 : 0), 14);
+        EXPECT_EQ(Window->IsModified(), c.ModifiedBefore) << "unsaved work still asks before it goes";
+        EXPECT_EQ(Tab(), etTransmission);
+        EXPECT_EQ(Window->Diagram()->StatusLine(), QStringLiteral("kept"));
+        EXPECT_DOUBLE_EQ(m.Crystal.Spacing(), 564.02);
+        if (c.Columns == 1) {
+            EXPECT_EQ(Window->windowTitle(), title);
+        } else {
+            EXPECT_EQ(Window->windowTitle(), QStringLiteral("Zarn Apparatus - other"));
+        }
+    }
+}
+
+TEST_F(WindowTest, FailedFreshOpenSaysSoAndClears)
+{
+    QFile file(Dir.filePath(QStringLiteral("broken.ovx")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("OV02\r\n");
+    file.close();
+    TMeasurement &m = Window->Measurement();
+    m.ApplyCrystal(564.02, 1);
+    m.UChannel.SetValueAt(0, 25);
+    Answers.SetAnswer(idNo);
+    Window->OnAskOpenFileName = [&](const QString &) { return file.fileName(); };
+    Window->FileOpenButtonClick();
+    EXPECT_EQ(MessageNumbers(Answers), (QList<int>{msgSaveBeforeClearing, msgCannotOpenFile}));
+    EXPECT_EQ(m.UChannel.Count(), 0);
+    EXPECT_DOUBLE_EQ(m.Crystal.Spacing(), 0) << "a failed load clears as F4 does";
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("Zarn Apparatus"));
+    EXPECT_FALSE(Window->IsModified());
+}
+
 TEST_F(WindowTest, OpenCommandBeforeStartLoadsTheFileInsteadOfIdentifying)
 {
     // A file with one scan, written by the file module.

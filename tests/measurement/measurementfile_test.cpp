@@ -396,7 +396,7 @@ TEST(MeasurementFile, LoadInAdditionPlacesBothSeriesOnOneGrid)
         EXPECT_EQ(m.Crystal.Spacing(), NaClSpacing) << "the file's crystal line is not read";
         EXPECT_EQ(m.Crystal.EnergyMode(), emMolybdenum);
         EXPECT_EQ(view, before);
-        EXPECT_FALSE(m.IsModified());
+        EXPECT_TRUE(m.IsModified()) << "the recorded series is saved nowhere yet";
     }
 }
 
