@@ -17,7 +17,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
@@ -845,7 +844,8 @@ void TMainForm::PropertyColumnClick(int column)
 {
     if (!CanShowColumnProperties(column))
         return;
-    FBraggProperties->ShowFor(*FMeasurement.FRateChannels.Channel(column - 1), QCursor::pos());
+    // Over the window's upper left corner, clear of the table's right edge.
+    FBraggProperties->ShowFor(*FMeasurement.FRateChannels.Channel(column - 1), mapToGlobal(QPoint(100, 100)));
 }
 
 void TMainForm::DiagramPopupMenuPopup()

@@ -282,15 +282,18 @@ TEST_F(MainFormTest, RateColumnsFromTheApparatusShowTheirScanProperties)
     EXPECT_EQ(Rate(0)->Dec(), 0);
     QTimer closer;
     QString voltage;
+    QPoint shownAt;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (Window->BraggProperties()->isVisible()) {
             voltage = Window->BraggProperties()->VoltageText();
+            shownAt = Window->BraggProperties()->pos();
             Window->BraggProperties()->accept();
         }
     });
     closer.start(10);
     Window->PropertyColumnClick(1);
     EXPECT_TRUE(voltage.contains(QLatin1String("30"))) << voltage.toStdString();
+    EXPECT_EQ(shownAt, Window->mapToGlobal(QPoint(100, 100)));
 
     // A right click into a column opens the menu with the column's items.
     QMenu *menu = Window->DiagramPopupMenu();
