@@ -75,14 +75,14 @@ void TSingleInstance::NewConnection()
         socket->setReadBufferSize(MaxRequestSize + 1);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            ReadRequest(socket);
+            ReadRequest(socket, true);
             socket->deleteLater();
         });
         ReadRequest(socket);
     }
 }
 
-void TSingleInstance::ReadRequest(QLocalSocket *socket)
+void TSingleInstance::ReadRequest(QLocalSocket *socket, bool hungUp)
 {
     if (socket->property("done").toBool())
         return;
@@ -94,7 +94,11 @@ void TSingleInstance::ReadRequest(QLocalSocket *socket)
         socket->abort();
         return;
     }
-    const qsizetype end = buffer.indexOf('\n');
+    qsizetype end = buffer.indexOf('\n');
+    // A peer that hangs up has sent its only line, with or without a line
+    // end (a desktop's execute string has none).
+    if (end < 0 && hungUp)
+        end = buffer.size();
     if (end < 0) {
         socket->setProperty("request", buffer);
         return;

@@ -43,7 +43,7 @@ public:
 
 private:
     void NewConnection();
-    void ReadRequest(QLocalSocket *socket);
+    void ReadRequest(QLocalSocket *socket, bool hungUp = false);
     void Dispatch(const QByteArray &request);
 
     QString FServerName;

@@ -95,12 +95,15 @@ TEST_F(SingleInstanceTest, RequestsThatAreNotWellFormedAreIgnored)
     };
     for (const QByteArray &request : requests)
         SendRaw(request);
-    // A well-formed one behind them shows that the others were read and dropped.
+    // Well-formed ones behind them show that the others were read and
+    // dropped; a command without a line end counts once the peer hangs up.
     SendRaw("[open(b.ovx)]\nsecond line\n");
     ASSERT_TRUE(WaitFor([this] { return !Commands.isEmpty(); }));
+    SendRaw("[OPEN(c.ovx)]");
+    ASSERT_TRUE(WaitFor([this] { return Commands.size() == 2; }));
     QTest::qWait(50);
-    EXPECT_EQ(Commands, QStringList{QStringLiteral("[open(b.ovx)]")});
-    EXPECT_EQ(Activations, 1);
+    EXPECT_EQ(Commands, (QStringList{QStringLiteral("[open(b.ovx)]"), QStringLiteral("[OPEN(c.ovx)]")}));
+    EXPECT_EQ(Activations, 2);
 }
 
 // --- The program itself ---
