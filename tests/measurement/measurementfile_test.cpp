@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -128,6 +129,22 @@ private:
     qint64 FCapacity;
     qint64 FWritten = 0;
 };
+
+// Runs `body` in a child process and gives its result, or -1 when the child
+// did not end normally: for what a test must not do to its own process
+// (limit its resources, run out of them).
+int InChild(const std::function<int()> &body)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0)
+        _exit(body());
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
 
 void PlayTwoScans(TMeasurement &m)
 {
@@ -489,9 +506,7 @@ TEST(MeasurementFile, HeadersClaimingMoreThanTheFileHoldsAreRefused)
         PlayTwoScans(m);
         TMeasurementView view;
         const QString before = Dump(m, view);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        const int result = InChild([&] {
             long pages = 0;
             if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
                 if (std::fscanf(statm, "%ld", &pages) != 1)
@@ -501,20 +516,16 @@ TEST(MeasurementFile, HeadersClaimingMoreThanTheFileHoldsAreRefused)
             const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
             rlimit limit{room, room};
             setrlimit(RLIMIT_AS, &limit);
-            int code = 1;
             try {
                 Read(c.bytes, m, view);
             } catch (const EMeasurementFileError &) {
-                code = Dump(m, view) == before ? 0 : 3;
+                return Dump(m, view) == before ? 0 : 3;
             } catch (...) {
-                code = 2;
+                return 2;
             }
-            _exit(code);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: accepted, 2: ran out of memory, 3: the present series changed";
+            return 1;
+        });
+        EXPECT_EQ(result, 0) << "1: accepted, 2: ran out of memory, 3: the present series changed";
     }
 }
 
@@ -591,25 +602,18 @@ TEST(MeasurementFile, FailedSavesKeepThePreviousFileAndTheModifiedMark)
 
     // A full disk, for root as well: a child process may write only a few
     // bytes per file.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int result = InChild([&] {
         signal(SIGXFSZ, SIG_IGN);
         rlimit limit{1024, 1024};
         setrlimit(RLIMIT_FSIZE, &limit);
-        int code = 0;
         try {
             SaveMeasurementFile(target, m, {});
-            code = 1;
         } catch (const EMeasurementFileError &) {
-            code = m.IsModified() ? 0 : 2;
+            return m.IsModified() ? 0 : 2;
         }
-        _exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save succeeded, 2: the modified mark was cleared";
+        return 1;
+    });
+    EXPECT_EQ(result, 0) << "1: the save succeeded, 2: the modified mark was cleared";
     EXPECT_EQ(ReadAll(target), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("plain"), QStringLiteral("series.ovx")}))
         << "no half-written file is left behind";
