@@ -30,13 +30,29 @@ unsigned char ByteOfChar(char16_t c)
     return '?';
 }
 
+// Calls `put` with the byte of every character of `text`. A character
+// beyond the 16-bit range (a surrogate pair) is one character without a
+// byte, so one '?'.
+template <typename Put>
+void ForEachByte(QStringView text, Put put)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            put('?');
+            ++i;
+            continue;
+        }
+        put(ByteOfChar(text[i].unicode()));
+    }
+}
+
 } // namespace
 
 QByteArray EncodeWindows1252(QStringView text)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        bytes[i] = static_cast<char>(ByteOfChar(text[i].unicode()));
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    ForEachByte(text, [&bytes](unsigned char byte) { bytes.append(static_cast<char>(byte)); });
     return bytes;
 }
 
@@ -50,9 +66,9 @@ QString DecodeWindows1252(QByteArrayView bytes)
 
 QString Windows1252AsLatin1(QStringView text)
 {
-    QString latin1(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        latin1[i] = QChar(static_cast<char16_t>(ByteOfChar(text[i].unicode())));
+    QString latin1;
+    latin1.reserve(text.size());
+    ForEachByte(text, [&latin1](unsigned char byte) { latin1.append(QChar(static_cast<char16_t>(byte))); });
     return latin1;
 }
 

@@ -193,6 +193,10 @@ TEST(Windows1252, EveryByteSurvivesAndTheExtrasMapToTheirCharacters)
             EXPECT_EQ(Windows1252FromLatin1(QString(QChar(char16_t(c.byte)))), text) << int(c.c);
         }
     }
+    // A character beyond 16 bits is one character without a byte.
+    const QString wide = QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b");
+    EXPECT_EQ(EncodeWindows1252(wide), QByteArray("a?b"));
+    EXPECT_EQ(Windows1252AsLatin1(wide), QStringLiteral("a?b"));
 }
 
 // --- Golden folders: input.ovx, the measurement it gives (expected.txt), and
