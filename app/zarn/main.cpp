@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
         QCoreApplication::translate("main", "Use this serial device instead of the stored port (this run only)."),
         QStringLiteral("DEVICE"));
     const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
-        QCoreApplication::translate("main", "End the program after this many milliseconds (unsaved data are not kept)."),
+        QCoreApplication::translate("main", "End the program after this many milliseconds (unsaved data go to a recovery file)."),
         QStringLiteral("MS"));
     parser.addOption(simulate);
     parser.addOption(port);
@@ -106,6 +106,13 @@ int main(int argc, char *argv[])
         if (ok && ms >= 0)
             QTimer::singleShot(ms, &mainForm, [&mainForm] { mainForm.Shutdown(); });
     }
+
+    // A logout cannot wait for questions: unsaved work goes to a recovery file.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &mainForm, [&mainForm] {
+        const QString recovered = mainForm.SaveRecoveryCopy();
+        if (!recovered.isEmpty())
+            std::fprintf(stderr, "zarn: the unsaved measurement was kept in %s\n", qPrintable(recovered));
+    });
 
     mainForm.show();
     const int result = QApplication::exec();

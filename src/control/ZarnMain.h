@@ -136,6 +136,11 @@ public:
     // to end): the start-up stops waiting, the windows close, the event
     // loop ends.
     void Shutdown();
+    // Ending from outside (a signal, the session's logout) cannot ask: unsaved
+    // work is written to a file of its own in the program's data folder.
+    // Returns that file's name, empty when nothing was unsaved or the copy
+    // could not be written.
+    QString SaveRecoveryCopy();
 
     // --- Handlers (public for the keys and the tests that drive them) ---
     void SerialReceiveBragg(TBragg &bragg);

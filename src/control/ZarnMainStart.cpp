@@ -18,6 +18,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 
 // The firmware this program was written for.
@@ -193,6 +195,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 void TMainForm::Shutdown()
 {
+    const QString recovered = SaveRecoveryCopy();
+    if (!recovered.isEmpty())
+        std::fprintf(stderr, "zarn: the unsaved measurement was kept in %s\n", qPrintable(recovered));
     FClosing = true;
     FAboutTimer.stop();
     FIdleTimer.stop();

@@ -932,3 +932,28 @@ TEST_F(MainFormTest, OpenCommandOnModifiedWorkAsksFirstAndCancelKeepsIt)
 }
 
 } // namespace
+
+TEST_F(WindowTest, EndingFromOutsideKeepsUnsavedWorkInARecoveryFile)
+{
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", Dir.filePath(QStringLiteral("data")).toLocal8Bit());
+    EXPECT_TRUE(Window->SaveRecoveryCopy().isEmpty()) << "nothing unsaved, nothing written";
+
+    Window->Measurement().UChannel.SetValueAt(0, 25);
+    ASSERT_TRUE(Window->IsModified());
+    const QString first = Window->SaveRecoveryCopy();
+    const QString second = Window->SaveRecoveryCopy();
+    if (previous.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", previous);
+
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_TRUE(first.startsWith(Dir.path()));
+    EXPECT_NE(first, second) << "a second copy does not replace the first";
+    EXPECT_TRUE(Window->IsModified()) << "a recovery copy is no save the user chose";
+    TMeasurement loaded;
+    TMeasurementView view;
+    LoadMeasurementFile(first, loaded, view);
+    EXPECT_EQ(loaded.UChannel.ValueAt(0), 25);
+}

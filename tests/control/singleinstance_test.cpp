@@ -115,6 +115,7 @@ TEST(ProgramTest, RunsOnTheSimulatorIsActivatedByASecondStartAndEndsCleanly)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("ZARN_SIM"), ToolPath("ZARN_SIM", ZARN_SIM_PATH));
     // Other runs of this test on the machine start programs of their own.
     const QString group = QStringLiteral("test-%1").arg(QCoreApplication::applicationPid());
