@@ -186,9 +186,13 @@ class TFileReader
 
 public:
     // The file is read whole, so that the data blocks are read where they
-    // stand; but a file that is no measurement only as far as its first line.
+    // stand; but of a file that is no measurement nothing past the bytes
+    // that show it (it may be huge, or a device without end).
     explicit TFileReader(QIODevice &device)
-        : FBytes(device.peek(Magic.size()) == Magic.toLatin1() ? device.readAll() : device.readLine())
+        : FBytes([&device] {
+              const QByteArray start = device.peek(Magic.size());
+              return start == Magic.toLatin1() ? device.readAll() : start;
+          }())
     {
     }
 

@@ -146,6 +146,21 @@ int InChild(const std::function<int()> &body)
     return WEXITSTATUS(status);
 }
 
+// Lets the process grow by a gigabyte at most, so that a reader that
+// allocates without bound fails with bad_alloc.
+void LimitMemory()
+{
+    long pages = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
+    rlimit limit{room, room};
+    setrlimit(RLIMIT_AS, &limit);
+}
+
 void PlayTwoScans(TMeasurement &m)
 {
     m.ClearChannels();
@@ -511,15 +526,7 @@ TEST(MeasurementFile, HeadersClaimingMoreThanTheFileHoldsAreRefused)
         TMeasurementView view;
         const QString before = Dump(m, view);
         const int result = InChild([&] {
-            long pages = 0;
-            if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
-                if (std::fscanf(statm, "%ld", &pages) != 1)
-                    pages = 0;
-                std::fclose(statm);
-            }
-            const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
-            rlimit limit{room, room};
-            setrlimit(RLIMIT_AS, &limit);
+            LimitMemory();
             try {
                 Read(c.bytes, m, view);
             } catch (const EMeasurementFileError &) {
@@ -560,6 +567,22 @@ TEST(MeasurementFile, WrongMagicIsInvalidFileFormat)
     } catch (const EMeasurementFileError &e) {
         EXPECT_EQ(e.Reason(), QStringLiteral("Invalid File Format."));
     }
+    // A device without end and without line ends is refused by its first
+    // bytes. A reader that reads on takes minutes to fill the memory it may
+    // have; the alarm only ends such a child early.
+    const int result = InChild([&] {
+        LimitMemory();
+        alarm(120);
+        try {
+            LoadMeasurementFile(QStringLiteral("/dev/zero"), m, view);
+        } catch (const EMeasurementFileError &e) {
+            return e.Reason() == QStringLiteral("Invalid File Format.") ? 0 : 3;
+        } catch (...) {
+            return 2;
+        }
+        return 1;
+    });
+    EXPECT_EQ(result, 0) << "1: accepted, 2: ran out of memory, 3: another reason";
 }
 
 TEST(MeasurementFile, FailingDeviceReportsTheFailure)
