@@ -269,11 +269,11 @@ public:
         if (!okC || !okR || c < 0 || r < 0 || c > MaxColumns)
             Unreadable(what);
         // Every column has a line of its own behind the block (a scan line,
-        // or the records after the tables), and every row a cell of at least
-        // a byte in each column ("NAN" and a tab where it holds no value). A
-        // header that claims more than the file holds would make the reader
-        // create channels and value blocks for nothing.
-        if (c > (FBytes.size() - FAt) / 2)
+        // or the records after the tables) of a byte at least, and every row
+        // a cell of at least a byte in each column ("NAN" and a tab where it
+        // holds no value). A header that claims more than the file holds
+        // would make the reader create channels and value blocks for nothing.
+        if (c > FBytes.size() - FAt)
             Unreadable(what);
         const qsizetype rowsStart = FAt;
         QByteArrayView row;
