@@ -19,6 +19,13 @@ double SinDeg(double degrees)
     return std::sin(degrees * std::numbers::pi / 180);
 }
 
+constexpr double GoniometerLimit = 360;  // degrees either way
+
+bool IsGoniometerAngle(double degrees)
+{
+    return std::isfinite(degrees) && std::fabs(degrees) <= GoniometerLimit;
+}
+
 // Round half to even, as the grid arithmetic has always done.
 int RoundEven(double x)
 {
@@ -239,6 +246,10 @@ void TMeasurement::FillAngleRow(int k)
 void TMeasurement::ReceiveBragg(const TBragg &bragg)
 {
     if (!FRecording || bragg.N < 0 || FRateChannels.Count() == 0)
+        return;
+    // A line garbled on the wire can still parse; an angle no goniometer
+    // reaches would make the grid grow by millions of rows.
+    if (!IsGoniometerAngle(bragg.Beta) || !IsGoniometerAngle(bragg.Beta1) || !IsGoniometerAngle(bragg.Beta2))
         return;
     ExtendAngleAxis(bragg.Beta2, bragg.Beta1);
     const int row = RowOfAngle(bragg.Beta);

@@ -119,6 +119,28 @@ TEST(Measurement, ReadingsWithoutCountsOrOutsideARecordingAreNotStored)
     EXPECT_EQ(m.FRateChannels.Channel(0)->Count(), 0) << "no rate without a gate time";
 }
 
+TEST(Measurement, GarbledAnglesAreNotRecorded)
+{
+    TMeasurement m;
+    m.SetRecording(true);
+    TBragg bragg;
+    bragg.Beta1 = 4;
+    bragg.Beta2 = 30;
+    bragg.Beta = 5;
+    bragg.dt = 1;
+    bragg.N = 10;
+    for (double *angle : {&bragg.Beta1, &bragg.Beta2, &bragg.Beta}) {
+        const double kept = *angle;
+        *angle = -1e8;
+        m.ReceiveBragg(bragg);
+        *angle = kept;
+    }
+    EXPECT_EQ(m.ThetaChannel.Count(), 0);
+    EXPECT_EQ(m.FRateChannels.Channel(0)->Count(), 0);
+    m.ReceiveBragg(bragg);
+    EXPECT_EQ(m.FRateChannels.Channel(0)->Count(), 11) << "the next good line is recorded";
+}
+
 TEST(Measurement, GateTimeSetsTheDecimalsOfTheRateColumn)
 {
     for (auto [gate, decimals] : {std::pair{1.0, 0}, {10.0, 1}, {100.0, 2}, {300.0, 3}}) {
