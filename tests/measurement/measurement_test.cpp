@@ -8,6 +8,18 @@
 
 namespace {
 
+// One status record of a 4°..30° scan with a 1 s gate.
+TBragg Reading(double beta, qint32 counts)
+{
+    TBragg bragg;
+    bragg.Beta1 = 4;
+    bragg.Beta2 = 30;
+    bragg.Beta = beta;
+    bragg.dt = 1;
+    bragg.N = counts;
+    return bragg;
+}
+
 int ValuesIn(const TChannel &channel)
 {
     int n = 0;
@@ -100,12 +112,7 @@ TEST(Measurement, CoarseStepLeavesRowsEmptyAndTransmissionOnlyWhereTheReferenceI
 TEST(Measurement, ReadingsWithoutCountsOrOutsideARecordingAreNotStored)
 {
     TMeasurement m;
-    TBragg bragg;
-    bragg.Beta1 = 4;
-    bragg.Beta2 = 30;
-    bragg.Beta = 5;
-    bragg.dt = 1;
-    bragg.N = 10;
+    TBragg bragg = Reading(5, 10);
     m.ReceiveBragg(bragg);  // not recording
     EXPECT_EQ(m.ThetaChannel.Count(), 0);
 
@@ -123,12 +130,7 @@ TEST(Measurement, GarbledAnglesAreNotRecorded)
 {
     TMeasurement m;
     m.SetRecording(true);
-    TBragg bragg;
-    bragg.Beta1 = 4;
-    bragg.Beta2 = 30;
-    bragg.Beta = 5;
-    bragg.dt = 1;
-    bragg.N = 10;
+    TBragg bragg = Reading(5, 10);
     for (double *angle : {&bragg.Beta1, &bragg.Beta2, &bragg.Beta}) {
         const double kept = *angle;
         *angle = -1e8;
@@ -285,12 +287,7 @@ TEST(Measurement, RateColumnsFollowOneAnotherOutOfRange)
     TMeasurement m;
     PlayScan(m, TPlayedScan{}, [](double) { return 20.0; });
     m.SetRecording(true);
-    TBragg bragg;
-    bragg.Beta1 = 4;
-    bragg.Beta2 = 30;
-    bragg.Beta = 4;
-    bragg.dt = 1;
-    bragg.N = 5000;
+    TBragg bragg = Reading(4, 5000);
     m.ReceiveBragg(bragg);
     TChannel *r0 = m.FRateChannels.Channel(0);
     TChannel *r1 = m.FRateChannels.Channel(1);
