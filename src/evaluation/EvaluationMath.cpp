@@ -1,0 +1,247 @@
+#include "EvaluationMath.h"
+
+#include "Channels.h"
+#include "NumberText.h"
+#include "UnitStrings.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+QString EvaluationNotValid()
+{
+    return QCoreApplication::translate("TEvaluation", "Evaluation not valid.");
+}
+
+QString EvalutionNotValid()
+{
+    return QCoreApplication::translate("TEvaluation", "Evalution not valid.");
+}
+
+TTemporaryDecimals::TTemporaryDecimals(TChannel &channel, int decimals)
+    : FChannel(channel), FFormer(channel.Dec()), FModified(channel.Modified())
+{
+    FChannel.BeginUpdate();
+    FChannel.SetDec(decimals);
+}
+
+TTemporaryDecimals::~TTemporaryDecimals()
+{
+    FChannel.SetDec(FFormer);
+    FChannel.EndUpdate(chgSilent);
+    FChannel.SetModified(FModified);
+}
+
+namespace {
+
+// The rows lo ... hi in order, limited to rows that can hold values.
+struct TRows
+{
+    int Lo, Hi;
+    TRows(int first, int last, int count)
+    {
+        Lo = std::max(0, std::min(first, last));
+        Hi = std::min(std::max(first, last), count - 1);
+    }
+};
+
+int RowCount(const TChannel &x, const TChannel &y)
+{
+    return std::max(x.Count(), y.Count());
+}
+
+// Calls f(x, y) for every row in the range that holds both values.
+template <class F>
+void ForPoints(const TChannel &x, const TChannel &y, const TRows &rows, F f)
+{
+    for (int i = rows.Lo; i <= rows.Hi; ++i) {
+        const double *px = x.FindValueAt(i);
+        if (!px)
+            continue;
+        const double *py = y.FindValueAt(i);
+        if (py)
+            f(*px, *py);
+    }
+}
+
+} // namespace
+
+TEvaluationResult XMeanValue(TChannel &x, int first, int last)
+{
+    const TRows rows(first, last, x.Count());
+    int n = 0;
+    double sum = 0;
+    for (int i = rows.Lo; i <= rows.Hi; ++i)
+        if (const double *v = x.FindValueAt(i)) {
+            ++n;
+            sum += *v;
+        }
+    if (n <= 1)
+        throw EEvaluationError(EvaluationNotValid());
+    const double mean = sum / n;
+    double squares = 0;
+    for (int i = rows.Lo; i <= rows.Hi; ++i)
+        if (const double *v = x.FindValueAt(i))
+            squares += (mean - *v) * (mean - *v);
+    TEvaluationResult r;
+    r.A = mean;
+    r.B = std::sqrt(squares / n / (n - 1));
+    const TTemporaryDecimals decimals(x, DecimalsFor(0.2 * r.B));
+    r.StatusLine = x.GetSymbolValueUnitString(mean);
+    r.Clipboard = x.GetValueString(true, mean);
+    r.StatusLine += QStringLiteral(" ± ") + x.GetValueUnitString(r.B);
+    return r;
+}
+
+TEvaluationResult PeakMeanValue(TChannel &x, TChannel &y, int first, int last)
+{
+    const TRows rows(first, last, RowCount(x, y));
+    // The baseline runs through the first and the last point of the range.
+    bool any = false;
+    double x0 = 0, y0 = 0, xl = 0, yl = 0;
+    ForPoints(x, y, rows, [&](double px, double py) {
+        if (!any) {
+            x0 = px;
+            y0 = py;
+            any = true;
+        }
+        xl = px;
+        yl = py;
+    });
+    const double m = xl != x0 ? (yl - y0) / (xl - x0) : 0;
+    auto base = [&](double px) { return (px - x0) * m + y0; };
+
+    double area = 0, moment = 0;
+    bool havePrevious = false;
+    double xp = 0, yp = 0;
+    ForPoints(x, y, rows, [&](double px, double py) {
+        const double net = py - base(px);
+        if (havePrevious) {
+            const double mid = (net + yp) / 2 * (px - xp);
+            area += mid;
+            moment += (px + xp) / 2 * mid;
+        }
+        xp = px;
+        yp = net;
+        havePrevious = true;
+    });
+    if (area == 0)
+        throw EEvaluationError(EvalutionNotValid());
+    const double mean = moment / area;
+    double weight = 0, spread = 0;
+    ForPoints(x, y, rows, [&](double px, double py) {
+        const double w = py - base(px);
+        weight += w;
+        spread += w * (px - mean) * (px - mean);
+    });
+    if (weight == 0)
+        throw EEvaluationError(EvalutionNotValid());
+    TEvaluationResult r;
+    r.A = mean;
+    r.B = std::sqrt(std::fabs(spread / weight));
+    const TTemporaryDecimals decimals(x, x.Dec() + 1);
+    r.StatusLine = x.GetSymbolValueUnitString(mean) + QStringLiteral(",   &s = ") + x.GetValueUnitString(r.B);
+    r.Clipboard = x.GetValueString(true, mean);
+    return r;
+}
+
+QString LineFitLabel(int kind, bool xLog, bool yLog)
+{
+    static const char *const origin[4] = {"(A*x)", "(10^(A*x))", "(A*logx)", "(x^A)"};
+    static const char *const intercept[4] = {"(A*x+B)", "(10^(A*x)*10^B)", "(A*logx+B)", "(x^A*10^B)"};
+    const int index = 2 * int(xLog) + int(yLog);
+    return QLatin1String(kind == ekLineFitOrigin ? origin[index] : intercept[index]);
+}
+
+TEvaluationResult LineFit(int kind, TChannel &x, TChannel &y, int first, int last, double xSpan, double ySpan)
+{
+    const bool regressOnY = kind == ekXLineFit;
+    TChannel &g = regressOnY ? y : x;
+    TChannel &h = regressOnY ? x : y;
+    const bool gLog = g.LogScale(), hLog = h.LogScale();
+    double n = 0, sg = 0, sh = 0, sgg = 0, sgh = 0;
+    ForPoints(x, y, TRows(first, last, RowCount(x, y)), [&](double px, double py) {
+        double vg = regressOnY ? py : px, vh = regressOnY ? px : py;
+        if (gLog) {
+            if (vg <= 0)
+                return;
+            vg = std::log10(vg);
+        }
+        if (hLog) {
+            if (vh <= 0)
+                return;
+            vh = std::log10(vh);
+        }
+        n += 1;
+        sg += vg;
+        sh += vh;
+        sgg += vg * vg;
+        sgh += vg * vh;
+    });
+    TEvaluationResult r;
+    if (kind == ekLineFitOrigin) {
+        if (sgg == 0)
+            throw EEvaluationError(EvalutionNotValid());
+        r.A = sgh / sgg;
+        r.B = 0;
+    } else {
+        const double d = n * sgg - sg * sg;
+        if (d == 0)
+            throw EEvaluationError(EvalutionNotValid());
+        r.A = (n * sgh - sg * sh) / d;
+        r.B = (sgg * sh - sg * sgh) / d;
+    }
+    const double vx = x.RangeWidth() / x.TimeUnitFactor() * xSpan;
+    const double vy = y.RangeWidth() / y.TimeUnitFactor() * ySpan;
+    if (vx == 0 || vy == 0)
+        throw EEvaluationError(EvalutionNotValid());
+    const int decimals = DecimalsFor(0.003 * vy / vx);
+    QString ux, uy;
+    if (!x.LogScale() && !y.LogScale()) {
+        ux = x.Units();
+        uy = y.Units();
+    }
+    const QString slopeUnit = DivideUnits(uy, ux);
+    const double fx = x.TimeUnitFactor(), fy = y.TimeUnitFactor();
+    const double shown = (regressOnY ? 1 / r.A : r.A) * fx / fy;
+    r.StatusLine = FormatSymbolValueUnit(QStringLiteral("A"), shown, decimals, slopeUnit);
+    r.Clipboard = FormatFixed(shown, decimals);
+    const QString gap = QStringLiteral("   ");
+    switch (kind) {
+    case ekLineFitOrigin:
+        r.StatusLine += gap + LineFitLabel(kind, x.LogScale(), y.LogScale());
+        break;
+    case ekLineFit:
+        r.StatusLine += QStringLiteral(",   B = ") + y.GetValueString(true, r.B);
+        if (!uy.isEmpty())
+            r.StatusLine += QLatin1Char(' ') + (uy.startsWith(QLatin1String("1/")) ? uy.mid(1) : uy);
+        r.StatusLine += gap + LineFitLabel(kind, x.LogScale(), y.LogScale());
+        break;
+    default:
+        // B is where the line meets y = 0; that is the result users want.
+        r.StatusLine += QStringLiteral(",   B = ") + x.GetValueUnitString(r.B);
+        r.Clipboard = x.GetValueString(true, r.B);
+        break;
+    }
+    return r;
+}
+
+TEvaluationResult PeakSum(TChannel &x, TChannel &y, int first, int last)
+{
+    double sum = 0, y0 = 0, yl = 0;
+    int k = 0;
+    ForPoints(x, y, TRows(first, last, RowCount(x, y)), [&](double, double py) {
+        if (k == 0)
+            y0 = py;
+        yl = py;
+        sum += py;
+        ++k;
+    });
+    sum -= k * (y0 + yl) / 2;
+    TEvaluationResult r;
+    r.A = sum;
+    r.StatusLine = QStringLiteral("I = ") + y.GetValueUnitString(sum);
+    r.Clipboard = y.GetValueString(true, sum);
+    return r;
+}
