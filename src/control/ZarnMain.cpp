@@ -1,6 +1,7 @@
 #include "ZarnMain.h"
 
 #include "About.h"
+#include "Evaluations.h"
 #include "HelpViewer.h"
 #include "LargeDisplay.h"
 #include "MainStatusBar.h"
@@ -231,6 +232,8 @@ void TMainForm::BuildLayout()
     FDiagram->SetGridPen(QPen(QColor(192, 192, 192)));
     FDiagram->SetStyle(cstLines);
     FDiagram->SetLineWidth(1);
+    // Value drops and the text command make text marks.
+    SetupEvaluations(*FDiagram);
     panel->SetParts(FTabular, FBorderLine, FDiagramPanel);
     layout->addWidget(panel, 1);
     setCentralWidget(mainPanel);

@@ -282,7 +282,6 @@ private:
     QString FSaveFileName;
     QString FOpenDialogFileName;
     QString FDirectory;
-    QStringList FEvaluationRecords;
     std::array<TDiagram::TZoom, ExperimentTabCount> FViews{};
     TDiagram::TZoom FViewDefault;
     int FPropColumn = -1;

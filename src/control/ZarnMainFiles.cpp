@@ -2,6 +2,7 @@
 // before unsaved work would be lost.
 #include "ZarnMain.h"
 
+#include "Evaluations.h"
 #include "Settings.h"
 #include "SettingsStore.h"
 #include "Tabulars.h"
@@ -50,7 +51,6 @@ bool TMainForm::ClearMeasurement()
     FDiagram->SetStatusLine(QString());
     FDiagram->Curves().Clear();
     FDiagram->Evaluations().Clear();
-    FEvaluationRecords.clear();
     FDiagram->SetZoom(FViewDefault.XMin, FViewDefault.XMax, FViewDefault.YMin, FViewDefault.YMax);
     FViews.fill(FViewDefault);
     FMeasurement.ClearChannels();
@@ -122,7 +122,7 @@ TMeasurementView TMainForm::CurrentView()
     view.Tab = std::clamp(FZarnControl->currentIndex(), 0, ExperimentTabCount - 1);
     view.DisplayFlags = GetDisplayFlags();
     view.StatusLine = FDiagram->StatusLine();
-    view.EvaluationRecords = FEvaluationRecords;
+    view.EvaluationRecords = TEvaluations(*FDiagram).StoreEvaluations(&FMeasurement.FAllChannels);
     return view;
 }
 
@@ -194,7 +194,10 @@ void TMainForm::ApplyView(const TMeasurementView &view)
     while (status.startsWith(QLatin1Char(' ')))
         status.remove(0, 1);
     FDiagram->SetStatusLine(status);
-    FEvaluationRecords = view.EvaluationRecords;
+    // The file's evaluations replace the present ones; a record that cannot
+    // be read costs only itself.
+    FDiagram->Evaluations().Clear();
+    TEvaluations(*FDiagram).LoadEvaluations(view.EvaluationRecords, &FMeasurement.FAllChannels);
 }
 
 void TMainForm::LoadMeasurement(const QString &fileName, bool ddeMode)

@@ -22,6 +22,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -956,4 +957,28 @@ TEST_F(WindowTest, EndingFromOutsideKeepsUnsavedWorkInARecoveryFile)
     TMeasurementView view;
     LoadMeasurementFile(first, loaded, view);
     EXPECT_EQ(loaded.UChannel.ValueAt(0), 25);
+}
+
+TEST_F(WindowTest, EvaluationsOfAFileAreDrawnAndSavedAgain)
+{
+    const QString source = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+                           QStringLiteral("/../evaluation/files/every-kind.ovx");
+    int added = 0;
+    Window->Diagram()->OnEvaluationAdded() = [&](TDiagramEvaluation *) { ++added; };
+    Window->OnAskOpenFileName = [&](const QString &) { return source; };
+    Window->FileOpenButtonClick();
+    EXPECT_EQ(Window->Diagram()->Evaluations().Count(), 30);
+    EXPECT_EQ(added, 0) << "loaded results are no new results";
+    EXPECT_FALSE(Window->IsModified());
+
+    const QString saved = Dir.filePath(QStringLiteral("again.ovx"));
+    Window->OnAskSaveFileName = [&](const QString &) { return saved; };
+    ASSERT_TRUE(Window->SaveMeasurement());
+    QFile a(source), b(saved);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+
+    // Clearing takes the evaluations with the measurement.
+    Window->FileNewButtonClick();
+    EXPECT_EQ(Window->Diagram()->Evaluations().Count(), 0);
 }
