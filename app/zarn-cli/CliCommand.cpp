@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 
+#include "Evaluate.h"
 #include "Export.h"
 #include "Info.h"
 #include "Monitor.h"
@@ -14,6 +15,7 @@ std::span<const TCliCommand> CliCommands()
         {"record", "record scans from the apparatus into a measurement file", RunRecord},
         {"export", "write the table of a measurement file as text", RunExport},
         {"info", "describe what a measurement file holds", RunInfo},
+        {"evaluate", "evaluate a column of a measurement file as the diagram does", RunEvaluate},
     };
     return commands;
 }

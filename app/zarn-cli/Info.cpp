@@ -4,6 +4,7 @@
 #include "CliOptions.h"
 
 #include "BraggParams.h"
+#include "EvaluationRecords.h"
 #include "Measurement.h"
 #include "MeasurementFile.h"
 #include "NumberText.h"
@@ -14,8 +15,9 @@ const char InfoUsage[] = R"(Usage: zarn-cli info FILE.ovx
 
 Describes a measurement file: the crystal settings, the grid of angle rows,
 every scan with its tube voltage U, emission current I, gate time and angle
-step and the rows it filled, and the Planck and Moseley tables. Numbers are
-written with '.'.
+step and the rows it filled, the Planck and Moseley tables, and the
+evaluations of the diagram, naming each record that cannot be read and is
+dropped when the file is opened. Numbers are written with '.'.
 
 An unreadable file gives the reason on standard error and exit code 1.
 )";
@@ -95,9 +97,34 @@ QStringList MeasurementInfo(const TMeasurement &m)
     return lines;
 }
 
+QStringList EvaluationInfo(const TMeasurementView &view)
+{
+    QStringList lines;
+    lines << QStringLiteral("evaluations: %1").arg(view.EvaluationRecords.size());
+    // What the window will not show after loading, and why.
+    for (int i = 0; i < view.EvaluationRecords.size(); ++i) {
+        const QString &record = view.EvaluationRecords[i];
+        try {
+            const TEvaluationRecord r = ParseEvaluationRecord(record);
+            lines << QStringLiteral("  %1: %2%3")
+                         .arg(i + 1)
+                         .arg(EvaluationKindName(r.Head.Kind),
+                              IsMadeEvaluationKind(r.Head.Kind) ? QString() : QStringLiteral(" (kept as it is)"));
+        } catch (const EEvaluationRecordError &e) {
+            lines << QStringLiteral("  %1: dropped, %2: %3").arg(i + 1).arg(e.Message(), record);
+        }
+    }
+    return lines;
+}
+
 bool LoadForCli(const QString &command, const QString &fileName, TMeasurement &measurement)
 {
     TMeasurementView view;
+    return LoadForCli(command, fileName, measurement, view);
+}
+
+bool LoadForCli(const QString &command, const QString &fileName, TMeasurement &measurement, TMeasurementView &view)
+{
     try {
         LoadMeasurementFile(fileName, measurement, view);
     } catch (const EMeasurementFileError &e) {
@@ -118,9 +145,10 @@ int RunInfo(const QStringList &args)
     if (options.Plain.size() != 1)
         return CliUsage(InfoUsage, command, QStringLiteral("one measurement file is needed"));
     TMeasurement m;
-    if (!LoadForCli(command, options.Plain[0], m))
+    TMeasurementView view;
+    if (!LoadForCli(command, options.Plain[0], m, view))
         return 1;
-    for (const QString &line : MeasurementInfo(m))
+    for (const QString &line : MeasurementInfo(m) + EvaluationInfo(view))
         if (!PrintLine(line))
             return 1;
     return 0;

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class TMeasurement;
+struct TMeasurementView;
 
 int RunInfo(const QStringList &args);
 
@@ -12,3 +13,8 @@ QStringList MeasurementInfo(const TMeasurement &measurement);
 // Loads a measurement file for a subcommand; prints the reason and returns
 // false when it cannot be read.
 bool LoadForCli(const QString &command, const QString &fileName, TMeasurement &measurement);
+bool LoadForCli(const QString &command, const QString &fileName, TMeasurement &measurement, TMeasurementView &view);
+
+// The evaluation records of a file, one line each; those that cannot be
+// read say why.
+QStringList EvaluationInfo(const TMeasurementView &view);
