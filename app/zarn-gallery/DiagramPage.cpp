@@ -1,8 +1,9 @@
 // The gallery's diagram page: a diagram between its two scales fed live by a
 // simulated scan (two series in the same channels, the second after an empty
-// row), with buttons for the zoom, the marks, the difference and the range
-// selection, the display options and the rulers. The marks drawn here are
-// small stand-ins for the evaluation classes, enough to see the modes work.
+// row), with buttons for the zoom, every evaluation (marks, difference, the
+// range evaluations), deleting them, the display options and the rulers.
+// Until the main window's diagram menu offers them, this is where the
+// evaluations are made with the mouse.
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 
 #include "Channels.h"
 #include "Diagrams.h"
+#include "Evaluations.h"
 #include "GalleryPages.h"
 #include "MathCtrls.h"
 
@@ -53,104 +55,6 @@ double Rate(double beta, double kilovolts)
     return std::round(rate + 15 + 4 * std::sin(beta * 37));
 }
 
-// What the evaluation classes will draw; each knows its diagram.
-class TDemoMark : public TDiagramEvaluation
-{
-public:
-    TDemoMark(TDiagram *diagram, TCurve *curve, std::function<void()> action)
-        : FDiagram(diagram), FCurve(curve), FAction(std::move(action))
-    {
-    }
-    TCurve *Curve() const override { return FCurve; }
-    bool HitTest(QPoint point, std::function<void()> &editAction) override
-    {
-        editAction = FAction;
-        return Distance(point) < 5;
-    }
-
-protected:
-    virtual double Distance(QPoint point) = 0;
-    QColor Color() const
-    {
-        return FCurve && FCurve->YAxis() ? FCurve->YAxis()->Color() : QColor(Qt::black);
-    }
-    TDiagram *FDiagram;
-    TCurve *FCurve;
-    std::function<void()> FAction;
-};
-
-class TDemoLine : public TDemoMark
-{
-public:
-    // A line between two data points (through the diagram's scales);
-    // vertical or horizontal lines span the range.
-    enum TKind { Vertical, Horizontal, Free };
-    TDemoLine(TDiagram *diagram, TCurve *curve, TKind kind, double x1, double y1, double x2, double y2,
-              std::function<void()> action)
-        : TDemoMark(diagram, curve, std::move(action)), FKind(kind), FX1(x1), FY1(y1), FX2(x2), FY2(y2)
-    {
-    }
-    void Paint(QPainter &canvas) override
-    {
-        canvas.setPen(QPen(Color(), 1, FKind == Free ? Qt::SolidLine : Qt::DashLine));
-        canvas.drawLine(A(), B());
-    }
-
-protected:
-    double Distance(QPoint p) override
-    {
-        const QPointF a = A(), b = B(), d = b - a;
-        const double len2 = QPointF::dotProduct(d, d);
-        const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(QPointF(p) - a, d) / len2, 0.0, 1.0) : 0;
-        const QPointF f = a + t * d - QPointF(p);
-        return std::hypot(f.x(), f.y());
-    }
-
-private:
-    QPoint A() const { return Map(FKind == Horizontal ? Range(true).first : FX1, FKind == Vertical ? Range(false).second : FY1); }
-    QPoint B() const { return Map(FKind == Horizontal ? Range(true).second : FX2, FKind == Vertical ? Range(false).first : FY2); }
-    std::pair<double, double> Range(bool x) const
-    {
-        TScale *s = x ? FDiagram->XScale() : FDiagram->YScale();
-        return s && s->Channel() ? std::make_pair(s->Channel()->Min(), s->Channel()->Max()) : std::make_pair(0.0, 1.0);
-    }
-    QPoint Map(double x, double y) const { return FDiagram->ValuePairToPixel(x, y); }
-    TKind FKind;
-    double FX1, FY1, FX2, FY2;
-};
-
-class TDemoText : public TDemoMark
-{
-public:
-    TDemoText(TDiagram *diagram, TCurve *curve, const TTextMarkData &text, double x, double y,
-              std::function<void()> action)
-        : TDemoMark(diagram, curve, std::move(action)), FText(text), FX(x), FY(y)
-    {
-    }
-    void Paint(QPainter &canvas) override
-    {
-        QFont font(L1("Arial"));
-        font.setPointSize(FText.Size);
-        canvas.setFont(font);
-        canvas.setPen(Color());
-        const QPoint p = FDiagram->ValuePairToPixel(FX, FY);
-        MathTextOut(canvas, p.x(), p.y(), FText.Text, FText.Orientation);
-        const int w = MathTextWidth(canvas, FText.Text), h = canvas.fontMetrics().height();
-        FBox = FText.Orientation == 0 ? QRect(p, QSize(w, h))
-               : FText.Orientation == 1 ? QRect(p.x(), p.y() - w, h, w)
-                                        : QRect(p.x() - h, p.y(), h, w);
-    }
-    const TTextMarkData &Text() const { return FText; }
-
-protected:
-    double Distance(QPoint p) override { return FBox.adjusted(-2, -2, 2, 2).contains(p) ? 0 : 99; }
-
-private:
-    TTextMarkData FText;
-    double FX, FY;
-    QRect FBox;
-};
-
 class TDiagramPage : public QWidget
 {
 public:
@@ -181,12 +85,7 @@ public:
         curve->SetXAxis(FBeta);
         curve->SetYAxis(FRate);
         d->Curves().Add(curve);
-        d->TextMarkFactory = [this](TCurve *c, QPoint p, const TTextMarkData &text) -> TDiagramEvaluation * {
-            double x, y;
-            if (!FPanel->Diagram()->PixelToValuePair(p, x, y))
-                return nullptr;
-            return new TDemoText(FPanel->Diagram(), c, text, x, y, [this] { FPanel->Diagram()->StartTextMark(); });
-        };
+        SetupEvaluations(*d);
 
         FStatus = new TMathLabel(this);
         FStatus->SetAutoSize(false);
@@ -204,12 +103,18 @@ public:
         };
         add("Zoom", [d] { d->StartZoom(); });
         add("Zoom off", [d] { d->ZoomOff(); });
-        add("Text mark", [d] { d->StartTextMark(); });
-        add("Vertical line", [this] { StartVertical(); });
-        add("Horizontal line", [this] { StartHorizontal(); });
-        add("Measure difference", [this] { StartDifference(); });
-        add("Peak centre (range)", [this] { StartRange(); });
+        add("Text mark", [d] { StartTextMarkCommand(*d); });
+        add("Vertical line", [d] { StartVertMarkCommand(*d); });
+        add("Horizontal line", [d] { StartHorzMarkCommand(*d); });
+        add("Measure difference", [d] { StartDistMarkCommand(*d); });
+        add("Peak centre", [d] { StartRangeEvaluationCommand(*d, ekPeakMeanValue); });
+        add("K-edge", [d] { StartRangeEvaluationCommand(*d, ekXMeanValue); });
+        add("Best-fit line (x on y)", [d] { StartRangeEvaluationCommand(*d, ekXLineFit); });
+        add("Best-fit line (y on x)", [d] { StartRangeEvaluationCommand(*d, ekLineFit); });
+        add("Line through origin", [d] { StartRangeEvaluationCommand(*d, ekLineFitOrigin); });
+        add("Integral", [d] { StartRangeEvaluationCommand(*d, ekPeakSum); });
         add("Delete last evaluation", [d] { d->Evaluations().DeleteLast(); });
+        add("Delete all evaluations", [d] { d->Evaluations().DeleteAll(); });
         add("Restart scan", [this] { Restart(); });
 
         auto *grid = new QCheckBox(Tr("Show grid"), this);
@@ -286,56 +191,6 @@ private:
         FRate->SetMax(100);
         FRow = 0;
         FTimer.start();
-    }
-
-    TDiagramEvaluation *Line(TDemoLine::TKind kind, TCurve *curve, QPoint p, QPoint q, std::function<void()> again)
-    {
-        double x1, y1, x2, y2;
-        TDiagram *d = FPanel->Diagram();
-        if (!d->PixelToValuePair(p, x1, y1) || !d->PixelToValuePair(q, x2, y2))
-            return nullptr;
-        return new TDemoLine(d, curve, kind, x1, y1, x2, y2, std::move(again));
-    }
-
-    void StartVertical()
-    {
-        FPanel->Diagram()->StartVerticalMarker([this](TCurve *c, QPoint p) {
-            return Line(TDemoLine::Vertical, c, p, p, [this] { StartVertical(); });
-        });
-    }
-
-    void StartHorizontal()
-    {
-        FPanel->Diagram()->StartHorizontalMarker([this](TCurve *c, QPoint p) {
-            return Line(TDemoLine::Horizontal, c, p, p, [this] { StartHorizontal(); });
-        });
-    }
-
-    void StartDifference()
-    {
-        FPanel->Diagram()->StartDifference(
-            [this](TCurve *c, QPoint p, QPoint q) { return Line(TDemoLine::Free, c, p, q, nullptr); });
-    }
-
-    // The centre of gravity of the selected rows, drawn as a vertical line.
-    void StartRange()
-    {
-        FPanel->Diagram()->StartRangeEvaluation([this](TCurve *c, int first, int last) -> TDiagramEvaluation * {
-            double sum = 0, weighted = 0;
-            for (int i = std::min(first, last); i <= std::max(first, last); ++i) {
-                if (!c->XAxis()->HasValueAt(i) || !c->YAxis()->HasValueAt(i))
-                    continue;
-                sum += c->YAxis()->ValueAt(i);
-                weighted += c->YAxis()->ValueAt(i) * c->XAxis()->ValueAt(i);
-            }
-            if (sum <= 0)
-                return nullptr;
-            const double centre = weighted / sum;
-            TDiagram *d = FPanel->Diagram();
-            d->SetCoordinates(false);
-            d->SetStatusLine(L1("&b_P = ") + c->XAxis()->GetValueUnitString(centre));
-            return new TDemoLine(d, c, TDemoLine::Vertical, centre, 0, centre, 0, nullptr);
-        });
     }
 
     TChannel *FBeta;
