@@ -258,14 +258,14 @@ int RunEvaluate(const QStringList &args)
                 const double position = scaleX.LogScale() ? std::log10(from) : from;
                 record.Numbers = {position};
                 status = QStringLiteral("Marker:  ") + scaleX.GetSymbolValueUnitString(from);
-                clipboard = scaleX.GetValueString(true, position);
+                clipboard = scaleX.GetValueString(true, from);
                 break;
             }
             case ekHorzMark: {
                 const double position = scaleY.LogScale() ? std::log10(from) : from;
                 record.Numbers = {position};
                 status = QStringLiteral("Marker:  ") + scaleY.GetSymbolValueUnitString(from);
-                clipboard = scaleY.GetValueString(true, position);
+                clipboard = scaleY.GetValueString(true, from);
                 break;
             }
             case ekDistMark: {

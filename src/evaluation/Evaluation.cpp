@@ -37,11 +37,15 @@ qint64 SegmentDistance(QPoint p, QPoint a, QPoint b)
     // The foot of the perpendicular outside the segment: an end is nearest.
     if ((pax * abx + pay * aby > 0) == (pbx * abx + pby * aby > 0))
         return d;
-    const qint64 c = pax * aby - pay * abx;
-    if (std::llabs(c) >= 32000)
-        return d;
     const qint64 length = abx * abx + aby * aby;
-    return length == 0 ? d : std::min(d, c * c / length);
+    if (length == 0)
+        return d;
+    // c * c can leave 64 bits on a zoomed plot; the quotient cannot.
+    // (Giving up on a large c instead would make a line that runs far out of
+    // the zoomed view impossible to hit.)
+    const double c = double(pax * aby - pay * abx);
+    const double perpendicular = std::floor(c * c / double(length));
+    return perpendicular < double(d) ? qint64(perpendicular) : d;
 }
 
 // ---------------------------------------------------------------- base

@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 const QColor kSilver(0xC0, 0xC0, 0xC0);
@@ -24,6 +26,13 @@ void PixelToValues(TDiagram *diagram, QPoint point, double &x, double &y)
 {
     if (!diagram || !diagram->PixelToValuePair(point, x, y))
         throw EDiagramError(QStringLiteral("Scales not valid"));
+}
+
+// The data value at an axis coordinate: on a logarithmic axis the clipboard
+// gets the value the placement prompt showed, not its logarithm.
+double AxisValue(const TChannel *channel, double position)
+{
+    return channel->LogScale() ? std::pow(10.0, position) : position;
 }
 
 } // namespace
@@ -116,7 +125,7 @@ TVertMark::TVertMark(TDiagram *diagram, TCurve *curve, QPoint point, TEditAction
         throw EDiagramError(QStringLiteral("Scales not valid"));
     FPosition = diagram->XScale()->PixelToValue(point.x());
     if (TChannel *x = diagram->XScale()->Channel()) {
-        FClipboardText = x->GetValueString(true, FPosition);
+        FClipboardText = x->GetValueString(true, AxisValue(x, FPosition));
         ToClipboard(FClipboardText);
     }
 }
@@ -151,7 +160,7 @@ THorzMark::THorzMark(TDiagram *diagram, TCurve *curve, QPoint point, TEditAction
         throw EDiagramError(QStringLiteral("Scales not valid"));
     FPosition = diagram->YScale()->PixelToValue(point.y());
     if (TChannel *y = diagram->YScale()->Channel()) {
-        FClipboardText = y->GetValueString(true, FPosition);
+        FClipboardText = y->GetValueString(true, AxisValue(y, FPosition));
         ToClipboard(FClipboardText);
     }
 }

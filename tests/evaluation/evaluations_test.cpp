@@ -266,11 +266,28 @@ TEST_F(EvaluationsTest, SegmentDistanceMeasuresToTheNearestPointOfTheSegment)
         {{-3, 4}, {0, 0}, {10, 0}, 25},   // beyond an end: to that end
         {{13, 4}, {0, 0}, {10, 0}, 25},
         {{0, 0}, {0, 0}, {0, 0}, 0},      // a point
-        {{4, 0}, {0, 0}, {3, 4}, 9},      // 16 / 25 * ... cross 16, length 25: 256 / 25
+        {{4, 0}, {0, 0}, {3, 4}, 10},     // cross product 16, length² 25: 256 / 25
+        // A line far longer than the plot (a zoomed fit) is hit beside its middle.
+        {{3, 10000}, {0, -20000}, {0, 40000}, 9},
     };
-    cases[4].Distance = 256 / 25;
     for (const TCase &c : cases)
         EXPECT_EQ(SegmentDistance(c.P, c.A, c.B), c.Distance) << c.P.x() << "," << c.P.y();
+}
+
+TEST_F(EvaluationsTest, LinesOnALogarithmicAxisCopyTheValueThePromptShows)
+{
+    Y.SetLogScale(true);
+    Y.SetMin(0);
+    Y.SetMax(3);
+    StartHorzMarkCommand(*D);
+    Move(QPoint(200, 150));
+    EXPECT_EQ(D->StatusLine(), QStringLiteral("Marker:  y =  31.62"));
+    Click(QPoint(200, 150));
+    auto *mark = dynamic_cast<THorzMark *>(Item(0));
+    ASSERT_TRUE(mark);
+    EXPECT_NEAR(mark->Position(), 1.5, 0.01) << "stored as the axis coordinate";
+    EXPECT_EQ(mark->ClipboardText(), QStringLiteral("31.62"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("31.62"));
 }
 
 TEST_F(EvaluationsTest, ThePeakSumIsFilledAndNeverHitByADoubleClick)
