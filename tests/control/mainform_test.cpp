@@ -2,6 +2,7 @@
 // apparatus on a pseudo-terminal, every message box answered by the hook.
 #include "About.h"
 #include "DemoApparatus.h"
+#include "Evaluations.h"
 #include "HelpViewer.h"
 #include "MainStatusBar.h"
 #include "MeasurementFile.h"
@@ -978,7 +979,19 @@ TEST_F(WindowTest, EvaluationsOfAFileAreDrawnAndSavedAgain)
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());
 
+    // A file opened in addition brings columns, not evaluations, and the
+    // present ones stay on their curves, also when new curves come between.
+    Answers.SetAnswer(idYes);
+    Window->OnAskOpenFileName = [&](const QString &) { return source; };
+    Window->FileOpenButtonClick();
+    ASSERT_EQ(Window->Measurement().FRateChannels.Count(), 4);
+    ASSERT_EQ(Window->Diagram()->Evaluations().Count(), 30);
+    auto *first = dynamic_cast<TEvaluation *>(Window->Diagram()->Evaluations().Items(0));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Curve()->YAxis(), Window->Measurement().FRateChannels.Channel(0));
+
     // Clearing takes the evaluations with the measurement.
+    Answers.SetAnswer(idNo);
     Window->FileNewButtonClick();
     EXPECT_EQ(Window->Diagram()->Evaluations().Count(), 0);
 }

@@ -188,6 +188,29 @@ TEST_F(EvaluationsTest, DoubleClickingARotatedTextReopensTheDialogWithItsOwnValu
     EXPECT_EQ(D->Evaluations().Count(), 0);
 }
 
+TEST_F(EvaluationsTest, TheTextCommandOffersTheLastResult)
+{
+    std::vector<std::optional<std::pair<double, double>>> peak;
+    for (int i = 0; i <= 20; ++i)
+        peak.push_back(std::make_pair(40 + i, 10 + 60 * std::exp(-std::pow((i - 10) / 3.0, 2))));
+    Fill(peak);
+    StartRangeEvaluationCommand(*D, ekPeakMeanValue);
+    Click(Pixel(40, 10));
+    Click(Pixel(60, 10));
+    ASSERT_EQ(D->Evaluations().Count(), 1);
+    EXPECT_TRUE(D->StatusLine().startsWith(QLatin1String("x =  50.000,   &s = "))) << D->StatusLine().toStdString();
+    QString offered;
+    D->TextDialog = [&](TDiagram &, TTextMarkData &text) {
+        offered = text.Text;
+        return true;
+    };
+    StartTextMarkCommand(*D);
+    EXPECT_EQ(offered, D->StatusLine());
+    Click(Pixel(20, 80));
+    ASSERT_EQ(D->Evaluations().Count(), 2);
+    EXPECT_EQ(dynamic_cast<TTextMark *>(Item(1))->Text(), offered);
+}
+
 TEST_F(EvaluationsTest, DroppedValuesBecomeTextMarks)
 {
     ASSERT_TRUE(D->DropValue(Pixel(20, 30), QStringLiteral("R = 12.5 /s")));
@@ -280,6 +303,7 @@ TEST_F(EvaluationsTest, LinesOnALogarithmicAxisCopyTheValueThePromptShows)
     Y.SetMin(0);
     Y.SetMax(3);
     StartHorzMarkCommand(*D);
+    Move(QPoint(190, 140));
     Move(QPoint(200, 150));
     EXPECT_EQ(D->StatusLine(), QStringLiteral("Marker:  y =  31.62"));
     Click(QPoint(200, 150));
