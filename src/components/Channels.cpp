@@ -276,8 +276,14 @@ bool ReadPlainNumber(const char *Begin, const char *End, double &Value)
 // million of them) and without an exception for the "NAN" of a hole or
 // anything else that is no number. Plain: the token has only characters of
 // plain numbers.
+// No number is written with that many characters; reading a longer token
+// as text would cost several times its size.
+constexpr std::ptrdiff_t MaxNumberLength = 1024;
+
 bool ReadBlockNumber(const char *Begin, const char *End, bool Plain, double &Value)
 {
+    if (End - Begin > MaxNumberLength)
+        return false;
     if (Plain && End - Begin < 64 && ReadPlainNumber(Begin, End, Value))
         return true;
     const QLatin1String token(Begin, End - Begin);
@@ -297,6 +303,8 @@ bool ReadBlockNumber(const QChar *Begin, const QChar *End, bool Plain, double &V
     // ParseNumber.
     char buffer[64];
     const qsizetype n = End - Begin;
+    if (n > MaxNumberLength)
+        return false;
     if (Plain && n < qsizetype(sizeof buffer)) {
         for (qsizetype i = 0; i < n; ++i)
             buffer[i] = static_cast<char>(Begin[i].unicode());

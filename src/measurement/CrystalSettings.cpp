@@ -3,6 +3,7 @@
 #include "NumberText.h"
 #include "ZarnErrors.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 
@@ -38,9 +39,11 @@ QString TCrystalSettings::ToFileLine() const
     return FormatGeneral(FSpacing) + QLatin1Char(' ') + QString::number(FEnergyMode);
 }
 
-void TCrystalSettings::FromFileLine(const QString &line)
+bool TCrystalSettings::FromFileLine(const QString &line)
 {
-    const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    const QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
+    bool readable = fields.size() >= 2;
     double spacing = 0;
     int mode = emAngular;
     try {
@@ -48,13 +51,17 @@ void TCrystalSettings::FromFileLine(const QString &line)
             spacing = ParseNumber(fields.at(0));
     } catch (const EConvertError &) {
         spacing = 0;
+        readable = false;
     }
     if (fields.size() > 1) {
         bool ok = false;
         mode = fields.at(1).toInt(&ok);
-        if (!ok)
+        if (!ok) {
             mode = emAngular;
+            readable = false;
+        }
     }
     SetSpacing(spacing);
     SetEnergyMode(mode);
+    return readable;
 }

@@ -32,8 +32,10 @@ public:
 
     // "2d mode", numbers in the machine-readable format.
     QString ToFileLine() const;
-    // Reads a line written by ToFileLine. What cannot be read counts as 0.
-    void FromFileLine(const QString &line);
+    // Reads a line written by ToFileLine. What cannot be read counts as 0;
+    // false then, so that a file does not lose its crystal unnoticed. A
+    // mode outside 0..2 is read, and taken as angular.
+    bool FromFileLine(const QString &line);
 
 private:
     double FSpacing = 0;

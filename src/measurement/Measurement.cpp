@@ -19,13 +19,6 @@ double SinDeg(double degrees)
     return std::sin(degrees * std::numbers::pi / 180);
 }
 
-constexpr double GoniometerLimit = 360;  // degrees either way
-
-bool IsGoniometerAngle(double degrees)
-{
-    return std::isfinite(degrees) && std::fabs(degrees) <= GoniometerLimit;
-}
-
 // Round half to even, as the grid arithmetic has always done.
 int RoundEven(double x)
 {
@@ -80,6 +73,12 @@ bool ValueAt(const TChannel &channel, int row, double &value)
 }
 
 } // namespace
+
+bool IsGoniometerAngle(double degrees)
+{
+    constexpr double GoniometerLimit = 360;  // degrees either way
+    return std::isfinite(degrees) && std::fabs(degrees) <= GoniometerLimit;
+}
 
 TMeasurement::TMeasurement()
 {
@@ -309,10 +308,15 @@ void TMeasurement::ExtendAngleAxis(double stop, double start)
     }
     if (stop > ThetaChannel.Max())
         ThetaChannel.SetMax(stop);
-    if (Crystal.Spacing() > 0) {
-        LambdaChannel.SetMin(Crystal.Spacing() * SinDeg(ThetaChannel.Min()));
-        LambdaChannel.SetMax(Crystal.Spacing() * SinDeg(ThetaChannel.Max()));
-    }
+    DeriveWavelengthRange();
+}
+
+void TMeasurement::DeriveWavelengthRange()
+{
+    if (Crystal.Spacing() <= 0)
+        return;
+    LambdaChannel.SetMin(Crystal.Spacing() * SinDeg(ThetaChannel.Min()));
+    LambdaChannel.SetMax(Crystal.Spacing() * SinDeg(ThetaChannel.Max()));
 }
 
 void TMeasurement::RateOutOfRange(TObject *sender, double min, double max)
@@ -401,8 +405,7 @@ void TMeasurement::ApplyCrystal(double spacing, int energyMode)
     LambdaChannel.ClearValues();
     EnergyChannel.ClearValues();
     if (Crystal.Spacing() > 0) {
-        LambdaChannel.SetMin(Crystal.Spacing() * SinDeg(ThetaChannel.Min()));
-        LambdaChannel.SetMax(Crystal.Spacing() * SinDeg(ThetaChannel.Max()));
+        DeriveWavelengthRange();
         if (Crystal.EnergyMode() == emMolybdenum)
             EnergyChannel.SetMin(10);
         else if (Crystal.EnergyMode() == emCopper)

@@ -18,6 +18,10 @@ struct TBragg;
 enum TExperimentTab : int { etBragg = 0, etPlanck = 1, etTransmission = 2, etMoseley = 3 };
 inline constexpr int ExperimentTabCount = 4;
 
+// Whether an angle (degrees) is one a goniometer reaches. Readings and files
+// with others are broken: the grid would grow by millions of rows.
+bool IsGoniometerAngle(double degrees);
+
 // The curve that the diagram should hold at one place of its curve list.
 struct TCurveSlot
 {
@@ -79,6 +83,8 @@ public:
     // The row of the angle grid that an angle falls into.
     int RowOfAngle(double beta) const;
     double FirstAngle() const;
+    // With a crystal the wavelength axis spans what the angle axis spans.
+    void DeriveWavelengthRange();
 
     void RateOutOfRange(TObject *sender, double min, double max);
     void TransOutOfRange(TObject *sender, double min, double max);

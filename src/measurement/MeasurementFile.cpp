@@ -12,10 +12,16 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +30,15 @@ const QString Magic = QStringLiteral("OV01");
 // Nobody records that many scans; a block header that claims more is broken
 // and must not make the reader allocate for it.
 constexpr int MaxColumns = 1 << 16;
+
+// A record line other than the rows of a data block: a line of a channel
+// header, a scan line, the status line, an evaluation. Zarn writes them
+// with a few dozen bytes; a line beyond this is no record, and reading it
+// as text would cost several times its size.
+constexpr qsizetype MaxRecordLength = 64 * 1024;
+
+// Evaluations are drawn into the diagram one by one.
+constexpr qsizetype MaxEvaluations = 1 << 16;
 
 // Two series on one grid start less than a full turn of the goniometer apart.
 constexpr double MaxAngleDistance = 360;
@@ -180,6 +195,12 @@ public:
     }
 };
 
+void ReadHeaderFrom(TChannel &channel, QString text)
+{
+    QTextStream in(&text, QIODevice::ReadOnly);
+    channel.ReadHeader(in);
+}
+
 class TFileReader
 {
     Q_DECLARE_TR_FUNCTIONS(MeasurementFile)
@@ -207,15 +228,29 @@ public:
     }
 
     // The next line without its line end (LF or CR LF), as bytes; false at
-    // the end of the file.
-    bool NextLine(QByteArrayView &line)
+    // the end of the file. A record line (all but the rows of a data block)
+    // is looked for only as far as a record can reach; a longer line is
+    // refused before it costs anything, unless `tooLong` takes it, which
+    // then skips it.
+    bool NextLine(QByteArrayView &line, bool record = true, bool *tooLong = nullptr)
     {
         if (FAt >= FBytes.size())
             return false;
-        const qsizetype lf = FBytes.indexOf('\n', FAt);
-        const qsizetype stop = lf < 0 ? FBytes.size() : lf;
-        line = QByteArrayView(FBytes).sliced(FAt, stop - FAt);
-        FAt = lf < 0 ? FBytes.size() : lf + 1;
+        const qsizetype rest = FBytes.size() - FAt;
+        const qsizetype reach = record ? std::min(rest, MaxRecordLength + 2) : rest;  // CR LF behind it
+        const char *start = FBytes.constData() + FAt;
+        const char *lf = static_cast<const char *>(std::memchr(start, '\n', size_t(reach)));
+        qsizetype length = lf ? lf - start : reach;
+        const qsizetype text = length > 0 && start[length - 1] == '\r' ? length - 1 : length;
+        if (record && (text > MaxRecordLength || (!lf && reach < rest))) {
+            if (!tooLong)
+                Unreadable(tr("A line is longer than any record of a measurement file."));
+            *tooLong = true;
+            lf = static_cast<const char *>(std::memchr(start, '\n', size_t(rest)));
+            length = lf ? lf - start : rest;
+        }
+        line = QByteArrayView(start, length);
+        FAt += lf ? length + 1 : length;
         if (line.endsWith('\r'))
             line.chop(1);
         return true;
@@ -278,7 +313,7 @@ public:
         const qsizetype rowsStart = FAt;
         QByteArrayView row;
         for (int k = 0; k < r; ++k)
-            if (!NextLine(row))
+            if (!NextLine(row, false))
                 Truncated();
         if (qint64(c) * r > FAt - rowsStart)
             Unreadable(what);
@@ -329,7 +364,10 @@ public:
 
     void Rest(TFileContents &file)
     {
-        file.Crystal.FromFileLine(Line());
+        // Taken as "no crystal", an unreadable line would lose 2d with the
+        // next save.
+        if (!file.Crystal.FromFileLine(Line()))
+            Unreadable(tr("Unreadable crystal line."));
         file.Planck = Block(tr("Unreadable Planck table."));
         file.Moseley = Block(tr("Unreadable Moseley table."));
         for (TZoomWindow &zoom : file.View.Zoom)
@@ -349,10 +387,18 @@ public:
         if (evaluations < 0)
             Unreadable(tr("Unreadable evaluation block."));
         // A record the evaluations cannot read costs only that record, so a
-        // block that ends early keeps the records it has.
+        // block that ends early keeps the records it has, and a line too long
+        // for a record is left out.
         QByteArrayView record;
-        for (int e = 0; e < evaluations && NextLine(record); ++e)
+        bool tooLong = false;
+        for (int e = 0; e < evaluations && NextLine(record, true, &tooLong); ++e) {
+            if (std::exchange(tooLong, false))
+                continue;
+            // Each record held costs a string of its own, also an empty one.
+            if (file.View.EvaluationRecords.size() == MaxEvaluations)
+                Unreadable(tr("Unreadable evaluation block."));
             file.View.EvaluationRecords << DecodeWindows1252(record);
+        }
     }
 
     // Reads the file up to its scan lines, and on when `whole`.
@@ -365,6 +411,15 @@ public:
         for (QString &header : file.Headers)
             header = Header();
         file.Rates = Block(tr("Unreadable data block."));
+        // Every row from the first angle on is created: an angle no
+        // goniometer reaches is a broken header, not a reason to show a grid
+        // of absurd angles or to allocate millions of empty rows.
+        if (file.Rates.Rows > 0) {
+            TChannel angle;
+            ReadHeaderFrom(angle, file.Headers[0]);
+            if (!IsGoniometerAngle(angle.Min()))
+                Unreadable(tr("Unreadable angle header."));
+        }
         for (size_t j = 0; j < file.Rates.Columns.size(); ++j)
             file.Scans.push_back(Scan());
         if (whole)
@@ -376,12 +431,6 @@ private:
     const QByteArray FBytes;
     qsizetype FAt = 0;  // where the next line starts
 };
-
-void ReadHeaderFrom(TChannel &channel, QString text)
-{
-    QTextStream in(&text, QIODevice::ReadOnly);
-    channel.ReadHeader(in);
-}
 
 void CopyValues(const TBlock &block, int column, TChannel &target)
 {
@@ -491,6 +540,50 @@ TLoadReport Apply(TFileContents &file, TMeasurement &m, TMeasurementView &view)
     return report;
 }
 
+[[noreturn]] void RaiseSystemError(const QString &fileName, int error)
+{
+    throw EMeasurementFileError(fileName, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+[[noreturn]] void RaiseNotRegular(const QString &fileName)
+{
+    throw EMeasurementFileError(fileName, TFileTexts::tr("This is not a regular file."));
+}
+
+// Opens a file for reading only when it is a regular one: opening a FIFO
+// blocks until somebody writes into it, and a device may never end. The
+// descriptor is opened without blocking and checked again, in case the name
+// was replaced in between.
+void OpenRegularFile(QFile &file, const QString &fileName)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        RaiseSystemError(fileName, errno);
+    if (!S_ISREG(info.st_mode))
+        RaiseNotRegular(fileName);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        RaiseSystemError(fileName, errno);
+    auto fail = [&](int error) {
+        ::close(fd);
+        if (error == 0)
+            RaiseNotRegular(fileName);
+        RaiseSystemError(fileName, error);
+    };
+    if (::fstat(fd, &info) != 0)
+        fail(errno);
+    if (!S_ISREG(info.st_mode))
+        fail(0);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        fail(errno);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw EMeasurementFileError(fileName, file.errorString());
+    }
+}
+
 } // namespace
 
 EMeasurementFileError::EMeasurementFileError(const QString &fileName, const QString &reason)
@@ -581,14 +674,18 @@ TLoadReport ReadMeasurement(QIODevice &device, TMeasurement &measurement, TMeasu
         throw;
     }
     measurement.EndChannelUpdate(chgValues);
+    // The angle axis takes its final range only as the notifications
+    // resume (a header may ask for an automatic range); the wavelength axis
+    // derived from it before would be saved with a range that the next load
+    // derives differently.
+    measurement.DeriveWavelengthRange();
     measurement.SetModified(keptModified);
     return report;
 }
 
 TLoadReport LoadMeasurementFile(const QString &fileName, TMeasurement &measurement, TMeasurementView &view)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EMeasurementFileError(fileName, file.errorString());
+    QFile file;
+    OpenRegularFile(file, fileName);
     return ReadMeasurement(file, measurement, view, fileName);
 }

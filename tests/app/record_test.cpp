@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int PatienceMs = 60000;  // generous: the machine may be loaded
@@ -208,6 +210,21 @@ TEST(Record, RefusesWhatItCannotDo)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a measurement\r\n");
     }
+    // Opening a FIFO would block until somebody writes into it.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.ovx"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString noCrystal = dir.filePath(QStringLiteral("no-crystal.ovx"));
+    {
+        TMeasurement m;
+        m.ApplyCrystal(NaClSpacing, emMolybdenum);
+        SaveMeasurementFile(noCrystal, m, {});
+        QFile file(noCrystal);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll().replace("\r\n564.02 1\r\n", "\r\nabc def\r\n");
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
     const QString out = dir.filePath(QStringLiteral("new.ovx"));
     const QString noPort = QStringLiteral("/dev/zarn-no-such-port");
     const struct {
@@ -233,6 +250,10 @@ TEST(Record, RefusesWhatItCannotDo)
         {{QStringLiteral("info"), dir.filePath(QStringLiteral("missing.ovx"))}, 1, "Unable to open file"},
         {{QStringLiteral("info"), garbage}, 1, "Invalid File Format."},
         {{QStringLiteral("export"), garbage}, 1, "Invalid File Format."},
+        {{QStringLiteral("info"), fifo}, 1, "This is not a regular file."},
+        {{QStringLiteral("export"), fifo}, 1, "This is not a regular file."},
+        {{QStringLiteral("info"), dir.path()}, 1, "This is not a regular file."},
+        {{QStringLiteral("info"), noCrystal}, 1, "Unreadable crystal line."},
         {{QStringLiteral("export"), existing, QStringLiteral("--tab"), QStringLiteral("Laue")}, 2, "unknown tab 'Laue'"},
         {{QStringLiteral("export"), existing, QStringLiteral("--format"), QStringLiteral("xls")}, 2, "unknown format 'xls'"},
     };

@@ -20,6 +20,7 @@
 #include "ZarnSerial.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFile>
@@ -37,6 +38,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -827,6 +830,35 @@ TEST_F(WindowTest, FailedFreshOpenSaysSoAndClears)
     EXPECT_DOUBLE_EQ(m.Crystal.Spacing(), 0) << "a failed load clears as F4 does";
     EXPECT_EQ(Window->windowTitle(), QStringLiteral("Zarn Apparatus"));
     EXPECT_FALSE(Window->IsModified());
+}
+
+// A FIFO would block the window until somebody writes into it; a crystal
+// line read as "no crystal" would lose 2d with the next save. Both are
+// refused like any unreadable file.
+TEST_F(WindowTest, FilesThatCannotBeReadAreRefusedWithMessage9)
+{
+    const QString fifo = Dir.filePath(QStringLiteral("fifo.ovx"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString noCrystal = Dir.filePath(QStringLiteral("no-crystal.ovx"));
+    {
+        TMeasurement other;
+        RecordScan(other, 2.0, 7);
+        other.ApplyCrystal(564.02, 1);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        WriteMeasurement(buffer, other, TMeasurementView{});
+        QFile file(noCrystal);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(buffer.data()).replace("\r\n564.02 1\r\n", "\r\nabc def\r\n"));
+    }
+    for (const QString &path : {fifo, noCrystal}) {
+        SCOPED_TRACE(path.toStdString());
+        const int asked = int(Answers.Requests().size());
+        Window->LoadMeasurement(path, false);
+        EXPECT_EQ(MessageNumbers(Answers).mid(asked), QList<int>{msgCannotOpenFile});
+        EXPECT_EQ(Window->Measurement().FRateChannels.Count(), 0);
+        EXPECT_FALSE(Window->IsModified());
+    }
 }
 
 TEST_F(WindowTest, OpenCommandBeforeStartLoadsTheFileInsteadOfIdentifying)

@@ -29,20 +29,25 @@ TEST(CrystalSettings, FileLineRoundTripAndUnreadableFields)
     crystal.SetEnergyMode(emMolybdenum);
     EXPECT_EQ(crystal.ToFileLine(), QStringLiteral("564.02 1"));
 
-    const struct { const char *line; double spacing; int mode; } cases[] = {
-        {"564.02 1", 564.02, 1},
-        {"402.7 2", 402.7, 2},
-        {"0 2", 0, 0},          // no crystal forces the angular representation
-        {"abc 1", 0, 0},
-        {"564.02 x", 564.02, 0},
-        {"564.02 7", 564.02, 0},
-        {"", 0, 0},
+    // What cannot be read counts as 0, and the line says it was unreadable.
+    const struct { const char *line; double spacing; int mode; bool readable; } cases[] = {
+        {"564.02 1", 564.02, 1, true},
+        {"402.7 2", 402.7, 2, true},
+        {"402.7\t2", 402.7, 2, true},
+        {"0 2", 0, 0, true},          // no crystal forces the angular representation
+        {"564.02 7", 564.02, 0, true},  // an unknown representation is the angular one
+        {"abc 1", 0, 0, false},
+        {"abc def", 0, 0, false},
+        {"NAN 1", 0, 0, false},
+        {"564.02 x", 564.02, 0, false},
+        {"564.02", 564.02, 0, false},
+        {"", 0, 0, false},
     };
     for (const auto &c : cases) {
         TCrystalSettings read;
         read.SetSpacing(100);
         read.SetEnergyMode(2);
-        read.FromFileLine(QString::fromLatin1(c.line));
+        EXPECT_EQ(read.FromFileLine(QString::fromLatin1(c.line)), c.readable) << c.line;
         EXPECT_DOUBLE_EQ(read.Spacing(), c.spacing) << c.line;
         EXPECT_EQ(read.EnergyMode(), c.mode) << c.line;
     }

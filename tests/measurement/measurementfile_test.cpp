@@ -17,7 +17,9 @@
 #include <csignal>
 #include <functional>
 #include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,6 +161,65 @@ void LimitMemory()
     const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
     rlimit limit{room, room};
     setrlimit(RLIMIT_AS, &limit);
+}
+
+// The file with line `line` (0 is the magic) replaced by `record`; the line
+// ends stay as they were.
+QByteArray WithLine(const QByteArray &file, int line, const QByteArray &record)
+{
+    QList<QByteArray> lines = file.split('\n');
+    lines[line] = lines[line].endsWith('\r') ? record + '\r' : record;
+    return lines.join('\n');
+}
+
+// The line of the fields of channel header `header` (0 angle, 1 wavelength,
+// 2 energy, 3 rate template).
+int HeaderFieldsLine(int header)
+{
+    return 4 + 4 * header;
+}
+
+// The bytes a save writes after loading `bytes` into a fresh measurement.
+QByteArray Resaved(const QByteArray &bytes)
+{
+    TMeasurement m;
+    TMeasurementView view;
+    Read(bytes, m, view);
+    return Written(m, view);
+}
+
+// The first line in which two files differ, with both versions; empty when
+// they are the same.
+std::string FirstDifference(const QByteArray &a, const QByteArray &b)
+{
+    const QList<QByteArray> x = a.split('\n'), y = b.split('\n');
+    for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i)
+        if (x.value(i) != y.value(i))
+            return "line " + std::to_string(i) + ": " + x.value(i).trimmed().toStdString() + " -> "
+                   + y.value(i).trimmed().toStdString();
+    return {};
+}
+
+// The peak memory of the process so far, in kB.
+long PeakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+bool WriteRepeated(const QString &path, const QByteArray &head, char fill, qint64 count, const QByteArray &tail)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size())
+        return false;
+    const QByteArray chunk(1 << 20, fill);
+    for (qint64 left = count; left > 0; left -= chunk.size()) {
+        const qint64 n = std::min<qint64>(left, chunk.size());
+        if (file.write(chunk.constData(), n) != n)
+            return false;
+    }
+    return file.write(tail) == tail.size();
 }
 
 void PlayTwoScans(TMeasurement &m)
@@ -540,6 +601,87 @@ TEST(MeasurementFile, HeadersClaimingMoreThanTheFileHoldsAreRefused)
     }
 }
 
+// The bound that a load in addition puts on the file's first angle holds
+// for a fresh load as well.
+TEST(MeasurementFile, FirstAnglesNoGoniometerReachesAreRefused)
+{
+    TMeasurement source;
+    PlayTwoScans(source);
+    const QByteArray good = Written(source);
+    const struct {
+        const char *record;
+        bool loads;
+    } cases[] = {
+        {"-360 4.6 0.1 0 1 0 0 1 0 0 0 0", true},
+        {"360 4.6 0.1 0 1 0 0 1 0 0 0 0", true},
+        {"61.5 0 10 0 1 0 0 1 0 0 0 0", true},
+        {"1e8 -1e8 0.1 0 1 0 0 1 0 0 0 0", false},
+        {"-1E8 4.6 0.1 0 1 0 0 1 0 0 0 0", false},
+        {"360.5 4.6 0.1 0 1 0 0 1 0 0 0 0", false},
+        {"-361 4.6 0.1 0 1 0 0 1 0 0 0 0", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.record);
+        const QByteArray bytes = WithLine(good, HeaderFieldsLine(0), c.record);
+        TMeasurement m;
+        m.ClearChannels();
+        TMeasurementView view;
+        const QString before = Dump(m, view);
+        if (c.loads) {
+            EXPECT_NO_THROW(Read(bytes, m, view));
+            EXPECT_EQ(m.FirstAngle(), QByteArray(c.record).split(' ')[0].toDouble());
+            continue;
+        }
+        try {
+            Read(bytes, m, view);
+            ADD_FAILURE() << "loaded with angles " << m.FirstAngle();
+        } catch (const EMeasurementFileError &e) {
+            EXPECT_EQ(e.Reason(), QStringLiteral("Unreadable angle header."));
+        }
+        EXPECT_EQ(Dump(m, view), before);
+    }
+}
+
+// What loads saves the same bytes on every further round: the second save
+// equals the first. The golden files, and damaged headers that make derived
+// ranges move after loading (an automatic range of the angle axis, a range
+// far from the angles, a broken field).
+TEST(MeasurementFile, EveryFileThatLoadsSettlesAfterOneSave)
+{
+    std::vector<std::pair<std::string, QByteArray>> cases;
+    for (const QString &name : QDir(CaseFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!QFileInfo::exists(CaseFolder() + QLatin1Char('/') + name + QStringLiteral("/error.txt")))
+            cases.emplace_back(name.toStdString(), ReadAll(CaseFolder() + QLatin1Char('/') + name + QStringLiteral("/input.ovx")));
+    const QByteArray good = ReadAll(CaseFolder() + QStringLiteral("/two-scans/input.ovx"));
+    ASSERT_FALSE(good.isEmpty());
+    const struct {
+        int header;
+        const char *record;
+    } damaged[] = {
+        {0, "2 9 1 0 100   1 0 0 0 0"},
+        {0, "4 1000 0.1 0 1 1 9 1"},
+        {0, "61.5 0 10 0 9 2 0 0 5 0 0 0"},
+        {0, "-5 -3 0.1 0 9 1 3 0 -1 0 1 0"},
+        {0, "4 4.6 0.1 0 1 1 0 1 0 0 0 1"},
+        {0, "4 -3 10 0 0 1 0 1 5 1 0 0"},
+        {1, "0 45 10 0 1 1 0 1 0 0 0 0"},
+        {1, "x 1E8 NAN 5 100 2"},
+        {2, "10 40 10 0 1 1 0 1 5 0 0 1"},
+        {3, "-0.0001 152 50 0 0 1 0 1 0 0 1 1"},
+        {3, "100 -3 -1 0 0 2 1 1 0 0 1 0"},
+    };
+    for (const auto &d : damaged)
+        cases.emplace_back(std::to_string(d.header) + ": " + d.record, WithLine(good, HeaderFieldsLine(d.header), d.record));
+
+    for (const auto &[name, input] : cases) {
+        SCOPED_TRACE(name);
+        const QByteArray first = Resaved(input);
+        const QByteArray second = Resaved(first);
+        EXPECT_EQ(FirstDifference(first, second), "");
+        EXPECT_EQ(FirstDifference(first, Resaved(second)), "");
+    }
+}
+
 TEST(MeasurementFile, LoadInAdditionReadsNothingBehindTheScanLines)
 {
     TMeasurement source;
@@ -557,6 +699,22 @@ TEST(MeasurementFile, LoadInAdditionReadsNothingBehindTheScanLines)
     EXPECT_THROW(Read(cut, fresh, view), EMeasurementFileError) << "a fresh load needs the whole file";
 }
 
+// A device without end: zeros without a line end.
+class TEndlessDevice final : public QIODevice
+{
+public:
+    TEndlessDevice() { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 size) override
+    {
+        std::memset(data, 0, size_t(size));
+        return size;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+};
+
 TEST(MeasurementFile, WrongMagicIsInvalidFileFormat)
 {
     TMeasurement m;
@@ -573,8 +731,9 @@ TEST(MeasurementFile, WrongMagicIsInvalidFileFormat)
     const int result = InChild([&] {
         LimitMemory();
         alarm(120);
+        TEndlessDevice endless;
         try {
-            LoadMeasurementFile(QStringLiteral("/dev/zero"), m, view);
+            ReadMeasurement(endless, m, view);
         } catch (const EMeasurementFileError &e) {
             return e.Reason() == QStringLiteral("Invalid File Format.") ? 0 : 3;
         } catch (...) {
@@ -583,6 +742,132 @@ TEST(MeasurementFile, WrongMagicIsInvalidFileFormat)
         return 1;
     });
     EXPECT_EQ(result, 0) << "1: accepted, 2: ran out of memory, 3: another reason";
+}
+
+// Opening a FIFO blocks until somebody writes into it, a device may never
+// end: only regular files are opened. Each load runs in a child process that
+// an alarm ends if it blocks.
+TEST(MeasurementFile, OnlyRegularFilesAreOpened)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.ovx"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString good = dir.filePath(QStringLiteral("good.ovx"));
+    {
+        TMeasurement source;
+        PlayTwoScans(source);
+        ASSERT_TRUE(WriteAll(good, Written(source)));
+    }
+    const QString link = dir.filePath(QStringLiteral("link.ovx"));
+    ASSERT_TRUE(QFile::link(good, link));
+    const QString fifoLink = dir.filePath(QStringLiteral("fifo-link.ovx"));
+    ASSERT_TRUE(QFile::link(fifo, fifoLink));
+
+    const struct {
+        QString path;
+        const char *reason;  // nullptr: it loads
+    } cases[] = {
+        {fifo, "This is not a regular file."},
+        {fifoLink, "This is not a regular file."},
+        {QStringLiteral("/dev/zero"), "This is not a regular file."},
+        {QStringLiteral("/dev/null"), "This is not a regular file."},
+        {dir.path(), "This is not a regular file."},
+        {dir.filePath(QStringLiteral("missing.ovx")), "No such file or directory"},
+        {good, nullptr},
+        {link, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const int result = InChild([&] {
+            alarm(60);
+            TMeasurement m;
+            TMeasurementView view;
+            try {
+                LoadMeasurementFile(c.path, m, view);
+            } catch (const EMeasurementFileError &e) {
+                if (!c.reason)
+                    return 3;
+                return e.Reason() == QString::fromLatin1(c.reason) && e.FileName() == c.path ? 0 : 4;
+            }
+            return c.reason ? 1 : m.FRateChannels.Count() == 2 ? 0 : 5;
+        });
+        EXPECT_EQ(result, 0) << "-1: blocked, 1: accepted, 3: refused, 4: another reason, 5: read wrong";
+    }
+}
+
+// Every record but the rows of a data block has a bounded length. A file
+// with a line longer than any record is refused before it costs more than
+// its size, however long the line; a longer evaluation line is left out,
+// and a block's token too long for a number is a missing value. Each case
+// runs in a child process that measures its peak memory.
+TEST(MeasurementFile, LongLinesCostNoMoreThanTheirSize)
+{
+    QTemporaryDir dir;
+    TMeasurement source;
+    PlayTwoScans(source);
+    source.ApplyCrystal(NaClSpacing, emMolybdenum);
+    TMeasurementView sourceView;
+    sourceView.EvaluationRecords = QStringList{QStringLiteral("13 0 C2 5 6 1.5 2.5"), QStringLiteral("13 0 C3 5 6 2 3")};
+    const QByteArray good = Written(source, sourceView);
+    auto upTo = [&](const char *text) { return good.left(good.indexOf(text)); };
+    auto from = [&](const char *text) { return good.mid(good.indexOf(text)); };
+    const QByteArray tooLong = "A line is longer than any record of a measurement file.";
+    constexpr qint64 Long = 32 << 20;
+
+    const struct {
+        const char *name;
+        QByteArray head;
+        char fill;
+        QByteArray tail;
+        QByteArray reason;  // empty: it loads
+    } cases[] = {
+        {"NUL bytes behind the magic", "OV01\n", '\0', "", tooLong},
+        {"a long quantity", upTo("\r\nn&l\r\n") + "\r\n", 'q', from("\r\nn&l\r\n"), tooLong},
+        {"a long crystal line", upTo("564.02 1") + "564.02 1 ", ' ', from("\r\n2 2\r\n"), tooLong},
+        {"a long status line", upTo("\r\n2\r\n13 0 C2") + " ", 's', from("\r\n2\r\n13 0 C2"), tooLong},
+        {"a long evaluation", upTo("\r\n2\r\n13 0 C2") + "\r\n3\r\n13 0 C2 5 6 1.5 2.5\r\n", 'e',
+         "\r\n13 0 C3 5 6 2 3\r\n", ""},
+        {"a long token in the rate block", upTo("142\t8.2\t") + "142\t", '7', from("\t\r\n143\t"), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("long.ovx"));
+        ASSERT_TRUE(WriteRepeated(path, c.head, c.fill, Long, c.tail));
+        const qint64 size = QFileInfo(path).size();
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const int result = InChild([&] {
+            close(pipeFds[0]);
+            const long before = PeakKb();
+            TMeasurement m;
+            TMeasurementView view;
+            int outcome = 0;
+            try {
+                LoadMeasurementFile(path, m, view);
+                if (!c.reason.isEmpty())
+                    outcome = 1;
+                else if (QByteArray(c.name).contains("evaluation"))
+                    outcome = view.EvaluationRecords == QStringList{QStringLiteral("13 0 C2 5 6 1.5 2.5"),
+                                                                      QStringLiteral("13 0 C3 5 6 2 3")} ? 0 : 4;
+                else
+                    outcome = !m.FRateChannels.Channel(1)->HasValueAt(2) && m.FRateChannels.Channel(1)->HasValueAt(4)
+                                  ? 0 : 4;
+            } catch (const EMeasurementFileError &e) {
+                outcome = e.Reason().toLatin1() == c.reason ? 0 : 3;
+            }
+            const long grown = (PeakKb() - before) * 1024;
+            if (write(pipeFds[1], &grown, sizeof grown) != sizeof grown)
+                return 5;
+            return outcome;
+        });
+        close(pipeFds[1]);
+        long grown = -1;
+        EXPECT_EQ(read(pipeFds[0], &grown, sizeof grown), ssize_t(sizeof grown));
+        close(pipeFds[0]);
+        EXPECT_EQ(result, 0) << "1: accepted, 3: another reason, 4: read wrong";
+        EXPECT_LT(grown, size * 2) << "peak memory grew by " << grown / 1e6 << " MB for a file of " << size / 1e6
+                                       << " MB";
+    }
 }
 
 TEST(MeasurementFile, FailingDeviceReportsTheFailure)
