@@ -1,8 +1,9 @@
 // Saving and loading a large measurement file, measured against what the
 // bytes cost at the least: reading the file and converting every number in
 // it with std::from_chars. Goals: load within 2 times that floor, save within
-// 3 times, and the loaded measurement within 2 times the raw size of its
-// values (8 bytes per value).
+// 3 times, the loaded measurement within 2 times the raw size of its values
+// (8 bytes per value), and refusing a file that is one long line within 2
+// times its size.
 #include "Measurement.h"
 #include "MeasurementFile.h"
 
@@ -20,11 +21,18 @@
 #include <malloc.h>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int Columns = 100;
 constexpr int Rows = 6000;
 constexpr double LoadGoal = 2, SaveGoal = 3, MemoryGoal = 2;
+// A file that is one long line costs no more than twice its size to refuse.
+constexpr int LongLineMegabytes = 256;
+constexpr double RefusalGoal = 2;
 
 // Rates as a scan gives them: counts per gate time, some gate times not a
 // whole divisor, so that values carry all ten digits.
@@ -149,6 +157,40 @@ size_t HeapInUse()
     return info.uordblks + info.hblkhd;
 }
 
+// The peak memory that refusing a file of "OV01" and a long line of NUL
+// bytes costs, in bytes: measured in a child process, whose peak starts at
+// what it inherits. -1 when the child failed.
+long RefusalPeak(const QString &path)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const long before = usage.ru_maxrss;
+        bool refused = false;
+        try {
+            Load(path);
+        } catch (const EMeasurementFileError &) {
+            refused = true;
+        }
+        getrusage(RUSAGE_SELF, &usage);
+        const long grown = refused ? (usage.ru_maxrss - before) * 1024 : -1;
+        _exit(write(fds[1], &grown, sizeof grown) == sizeof grown ? 0 : 1);
+    }
+    close(fds[1]);
+    long grown = -1;
+    if (child < 0 || read(fds[0], &grown, sizeof grown) != sizeof grown)
+        grown = -1;
+    close(fds[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return grown;
+}
+
 int Summary()
 {
     TFixture &f = Fixture();
@@ -194,6 +236,23 @@ int Summary()
     std::printf("       %7.1f ms of it writing the records into memory (%.2f x floor)\n", write * 1e3, write / floor);
     std::printf("memory of the loaded measurement: %.1f MB = %.2f x its values' raw size (%.1f MB), goal <= %.0f -> %s\n",
                 held / 1e6, held / raw, raw / 1e6, MemoryGoal, held / raw <= MemoryGoal ? "met" : "NOT MET");
+
+    const QString nul = f.Dir.filePath(QStringLiteral("nul.ovx"));
+    {
+        QFile file(nul);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write("OV01\n");
+            const QByteArray chunk(1 << 20, '\0');
+            for (int i = 0; i < LongLineMegabytes; ++i)
+                file.write(chunk);
+        }
+    }
+    const double size = double(QFile(nul).size());
+    const long peak = RefusalPeak(nul);
+    QFile::remove(nul);
+    std::printf("refusing \"OV01\" and %d MB of NUL bytes: peak memory %.1f MB = %.2f x the file, goal <= %.0f -> %s\n",
+                LongLineMegabytes, peak / 1e6, peak / size, RefusalGoal,
+                peak >= 0 && peak / size <= RefusalGoal ? "met" : "NOT MET");
     return 0;
 }
 

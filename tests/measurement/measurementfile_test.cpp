@@ -870,6 +870,36 @@ TEST(MeasurementFile, LongLinesCostNoMoreThanTheirSize)
     }
 }
 
+// Each evaluation record held costs a string of its own, short as its line
+// may be: a file of a million one-byte records would cost many times its
+// size. A diagram holds far fewer.
+TEST(MeasurementFile, EvaluationBlocksHoldABoundedNumberOfRecords)
+{
+    TMeasurement source;
+    PlayTwoScans(source);
+    const QByteArray good = Written(source);
+    ASSERT_TRUE(good.endsWith("\r\n0\r\n"));
+    const int bound = 1 << 16;
+    for (const int records : {bound, bound + 1}) {
+        SCOPED_TRACE(records);
+        const QByteArray bytes =
+            good.left(good.size() - 3) + QByteArray::number(records) + "\r\n" + QByteArray("1\r\n").repeated(records);
+        TMeasurement m;
+        TMeasurementView view;
+        if (records <= bound) {
+            EXPECT_NO_THROW(Read(bytes, m, view));
+            EXPECT_EQ(view.EvaluationRecords.size(), records);
+            continue;
+        }
+        try {
+            Read(bytes, m, view);
+            ADD_FAILURE() << "accepted";
+        } catch (const EMeasurementFileError &e) {
+            EXPECT_EQ(e.Reason(), QStringLiteral("Unreadable evaluation block."));
+        }
+    }
+}
+
 TEST(MeasurementFile, FailingDeviceReportsTheFailure)
 {
     TMeasurement m;
