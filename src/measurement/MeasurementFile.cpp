@@ -405,7 +405,8 @@ public:
     TFileContents Read(bool whole)
     {
         QByteArrayView magic;
-        if (!NextLine(magic) || magic != Magic.toLatin1())
+        bool tooLong = false;
+        if (!NextLine(magic, true, &tooLong) || tooLong || magic != Magic.toLatin1())
             Unreadable(tr("Invalid File Format."));
         TFileContents file;
         for (QString &header : file.Headers)

@@ -179,10 +179,13 @@ int HeaderFieldsLine(int header)
     return 4 + 4 * header;
 }
 
-// The bytes a save writes after loading `bytes` into a fresh measurement.
-QByteArray Resaved(const QByteArray &bytes)
+// The bytes a save writes after loading `bytes` into a fresh measurement,
+// or into one that held a crystal before, as the window's does after F4.
+QByteArray Resaved(const QByteArray &bytes, bool crystalBefore = false)
 {
     TMeasurement m;
+    if (crystalBefore)
+        m.ApplyCrystal(LiFSpacing, emCopper);
     TMeasurementView view;
     Read(bytes, m, view);
     return Written(m, view);
@@ -673,13 +676,14 @@ TEST(MeasurementFile, EveryFileThatLoadsSettlesAfterOneSave)
     for (const auto &d : damaged)
         cases.emplace_back(std::to_string(d.header) + ": " + d.record, WithLine(good, HeaderFieldsLine(d.header), d.record));
 
-    for (const auto &[name, input] : cases) {
-        SCOPED_TRACE(name);
-        const QByteArray first = Resaved(input);
-        const QByteArray second = Resaved(first);
-        EXPECT_EQ(FirstDifference(first, second), "");
-        EXPECT_EQ(FirstDifference(first, Resaved(second)), "");
-    }
+    for (const auto &[name, input] : cases)
+        for (const bool crystalBefore : {false, true}) {
+            SCOPED_TRACE(name + (crystalBefore ? ", loaded where a crystal was set" : ""));
+            const QByteArray first = Resaved(input, crystalBefore);
+            const QByteArray second = Resaved(first, crystalBefore);
+            EXPECT_EQ(FirstDifference(first, second), "");
+            EXPECT_EQ(FirstDifference(first, Resaved(second, crystalBefore)), "");
+        }
 }
 
 TEST(MeasurementFile, LoadInAdditionReadsNothingBehindTheScanLines)
@@ -719,11 +723,13 @@ TEST(MeasurementFile, WrongMagicIsInvalidFileFormat)
 {
     TMeasurement m;
     TMeasurementView view;
-    try {
-        Read("OV011\r\n", m, view);
-        FAIL();
-    } catch (const EMeasurementFileError &e) {
-        EXPECT_EQ(e.Reason(), QStringLiteral("Invalid File Format."));
+    for (const QByteArray &bytes : {QByteArray("OV011\r\n"), QByteArray("OV01") + QByteArray(1 << 20, ' ') + "\r\n"}) {
+        try {
+            Read(bytes, m, view);
+            ADD_FAILURE() << bytes.left(10).toStdString();
+        } catch (const EMeasurementFileError &e) {
+            EXPECT_EQ(e.Reason(), QStringLiteral("Invalid File Format."));
+        }
     }
     // A device without end and without line ends is refused by its first
     // bytes. A reader that reads on takes minutes to fill the memory it may
