@@ -271,15 +271,15 @@ bool ReadPlainNumber(const char *Begin, const char *End, double &Value)
     return result.ec == std::errc() && result.ptr == End && std::isfinite(Value);
 }
 
+// No number is written with that many characters; reading a longer token
+// as text would cost several times its size.
+constexpr std::ptrdiff_t MaxNumberLength = 1024;
+
 // A value of a data block: ParseNumber, with a short way for the plain
 // numbers that blocks hold (a data block of a large measurement has a
 // million of them) and without an exception for the "NAN" of a hole or
 // anything else that is no number. Plain: the token has only characters of
 // plain numbers.
-// No number is written with that many characters; reading a longer token
-// as text would cost several times its size.
-constexpr std::ptrdiff_t MaxNumberLength = 1024;
-
 bool ReadBlockNumber(const char *Begin, const char *End, bool Plain, double &Value)
 {
     if (End - Begin > MaxNumberLength)
