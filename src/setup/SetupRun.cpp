@@ -146,11 +146,10 @@ bool TSetupRun::ChooseTarget()
 bool TSetupRun::CheckFileEntries()
 {
     // Every entry is checked before anything changes, so that a script that
-    // reaches outside the folders is refused as a whole.
+    // reaches outside the folders is refused as a whole. Entries ignored now
+    // are checked too: uninstallation deletes what they name.
     for (const TFileEntry &entry : FileEntries(FScript)) {
-        if (entry.Ignored)
-            continue;
-        if (!entry.Delete && !ScriptPathLevels(entry.Source)) {
+        if (!entry.Delete && !entry.Ignored && !ScriptPathLevels(entry.Source)) {
             Show(MsgCannotRead, entry.Source);
             return false;
         }
