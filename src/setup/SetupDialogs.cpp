@@ -31,11 +31,19 @@ void CentreOnScreen(QWidget *window)
 
 TSetupDialogs::TSetupDialogs() : FBackground(new TBackgroundWindow) {}
 
+QWidget *TSetupDialogs::Owner() const
+{
+    // Over the full-screen background, dialogs must belong to it, or a window
+    // manager may keep them behind it.
+    return FBackground->isVisible() ? FBackground : nullptr;
+}
+
 TSetupDialogs::~TSetupDialogs()
 {
     delete FProgress;
     delete FBackground;
 }
+
 
 void TSetupDialogs::ShowBackground(const QString &title, int language)
 {
@@ -46,7 +54,7 @@ void TSetupDialogs::ShowBackground(const QString &title, int language)
 
 TLanguageChoice TSetupDialogs::ChooseLanguage(const QList<int> &available)
 {
-    QDialog dialog;
+    QDialog dialog(Owner());
     dialog.setObjectName(QStringLiteral("LanguageDialog"));
     dialog.setWindowTitle(QStringLiteral("Setup"));
     auto *layout = new QVBoxLayout(&dialog);
@@ -79,7 +87,7 @@ TLanguageChoice TSetupDialogs::ChooseLanguage(const QList<int> &available)
 std::optional<QString> TSetupDialogs::AskTargetDirectory(int language, const QString &proposal)
 {
     const TSetupDialogTexts &texts = SetupDialogTexts(language);
-    QDialog dialog;
+    QDialog dialog(Owner());
     dialog.setObjectName(QStringLiteral("TargetDialog"));
     dialog.setWindowTitle(QStringLiteral("Setup"));
     auto *layout = new QVBoxLayout(&dialog);
@@ -108,7 +116,7 @@ std::optional<QString> TSetupDialogs::AskTargetDirectory(int language, const QSt
 bool TSetupDialogs::Message(TMessageBox box, int, int language, const QString &caption, const QString &text)
 {
     const TSetupDialogTexts &texts = SetupDialogTexts(language);
-    QMessageBox message;
+    QMessageBox message(Owner());
     message.setWindowTitle(caption);
     message.setText(text);
     switch (box) {
@@ -144,7 +152,7 @@ void TSetupDialogs::ShowProgress(int language)
 {
     const TSetupDialogTexts &texts = SetupDialogTexts(language);
     delete FProgress;
-    FProgress = new QDialog;
+    FProgress = new QDialog(Owner());
     FProgress->setObjectName(QStringLiteral("ProgressDialog"));
     FProgress->setWindowTitle(QStringLiteral("Setup"));
     FProgress->setModal(false);
@@ -181,7 +189,7 @@ void TSetupDialogs::ShowFinished(int language)
     const TSetupDialogTexts &texts = SetupDialogTexts(language);
     FBackground->raise();
     FBackground->activateWindow();
-    QDialog dialog;
+    QDialog dialog(Owner());
     dialog.setObjectName(QStringLiteral("FinishedDialog"));
     dialog.setWindowTitle(QStringLiteral("Setup"));
     auto *layout = new QVBoxLayout(&dialog);

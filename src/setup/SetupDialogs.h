@@ -28,6 +28,7 @@ public:
     void OpenHelp(const QString &fileName) override;
 
 private:
+    QWidget *Owner() const;
     TBackgroundWindow *FBackground;
     QPointer<QDialog> FProgress;
     QPointer<QLabel> FProgressFile;
