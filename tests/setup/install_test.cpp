@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QThread>
 
@@ -341,4 +342,25 @@ TEST(SetupInstall, LaunchStartsTheProgramWithTheTargetAsData)
         QThread::msleep(100);
     EXPECT_EQ(QString::fromUtf8(ReadFile(marker)), QStringLiteral("1|") + target + QStringLiteral("/a file|"));
     EXPECT_FALSE(Exists(box.Root() + QStringLiteral("/pwned")));
+}
+
+TEST(SetupInstall, AProgramThatIsRunningIsReplaced)
+{
+    // Writing into a running program's file fails on Linux ("text file busy");
+    // the new file takes its place instead, and the running one goes on.
+    TSetupSandbox box;
+    box.Put(QStringLiteral("SETUP.IN2"), Script({QStringLiteral("File 1=sleeper")}));
+    box.Put(QStringLiteral("sleeper"), ReadFile(QStringLiteral("/bin/sleep")));
+    QFile::setPermissions(box.Distribution() + QStringLiteral("/sleeper"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(box.Run({TargetAnswer(box)}).ExitCode, 0);
+    QProcess running;
+    running.start(box.Target() + QStringLiteral("/sleeper"), {QStringLiteral("30")});
+    ASSERT_TRUE(running.waitForStarted());
+    box.Put(QStringLiteral("sleeper"), ReadFile(QStringLiteral("/bin/sleep")) + QByteArray("new"));
+    const TSetupResult result = box.Run({TargetAnswer(box)});
+    EXPECT_EQ(result.ExitCode, 0) << result.Lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ReadFile(box.Target() + QStringLiteral("/sleeper")).endsWith("new"));
+    EXPECT_EQ(running.state(), QProcess::Running);
+    running.kill();
+    running.waitForFinished();
 }
