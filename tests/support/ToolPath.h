@@ -1,7 +1,7 @@
 #pragma once
 // Where an end-to-end test finds one of our executables: the environment
 // variable when it is set (to test an installed build), else the path the
-// build compiled into the test (ZARN_SIM_PATH, ZARN_CLI_PATH, ZARN_PATH).
+// build compiled into the test (ZARN_SIM_PATH, ZARN_CLI_PATH, ZARN_PATH, ZARN_SETUP_PATH).
 #include <QString>
 #include <QtGlobal>
 

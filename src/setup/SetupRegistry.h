@@ -1,0 +1,51 @@
+#pragma once
+// The entries a setup script asks for beyond its files, as they live here:
+// user keys "Software\Org\App\Rest" in the running user's settings store
+// (QSettings(Org, App), group Rest), so the program reads what was written;
+// class keys in the installer's own store, from which the desktop's file
+// types and the entries that open them are made; the uninstall entry in the
+// installer's own store.
+#include "SetupIni.h"
+
+#include <QString>
+
+class QSettings;
+
+class TSetupRegistry
+{
+public:
+    TSetupRegistry(const TSetupIni &script, const QString &target);
+
+    // Write failures of user keys are ignored, as for any profile that cannot take them.
+    void WriteUserKeys();
+    bool WriteClassKeys();
+    // None when "Title" is empty or "Uninstall" begins with "0".
+    bool WriteUninstallEntry(const QString &setupProgram);
+
+    void RemoveUserKeys();
+    bool RemoveClassKeys();
+    void RemoveUninstallEntry();
+
+    // The folder of the installer that an earlier installation's uninstall
+    // entry names; empty when there is none.
+    QString PreviousTarget() const;
+    QString UninstallEntryName() const;
+
+    // The installer's own store (class keys, uninstall entries).
+    static QString SetupStoreOrganisation();
+    static QString SetupStoreApplication();
+
+private:
+    struct TValue
+    {
+        QString Name;
+        QString Text;
+    };
+    QList<TValue> Values(const QString &nameKey, const QString &valueKey, int index) const;
+    const TSetupIni &FScript;
+    QString FTarget;
+};
+
+// Makes the desktop's file types and the entries that open them match the
+// class keys in the installer's store. False when a file cannot be written.
+bool PublishFileTypes(QSettings &store);

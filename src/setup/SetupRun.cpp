@@ -1,0 +1,309 @@
+#include "SetupRun.h"
+
+#include "FileVersion.h"
+#include "ProgramGroups.h"
+#include "SetupDesktop.h"
+#include "SetupPaths.h"
+#include "SetupRegistry.h"
+#include "SetupScript.h"
+#include "SetupTexts.h"
+#include "SetupUi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+const QString IniName = QStringLiteral("SETUP.INI");
+
+QString LanguageScriptName(int language)
+{
+    return QStringLiteral("SETUP.IN") + QString::number(language);
+}
+
+TMessageBox BoxOf(int number)
+{
+    switch (number) {
+    case MsgCannotCreateDirectory:
+    case MsgCannotDelete:
+        return TMessageBox::Warning;
+    case MsgReallyUninstall:
+        return TMessageBox::Question;
+    case MsgOlderVersion:
+        return TMessageBox::StopQuestion;
+    default:
+        return TMessageBox::Error;
+    }
+}
+
+bool IsProgram(const QString &name)
+{
+    return name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+TSetupRun::TSetupRun(TSetupUi &ui, const QString &folder, const QString &program)
+    : FUi(ui), FFolder(folder), FProgram(program)
+{
+}
+
+int TSetupRun::Run(const QString &firstArgument)
+{
+    const QChar mode = firstArgument.isEmpty() ? QChar() : firstArgument.front();
+    if (mode == QLatin1Char('u'))
+        return Uninstall();
+    const int preset = mode >= QLatin1Char('1') && mode <= QLatin1Char('8') ? mode.digitValue() : 0;
+    return Install(preset);
+}
+
+bool TSetupRun::Show(int number, const QString &argument)
+{
+    const int language = IsSetupLanguage(FLanguage) ? FLanguage : SetupGerman;
+    return FUi.Message(BoxOf(number), number, language, SetupString(FCaption + language),
+                       SetupString(number + language, argument));
+}
+
+int TSetupRun::Cancel()
+{
+    Show(MsgCancelled);
+    return 1;
+}
+
+bool TSetupRun::ChooseScript(int presetLanguage)
+{
+    bool fromIni = false;
+    if (IsSetupLanguage(presetLanguage)) {
+        FLanguage = presetLanguage;
+    } else {
+        TSetupIni ini;
+        if (ini.Load(FFolder + QLatin1Char('/') + IniName)) {
+            const int language = ini.ReadInteger(SetupSection, QStringLiteral("Language"), 0);
+            if (IsSetupLanguage(language)) {
+                FLanguage = language;
+                fromIni = true;
+                FScript = ini;
+            }
+        }
+    }
+    if (!FLanguage) {
+        QList<int> available;
+        for (int n = 1; n <= SetupLanguageCount; ++n) {
+            if (QFileInfo(FFolder + QLatin1Char('/') + LanguageScriptName(n)).isFile())
+                available.append(n);
+        }
+        if (available.size() >= 2) {
+            const TLanguageChoice choice = FUi.ChooseLanguage(available);
+            FLanguage = choice.Language;
+            if (!choice.Ok) {
+                Cancel();
+                return false;
+            }
+        } else if (available.size() == 1) {
+            FLanguage = available.first();
+        }
+    }
+    if (fromIni)
+        return true;
+    const QString name = FLanguage ? LanguageScriptName(FLanguage) : IniName;
+    if (!FLanguage || !FScript.Load(FFolder + QLatin1Char('/') + name)) {
+        // The script's language is unknown: the message is in German.
+        FLanguage = SetupGerman;
+        Show(MsgNotFound, name);
+        return false;
+    }
+    return true;
+}
+
+bool TSetupRun::ChooseTarget()
+{
+    const TSetupRegistry registry(FScript, QString());
+    QString proposal = registry.PreviousTarget();
+    if (proposal.isEmpty()) {
+        QString outputDir = FScript.ReadString(SetupSection, QStringLiteral("Output Dir"), QStringLiteral("%s"));
+        outputDir.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        proposal = FormatWithTarget(outputDir, ProgramFilesFolder());
+    }
+    for (;;) {
+        const std::optional<QString> answer = FUi.AskTargetDirectory(FLanguage, proposal);
+        if (!answer) {
+            Cancel();
+            return false;
+        }
+        const std::optional<QString> target = CheckedTargetDirectory(*answer);
+        if (target && CreateDirectoryLevels(*target)) {
+            FTarget = *target;
+            return true;
+        }
+        Show(MsgCannotCreateDirectory, *answer);
+        proposal = *answer;
+    }
+}
+
+bool TSetupRun::CheckFileEntries()
+{
+    // Every entry is checked before anything changes, so that a script that
+    // reaches outside the folders is refused as a whole. Entries ignored now
+    // are checked too: uninstallation deletes what they name.
+    for (const TFileEntry &entry : FileEntries(FScript)) {
+        if (!entry.Delete && !entry.Ignored && !ScriptPathLevels(entry.Source)) {
+            Show(MsgCannotRead, entry.Source);
+            return false;
+        }
+        const auto levels = ScriptPathLevels(entry.Destination);
+        if (!levels || !LevelsStayInside(FTarget, *levels)) {
+            Show(MsgCannotWrite, entry.Destination);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TSetupRun::CopyFiles()
+{
+    bool askOlder = true;
+    for (const TFileEntry &entry : FileEntries(FScript)) {
+        if (entry.Ignored)
+            continue;
+        FUi.SetProgressFile(entry.Destination);
+        const QStringList levels = ScriptPathLevels(entry.Destination).value_or(QStringList());
+        if (levels.isEmpty()) {
+            Show(MsgCannotWrite, entry.Destination);
+            return false;
+        }
+        const QString destination = FTarget + QLatin1Char('/') + levels.join(QLatin1Char('/'));
+        if (entry.Delete) {
+            DeleteFileInside(FTarget, levels);
+            continue;
+        }
+        const QString source = FFolder + QLatin1Char('/') + ScriptPathLevels(entry.Source).value_or(QStringList()).join(QLatin1Char('/'));
+        if (askOlder && IsProgram(entry.Source) && IsProgram(entry.Destination) && QFileInfo(destination).isFile()
+            && IsOlderVersion(ReadFileVersion(source), ReadFileVersion(destination))) {
+            if (!Show(MsgOlderVersion, destination))
+                return false;
+            askOlder = false;
+        }
+        bool readFailed = false;
+        if (!InstallFile(source, FTarget, levels, &readFailed)) {
+            if (readFailed)
+                Show(MsgCannotRead, source);
+            else
+                Show(MsgCannotWrite, destination);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TSetupRun::LaunchAndHelp()
+{
+    const QString launch = FScript.ReadString(SetupSection, QStringLiteral("Launch"), QString(), 256);
+    const QStringList command = CommandWithTarget(launch, FTarget);
+    if (!command.isEmpty()) {
+        // Started directly, never through a shell: the target is data.
+        QProcess::startDetached(command.first(), command.mid(1), FTarget);
+        QThread::sleep(1);
+    }
+    QString help = FScript.ReadString(SetupSection, QStringLiteral("Help"), QString(), 256);
+    if (!help.isEmpty()) {
+        help.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        FUi.OpenHelp(FormatWithTarget(help, FTarget));
+        QThread::sleep(1);
+    }
+}
+
+int TSetupRun::Install(int presetLanguage)
+{
+    FCaption = MsgSetupCaption;
+    if (!ChooseScript(presetLanguage))
+        return 1;
+    FUi.ShowBackground(FScript.ReadString(SetupSection, QStringLiteral("Title")).left(80), FLanguage);
+    if (!ChooseTarget())
+        return 1;
+    if (!CheckFileEntries())
+        return Cancel();
+
+    TSetupRegistry registry(FScript, FTarget);
+    registry.WriteUserKeys();
+    if (!registry.WriteClassKeys() || !registry.WriteUninstallEntry(FProgram)) {
+        Show(MsgRegistryError);
+        return 1;
+    }
+
+    FUi.ShowProgress(FLanguage);
+    const bool copied = CopyFiles();
+    FUi.CloseProgress();
+    if (!copied)
+        return Cancel();
+
+    CreateProgramGroups(FScript, FTarget);
+    FUi.ShowFinished(FLanguage);
+    LaunchAndHelp();
+    return 0;
+}
+
+int TSetupRun::Uninstall()
+{
+    FCaption = MsgUninstallCaption;
+    const QString scriptFile = FFolder + QLatin1Char('/') + IniName;
+    const bool loaded = FScript.Load(scriptFile);
+    FLanguage = loaded ? FScript.ReadInteger(SetupSection, QStringLiteral("Language"), 0) : 0;
+    if (!IsSetupLanguage(FLanguage)) {
+        FLanguage = SetupGerman;
+        Show(MsgNotFound, scriptFile);
+        return 1;
+    }
+    if (!Show(MsgReallyUninstall, FScript.ReadString(SetupSection, QStringLiteral("Title"))))
+        return 1;
+
+    // Only what lies inside the installed folder is deleted; a script that
+    // names anything else is refused before anything is removed.
+    const QList<TFileEntry> entries = FileEntries(FScript);
+    for (const TFileEntry &entry : entries) {
+        const QString part = InstalledPart(entry.Text);
+        const auto levels = ScriptPathLevels(part);
+        if (!levels || !LevelsStayInside(FFolder, *levels)) {
+            Show(MsgCannotWrite, part);
+            return 1;
+        }
+    }
+
+    TSetupRegistry registry(FScript, FFolder);
+    registry.RemoveUserKeys();
+    if (!registry.RemoveClassKeys()) {
+        Show(MsgRegistryError);
+        return 1;
+    }
+    registry.RemoveUninstallEntry();
+
+    for (const TFileEntry &entry : entries) {
+        const QStringList levels = ScriptPathLevels(InstalledPart(entry.Text)).value_or(QStringList());
+        if (levels.size() == 1 && levels.first().compare(IniName, Qt::CaseInsensitive) == 0)
+            continue;
+        if (DeleteFileInside(FFolder, levels) == TDeleteResult::Failed)
+            Show(MsgCannotDelete, FFolder + QLatin1Char('/') + levels.join(QLatin1Char('/')));
+        RemoveEmptyLevels(FFolder, levels);
+    }
+    DeleteProgramGroups(FScript);
+    // The script goes before the folder, so that an emptied folder goes too.
+    DeleteFileInside(FFolder, {IniName});
+    RemoveInstalledFolder();
+    return 0;
+}
+
+void TSetupRun::RemoveInstalledFolder()
+{
+    // Parents go only as far as the installer's own program folder below
+    // ~/.local/opt or /opt, never those folders themselves.
+    const QString base = ProgramFilesBase() + QLatin1Char('/');
+    QString folder = QDir::cleanPath(FFolder);
+    if (!QDir().rmdir(folder))
+        return;
+    for (folder = QFileInfo(folder).absolutePath(); folder.startsWith(base); folder = QFileInfo(folder).absolutePath()) {
+        if (!QDir().rmdir(folder))
+            return;
+    }
+}

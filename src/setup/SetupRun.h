@@ -1,0 +1,39 @@
+#pragma once
+// One run of the installer, from the command line to the exit code:
+// installation from the distribution folder, or with "u" uninstallation of
+// the folder the installer was started from.
+#include "SetupIni.h"
+
+#include <QString>
+
+class TSetupUi;
+
+class TSetupRun
+{
+public:
+    // `folder` is the folder of the running installer, `program` its file name.
+    TSetupRun(TSetupUi &ui, const QString &folder, const QString &program);
+    // 0 after success, 1 after any cancellation or failure.
+    int Run(const QString &firstArgument);
+
+private:
+    int Install(int presetLanguage);
+    int Uninstall();
+    bool ChooseScript(int presetLanguage);
+    bool ChooseTarget();
+    bool CheckFileEntries();
+    bool CopyFiles();
+    void LaunchAndHelp();
+    // Shows message `number` of the present language with the run's caption.
+    bool Show(int number, const QString &argument = QString());
+    int Cancel();
+    void RemoveInstalledFolder();
+
+    TSetupUi &FUi;
+    QString FFolder;
+    QString FProgram;
+    TSetupIni FScript;
+    int FLanguage = 0;
+    int FCaption = 100;
+    QString FTarget;
+};
