@@ -167,6 +167,12 @@ void TSimApparatus::PressScan()
         FinishScan();
         return;
     }
+    if (FIdleLinesSent == 0) {
+        // The scan just ended has not been reported yet: start after that line.
+        FStartRequested = !FStartRequested;
+        return;
+    }
+    FStartRequested = false;
     if (!FQueue.empty()) {
         TScanSettings next = FQueue.front();
         FQueue.pop_front();
@@ -208,6 +214,8 @@ void TSimApparatus::FinishScan()
 {
     FPhase = TPhase::Idle;
     FIdleHeard = 0;
+    FIdleLinesSent = 0;
+    FIdleLinesHeard = 0;
     FMeterElapsed = 0;
     ++FScansCompleted;
     if (FQueue.empty() && FConfig.AutoScan)
@@ -274,7 +282,9 @@ void TSimApparatus::Advance(double seconds)
 
 TWireLine TSimApparatus::NextLine(bool heard)
 {
-    if (FPhase == TPhase::Idle && !FQueue.empty() && FIdleHeard >= FConfig.IdleSeconds)
+    if (FPhase == TPhase::Idle && FStartRequested && FIdleLinesSent > 0)
+        PressScan();
+    else if (FPhase == TPhase::Idle && !FQueue.empty() && FIdleHeard >= FConfig.IdleSeconds && FIdleLinesHeard > 0)
         PressScan();
 
     FValues.State = FPhase == TPhase::Idle ? '0' : FPhase == TPhase::Driving ? '2' : '1';
@@ -313,6 +323,11 @@ TWireLine TSimApparatus::NextLine(bool heard)
             FinishScan();
         else
             StepTo(FStep + 1);
+    }
+    if (FValues.State == '0') {
+        ++FIdleLinesSent;
+        if (heard)
+            ++FIdleLinesHeard;
     }
     if (FPhase == TPhase::Idle && heard)
         FIdleHeard += line.Seconds;

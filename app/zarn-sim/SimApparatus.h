@@ -104,6 +104,12 @@ private:
     bool FHaveScan = false;
     std::deque<TScanSettings> FQueue;
     double FIdleHeard = 0;        // idle time heard since the last scan
+    // Idle lines since the last scan, sent at all and sent to a listener: a
+    // scan starts only after one, so that the end of the previous one (or
+    // the idle state before the first) is on the wire whatever the idle time.
+    int FIdleLinesSent = 0;
+    int FIdleLinesHeard = 0;
+    bool FStartRequested = false; // the SCAN key was pressed before the idle line went out
     int FScansCompleted = 0;
 
     // goniometer

@@ -39,7 +39,9 @@ voltage and current, scan limits and step, gate time, crystal and counter
 angles, counting rate, and during a scan, once per step, "|N(dt)=" with
 the counts of that step's gate time. Scheduled scans wait until somebody has
 had the port open for the idle time; without a listener lines are lost, as
-on a real line (and in unpaced mode the simulation waits).
+on a real line (and in unpaced mode the simulation waits). At least one idle
+line goes out between two scans, also with --idle 0, so the end of every scan
+is seen.
 
 Apparatus:
   --firmware V        firmware version in the identification, three

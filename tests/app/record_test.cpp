@@ -2,6 +2,7 @@
 // measurement file, and the file module, info and export read it back.
 #include "ToolPath.h"
 
+#include "Channels.h"
 #include "Measurement.h"
 #include "MeasurementFile.h"
 #include "NumberText.h"
@@ -193,6 +194,31 @@ TEST(Record, InterruptionSavesTheRunningScan)
     for (int row = 0; row < m.FRateChannels.Channel(0)->Count(); ++row)
         values += m.FRateChannels.Channel(0)->HasValueAt(row);
     EXPECT_GE(values, 3);
+}
+
+TEST(Record, ScansWithoutIdleTimeStillGetAColumnEach)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("repeated.ovx"));
+    TSimulator sim({QStringLiteral("--unpaced"), QStringLiteral("--seed"), QStringLiteral("3"), QStringLiteral("--idle"),
+                    QStringLiteral("0"), QStringLiteral("--auto-scan"), QStringLiteral("--scan"),
+                    QStringLiteral("U=35,I=1,b1=10,b2=11,db=0.1,dt=1")});
+    ASSERT_TRUE(sim.Port.startsWith(QLatin1String("/dev/")));
+    const TRun record = RunCli({QStringLiteral("record"), QStringLiteral("--port"), sim.Port, QStringLiteral("--out"),
+                                file, QStringLiteral("--scans"), QStringLiteral("3")});
+    ASSERT_EQ(record.ExitCode, 0) << record.Err.toStdString();
+
+    TMeasurement m;
+    TMeasurementView view;
+    LoadMeasurementFile(file, m, view);
+    ASSERT_EQ(m.FRateChannels.Count(), 3);
+    for (int c = 0; c < 3; ++c) {
+        const TChannel *channel = m.FRateChannels.Channel(c);
+        int values = 0;
+        for (int row = 0; row < channel->Count(); ++row)
+            values += channel->HasValueAt(row);
+        EXPECT_EQ(values, 11) << "R_" << c;
+    }
 }
 
 TEST(Record, RefusesWhatItCannotDo)

@@ -262,6 +262,49 @@ TEST(SimApparatus, AutoScanRepeats)
     }
 }
 
+TEST(SimApparatus, EveryScanEndsOnTheWireWhateverTheIdleTime)
+{
+    // Without an idle line between two scans a recorder sees one endless
+    // scan; the apparatus always reports the end.
+    TApparatusConfig config;
+    config.Seed = 5;
+    config.AutoScan = true;
+    config.IdleSeconds = 0;
+    TScanSettings scan;
+    ASSERT_EQ(ParseScanSettings("b1=10,b2=10.3,db=0.1,dt=1", scan), "");
+    config.Scans = {scan};
+    TSimApparatus apparatus(config);
+    TReceiver receiver;
+    auto send = [&] {
+        const TWireLine line = apparatus.NextLine();
+        receiver.Feed(line.Bytes, line.Pieces);
+    };
+    for (int k = 0; k < 20000 && apparatus.ScansCompleted() < 3; ++k)
+        send();
+    ASSERT_EQ(apparatus.ScansCompleted(), 3);
+    for (int k = 0; k < 10 && !apparatus.Scanning(); ++k)
+        send();
+    ASSERT_TRUE(apparatus.Scanning());
+    // The SCAN key pressed twice at once (end, start again) also lets the
+    // end go out first.
+    apparatus.PressScan();
+    apparatus.PressScan();
+    for (int k = 0; k < 5; ++k)
+        send();
+    EXPECT_TRUE(apparatus.Scanning());
+    apparatus.PressScan();
+    send();
+
+    std::vector<TEvent::TKind> startStop;
+    for (const TEvent &e : receiver.Recorder.Events) {
+        if (e.Kind != TEvent::Record)
+            startStop.push_back(e.Kind);
+    }
+    ASSERT_EQ(startStop.size(), 10u);
+    for (std::size_t k = 0; k < startStop.size(); ++k)
+        EXPECT_EQ(startStop[k], k % 2 == 0 ? TEvent::Start : TEvent::Stop) << k;
+}
+
 TEST(SimApparatus, ScheduledScansWaitForAListener)
 {
     TApparatusConfig config;
