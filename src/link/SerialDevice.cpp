@@ -36,6 +36,21 @@ bool MeansDeviceLost(int error)
     return error == EIO || error == ENXIO || error == ENODEV || error == EBADF;
 }
 
+// Writes the settings and reads them back: tcsetattr reports success when
+// it made any one of the changes, and a driver may round the rate.
+bool ApplySettings(int handle, const termios &settings)
+{
+    int result;
+    do {
+        result = ::tcsetattr(handle, TCSANOW, &settings);
+    } while (result != 0 && errno == EINTR);
+    termios applied{};
+    if (result != 0 || ::tcgetattr(handle, &applied) != 0)
+        return false;
+    return ::cfgetospeed(&applied) == ::cfgetospeed(&settings) && ::cfgetispeed(&applied) == ::cfgetispeed(&settings)
+           && (applied.c_cflag & (CSIZE | CSTOPB | PARENB)) == (settings.c_cflag & (CSIZE | CSTOPB | PARENB));
+}
+
 bool WaitFor(int handle, short events, int timeoutMs, short &revents)
 {
     pollfd entry{handle, events, 0};
@@ -48,6 +63,12 @@ bool WaitFor(int handle, short events, int timeoutMs, short &revents)
 }
 
 } // namespace
+
+bool IsSupportedBaudrate(qint32 baudrate)
+{
+    speed_t speed;
+    return SpeedFor(baudrate, speed);
+}
 
 QString SerialDevicePath(const QString &port)
 {
@@ -97,12 +118,19 @@ TSerialDevice::TOpenResult TTermiosDevice::Open(const QString &port, qint32 baud
     settings.c_iflag |= IGNPAR;
     settings.c_cc[VMIN] = 1;
     settings.c_cc[VTIME] = 0;
+    // A port left at another rate or framing than asked for would only
+    // garble every line: refuse it.
     speed_t speed;
-    if (SpeedFor(baudrate, speed)) {
-        ::cfsetispeed(&settings, speed);
-        ::cfsetospeed(&settings, speed);
+    if (!SpeedFor(baudrate, speed)) {
+        ::close(handle);
+        return TOpenResult::BadSettings;
     }
-    ::tcsetattr(handle, TCSANOW, &settings); // a device that keeps its own settings still works
+    ::cfsetispeed(&settings, speed);
+    ::cfsetospeed(&settings, speed);
+    if (!ApplySettings(handle, settings)) {
+        ::close(handle);
+        return TOpenResult::BadSettings;
+    }
 
     // DTR and RTS are not driven by the link; a pseudo-terminal has neither.
     int lines = TIOCM_DTR | TIOCM_RTS;
@@ -129,9 +157,13 @@ bool TTermiosDevice::SetBaudrate(qint32 baudrate)
     termios settings{};
     if (FHandle < 0 || !SpeedFor(baudrate, speed) || ::tcgetattr(FHandle, &settings) != 0)
         return false;
+    const termios before = settings;
     ::cfsetispeed(&settings, speed);
     ::cfsetospeed(&settings, speed);
-    return ::tcsetattr(FHandle, TCSANOW, &settings) == 0;
+    if (ApplySettings(FHandle, settings))
+        return true;
+    ::tcsetattr(FHandle, TCSANOW, &before);
+    return false;
 }
 
 TSerialDevice::TReadResult TTermiosDevice::Read(char *data, qint64 size, int timeoutMs)

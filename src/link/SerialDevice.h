@@ -13,6 +13,7 @@ public:
         Opened,
         CannotOpen,   // missing, no permission, or used by another program
         NotSerial,    // opened, but it is no terminal device
+        BadSettings,  // a terminal, but it did not take the bit rate or the line settings
     };
 
     struct TReadResult
@@ -28,7 +29,8 @@ public:
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
 
-    // Changes the bit rate of the open port; false when the rate is not supported.
+    // Changes the bit rate of the open port; false when the rate is not
+    // supported or the device did not take it (it then keeps its old rate).
     virtual bool SetBaudrate(qint32 baudrate) = 0;
 
     // Reads what is waiting, at most `size` bytes. With `timeoutMs` > 0 it
@@ -45,6 +47,10 @@ public:
     // Drops every byte not yet sent and not yet read.
     virtual void Purge() = 0;
 };
+
+// Whether the port layer knows `baudrate` (whether a device takes it shows
+// only when it is set).
+bool IsSupportedBaudrate(qint32 baudrate);
 
 // The device file for a port name: "COM1".."COM9" stand for /dev/ttyS0..8,
 // every other name is a path and used as it stands.

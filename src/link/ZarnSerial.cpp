@@ -15,6 +15,11 @@ constexpr int IdentificationRoundMs = 100;
 // How long a wait sleeps between two rounds of event processing.
 constexpr int WaitSliceMs = 1;
 
+QString BaudrateError(const QString &port, qint32 baudrate)
+{
+    return QStringLiteral("Unable to set port %1 to %2 bit/s").arg(port).arg(baudrate);
+}
+
 } // namespace
 
 TZarnSerial::TZarnSerial(QObject *owner)
@@ -60,6 +65,8 @@ void TZarnSerial::Open()
         throw ESerialError(QStringLiteral("Error opening port ") + FCommPort);
     case TSerialDevice::TOpenResult::NotSerial:
         throw ESerialError(QStringLiteral("File handle is not a comm handle"));
+    case TSerialDevice::TOpenResult::BadSettings:
+        throw ESerialError(BaudrateError(FCommPort, FBaudrate));
     }
 
     FIdentificationEvent->Reset();
@@ -133,6 +140,9 @@ void TZarnSerial::SetBaudrate(qint32 baudrate)
 {
     if (baudrate == FBaudrate)
         return;
+    // A rate no device takes leaves the port as it is.
+    if (!IsSupportedBaudrate(baudrate))
+        throw ESerialError(BaudrateError(FCommPort, baudrate));
     Close();
     FBaudrate = baudrate;
     Open();

@@ -53,13 +53,17 @@ public:
 
     qint32 Baudrate() const { return FBaudrate; }
     // A different rate closes the port, stores the rate and opens the port
-    // again, also when it was closed before; ESerialError may escape.
+    // again, also when it was closed before; ESerialError may escape. A rate
+    // the port layer does not know raises ESerialError at once and changes
+    // nothing; one the device does not take fails the new Open.
     void SetBaudrate(qint32 baudrate);
 
     // Opens the port exclusively, configures it and starts the receive
     // thread. Does nothing when open. Raises ESerialError with
-    // "Error opening port " + CommPort, "File handle is not a comm handle" or
-    // "Unable to create Serial thread".
+    // "Error opening port " + CommPort, "File handle is not a comm handle",
+    // "Unable to set port " + CommPort + " to " + Baudrate + " bit/s" (the
+    // device did not take the rate or the line settings) or "Unable to
+    // create Serial thread".
     void Open();
     // Stops the thread, purges and closes the port. Does nothing when closed.
     void Close();

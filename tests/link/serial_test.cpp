@@ -390,6 +390,57 @@ TEST_F(Link, BaudrateChangeReopensAndAnEqualRateDoesNothing)
     EXPECT_TRUE(Serial.IsOpen()) << "another rate opens also a closed port";
 }
 
+speed_t OutputSpeed(const TSerialDevice *device)
+{
+    auto *port = dynamic_cast<const TTermiosDevice *>(device);
+    struct termios settings{};
+    if (!port || ::tcgetattr(port->Handle(), &settings) != 0)
+        return speed_t(-1);
+    return ::cfgetospeed(&settings);
+}
+
+TEST_F(Link, ARateThePortDoesNotTakeRaisesAndChangesNothing)
+{
+    for (const qint32 rate : {1234, 0, -9600, 9601}) {
+        SCOPED_TRACE(rate);
+        try {
+            Serial.SetBaudrate(rate);
+            FAIL() << "the rate was taken";
+        } catch (const ESerialError &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Unable to set port %1 to %2 bit/s").arg(Pty.PortPath()).arg(rate));
+        }
+        EXPECT_EQ(Serial.Baudrate(), 9600);
+        ASSERT_TRUE(Serial.IsOpen());
+        EXPECT_EQ(OutputSpeed(Serial.Device()), speed_t(B9600));
+    }
+    Pty.Write(Line('0', 7));
+    ASSERT_TRUE(WaitForRecords(1)) << "the port still reads";
+
+    // Every rate it does take is the rate the device runs at afterwards.
+    const std::pair<qint32, speed_t> rates[] = {{300, B300}, {1200, B1200}, {2400, B2400}, {19200, B19200},
+                                               {115200, B115200}, {9600, B9600}};
+    for (const auto &[rate, speed] : rates) {
+        Serial.SetBaudrate(rate);
+        EXPECT_EQ(Serial.Baudrate(), rate);
+        EXPECT_EQ(OutputSpeed(Serial.Device()), speed) << rate;
+    }
+}
+
+TEST(LinkDevice, TheDeviceTakesOnlyRatesItKnows)
+{
+    TPseudoTerminal pty;
+    TTermiosDevice device;
+    EXPECT_EQ(device.Open(pty.PortPath(), 1234), TSerialDevice::TOpenResult::BadSettings);
+    EXPECT_FALSE(device.IsOpen());
+    ASSERT_EQ(device.Open(pty.PortPath(), 9600), TSerialDevice::TOpenResult::Opened);
+    EXPECT_FALSE(device.SetBaudrate(1234));
+    EXPECT_EQ(OutputSpeed(&device), speed_t(B9600));
+    EXPECT_TRUE(device.SetBaudrate(1200));
+    EXPECT_EQ(OutputSpeed(&device), speed_t(B1200));
+    device.Close();
+    EXPECT_FALSE(device.SetBaudrate(9600)) << "a closed device takes nothing";
+}
+
 TEST_F(Link, NoEventAfterCloseReturns)
 {
     std::atomic<bool> writing{true};
