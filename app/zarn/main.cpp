@@ -1,6 +1,7 @@
 // Zarn: one instance per user; a second start hands its request (bring the
 // window to the front, open a file) to the running one and ends.
 #include "DemoApparatus.h"
+#include "FileNameBytes.h"
 #include "SingleInstance.h"
 #include "ZarnMain.h"
 
@@ -60,17 +61,43 @@ int main(int argc, char *argv[])
     parser.addOption(quitAfter);
     parser.addPositionalArgument(QStringLiteral("file"),
         QCoreApplication::translate("main", "A measurement file (.ovx) to open."), QStringLiteral("[file]"));
-    parser.process(application);
+    // The arguments as bytes (what QApplication left of them): a file name
+    // that is no UTF-8 must reach the file unchanged.
+    QStringList arguments;
+    for (int k = 0; k < argc; ++k)
+        arguments << FileNameFromBytes(argv[k]);
+    parser.process(arguments);
     const QStringList files = parser.positionalArguments();
     const QString file = files.isEmpty() ? QString() : files.first();
 
     TSingleInstance instance;
     const QString request = file.isEmpty() ? QString::fromLatin1(TSingleInstance::ActivateCommand)
                                            : TSingleInstance::OpenFileCommand(file);
-    if (instance.SendToRunning(request))
+    switch (instance.SendOrListen(request)) {
+    case TSingleInstance::TStartResult::Sent: {
+        // The running program keeps its own port: say so rather than drop
+        // what was asked for without a word.
+        QStringList unapplied;
+        for (const QCommandLineOption *option : {&port, &simulate, &quitAfter}) {
+            if (parser.isSet(*option))
+                unapplied << QStringLiteral("--") + option->names().first();
+        }
+        std::fprintf(stderr, "zarn: Zarn is running already; it was activated%s\n",
+                     file.isEmpty() ? "" : " and asked to open the file");
+        if (!unapplied.isEmpty())
+            std::fprintf(stderr, "zarn: %s not applied to the running Zarn; end it first to start with %s\n",
+                         qPrintable(unapplied.join(QStringLiteral(", ")) + (unapplied.size() == 1 ? QStringLiteral(" was")
+                                                                                               : QStringLiteral(" were"))),
+                         unapplied.size() == 1 ? "this option" : "these options");
         return 0;
-    if (!instance.Listen())
-        std::fprintf(stderr, "zarn: cannot listen for other starts; a second start will not find this one\n");
+    }
+    case TSingleInstance::TStartResult::Listening:
+        break;
+    case TSingleInstance::TStartResult::Failed:
+        std::fprintf(stderr, "zarn: cannot listen for other starts (%s); a second start will not find this one\n",
+                     qPrintable(instance.ErrorText()));
+        break;
+    }
 
     TDemoApparatus apparatus;
     QString device = parser.value(port);

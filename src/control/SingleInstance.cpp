@@ -1,17 +1,124 @@
 #include "SingleInstance.h"
 
+#include "FileNameBytes.h"
 #include "OpenCommand.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// Longer than a send's own time-out: the holder may be waiting on one.
+constexpr int LockTimeoutMs = 10000;
+constexpr int ProbeTimeoutMs = 1000;
+constexpr int ServerCheckMs = 1000;
+
+// Nobody but the user may create entries in it (and so no socket of
+// another user's), nor list or reach what is in it.
+bool IsPrivateFolder(const QByteArray &path, bool followLink)
+{
+    struct stat info{};
+    if ((followLink ? ::stat(path.constData(), &info) : ::lstat(path.constData(), &info)) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+}
+
+// A folder of the user's own at `path`, made when missing. One that belongs
+// to somebody else (made first by another user, or a link) is not used.
+bool MakePrivateFolder(const QString &path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    if (::mkdir(bytes.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info{};
+    if (::lstat(bytes.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        return false;
+    if ((info.st_mode & 077) != 0 && ::chmod(bytes.constData(), 0700) != 0)
+        return false;
+    return IsPrivateFolder(bytes, false);
+}
+
+// A relative name is one in the temporary folder, as QLocalServer has it.
+QString SocketPath(const QString &serverName)
+{
+    if (serverName.isEmpty() || QDir::isAbsolutePath(serverName))
+        return serverName;
+    return QDir::tempPath() + QLatin1Char('/') + serverName;
+}
+
+// An exclusive lock on a file beside the socket, held while a start finds
+// out whether an instance runs and, if none does, begins to listen.
+class TStartLock
+{
+public:
+    TStartLock(const QString &path, int timeoutMs)
+    {
+        if (path.isEmpty())
+            return;
+        FHandle = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (FHandle < 0)
+            return;
+        const QDeadlineTimer deadline(timeoutMs);
+        // A start that hangs while holding it must not hang the next one:
+        // after the time-out this start goes on without the lock.
+        while (::flock(FHandle, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
+                return;
+            QThread::msleep(5);
+        }
+    }
+    ~TStartLock()
+    {
+        if (FHandle >= 0)
+            ::close(FHandle);  // also releases the lock
+    }
+    TStartLock(const TStartLock &) = delete;
+    TStartLock &operator=(const TStartLock &) = delete;
+
+private:
+    int FHandle = -1;
+};
+
+} // namespace
+
+QString TSingleInstance::PrivateFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && IsPrivateFolder(QFile::encodeName(runtime), true))
+        return runtime;
+    const QString own = QStringLiteral("zarn-") + QString::number(::getuid());
+    const QString temporary = QDir::tempPath() + QLatin1Char('/') + own;
+    if (MakePrivateFolder(temporary))
+        return temporary;
+    // Somebody else took that name in the shared folder.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty() && QDir().mkpath(cache)) {
+        const QString folder = cache + QLatin1Char('/') + own;
+        if (MakePrivateFolder(folder))
+            return folder;
+    }
+    return QString();
+}
 
 QString TSingleInstance::ServerName()
 {
-    QString name = QStringLiteral("Zarn-") + QString::number(::getuid());
+    const QString folder = PrivateFolder();
+    if (folder.isEmpty())
+        return QString();
+    QString name = folder + QStringLiteral("/Zarn-") + QString::number(::getuid());
     // Separate sets of instances for the same user, so that test runs side by
     // side do not find each other's program.
     const QString group = qEnvironmentVariable("ZARN_INSTANCE_GROUP");
@@ -28,19 +135,59 @@ QString TSingleInstance::OpenFileCommand(const QString &fileName)
 }
 
 TSingleInstance::TSingleInstance(const QString &serverName, QObject *parent)
-    : QObject(parent), FServerName(serverName)
+    : QObject(parent), FServerName(serverName), FExpectedPeerUid(::getuid())
 {
+    if (!FServerName.isEmpty())
+        FLockName = SocketPath(FServerName) + QStringLiteral(".lock");
+    FServerCheck.setInterval(ServerCheckMs);
+    connect(&FServerCheck, &QTimer::timeout, this, [this] { CheckServer(); });
 }
 
-TSingleInstance::~TSingleInstance() = default;
+TSingleInstance::~TSingleInstance()
+{
+    // The connections go first, and tell us nothing on their way.
+    FServerCheck.stop();
+    for (QLocalSocket *socket : std::as_const(FOpen))
+        socket->disconnect(this);
+    FOpen.clear();
+    QLocalServer *server = FServer;
+    FServer = nullptr;
+    delete server;
+}
 
-bool TSingleInstance::SendToRunning(const QString &command, int timeoutMs) const
+TSingleInstance::TProbe TSingleInstance::Probe(int timeoutMs, QLocalSocket *keep) const
+{
+    QLocalSocket own;
+    QLocalSocket &socket = keep ? *keep : own;
+    socket.connectToServer(FServerName);
+    if (!socket.waitForConnected(timeoutMs)) {
+        const QLocalSocket::LocalSocketError error = socket.error();
+        socket.abort();
+        // No file, or a file that nobody listens on; anything else (a full
+        // queue, a time-out) means somebody is there.
+        return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
+                   ? TProbe::Nobody
+                   : TProbe::Busy;
+    }
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0
+        || peer.uid != FExpectedPeerUid) {
+        socket.abort();
+        return TProbe::Foreign;
+    }
+    if (!keep)
+        socket.abort();  // a hang-up without a line: the listener drops it
+    return TProbe::Ours;
+}
+
+bool TSingleInstance::SendLocked(const QString &command, int timeoutMs, TProbe &found)
 {
     QLocalSocket socket;
-    socket.connectToServer(FServerName);
-    if (!socket.waitForConnected(timeoutMs))
+    found = Probe(timeoutMs, &socket);
+    if (found != TProbe::Ours)
         return false;
-    socket.write(command.toUtf8() + '\n');
+    socket.write(FileNameToBytes(command) + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
     socket.disconnectFromServer();
@@ -49,19 +196,74 @@ bool TSingleInstance::SendToRunning(const QString &command, int timeoutMs) const
     return true;
 }
 
+bool TSingleInstance::SendToRunning(const QString &command, int timeoutMs)
+{
+    TProbe found;
+    return SendLocked(command, timeoutMs, found);
+}
+
+TSingleInstance::TStartResult TSingleInstance::SendOrListen(const QString &command, int timeoutMs)
+{
+    FErrorText.clear();
+    if (FServerName.isEmpty()) {
+        FErrorText = QStringLiteral("there is no folder of the user's own for the socket");
+        return TStartResult::Failed;
+    }
+    const TStartLock lock(FLockName, LockTimeoutMs);
+    TProbe found;
+    if (SendLocked(command, timeoutMs, found))
+        return TStartResult::Sent;
+    if (found == TProbe::Foreign) {
+        FErrorText = FServerName + QStringLiteral(" is held by a program of another user");
+        return TStartResult::Failed;
+    }
+    return ListenLocked() ? TStartResult::Listening : TStartResult::Failed;
+}
+
 bool TSingleInstance::Listen()
 {
-    if (FServer)
-        return FServer->isListening();
-    FServer = new QLocalServer(this);
-    FServer->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(FServer, &QLocalServer::newConnection, this, [this] { NewConnection(); });
-    if (FServer->listen(FServerName))
+    if (Listening())
         return true;
-    // A socket file left by an instance that did not end cleanly: nobody
-    // answers on it (the caller checked), so it may go.
+    FErrorText.clear();
+    if (FServerName.isEmpty()) {
+        FErrorText = QStringLiteral("there is no folder of the user's own for the socket");
+        return false;
+    }
+    const TStartLock lock(FLockName, LockTimeoutMs);
+    return ListenLocked();
+}
+
+bool TSingleInstance::ListenLocked()
+{
+    if (!FServer) {
+        FServer = new QLocalServer(this);
+        FServer->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(FServer, &QLocalServer::newConnection, this, [this] { NewConnection(); });
+    }
+    switch (Probe(ProbeTimeoutMs)) {
+    case TProbe::Nobody:
+        break;
+    case TProbe::Ours:
+        FErrorText = QStringLiteral("another instance listens on ") + FServerName;
+        FServerCheck.stop();
+        return false;
+    case TProbe::Foreign:
+        FErrorText = FServerName + QStringLiteral(" is held by a program of another user");
+        FServerCheck.stop();
+        return false;
+    case TProbe::Busy:
+        FErrorText = QStringLiteral("a program on ") + FServerName + QStringLiteral(" does not answer");
+        return false;
+    }
+    // Nobody answers: what is there was left by an instance that did not end
+    // cleanly, and may go.
     QLocalServer::removeServer(FServerName);
-    return FServer->listen(FServerName);
+    if (!FServer->listen(FServerName)) {
+        FErrorText = FServer->errorString();
+        return false;
+    }
+    FServerCheck.start();
+    return true;
 }
 
 bool TSingleInstance::Listening() const
@@ -69,17 +271,47 @@ bool TSingleInstance::Listening() const
     return FServer && FServer->isListening();
 }
 
+void TSingleInstance::CheckServer()
+{
+    // QLocalServer stops listening for good when accepting fails (too many
+    // open files): listen again, so that later starts still find us.
+    if (FServer && !FServer->isListening())
+        Listen();
+}
+
 void TSingleInstance::NewConnection()
 {
-    while (QLocalSocket *socket = FServer->nextPendingConnection()) {
+    while (FServer) {
+        QLocalSocket *socket = FServer->nextPendingConnection();
+        if (!socket)
+            break;
+        // Full: the oldest has had the longest time to say what it wants.
+        // Whatever it did send is still read.
+        if (FOpen.size() >= MaxConnections) {
+            QLocalSocket *oldest = FOpen.front();
+            ReadRequest(oldest);
+            Finish(oldest);
+        }
+        FOpen.push_back(socket);
         socket->setReadBufferSize(MaxRequestSize + 1);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             ReadRequest(socket, true);
-            socket->deleteLater();
+            Finish(socket);
         });
+        // A peer that keeps silent must not hold its place for ever.
+        QTimer::singleShot(RequestDeadlineMs, socket, [this, socket] { Finish(socket); });
         ReadRequest(socket);
     }
+}
+
+void TSingleInstance::Finish(QLocalSocket *socket)
+{
+    if (!FOpen.removeOne(socket))
+        return;
+    socket->setProperty("done", true);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void TSingleInstance::ReadRequest(QLocalSocket *socket, bool hungUp)
@@ -90,8 +322,7 @@ void TSingleInstance::ReadRequest(QLocalSocket *socket, bool hungUp)
     buffer += socket->read(MaxRequestSize + 1 - buffer.size());
     if (buffer.size() > MaxRequestSize) {
         // Too long to be one of ours.
-        socket->setProperty("done", true);
-        socket->abort();
+        Finish(socket);
         return;
     }
     qsizetype end = buffer.indexOf('\n');
@@ -105,15 +336,17 @@ void TSingleInstance::ReadRequest(QLocalSocket *socket, bool hungUp)
     }
     socket->setProperty("done", true);
     socket->disconnectFromServer();
-    Dispatch(buffer.left(end));
+    // Carried out from the event loop: a handler may ask the user (save the
+    // present work?), and the socket must not be in the middle of a signal
+    // then.
+    const QByteArray request = buffer.left(end);
+    QTimer::singleShot(0, this, [this, request] { Dispatch(request); });
 }
 
 void TSingleInstance::Dispatch(const QByteArray &request)
 {
-    const QString command = QString::fromUtf8(request);
-    // Text that does not survive decoding is no command of ours.
-    if (command.toUtf8() != request)
-        return;
+    // File names are bytes: a name that is no UTF-8 travels unchanged.
+    const QString command = FileNameFromBytes(request);
     if (command == QLatin1String(ActivateCommand)) {
         if (OnActivate)
             OnActivate();

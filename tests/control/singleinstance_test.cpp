@@ -1,21 +1,34 @@
 // One running program per user: requests of later starts over the local
 // socket, and the real program started, asked to come to the front by a
 // second start, and ended by SIGTERM.
+#include "FileNameBytes.h"
 #include "OpenCommand.h"
 #include "SingleInstance.h"
 #include "ToolPath.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <functional>
+#include <memory>
 #include <signal.h>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,10 +43,50 @@ bool WaitFor(const std::function<bool()> &done, int timeoutMs = 20000)
     return true;
 }
 
+// Socket names in a folder of the test's own, as the program's are.
 QString UniqueName()
 {
+    static QTemporaryDir folder;
     static int serial = 0;
-    return QStringLiteral("zarn-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+    return folder.filePath(QStringLiteral("zarn-%1").arg(++serial));
+}
+
+// An environment variable set for one scope.
+class TScopedEnvironment
+{
+public:
+    TScopedEnvironment(const char *name, const QByteArray &value) : FName(name), FOld(qgetenv(name)), FHad(qEnvironmentVariableIsSet(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~TScopedEnvironment()
+    {
+        if (FHad)
+            qputenv(FName, FOld);
+        else
+            qunsetenv(FName);
+    }
+
+private:
+    const char *FName;
+    QByteArray FOld;
+    bool FHad;
+};
+
+// Sets up a program environment: offscreen, settings in `home`, and an
+// instance group of this test run.
+QProcessEnvironment ProgramEnvironment(const QTemporaryDir &home, const QString &group)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("ZARN_SIM"), ToolPath("ZARN_SIM", ZARN_SIM_PATH));
+    environment.insert(QStringLiteral("ZARN_INSTANCE_GROUP"), group);
+    return environment;
 }
 
 class SingleInstanceTest : public ::testing::Test
@@ -90,7 +143,7 @@ TEST_F(SingleInstanceTest, RequestsThatAreNotWellFormedAreIgnored)
         "[OPEN(a.ovx)] \n",                   // a blank after the command
         "[OPEN(a.ovx)",                        // no line end: the peer hung up early
         "hello\n",
-        "\xff\xfe[OPEN(a.ovx)]\n",             // not UTF-8
+        "\xff\xfe[OPEN(a.ovx)]\n",             // bytes before the command
         QByteArray(TSingleInstance::MaxRequestSize + 10, 'x') + "\n[OPEN(a.ovx)]\n",
     };
     for (const QByteArray &request : requests)
@@ -106,20 +159,241 @@ TEST_F(SingleInstanceTest, RequestsThatAreNotWellFormedAreIgnored)
     EXPECT_EQ(Activations, 2);
 }
 
+TEST_F(SingleInstanceTest, FileNamesThatAreNoUtf8ArriveByteForByte)
+{
+    // The wire carries the name's own bytes, so a UTF-8 name is the same
+    // text on the wire as before.
+    const QByteArray names[] = {"/data/\xff\xfe scan.ovx", "/data/caf\xe9.ovx", "/data/Messung \xce\xb2.ovx"};
+    TSingleInstance second(Name);
+    for (const QByteArray &name : names) {
+        ASSERT_TRUE(second.SendToRunning(OpenCommand(FileNameFromBytes(name))));
+    }
+    ASSERT_TRUE(WaitFor([this] { return Commands.size() == 3; })) << Commands.size() << " arrived";
+    for (int k = 0; k < 3; ++k) {
+        const auto fileName = ParseOpenCommand(Commands[k]);
+        ASSERT_TRUE(fileName.has_value());
+        EXPECT_EQ(FileNameToBytes(*fileName), names[k]);
+    }
+
+    // What goes on the wire, seen by a plain listener.
+    QTemporaryDir folder;
+    QLocalServer raw;
+    ASSERT_TRUE(raw.listen(folder.filePath(QStringLiteral("raw"))));
+    TSingleInstance sender(raw.fullServerName());
+    for (const QByteArray &name : names) {
+        ASSERT_TRUE(sender.SendToRunning(OpenCommand(FileNameFromBytes(name))));
+        ASSERT_TRUE(raw.waitForNewConnection(5000));
+        QLocalSocket *socket = raw.nextPendingConnection();
+        QByteArray bytes;
+        ASSERT_TRUE(WaitFor([&] { bytes += socket->readAll(); return bytes.endsWith('\n'); }));
+        EXPECT_EQ(bytes, "[OPEN(" + name + ")]\n");
+        delete socket;
+    }
+}
+
+TEST_F(SingleInstanceTest, SilentPeersAreCutOffAndCannotCrowdOutARequest)
+{
+    // Far more peers than the program keeps, all silent.
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    int most = 0;
+    for (int k = 0; k < 300; ++k) {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(Name);
+        if (k % 25 == 24) {
+            QTest::qWait(20);
+            most = std::max(most, Server.ConnectionCount());
+        }
+    }
+    TSingleInstance second(Name);
+    ASSERT_TRUE(second.SendToRunning(OpenCommand(QStringLiteral("/data/wanted.ovx")), 10000));
+    ASSERT_TRUE(WaitFor([this] { return Commands.size() == 1; })) << "the request behind the silent peers got lost";
+    EXPECT_EQ(Commands.first(), QStringLiteral("[OPEN(/data/wanted.ovx)]"));
+    most = std::max(most, Server.ConnectionCount());
+    EXPECT_LE(most, TSingleInstance::MaxConnections);
+
+    // Every silent peer is hung up on within the deadline.
+    EXPECT_TRUE(WaitFor([&] {
+        for (const auto &socket : silent) {
+            if (socket->state() != QLocalSocket::UnconnectedState)
+                return false;
+        }
+        return true;
+    }, TSingleInstance::RequestDeadlineMs + 20000));
+    EXPECT_TRUE(WaitFor([this] { return Server.ConnectionCount() == 0; }));
+}
+
+TEST_F(SingleInstanceTest, ListensAgainAfterItsServerStopped)
+{
+    // QLocalServer stops for good when accepting fails (too many open files
+    // does that); here it is stopped from outside in the same way.
+    auto *server = Server.findChild<QLocalServer *>();
+    ASSERT_NE(server, nullptr);
+    server->close();
+    ASSERT_FALSE(Server.Listening());
+    ASSERT_TRUE(WaitFor([this] { return Server.Listening(); })) << "it never listened again";
+    TSingleInstance second(Name);
+    ASSERT_TRUE(second.SendToRunning(OpenCommand(QStringLiteral("/data/after.ovx"))));
+    ASSERT_TRUE(WaitFor([this] { return Commands.size() == 1; }));
+}
+
+TEST(SingleInstanceStart, TwoStartsAtTheSameMomentNeverBothListen)
+{
+    // Two starts, each in a thread of its own, let go at once; over many
+    // tries exactly one listens and the other hands its request to it.
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const QString name = UniqueName();
+        std::barrier go(2), done(2);
+        TSingleInstance::TStartResult results[2];
+        QThread *threads[2];
+        for (int k = 0; k < 2; ++k) {
+            threads[k] = QThread::create([&, k] {
+                TSingleInstance instance(name);
+                go.arrive_and_wait();
+                results[k] = instance.SendOrListen(QStringLiteral("[ACTIVATE]"));
+                done.arrive_and_wait();  // the listener lives until the other has sent
+            });
+            threads[k]->start();
+        }
+        for (QThread *thread : threads) {
+            ASSERT_TRUE(thread->wait(30000));
+            delete thread;
+        }
+        const int listening = (results[0] == TSingleInstance::TStartResult::Listening)
+                              + (results[1] == TSingleInstance::TStartResult::Listening);
+        const int sent = (results[0] == TSingleInstance::TStartResult::Sent)
+                         + (results[1] == TSingleInstance::TStartResult::Sent);
+        ASSERT_EQ(listening, 1);
+        ASSERT_EQ(sent, 1);
+    }
+}
+
+TEST(SingleInstanceStart, ASocketIsRemovedOnlyWhenNobodyAnswers)
+{
+    const QString name = UniqueName();
+    // Left by an instance that did not end cleanly: a socket file nobody listens on.
+    {
+        const int handle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(handle, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(name);
+        ASSERT_LT(std::size_t(path.size()), sizeof address.sun_path);
+        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+        ASSERT_EQ(::bind(handle, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        ::close(handle);
+        ASSERT_TRUE(QFileInfo::exists(name));
+    }
+    TSingleInstance first(name);
+    EXPECT_EQ(first.SendOrListen(QStringLiteral("[ACTIVATE]")), TSingleInstance::TStartResult::Listening);
+
+    // One that answers stays, and the start does not listen in its place.
+    TSingleInstance second(name);
+    EXPECT_FALSE(second.Listen());
+    EXPECT_TRUE(first.Listening());
+    TSingleInstance third(name);
+    EXPECT_EQ(third.SendOrListen(QStringLiteral("[ACTIVATE]")), TSingleInstance::TStartResult::Sent);
+}
+
+TEST(SingleInstanceStart, NothingGoesToAListenerOfAnotherUser)
+{
+    // A program of somebody else that listens where ours would. Tests run
+    // as one user, so the start is told to expect another.
+    const QString name = UniqueName();
+    QLocalServer squatter;
+    ASSERT_TRUE(squatter.listen(name));
+    TSingleInstance start(name);
+    start.SetExpectedPeerUid(::getuid() + 1);
+    EXPECT_FALSE(start.SendToRunning(OpenCommand(QStringLiteral("/home/kim/secret.ovx")), 2000));
+    EXPECT_EQ(start.SendOrListen(OpenCommand(QStringLiteral("/home/kim/secret.ovx")), 2000),
+              TSingleInstance::TStartResult::Failed);
+    EXPECT_FALSE(start.ErrorText().isEmpty());
+    EXPECT_FALSE(start.Listening());
+    EXPECT_TRUE(squatter.isListening());
+    QByteArray received;
+    QTest::qWait(100);
+    while (QLocalSocket *socket = squatter.nextPendingConnection()) {
+        socket->waitForReadyRead(100);
+        received += socket->readAll();
+        delete socket;
+    }
+    EXPECT_TRUE(received.isEmpty()) << received.constData();
+
+    // The same listener running as the expected user is sent the command.
+    TSingleInstance own(name);
+    EXPECT_EQ(own.SendOrListen(QStringLiteral("[ACTIVATE]")), TSingleInstance::TStartResult::Sent);
+}
+
+TEST(SingleInstanceStart, TheSocketLiesInAFolderOnlyTheUserCanWriteTo)
+{
+    QTemporaryDir root;
+    const QString temporary = root.filePath(QStringLiteral("tmp"));
+    const QString cache = root.filePath(QStringLiteral("cache"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    ::chmod(QFile::encodeName(temporary).constData(), 01777);
+    const TScopedEnvironment tmp("TMPDIR", QFile::encodeName(temporary));
+    const TScopedEnvironment cacheHome("XDG_CACHE_HOME", QFile::encodeName(cache));
+    const TScopedEnvironment group("ZARN_INSTANCE_GROUP", QByteArray());
+    const QString own = QStringLiteral("zarn-") + QString::number(::getuid());
+    const QString user = QString::number(::getuid());
+
+    auto mode = [](const QString &path) {
+        struct stat info{};
+        ::lstat(QFile::encodeName(path).constData(), &info);
+        return info.st_mode & 07777;
+    };
+    auto makeFolder = [](const QString &path, mode_t permissions, uid_t owner) {
+        QDir().mkpath(path);
+        ::chmod(QFile::encodeName(path).constData(), permissions);
+        return ::chown(QFile::encodeName(path).constData(), owner, gid_t(-1)) == 0;
+    };
+
+    // The runtime folder when it is the user's own and closed to others.
+    const QString runtime = root.filePath(QStringLiteral("run"));
+    ASSERT_TRUE(makeFolder(runtime, 0700, ::getuid()));
+    {
+        const TScopedEnvironment xdg("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        EXPECT_EQ(TSingleInstance::ServerName(), runtime + QStringLiteral("/Zarn-") + user);
+        const TScopedEnvironment grouped("ZARN_INSTANCE_GROUP", "t1");
+        EXPECT_EQ(TSingleInstance::ServerName(), runtime + QStringLiteral("/Zarn-") + user + QStringLiteral("-t1"));
+    }
+    // Open to others, or somebody else's: not used.
+    const QString open = root.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(makeFolder(open, 0777, ::getuid()));
+    const QString foreign = root.filePath(QStringLiteral("foreign"));
+    ASSERT_TRUE(makeFolder(foreign, 0700, ::getuid() + 4242));
+    for (const QString &unsafe : {open, foreign, QStringLiteral("relative/run")}) {
+        const TScopedEnvironment xdg("XDG_RUNTIME_DIR", QFile::encodeName(unsafe));
+        EXPECT_EQ(TSingleInstance::PrivateFolder(), temporary + QLatin1Char('/') + own) << unsafe.toStdString();
+    }
+    const TScopedEnvironment noRuntime("XDG_RUNTIME_DIR", QByteArray());
+    EXPECT_EQ(TSingleInstance::PrivateFolder(), temporary + QLatin1Char('/') + own);
+    EXPECT_EQ(mode(temporary + QLatin1Char('/') + own), 0700u);
+
+    // Our own folder left open is closed again.
+    ::chmod(QFile::encodeName(temporary + QLatin1Char('/') + own).constData(), 0755);
+    EXPECT_EQ(TSingleInstance::PrivateFolder(), temporary + QLatin1Char('/') + own);
+    EXPECT_EQ(mode(temporary + QLatin1Char('/') + own), 0700u);
+
+    // Another user made it first (or a link to elsewhere): the cache folder instead.
+    QDir(temporary + QLatin1Char('/') + own).removeRecursively();
+    ASSERT_TRUE(makeFolder(temporary + QLatin1Char('/') + own, 0777, ::getuid() + 4242));
+    EXPECT_EQ(TSingleInstance::PrivateFolder(), cache + QLatin1Char('/') + own);
+    EXPECT_EQ(mode(cache + QLatin1Char('/') + own), 0700u);
+    QDir(temporary + QLatin1Char('/') + own).removeRecursively();
+    ASSERT_EQ(::symlink(QFile::encodeName(open).constData(), QFile::encodeName(temporary + QLatin1Char('/') + own).constData()), 0);
+    EXPECT_EQ(TSingleInstance::PrivateFolder(), cache + QLatin1Char('/') + own);
+}
+
 // --- The program itself ---
 
 TEST(ProgramTest, RunsOnTheSimulatorIsActivatedByASecondStartAndEndsCleanly)
 {
     const QString zarn = ToolPath("ZARN", ZARN_PATH);
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("ZARN_SIM"), ToolPath("ZARN_SIM", ZARN_SIM_PATH));
     // Other runs of this test on the machine start programs of their own.
     const QString group = QStringLiteral("test-%1").arg(QCoreApplication::applicationPid());
-    environment.insert(QStringLiteral("ZARN_INSTANCE_GROUP"), group);
+    const QProcessEnvironment environment = ProgramEnvironment(home, group);
     qputenv("ZARN_INSTANCE_GROUP", group.toUtf8());
 
     QProcess first;
@@ -140,6 +414,26 @@ TEST(ProgramTest, RunsOnTheSimulatorIsActivatedByASecondStartAndEndsCleanly)
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
+    const QString said = QString::fromLocal8Bit(second.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("zarn: Zarn is running already; it was activated\n"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("not applied"))) << said.toStdString();
+
+    // Options of the second start do not reach the running one: it says so.
+    QProcess withPort;
+    withPort.setProcessEnvironment(environment);
+    withPort.start(zarn, {QStringLiteral("--port"), QStringLiteral("/dev/ttyUSB0")});
+    ASSERT_TRUE(withPort.waitForFinished(20000));
+    EXPECT_EQ(withPort.exitCode(), 0);
+    const QString told = QString::fromLocal8Bit(withPort.readAllStandardError());
+    EXPECT_TRUE(told.contains(QStringLiteral("it was activated"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("zarn: --port was not applied to the running Zarn"))) << told.toStdString();
+    QProcess simulated;
+    simulated.setProcessEnvironment(environment);
+    simulated.start(zarn, {QStringLiteral("--simulate"), QStringLiteral("--port"), QStringLiteral("/dev/ttyS3")});
+    ASSERT_TRUE(simulated.waitForFinished(20000));
+    EXPECT_TRUE(QString::fromLocal8Bit(simulated.readAllStandardError())
+                    .contains(QStringLiteral("zarn: --port, --simulate were not applied to the running Zarn")));
+    EXPECT_EQ(first.state(), QProcess::Running);
 
     // Let it receive a while from the simulator, then ask it to end.
     QTest::qWait(1500);
@@ -159,6 +453,49 @@ TEST(ProgramTest, RunsOnTheSimulatorIsActivatedByASecondStartAndEndsCleanly)
     ASSERT_TRUE(timed.waitForFinished(30000));
     EXPECT_EQ(timed.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(timed.exitCode(), 0);
+}
+
+// Two files opened together from the file manager: two programs started at
+// the same moment. One runs, the other hands its file to it and ends.
+TEST(ProgramTest, TwoStartsAtTheSameMomentGiveOneProgram)
+{
+    const QString zarn = ToolPath("ZARN", ZARN_PATH);
+    QTemporaryDir home;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const QString group = QStringLiteral("race-%1-%2").arg(QCoreApplication::applicationPid()).arg(round);
+        const QProcessEnvironment environment = ProgramEnvironment(home, group);
+        QProcess starts[2];
+        for (int k = 0; k < 2; ++k) {
+            starts[k].setProcessEnvironment(environment);
+            starts[k].start(zarn, {QStringLiteral("--port"), home.filePath(QStringLiteral("no-port")),
+                                   home.filePath(QStringLiteral("file%1.ovx").arg(k))});
+        }
+        for (QProcess &start : starts)
+            ASSERT_TRUE(start.waitForStarted(10000));
+        // The one that hands over ends by itself; the other runs on.
+        const QDeadlineTimer deadline(30000);
+        int ended = -1;
+        while (ended < 0 && !deadline.hasExpired()) {
+            for (int k = 0; k < 2 && ended < 0; ++k) {
+                if (starts[k].waitForFinished(50))
+                    ended = k;
+            }
+        }
+        const bool otherRuns = ended >= 0 && starts[1 - ended].state() == QProcess::Running;
+        for (QProcess &start : starts) {
+            if (start.state() == QProcess::Running)
+                ::kill(pid_t(start.processId()), SIGTERM);
+        }
+        for (QProcess &start : starts)
+            start.waitForFinished(20000);
+        ASSERT_GE(ended, 0) << "both ran as programs of their own";
+        EXPECT_TRUE(otherRuns) << "the one handed to had ended";
+        EXPECT_EQ(starts[ended].exitCode(), 0);
+        const QString said = QString::fromLocal8Bit(starts[ended].readAllStandardError());
+        EXPECT_TRUE(said.contains(QStringLiteral("it was activated and asked to open the file"))) << said.toStdString();
+        EXPECT_FALSE(QString::fromLocal8Bit(starts[1 - ended].readAllStandardError()).contains(QStringLiteral("running already")));
+    }
 }
 
 } // namespace
