@@ -13,6 +13,6 @@
 QString FileNameFromBytes(QByteArrayView bytes);
 QByteArray FileNameToBytes(QStringView name);
 
-// Whether `name` holds a byte that is no UTF-8, so that only the bytes of
-// FileNameToBytes, not Qt's own file functions, reach the file.
+// Whether `name` holds a byte that is no UTF-8, which Qt's own file
+// functions would turn into another name: only FileNameToBytes reaches it.
 bool FileNameHasRawBytes(QStringView name);

@@ -1,6 +1,7 @@
 #include "MeasurementFile.h"
 
 #include "BraggParams.h"
+#include "FileNameBytes.h"
 #include "NumberText.h"
 #include "Windows1252.h"
 
@@ -557,7 +558,9 @@ TLoadReport Apply(TFileContents &file, TMeasurement &m, TMeasurementView &view)
 // was replaced in between.
 void OpenRegularFile(QFile &file, const QString &fileName)
 {
-    const QByteArray path = QFile::encodeName(fileName);
+    // By its bytes: a name that is no UTF-8 (passed by the open command)
+    // names that very file.
+    const QByteArray path = FileNameToBytes(fileName);
     struct stat info {};
     if (::stat(path.constData(), &info) != 0)
         RaiseSystemError(fileName, errno);
