@@ -25,8 +25,10 @@
 #include <memory>
 #include <signal.h>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -233,6 +235,55 @@ TEST_F(SingleInstanceTest, ListensAgainAfterItsServerStopped)
     ASSERT_TRUE(WaitFor([this] { return Server.Listening(); })) << "it never listened again";
     TSingleInstance second(Name);
     ASSERT_TRUE(second.SendToRunning(OpenCommand(QStringLiteral("/data/after.ovx"))));
+    ASSERT_TRUE(WaitFor([this] { return Commands.size() == 1; }));
+}
+
+int OpenDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+TEST_F(SingleInstanceTest, ListensAgainAfterRunningOutOfDescriptors)
+{
+    // Peers in a child process, so that only the program runs short.
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const QByteArray path = QFile::encodeName(Name);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char byte;
+        if (::read(go[0], &byte, 1) == 1) {
+            for (int k = 0; k < 20; ++k) {
+                const int handle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+                ::connect(handle, reinterpret_cast<sockaddr *>(&address), sizeof address);
+            }
+        }
+        for (;;)
+            ::pause();
+    }
+    ::close(go[0]);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = rlim_t(OpenDescriptors() + 2);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    // Accepting fails once the descriptors are used up; Qt's server then
+    // stops listening.
+    const bool stopped = WaitFor([this] { return !Server.Listening(); }, 10000);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(go[1]);
+    ASSERT_TRUE(stopped) << "the server never ran short";
+
+    ASSERT_TRUE(WaitFor([this] { return Server.Listening(); })) << "it never listened again";
+    TSingleInstance second(Name);
+    ASSERT_TRUE(second.SendToRunning(OpenCommand(QStringLiteral("/data/later.ovx"))));
     ASSERT_TRUE(WaitFor([this] { return Commands.size() == 1; }));
 }
 
