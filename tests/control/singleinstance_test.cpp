@@ -78,11 +78,15 @@ private:
     bool FHad;
 };
 
-// Sets up a program environment: offscreen, settings in `home`, and an
-// instance group of this test run.
+// A program environment: offscreen, settings and the socket folder in
+// `home`, and an instance group of this test run.
 QProcessEnvironment ProgramEnvironment(const QTemporaryDir &home, const QString &group)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString runtime = home.filePath(QStringLiteral("run"));
+    QDir().mkpath(runtime);
+    ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
@@ -295,7 +299,8 @@ TEST(SingleInstanceStart, TwoStartsAtTheSameMomentNeverBothListen)
         SCOPED_TRACE(round);
         const QString name = UniqueName();
         std::barrier go(2), done(2);
-        TSingleInstance::TStartResult results[2];
+        TSingleInstance::TStartResult results[2] = {TSingleInstance::TStartResult::Failed,
+                                                     TSingleInstance::TStartResult::Failed};
         QThread *threads[2];
         for (int k = 0; k < 2; ++k) {
             threads[k] = QThread::create([&, k] {
@@ -445,7 +450,9 @@ TEST(ProgramTest, RunsOnTheSimulatorIsActivatedByASecondStartAndEndsCleanly)
     // Other runs of this test on the machine start programs of their own.
     const QString group = QStringLiteral("test-%1").arg(QCoreApplication::applicationPid());
     const QProcessEnvironment environment = ProgramEnvironment(home, group);
-    qputenv("ZARN_INSTANCE_GROUP", group.toUtf8());
+    const TScopedEnvironment runtime("XDG_RUNTIME_DIR", environment.value(QStringLiteral("XDG_RUNTIME_DIR")).toLocal8Bit());
+    const TScopedEnvironment grouped("ZARN_INSTANCE_GROUP", group.toUtf8());
+    ASSERT_TRUE(TSingleInstance::ServerName().startsWith(environment.value(QStringLiteral("XDG_RUNTIME_DIR"))));
 
     QProcess first;
     first.setProcessEnvironment(environment);
