@@ -84,11 +84,13 @@ int main(int argc, char *argv[])
         }
         std::fprintf(stderr, "zarn: Zarn is running already; it was activated%s\n",
                      file.isEmpty() ? "" : " and asked to open the file");
-        if (!unapplied.isEmpty())
-            std::fprintf(stderr, "zarn: %s not applied to the running Zarn; end it first to start with %s\n",
-                         qPrintable(unapplied.join(QStringLiteral(", ")) + (unapplied.size() == 1 ? QStringLiteral(" was")
-                                                                                               : QStringLiteral(" were"))),
-                         unapplied.size() == 1 ? "this option" : "these options");
+        const QByteArray options = unapplied.join(QStringLiteral(", ")).toLocal8Bit();
+        if (unapplied.size() == 1)
+            std::fprintf(stderr, "zarn: %s was not applied to the running Zarn; end it first to start with this option\n",
+                         options.constData());
+        else if (unapplied.size() > 1)
+            std::fprintf(stderr, "zarn: %s were not applied to the running Zarn; end it first to start with these options\n",
+                         options.constData());
         return 0;
     }
     case TSingleInstance::TStartResult::Listening:
