@@ -380,6 +380,66 @@ TEST(SingleInstanceStart, NothingGoesToAListenerOfAnotherUser)
     EXPECT_EQ(own.SendOrListen(QStringLiteral("[ACTIVATE]")), TSingleInstance::TStartResult::Sent);
 }
 
+TEST(SingleInstanceStart, AListenerRunningAsAnotherUserIsToldNothing)
+{
+    // Root can be another user for a while: a child drops to one and
+    // listens; whatever reaches it goes back through a pipe.
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to run a listener as another user";
+    QTemporaryDir folder;
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0777);
+    const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("Zarn")));
+    int ready[2], heard[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(heard), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(4242) != 0 || ::setuid(4242) != 0)
+            ::_exit(1);
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+        if (::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(listener, 8) != 0)
+            ::_exit(1);
+        ::chmod(path.constData(), 0777);
+        [[maybe_unused]] const ssize_t told = ::write(ready[1], "r", 1);
+        for (;;) {
+            const int peer = ::accept(listener, nullptr, nullptr);
+            char bytes[256];
+            ssize_t n;
+            while ((n = ::read(peer, bytes, sizeof bytes)) > 0) {
+                [[maybe_unused]] const ssize_t passed = ::write(heard[1], bytes, std::size_t(n));
+            }
+            ::close(peer);
+        }
+    }
+    ::close(ready[1]);
+    ::close(heard[1]);
+    char byte = 0;
+    const bool listening = ::read(ready[0], &byte, 1) == 1;
+
+    TSingleInstance start(QFile::decodeName(path));
+    TSingleInstance::TStartResult result = TSingleInstance::TStartResult::Listening;
+    if (listening)
+        result = start.SendOrListen(OpenCommand(QStringLiteral("/home/kim/secret.ovx")), 2000);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    QByteArray received;
+    char bytes[256];
+    ssize_t n;
+    while ((n = ::read(heard[0], bytes, sizeof bytes)) > 0)
+        received.append(bytes, n);
+    ::close(ready[0]);
+    ::close(heard[0]);
+
+    ASSERT_TRUE(listening) << "the child could not listen";
+    EXPECT_EQ(result, TSingleInstance::TStartResult::Failed);
+    EXPECT_TRUE(received.isEmpty()) << received.constData();
+    EXPECT_FALSE(start.Listening()) << "nor did it take the place of the other user's socket";
+}
+
 TEST(SingleInstanceStart, TheSocketLiesInAFolderOnlyTheUserCanWriteTo)
 {
     QTemporaryDir root;
