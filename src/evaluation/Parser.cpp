@@ -66,8 +66,8 @@ struct TFrame {
 class TCompiler
 {
 public:
-    TCompiler(const QString &text, int length, const TParserScanner &scanner, int channelCount)
-        : FText(text), FLength(length), FScanner(scanner), FChannelCount(channelCount)
+    TCompiler(int length, const TParserScanner &scanner, int channelCount)
+        : FLength(length), FScanner(scanner), FChannelCount(channelCount)
     {
     }
 
@@ -305,7 +305,6 @@ private:
         return true;
     }
 
-    const QString &FText;
     const int FLength;
     const TParserScanner &FScanner;
     const int FChannelCount;
@@ -404,7 +403,7 @@ void TParser::Compile(const QString &Text)
     text.replace(QLatin1Char(','), QLatin1Char('.'));
 
     const TParserScanner scanner(text, std::move(symbols), FTarget != nullptr, Clock().date().year());
-    TCompiler compiler(text, static_cast<int>(text.size()), scanner, static_cast<int>(FAvailable.size()));
+    TCompiler compiler(static_cast<int>(text.size()), scanner, static_cast<int>(FAvailable.size()));
     TCompiled compiled = compiler.Run();
 
     FErrorPosition = compiled.ErrorPosition;
