@@ -2,6 +2,7 @@
 
 #include "Evaluate.h"
 #include "Export.h"
+#include "Formula.h"
 #include "Info.h"
 #include "Monitor.h"
 #include "Record.h"
@@ -16,6 +17,7 @@ std::span<const TCliCommand> CliCommands()
         {"export", "write the table of a measurement file as text", RunExport},
         {"info", "describe what a measurement file holds", RunInfo},
         {"evaluate", "evaluate a column of a measurement file as the diagram does", RunEvaluate},
+        {"formula", "compute a column of a measurement file from the others", RunFormula},
     };
     return commands;
 }
