@@ -424,7 +424,16 @@ void TParser::Compile(const QString &Text)
     FAmplitudes = std::move(compiled.Amplitudes);
     FLookAhead = compiled.LookAhead;
     FUsed.clear();
+    FUsedIndex = compiled.Used;
     FSynthChannel = compiled.Used.empty() ? -1 : compiled.Used.front();
+    FCache.assign(FAvailable.size(), 0);
+    FCacheValid.assign(FAvailable.size(), 0);
+    FCacheRow = -1;
+    FUsesClock = false;
+    for (const TKnoten &node : FNodes)
+        for (const TOperand *operand : {&node.Left, &node.Right})
+            if (operand->Kind == okVariable && (operand->Index == pvTime || operand->Index == pvDate))
+                FUsesClock = true;
     for (int index : compiled.Used)
         FUsed.push_back(FAvailable[static_cast<size_t>(index)]);
     FValues.assign(FNodes.size(), 0);
@@ -612,6 +621,8 @@ bool TParser::Evaluate(int Row, double &Result)
 
 void TParser::TakeClock()
 {
+    if (!FUsesClock)
+        return;
     const QDateTime now = Clock();
     const QTime time = now.time();
     FTime = time.hour() * 3600.0 + time.minute() * 60.0 + time.second() + (time.msec() / 10) * 0.01;
@@ -624,6 +635,13 @@ bool TParser::EvaluateAt(const TContext &Context, double &Result)
     if (FErrorPosition != 0 || FNodes.empty())
         return false;
     const int last = static_cast<int>(FNodes.size()) - 1;
+    // Each channel is read once per row, however often the formula names it.
+    FCacheRow = -1;
+    if (Context.Row >= 0) {
+        for (int k : FUsedIndex)
+            FCacheValid[static_cast<size_t>(k)] = ReadVariable(k, Context, FCache[static_cast<size_t>(k)]) ? 1 : 0;
+        FCacheRow = Context.Row;
+    }
     if (!Run(0, last, Context))
         return false;
     Result = FValues[static_cast<size_t>(last)];
@@ -631,6 +649,15 @@ bool TParser::EvaluateAt(const TContext &Context, double &Result)
 }
 
 bool TParser::FetchVariable(int Variable, const TContext &Context, double &Value)
+{
+    if (Variable >= 0 && Context.Row == FCacheRow && Context.Row >= 0) {
+        Value = FCache[static_cast<size_t>(Variable)];
+        return FCacheValid[static_cast<size_t>(Variable)] != 0;
+    }
+    return ReadVariable(Variable, Context, Value);
+}
+
+bool TParser::ReadVariable(int Variable, const TContext &Context, double &Value)
 {
     const TChannel *channel;
     int row = Context.Row;
@@ -683,19 +710,26 @@ bool TParser::FetchVariable(int Variable, const TContext &Context, double &Value
     }
 }
 
-bool TParser::Fetch(const TOperand &Operand, const TContext &Context, double &Value)
+// Inline: every node of every row fetches its operands.
+inline bool TParser::Fetch(const TOperand &Operand, const TContext &Context, double &Value)
 {
     bool valid;
+    const auto index = static_cast<size_t>(Operand.Index);
     switch (Operand.Kind) {
     case okNumber:
         Value = Operand.Number;
         return true;
     case okNode:
-        Value = FValues[static_cast<size_t>(Operand.Index)];
-        valid = FValid[static_cast<size_t>(Operand.Index)] != 0;
+        Value = FValues[index];
+        valid = FValid[index] != 0;
         break;
     case okVariable:
-        valid = FetchVariable(Operand.Index, Context, Value);
+        if (Operand.Index >= 0 && Context.Row == FCacheRow && Context.Row >= 0) {
+            Value = FCache[index];
+            valid = FCacheValid[index] != 0;
+        } else {
+            valid = FetchVariable(Operand.Index, Context, Value);
+        }
         break;
     default:
         return false;
@@ -740,7 +774,25 @@ bool TParser::Run(int First, int Last, const TContext &Context)
         if (IsBinaryOperator(node.Function)) {
             const bool va = Fetch(node.Left, Context, a);
             const bool vb = Fetch(node.Right, Context, b);
-            valid = ApplyOperator(node.Function, va, a, vb, b, result);
+            // The common cases here, the others with their rules there.
+            if (va && vb && node.Function == pfAdd) {
+                result = a + b;
+                valid = true;
+            } else if (va && vb && node.Function == pfSubtract) {
+                result = a - b;
+                valid = true;
+            } else if (va && vb && node.Function == pfMultiply && std::abs(a) <= 1e100 && std::abs(b) <= 1e100) {
+                result = a * b;
+                valid = true;
+            } else if (va && vb && node.Function == pfDivide && std::abs(b) >= 1e-100) {
+                result = a / b;
+                valid = true;
+            } else if (va && vb && node.Function == pfPower && b == 2 && std::abs(a) > 1e-43 && std::abs(a) < 1e43) {
+                result = a * a; // what the power rule gives for a square, without pow
+                valid = true;
+            } else {
+                valid = ApplyOperator(node.Function, va, a, vb, b, result);
+            }
         } else if (IsRowFunction(node.Function)) {
             const bool now = Fetch(node.Left, Context, a);
             // The row before (or after) this one; with the live values the

@@ -129,6 +129,7 @@ private:
     bool Run(int First, int Last, const TContext &Context);
     bool Fetch(const TOperand &Operand, const TContext &Context, double &Value);
     bool FetchVariable(int Variable, const TContext &Context, double &Value);
+    bool ReadVariable(int Variable, const TContext &Context, double &Value);
     bool FetchIn(const TOperand &Operand, const TContext &Context, double &Value);
     bool Synth(const TKnoten &Node, const TContext &Context, double &Value);
     bool EvaluateAt(const TContext &Context, double &Result);
@@ -156,6 +157,12 @@ private:
     QString FParameterList;
     std::vector<double> FValues;
     std::vector<unsigned char> FValid;
+    // The values of the used channels in row FCacheRow (-1: none cached).
+    std::vector<int> FUsedIndex;
+    std::vector<double> FCache;
+    std::vector<unsigned char> FCacheValid;
+    int FCacheRow = -1;
+    bool FUsesClock = false;
     double FTime = 0;
     double FDate = 0;
     bool FBusy = false;

@@ -33,9 +33,11 @@ double SineOfDegrees(double X)
 {
     // Reduced to a quarter and its quadrant, so that sin 180° is 0 and
     // cos 90° is 0 exactly (and TAN 90 fails as it should).
-    double r = std::fmod(X, 360.0);
+    double r = std::abs(X) < 1e15 ? X - 360.0 * std::floor(X / 360.0) : std::fmod(X, 360.0);
     if (r < 0)
         r += 360.0;
+    if (r >= 360.0) // a tiny negative angle rounds up to a full turn
+        r = 0;
     const double quadrant = std::floor(r / 90.0);
     const double d = (r - quadrant * 90.0) * Radian;
     switch (static_cast<int>(quadrant)) {
