@@ -331,6 +331,8 @@ TParser::TParser() : Clock(LocalNow)
 
 TParser::~TParser()
 {
+    if (FChannels)
+        UntrackKey(FChannels);
     for (TChannel *channel : FListenedTo)
         channel->SetListener(this, nullptr);
     if (FTarget)
@@ -347,8 +349,23 @@ void TParser::SetFormula(const QString &Formula)
 
 void TParser::SetChannels(TChannels *Channels)
 {
+    if (FChannels)
+        UntrackKey(FChannels);
     FChannels = Channels;
+    // The parser hears when the list dies (it is not its owner).
+    if (FChannels)
+        TrackKey(FChannels);
     ChannelsChanged();
+}
+
+void TParser::KeyDestroyed(TObject *Key)
+{
+    if (Key != FChannels)
+        return;
+    FChannels = nullptr;
+    // Its channels may live on; the formula now has none to refer to.
+    CompileAndRecompute();
+    AnnounceParameters();
 }
 
 void TParser::ChannelsChanged()
@@ -460,11 +477,8 @@ void TParser::CompileAndRecompute()
     FBusy = false;
     if (FErrorPosition != 0) {
         FComputedCount = 0;
-        if (FTarget) {
-            FBusy = true;
-            FTarget->ClearValues();
-            FBusy = false;
-        }
+        if (FTarget)
+            FTarget->ClearValues(); // its notification comes back as the target's and is ignored
         AnnounceUsed();
         return;
     }
@@ -473,10 +487,8 @@ void TParser::CompileAndRecompute()
 
 void TParser::ChannelChanged(TObject *Sender, TChangedFlag Kind)
 {
-    if (FBusy)
-        return;
     auto *channel = dynamic_cast<TChannel *>(Sender);
-    if (!channel)
+    if (!channel || (FBusy && Kind != chgDestroyed))
         return;
     if (Kind == chgDestroyed) {
         const bool wasTarget = channel == FTarget;

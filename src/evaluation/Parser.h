@@ -46,7 +46,7 @@ QString ValueNotValidText();  // "Value not valid"
 // instead of ending the evaluation, so this text is never raised.
 QString ParserErrorText();    // "Parser Error"
 
-class TParser : public TObject
+class TParser : public TObject, private TKeyedList
 {
 public:
     // Row functions (NEW, DELTA, LAST, NEXT) inside each other evaluate their
@@ -68,7 +68,8 @@ public:
     bool Compiled() const { return FErrorPosition == 0; }
 
     // --- Channels ---
-    // The channels whose symbols a formula may use (not owned). The target,
+    // The channels whose symbols a formula may use (not owned; when the list
+    // is destroyed the parser is left without one). The target,
     // should it be in the list, is no variable: "old" stands for its
     // previous row.
     TChannels *Channels() const { return FChannels; }
@@ -116,6 +117,7 @@ private:
         int History; // with the live values: the history entry
     };
 
+    void KeyDestroyed(TObject *Key) override;
     void Compile(const QString &Text);
     void CompileAndRecompute();
     void Listen();

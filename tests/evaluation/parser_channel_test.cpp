@@ -249,3 +249,25 @@ TEST_F(FormulaChannelTest, TheTargetIsNoVariableOfItsOwnFormula)
     EXPECT_EQ(Rows(), (TRows{2, 3, 4, 5}));
     Channels.Delete(Channels.IndexOf(&Target));
 }
+
+TEST(FormulaChannelLifetime, AListDestroyedBeforeTheParserIsLetGo)
+{
+    TChannel r, target;
+    r.SetSymbol(QStringLiteral("R"));
+    r.SetValueAt(0, 2);
+    TParser parser;
+    {
+        TChannels list(false);
+        list.Add(&r);
+        parser.SetChannels(&list);
+        parser.SetTarget(&target);
+        parser.SetFormula(QStringLiteral("R*3"));
+        EXPECT_EQ(target.ValueAt(0), 6);
+    }
+    EXPECT_EQ(parser.Channels(), nullptr);
+    EXPECT_EQ(parser.ErrorPosition(), 1);
+    EXPECT_EQ(parser.ParameterList(), QStringLiteral("(time,date,old)"));
+    r.SetSymbol(QStringLiteral("S")); // nothing refers to the dead list
+    r.SetValueAt(1, 1);
+    EXPECT_EQ(target.Count(), 0);
+}
