@@ -185,6 +185,8 @@ TEST_F(ParserTest, OperatorsAndPrecedence)
         {"2.", 2},
         {".5", 0.5},
         {"1e-400", 0},
+        {"1e308+1e308", Invalid}, // no value is infinite
+        {"-1e308-1e308", Invalid},
     };
     for (const TCase &c : cases)
         ExpectValue(At(c.Formula, c.Row), c.Expected, c.Formula);
