@@ -3,4 +3,4 @@
 # that computes the same expression (goal: within 10 times the loop).
 zarn_benchmark(bench_formula
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/formula/FormulaBench.cpp
-  LIBS zarn_evaluation)
+  LIBS zarn_parser)

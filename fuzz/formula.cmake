@@ -3,4 +3,4 @@
 # every row and live, and followed through appends, renames and deletions.
 zarn_fuzzer(formula
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/formula/FormulaFuzz.cpp
-  LIBS zarn_evaluation)
+  LIBS zarn_parser)
