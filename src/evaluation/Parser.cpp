@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 QString SyntaxErrorText()
 {
@@ -816,7 +817,7 @@ bool TParser::Run(int First, int Last, const TContext &Context)
                     ++other.Row;
                 else
                     --other.History;
-                exists = other.History >= 0;
+                exists = other.History >= 0 && Context.Row < std::numeric_limits<int>::max();
             } else {
                 if (Context.Row >= 0)
                     --other.Row;

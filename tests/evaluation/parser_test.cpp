@@ -284,6 +284,8 @@ TEST_F(ParserTest, RowFunctions)
         {"LAST(LAST(R))", 1, 2},
         {"NEXT(R)", 2, 0},
         {"NEXT(R)", Invalid, 3},
+        {"NEXT(1)", Invalid, std::numeric_limits<int>::max()}, // no row after the last
+        {"LAST(1)", 1, std::numeric_limits<int>::max()},
         {"NEXT(LAST(R))", 3, 2},
         {"DELTA(R)", 1, 0},       // the operand itself in row 0
         {"DELTA(R*R)", 7, 3},
