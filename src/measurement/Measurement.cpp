@@ -64,6 +64,16 @@ void Derive(TChannel &source, TChannel &target, Compute compute)
     target.EndUpdate(chgValues);
 }
 
+// Count() is no test for this: a row shift or a cleared cell leaves
+// positions without values behind.
+bool HoldsValues(const TChannel &channel)
+{
+    for (int row = 0; row < channel.Count(); ++row)
+        if (channel.FindValueAt(row))
+            return true;
+    return false;
+}
+
 bool ValueAt(const TChannel &channel, int row, double &value)
 {
     if (!channel.HasValueAt(row))
@@ -159,8 +169,9 @@ void TMeasurement::EndScan()
 void TMeasurement::StartScan()
 {
     const int n = FRateChannels.Count();
-    // A scan that recorded nothing leaves an empty column: the next one reuses it.
-    if (n > 0 && FRateChannels.Channel(n - 1)->Count() == 0) {
+    // A scan that recorded nothing leaves an empty column: the next one
+    // reuses it. A row shift gives such a column rows, but no values.
+    if (n > 0 && !HoldsValues(*FRateChannels.Channel(n - 1))) {
         if (OnLayoutChange)
             OnLayoutChange();
         return;
@@ -258,15 +269,17 @@ void TMeasurement::ReceiveBragg(const TBragg &bragg)
     while (ThetaChannel.Count() <= row)
         FillAngleRow(ThetaChannel.Count());
 
+    // Without a gate time there is no rate to store.
+    if (!(bragg.dt > 0))
+        return;
     TChannel *rate = FRateChannels.Channel(FRateChannels.Count() - 1);
+    // The parameters go with the first reading the column keeps: a refused
+    // one would leave them on a column that the next scan reuses.
     if (!rate->AttachedObject()) {
         rate->SetAttachedObject(std::make_unique<TBraggParams>(bragg.U, bragg.I, bragg.dt, bragg.dBeta));
         rate->Setdt(bragg.U);
         rate->SetDec(RateDecimalsForGateTime(bragg.dt));
     }
-    // Without a gate time there is no rate to store.
-    if (!(bragg.dt > 0))
-        return;
     rate->SetValueAt(row, bragg.N / bragg.dt);
 
     if (FTransChannels.Count() > 0) {

@@ -169,6 +169,53 @@ TEST(Measurement, StartsWithoutReadingsReuseTheEmptyColumn)
     EXPECT_EQ(layouts, 2);
 }
 
+TEST(Measurement, ARefusedReadingLeavesTheScanParametersToTheNextScan)
+{
+    TMeasurement m;
+    // A scan whose only reading has no gate time records nothing ...
+    m.SetRecording(true);
+    TBragg refused = Reading(5, 10);
+    refused.U = 20, refused.I = 0.5, refused.dt = 0, refused.dBeta = 0.2;
+    m.ReceiveBragg(refused);
+    m.SetRecording(false);
+    ASSERT_EQ(m.FRateChannels.Count(), 1);
+    EXPECT_EQ(m.FRateChannels.Channel(0)->AttachedObject(), nullptr);
+
+    // ... so the next scan reuses the column and it carries that scan's parameters.
+    TPlayedScan scan;
+    scan.U = 30, scan.I = 0.8, scan.GateTime = 10, scan.Stop = 5;
+    PlayScan(m, scan);
+    ASSERT_EQ(m.FRateChannels.Count(), 1);
+    TChannel *r0 = m.FRateChannels.Channel(0);
+    auto *params = dynamic_cast<TBraggParams *>(r0->AttachedObject());
+    ASSERT_NE(params, nullptr);
+    EXPECT_EQ(params->U, 30);
+    EXPECT_EQ(params->I, 0.8);
+    EXPECT_EQ(params->dt, 10);
+    EXPECT_EQ(params->dBeta, 0.1);
+    EXPECT_EQ(r0->dt(), 30);
+    EXPECT_EQ(r0->Dec(), 1);
+}
+
+TEST(Measurement, AnEmptyColumnIsReusedAlsoAfterARowShift)
+{
+    TMeasurement m;
+    PlayScan(m, TPlayedScan{});
+    // A second scan starts and records nothing, while the rows move down
+    // beneath its empty column (a lower start, as a refused reading or a
+    // file loaded in addition makes it).
+    m.SetRecording(true);
+    m.ExtendAngleAxis(30, 2.5);
+    m.SetRecording(false);
+    ASSERT_EQ(m.FRateChannels.Count(), 2);
+    ASSERT_GT(m.FRateChannels.Channel(1)->Count(), 0) << "the shift gave the empty column rows";
+
+    PlayScan(m, TPlayedScan{});
+    EXPECT_EQ(m.FRateChannels.Count(), 2);
+    EXPECT_EQ(m.FTransChannels.Count(), 1);
+    EXPECT_EQ(ValuesIn(*m.FRateChannels.Channel(1)), 261);
+}
+
 TEST(Measurement, WavelengthAndEnergyFollowTheCrystal)
 {
     TMeasurement m;
