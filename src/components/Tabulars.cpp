@@ -594,8 +594,11 @@ void TTabular::keyPressEvent(QKeyEvent *event)
     default:
         break;
     }
+    // A key with Alt, Ctrl or Meta is a command (a shortcut, a menu), never
+    // the start of typing: it must not overwrite the cell it lands on.
+    const bool command = event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
     const QString text = event->text();
-    if (!text.isEmpty() && text.at(0).isPrint() && !ctrl) {
+    if (!text.isEmpty() && text.at(0).isPrint() && !command) {
         ShowEditor(&text);
         return;
     }

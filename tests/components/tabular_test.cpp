@@ -227,6 +227,30 @@ TEST_F(TabularTest, ReadOnlyColumnsOpenNoEditor)
     EXPECT_EQ(Table.Row(), 1);
 }
 
+TEST_F(TabularTest, KeysWithAltCtrlOrMetaNeverStartEditing)
+{
+    Table.Channels().Add(&A);
+    Fill(A, {307});
+    int edits = 0;
+    Table.OnEdit = [&](TTabular *) { ++edits; };
+    ShowAndSettle();
+    Table.SetCurrentCell(0, 1);
+    // The key's text comes along, as the window system sends it with Alt held.
+    for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+                                            Qt::KeyboardModifiers(Qt::MetaModifier), Qt::AltModifier | Qt::ShiftModifier}) {
+        QTest::keyClick(&Table, 'o', modifiers);
+        QTest::keyClick(&Table, '7', modifiers);
+        EXPECT_FALSE(Table.EditorMode()) << modifiers;
+    }
+    EXPECT_DOUBLE_EQ(A.ValueAt(0), 307);
+    EXPECT_EQ(edits, 0);
+    // Plain typing still edits, Shift included.
+    QTest::keyClick(&Table, 'E', Qt::ShiftModifier);
+    ASSERT_TRUE(Table.EditorMode());
+    EXPECT_EQ(Editor()->text(), S("E"));
+    QTest::keyClick(Editor(), Qt::Key_Escape);
+}
+
 TEST_F(TabularTest, ClosingTheEditorUntouchedKeepsTheUnroundedValue)
 {
     Table.Channels().Add(&A);
