@@ -75,6 +75,19 @@ void BindToggle(QAction *action, QObject *context, std::function<void()> handler
     });
 }
 
+// The items of a menu and of its submenus, without separators and submenu titles.
+QList<QAction *> LeafActions(const QMenu *menu)
+{
+    QList<QAction *> leaves;
+    for (QAction *action : menu->actions()) {
+        if (action->menu())
+            leaves += LeafActions(action->menu());
+        else if (!action->isSeparator())
+            leaves << action;
+    }
+    return leaves;
+}
+
 } // namespace
 
 TMainForm::TMainForm(const QString &portOverride, QWidget *parent)
@@ -410,9 +423,14 @@ void TMainForm::BuildPopupMenu()
     for (const auto &[action, context] : contexts)
         action->setProperty(HelpContextProperty, context);
     connect(FDiagramPopupMenu, &QMenu::aboutToShow, this, [this] { DiagramPopupMenuPopup(); });
-    // The shortcuts work without opening the menu.
-    for (QAction *a : {Zoom, ZoomOff})
-        addAction(a);
+    // Every shortcut the menu shows works from the whole window without
+    // opening it: the items carry their shortcuts and belong to the window
+    // too. Items added to the menu later are taken the same way.
+    for (QAction *action : LeafActions(FDiagramPopupMenu)) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    UpdateZoomOffEnabled();
 }
 
 void TMainForm::RetranslateUi()
@@ -708,6 +726,16 @@ void TMainForm::DiagramZoom()
 {
     const int tab = std::clamp(FZarnControl->currentIndex(), 0, ExperimentTabCount - 1);
     FViews[size_t(tab)] = FDiagram->Zoom();
+    // Its shortcut works without the menu, so its state cannot wait for the menu.
+    UpdateZoomOffEnabled();
+}
+
+void TMainForm::UpdateZoomOffEnabled()
+{
+    if (!ZoomOff)
+        return;  // the diagram zooms while the window is still being built
+    const TDiagram::TZoom z = FDiagram->Zoom();
+    ZoomOff->setEnabled(!(z.XMax - z.XMin >= 1 && z.YMax - z.YMin >= 1));
 }
 
 // --- Buttons ---
@@ -857,8 +885,7 @@ void TMainForm::DiagramPopupMenuPopup()
     PropertyColumn->setEnabled(FPropColumn >= 0);
     ShowCoordinates->setChecked(FDiagram->Coordinates());
     LogDisplay->setEnabled(FZarnControl->currentIndex() == etBragg);
-    const TDiagram::TZoom z = FDiagram->Zoom();
-    ZoomOff->setEnabled(!(z.XMax - z.XMin >= 1 && z.YMax - z.YMin >= 1));
+    UpdateZoomOffEnabled();
 }
 
 // --- Display options ---

@@ -205,6 +205,7 @@ private:
     void DiagramPopupMenuPopup();
     bool MenuHelp(QMenu *menu);
     void DiagramZoom();
+    void UpdateZoomOffEnabled();
     void ApplyKeptView();
     void RebuildCurves(int tab);
     void SetTableText(const QString &family, int pointSize, int colWidth, QAction *item);

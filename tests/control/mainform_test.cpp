@@ -322,6 +322,71 @@ TEST_F(MainFormTest, RateColumnsFromTheApparatusShowTheirScanProperties)
     EXPECT_FALSE(Window->CanShowColumnProperties(1));
 }
 
+TEST_F(MainFormTest, MenuShortcutsWorkFromTheWholeWindowAndNeverTypeIntoTheTable)
+{
+    StartWith(QStringLiteral("2.0"), {Scan("b1=20,b2=23")});
+    ShowAndWaitReady();
+    RunScan();
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    TDiagram *diagram = Window->Diagram();
+    TTabular *table = Window->Tabular();
+    QMenu *menu = Window->DiagramPopupMenu();
+    // The menu was open once while the diagram showed everything (Zoom Off
+    // greyed); the user zoomed in since.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (menu->isVisible())
+            menu->close();
+    });
+    closer.start(10);
+    menu->exec(Window->mapToGlobal(QPoint(300, 300)));
+    closer.stop();
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    diagram->SetZoom(0.25, 0.5, 0, 1);
+
+    const int row = 22;  // 22.2°
+    const double rate = Rate(0)->ValueAt(row);
+    auto key = [](int k) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), Qt::AltModifier); };
+    struct TFocus
+    {
+        const char *Name;
+        std::function<void()> Give;
+    };
+    const TFocus places[] = {
+        // Clicking a point of the curve selects its cell in the table.
+        {"table", [&] { Window->DiagramCurveClick(diagram->Curves().Curve(0), row); }},
+        {"diagram", [&] { diagram->setFocus(); }},
+    };
+    for (const TFocus &place : places) {
+        SCOPED_TRACE(place.Name);
+        place.Give();
+        ASSERT_TRUE(WaitFor([] { return QApplication::focusWidget() != nullptr; }));
+        if (std::string(place.Name) == "table") {
+            ASSERT_EQ(QApplication::focusWidget(), table);
+            ASSERT_EQ(table->Row(), row + 1);
+        }
+
+        const bool coordinates = diagram->Coordinates();
+        key(Qt::Key_C);
+        EXPECT_NE(diagram->Coordinates(), coordinates) << "Alt+C";
+
+        key(Qt::Key_O);
+        EXPECT_DOUBLE_EQ(diagram->Zoom().XMin, Window->DefaultView().XMin) << "Alt+O";
+        EXPECT_DOUBLE_EQ(diagram->Zoom().XMax, Window->DefaultView().XMax) << "Alt+O";
+        key(Qt::Key_O);  // nothing left to undo: does nothing at all
+
+        key(Qt::Key_Z);
+        EXPECT_TRUE(diagram->ModeActive()) << "Alt+Z";
+        diagram->CancelMode();
+        diagram->SetZoom(0.25, 0.5, 0, 1);
+    }
+    EXPECT_FALSE(table->EditorMode());
+    ASSERT_TRUE(Rate(0)->HasValueAt(row)) << "a shortcut erased a measured value";
+    EXPECT_DOUBLE_EQ(Rate(0)->ValueAt(row), rate);
+}
+
 TEST_F(MainFormTest, VanishedApparatusIsShownNotAStaleState)
 {
     StartWith(QStringLiteral("2.0"), {});
