@@ -406,13 +406,15 @@ int TSettingsForm::LanguageIndex() const
 
 void TSettingsForm::SetLanguage(int index)
 {
+    if (IntlLanguagesComboBox1->findData(index) < 0)
+        index = 1;
+    if (OnSetLanguage)
+        index = OnSetLanguage(index);
     int item = IntlLanguagesComboBox1->findData(index);
     if (item < 0)
         item = IntlLanguagesComboBox1->findData(1);
     IntlLanguagesComboBox1->setCurrentIndex(item);
     SetHelpLanguage(LanguageIndex());
-    if (OnSetLanguage)
-        OnSetLanguage(LanguageIndex());
     // New texts have new widths.
     RelayoutLabels();
 }

@@ -35,6 +35,8 @@ public:
     static constexpr int GeneralHelpContext = 30;
     // The port the program uses when the settings store names none.
     static constexpr const char *DefaultCommPort = "COM2";
+    // The language of the texts written into the program: English.
+    static constexpr int SourceLanguageIndex = 2;
 
     // Reads "COM" from the settings store, sets `serial`'s port and opens it
     // (a port that cannot be opened stays closed). `measurement` holds the
@@ -74,9 +76,10 @@ public:
     // The languages the program offers, by their stored index: 1 German,
     // 2 English, 3 French, 4 Italian, 6 Spanish.
     int LanguageIndex() const;
-    // Selects the language (any index not offered counts as German), points
-    // the help at its folder, tells the window through OnSetLanguage and
-    // lets every label measure its (new) text.
+    // Asks for the language (any index not offered counts as German) through
+    // OnSetLanguage, selects the language that is then in use, points the
+    // help at its folder and lets every label measure its (new) text. So the
+    // list never names a language other than the one the windows speak.
     void SetLanguage(int index);
     // "Save New Parameters": port, language and display flags as defaults.
     void SaveDefaultButtonClick();
@@ -95,7 +98,10 @@ public:
     // --- Hooks the main window sets ---
     std::function<void()> OnCheckApparatus;       // after a port change
     std::function<int()> GetDisplayFlags;         // the display-flags word to save
-    std::function<void(int index)> OnSetLanguage; // switch the program's language
+    // Switch the program's language; the result is the index of the language
+    // now in use, which may differ from the one asked for when that one's
+    // texts are not there. Unset, the language asked for counts as in use.
+    std::function<int(int index)> OnSetLanguage;
     std::function<void()> OnApplyCrystal;         // 2d or the mode were applied
 
 protected:

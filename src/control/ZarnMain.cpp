@@ -183,6 +183,9 @@ void TMainForm::CreateForms(const QString &portOverride)
         RetranslateUi();
         FTabular->viewport()->update();
         FDiagram->Invalidate();
+        // No translation is installed, so every window shows the texts
+        // built into the program, which are English, whatever was asked for.
+        return TSettingsForm::SourceLanguageIndex;
     };
     FSettingsForm->OnApplyCrystal = [this] {
         // The x axis of 'Bragg' may now be another quantity: a zoom kept for

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFile>
@@ -201,6 +202,26 @@ TEST_F(MainFormTest, ClosedPortKeepsTheSplashBoxThenSaysSoAndOpensTheGeneralPage
     ShowAndWaitReady();
     EXPECT_EQ(MessageNumbers(Answers), QList<int>{msgPortNotAvailable});
     EXPECT_EQ(page, TSettingsForm::GeneralHelpContext);
+}
+
+TEST_F(MainFormTest, SettingsShowTheLanguageTheWindowsSpeak)
+{
+    // Nothing stored: the program starts in German where German texts exist;
+    // here the windows speak English, and so does the settings dialog.
+    StartWith(QStringLiteral("2.0"), {});
+    ShowAndWaitReady();
+    auto *languages = Window->SettingsForm()->findChild<QComboBox *>(QStringLiteral("IntlLanguagesComboBox1"));
+    ASSERT_TRUE(languages);
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("Zarn Apparatus"));
+    EXPECT_EQ(languages->currentText().toStdString(), "English");
+    // Asked for another language, they go on speaking English.
+    for (int index : {1, 3, 4, 6}) {
+        Window->SettingsForm()->SetLanguage(index);
+        EXPECT_EQ(Window->SettingsForm()->LanguageIndex(), TSettingsForm::SourceLanguageIndex) << index;
+        EXPECT_EQ(languages->currentText().toStdString(), "English") << index;
+    }
+    Window->SettingsForm()->SaveDefaultButtonClick();
+    EXPECT_EQ(ReadStringSetting(QStringLiteral("Language")), QStringLiteral("2"));
 }
 
 // --- The measurement run ---

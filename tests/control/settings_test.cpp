@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "HelpViewer.h"
 #include "Measurement.h"
 #include "NumberText.h"
 #include "PseudoTerminal.h"
@@ -205,7 +206,10 @@ TEST_F(SettingsFormTest, HelpContextFollowsThePage)
 TEST_F(SettingsFormTest, LanguageIndexAndItsHook)
 {
     QList<int> switched;
-    Form.OnSetLanguage = [&](int index) { switched << index; };
+    Form.OnSetLanguage = [&](int index) {
+        switched << index;
+        return index;
+    };
     const struct { int Index; int Expected; } cases[] = {{2, 2}, {3, 3}, {4, 4}, {6, 6}, {1, 1}, {5, 1}, {0, 1}};
     for (const auto &c : cases) {
         Form.SetLanguage(c.Index);
@@ -217,6 +221,29 @@ TEST_F(SettingsFormTest, LanguageIndexAndItsHook)
     combo->setCurrentIndex(combo->findText(QStringLiteral("English")));
     emit combo->activated(combo->currentIndex());
     EXPECT_EQ(switched.last(), 2);
+}
+
+TEST_F(SettingsFormTest, TheListShowsTheLanguageInUseNotTheOneAskedFor)
+{
+    // Only English texts are there: whatever is asked for, English is in use.
+    QList<int> asked;
+    Form.OnSetLanguage = [&](int index) {
+        asked << index;
+        return 2;
+    };
+    auto *combo = Child<QComboBox>("IntlLanguagesComboBox1");
+    for (int index : {1, 3, 5}) {
+        Form.SetLanguage(index);
+        EXPECT_EQ(Form.LanguageIndex(), 2) << index;
+        EXPECT_EQ(combo->currentText(), QStringLiteral("English")) << index;
+        EXPECT_EQ(HelpLanguage(), 2) << "the help speaks the window's language";
+    }
+    EXPECT_EQ(asked, (QList<int>{1, 3, 1}));
+    // The user picks Deutsch: the list goes back to what the windows speak.
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Deutsch")));
+    emit combo->activated(combo->currentIndex());
+    EXPECT_EQ(asked.last(), 1);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("English"));
 }
 
 TEST_F(SettingsFormTest, PortSettingValues)
