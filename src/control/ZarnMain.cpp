@@ -657,14 +657,23 @@ void TMainForm::RebuildCurves(int tab)
 
 // --- Link events and the recording ---
 
+namespace {
+
+// The apparatus sends several status lines a second, also during a long gate.
+constexpr int StatusLineSilenceMs = 5000;
+
+} // namespace
+
 void TMainForm::SerialReceiveBragg(TBragg &bragg)
 {
+    FScanLineDeadline.setRemainingTime(StatusLineSilenceMs);
     FStatusDisplay->UpdateState(bragg);
     FMeasurement.ReceiveBragg(bragg);
 }
 
 void TMainForm::SerialStartStop(bool start)
 {
+    FScanLineDeadline.setRemainingTime(StatusLineSilenceMs);
     StartButton->setChecked(start);
     StartButtonClick();
 }

@@ -11,6 +11,7 @@
 #include "StringRessource.h"
 #include "WindowUtils.h"
 
+#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -110,6 +111,9 @@ public:
     void FileOpenButtonClick();
     void FileSaveButtonClick();
     bool ClearMeasurement();
+    // The apparatus is in the middle of a scan that is being recorded: a
+    // load or a clear would cut it in two.
+    bool ScanRunning() const;
     bool SaveMeasurement();
     // Reads a file into the measurement, fresh or in addition to the
     // columns present; in DDE mode (a file asked for by another program) the
@@ -211,6 +215,8 @@ private:
     void SetTableText(const QString &family, int pointSize, int colWidth, QAction *item);
     void ApplyView(const TMeasurementView &view);
     QString AskFileName(bool save);
+    // Tells the user that a scan is running and returns true then.
+    bool RefusedWhileScanning();
     void ConnectionLost();
     void ConnectionRestored();
     void AppMinimize();
@@ -291,4 +297,6 @@ private:
     bool FInIdentification = false;
     bool FMinimized = false;
     bool FLinkLost = false;
+    // Runs out when the apparatus has sent no status line for a while.
+    QDeadlineTimer FScanLineDeadline;
 };

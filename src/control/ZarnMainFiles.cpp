@@ -16,9 +16,32 @@
 #include <QTabBar>
 
 
+bool TMainForm::ScanRunning() const
+{
+    // The apparatus reports its state several times a second: a recording
+    // whose lines stopped (the apparatus switched off, the line gone) has
+    // no scan left to cut.
+    return FMeasurement.Recording() && !FLinkLost && !FScanLineDeadline.hasExpired();
+}
+
+bool TMainForm::RefusedWhileScanning()
+{
+    if (!ScanRunning())
+        return false;
+    // Stopping the recording would not stop the apparatus: the rest of its
+    // scan would go into a column of its own, or into the file just loaded.
+    MessageBox(this,
+               tr("A scan is running. Opening or clearing a measurement now would cut it in two. "
+                  "Wait until the scan has ended, or end it on the apparatus, and try again."),
+               mbOk | mbIconExclamation, tr("Zarn Apparatus"));
+    return true;
+}
+
 void TMainForm::FileNewButtonClick()
 {
     FTabular->SetEditorMode(false);
+    if (RefusedWhileScanning())
+        return;
     // A first F4 clears the data; with nothing left, a second one also the
     // crystal settings.
     if (FMeasurement.AnyFixedValues()) {
@@ -85,19 +108,20 @@ QString TMainForm::AskFileName(bool save)
 void TMainForm::FileOpenButtonClick()
 {
     FTabular->SetEditorMode(false);
-    bool anyRates = false;
-    for (int i = 0; i < FMeasurement.FRateChannels.Count() && !anyRates; ++i)
-        anyRates = FMeasurement.FRateChannels.Channel(i)->Count() > 0;
-    if (anyRates) {
-        if (ShowMessageText(msgOpenInAddition, QString(), mbYesNo | mbIconQuestion) == idYes)
-            FOpenDialogFileName.clear();
-        else if (!ClearMeasurement())
-            return;
-    } else if (!ClearMeasurement()) {
+    if (RefusedWhileScanning())
         return;
-    }
+    const bool inAddition = FMeasurement.AnyRateValues()
+                            && ShowMessageText(msgOpenInAddition, QString(), mbYesNo | mbIconQuestion) == idYes;
+    if (inAddition)
+        FOpenDialogFileName.clear();
+    // The file first: a cancelled dialog leaves the measurement as it was.
     const QString fileName = AskFileName(false);
     if (fileName.isEmpty())
+        return;
+    // The apparatus may have begun a scan while the dialog was open.
+    if (RefusedWhileScanning())
+        return;
+    if (!inAddition && !ClearMeasurement())
         return;
     FOpenDialogFileName = fileName;
     repaint();
@@ -156,7 +180,8 @@ bool TMainForm::SaveMeasurement()
     if (fileName.isEmpty())
         return false;
     repaint();
-    StopMeasurement();
+    // A running scan goes on in its column: the file holds what it has
+    // recorded so far. Stopping here would put its rest into a new column.
     bool saved = false;
     {
         const TBusyCursor busy;

@@ -172,7 +172,7 @@ void TMainForm::ZarnExecuteMacro(const QString &command)
         return;
     FOpenFileName = *fileName;
     if (FStarted && !FOpenFileName.isEmpty()) {
-        if (ClearMeasurement())
+        if (!RefusedWhileScanning() && ClearMeasurement())
             BindStartupIdle();
         else
             FOpenFileName.clear();  // the user kept the present work: nothing waits to be loaded

@@ -498,6 +498,14 @@ bool TMeasurement::AnyFixedValues() const
     return false;
 }
 
+bool TMeasurement::AnyRateValues() const
+{
+    for (int i = 0; i < FRateChannels.Count(); ++i)
+        if (HoldsValues(*FRateChannels.Channel(i)))
+            return true;
+    return false;
+}
+
 bool TMeasurement::IsModified() const
 {
     return FAllChannels.AnyModified() || FRateChannels.AnyModified() || FTransChannels.AnyModified();

@@ -117,6 +117,8 @@ public:
     void ClearChannels();
     // Whether any value was ever stored in a fixed channel.
     bool AnyFixedValues() const;
+    // Whether a rate column holds a value (an empty one may have rows).
+    bool AnyRateValues() const;
     bool IsModified() const;
     void SetModified(bool modified);
     void BeginChannelUpdate();

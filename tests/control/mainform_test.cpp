@@ -899,6 +899,128 @@ TEST_F(WindowTest, OpenInAdditionKeepsTheWindowAndAFailedOneKeepsTheSeries)
     }
 }
 
+int ValuesIn(const TChannel &channel)
+{
+    int n = 0;
+    for (int row = 0; row < channel.Count(); ++row)
+        n += channel.HasValueAt(row);
+    return n;
+}
+
+bool RefusedForARunningScan(const TMessageBoxRequest &request)
+{
+    return request.Text.startsWith(QLatin1String("A scan is running."));
+}
+
+TEST_F(WindowTest, OpenAsksForTheFileFirstAndClearsOnlyOnceOneWasChosen)
+{
+    const QString file = Dir.filePath(QStringLiteral("two.ovx"));
+    {
+        TMeasurement other;
+        RecordScan(other, 2.0, 7);
+        RecordScan(other, 2.0, 9);
+        SaveMeasurementFile(file, other, TMeasurementView{});
+    }
+    TMeasurement &m = Window->Measurement();
+    RecordScan(m, 4.0, 14);
+    Window->SetModified(true);
+    Answers.SetAnswer(idNo);  // not in addition, not saved
+    int keptWhenAsked = -1;
+    QString chosen;
+    Window->OnAskOpenFileName = [&](const QString &) {
+        keptWhenAsked = ValuesIn(*m.FRateChannels.Channel(0));
+        return chosen;
+    };
+
+    // Cancelled: nothing was cleared, nothing asked about saving.
+    Window->FileOpenButtonClick();
+    EXPECT_EQ(MessageNumbers(Answers), QList<int>{msgOpenInAddition});
+    EXPECT_EQ(keptWhenAsked, 11);
+    ASSERT_EQ(m.FRateChannels.Count(), 1);
+    EXPECT_EQ(ValuesIn(*m.FRateChannels.Channel(0)), 11);
+    EXPECT_TRUE(Window->IsModified());
+
+    // Chosen: now the work may go, and the file's scans are R_0 and R_1.
+    chosen = file;
+    Window->FileOpenButtonClick();
+    EXPECT_EQ(MessageNumbers(Answers), (QList<int>{msgOpenInAddition, msgOpenInAddition, msgSaveBeforeClearing}));
+    EXPECT_EQ(keptWhenAsked, 11) << "the measurement was cleared before the file was chosen";
+    ASSERT_EQ(m.FRateChannels.Count(), 2);
+    EXPECT_DOUBLE_EQ(m.FRateChannels.Channel(0)->ValueAt(0), 7);
+    EXPECT_DOUBLE_EQ(m.FRateChannels.Channel(1)->ValueAt(0), 9);
+    EXPECT_DOUBLE_EQ(m.ThetaChannel.ValueAt(0), 2.0);
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("Zarn Apparatus - two"));
+}
+
+TEST_F(MainFormTest, FileCommandsDuringAScanLeaveItInOneColumn)
+{
+    StartWith(QStringLiteral("2.0"), {Scan("b1=4,b2=10"), Scan("b1=4,b2=10")});
+    ShowAndWaitReady();
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("other.ovx"));
+    const QString partial = dir.filePath(QStringLiteral("partial.ovx"));
+    {
+        TMeasurement m;
+        RecordScan(m, 2.0, 7);
+        SaveMeasurementFile(other, m, TMeasurementView{});
+    }
+    TMeasurement &m = Window->Measurement();
+    int asked = 0;
+    Window->OnAskOpenFileName = [&](const QString &) {
+        ++asked;
+        return other;
+    };
+    Window->OnAskSaveFileName = [&](const QString &) { return partial; };
+    auto refusals = [this] {
+        int n = 0;
+        for (const TMessageBoxRequest &request : Answers.Requests())
+            n += RefusedForARunningScan(request);
+        return n;
+    };
+
+    Apparatus.Write("s");
+    ASSERT_TRUE(WaitFor([&] { return m.Recording() && ValuesIn(*Rate(0)) >= 5; }));
+    // Open, clear (F4, and the other programs' open command) are refused
+    // with a word; saving keeps what was recorded so far.
+    Window->FileOpenButtonClick();
+    Window->FileNewButtonClick();
+    Window->ZarnExecuteMacro(OpenCommand(other));
+    EXPECT_EQ(refusals(), 3);
+    EXPECT_EQ(asked, 0) << "no file is asked for while a scan runs";
+    EXPECT_TRUE(Window->OpenFileName().isEmpty());
+    ASSERT_TRUE(Window->SaveMeasurement());
+    const int savedValues = ValuesIn(*Rate(0));
+    EXPECT_TRUE(m.Recording()) << "saving goes on recording";
+    ASSERT_TRUE(WaitFor([&] { return !m.Recording(); }, 60000));
+    ASSERT_EQ(m.FRateChannels.Count(), 1) << "the scan was cut in two";
+    EXPECT_EQ(ValuesIn(*Rate(0)), 61);
+    {
+        TMeasurement saved;
+        TMeasurementView view;
+        LoadMeasurementFile(partial, saved, view);
+        ASSERT_EQ(saved.FRateChannels.Count(), 1);
+        EXPECT_EQ(ValuesIn(*saved.FRateChannels.Channel(0)), savedValues);
+    }
+
+    // A scan that begins while the open dialog is shown: the file is not
+    // loaded into it, nor the measurement cleared under it.
+    Window->OnAskOpenFileName = [&](const QString &) {
+        ++asked;
+        Apparatus.Write("s");
+        EXPECT_TRUE(WaitFor([&] { return m.Recording() && m.FRateChannels.Count() == 2 && ValuesIn(*Rate(1)) >= 3; }));
+        return other;
+    };
+    Answers.SetAnswer(idNo);
+    Window->FileOpenButtonClick();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(refusals(), 4);
+    ASSERT_TRUE(WaitFor([&] { return !m.Recording(); }, 60000));
+    ASSERT_EQ(m.FRateChannels.Count(), 2);
+    EXPECT_EQ(ValuesIn(*Rate(0)), 61);
+    EXPECT_EQ(ValuesIn(*Rate(1)), 61);
+    EXPECT_DOUBLE_EQ(m.ThetaChannel.ValueAt(0), 4.0) << "nothing of the file came in";
+}
+
 TEST_F(WindowTest, FailedFreshOpenSaysSoAndClears)
 {
     QFile file(Dir.filePath(QStringLiteral("broken.ovx")));
