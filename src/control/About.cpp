@@ -116,6 +116,7 @@ TAboutBox::TAboutBox(QWidget *owner)
       Version(new QLabel(this)),
       CopyRightLabel(new QLabel(this)),
       ContactLabel(new QLabel(this)),
+      WaitingLabel(new QLabel(this)),
       OkButton(new QPushButton(this))
 {
     setObjectName(QStringLiteral("AboutBox"));
@@ -131,6 +132,10 @@ TAboutBox::TAboutBox(QWidget *owner)
     ProductName->setFont(title);
     ContactLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
     ContactLabel->setOpenExternalLinks(true);
+    WaitingLabel->setObjectName(QStringLiteral("WaitingLabel"));
+    WaitingLabel->setWordWrap(true);
+    WaitingLabel->setMaximumWidth(PictureSize);
+    WaitingLabel->hide();
 
     auto *texts = new QVBoxLayout;
     texts->addWidget(ProductName);
@@ -138,6 +143,7 @@ TAboutBox::TAboutBox(QWidget *owner)
     texts->addWidget(CopyRightLabel);
     texts->addWidget(ContactLabel);
     texts->addStretch(1);
+    texts->addWidget(WaitingLabel);
     auto *okRow = new QHBoxLayout;
     okRow->addStretch(1);
     okRow->addWidget(OkButton);
@@ -151,6 +157,17 @@ TAboutBox::TAboutBox(QWidget *owner)
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     RetranslateUi();
     UpdateTexts();
+}
+
+void TAboutBox::SetWaitingText(const QString &text)
+{
+    WaitingLabel->setText(text);
+    WaitingLabel->setVisible(!text.isEmpty());
+}
+
+QString TAboutBox::WaitingText() const
+{
+    return WaitingLabel->text();
 }
 
 void TAboutBox::RetranslateUi()

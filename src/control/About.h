@@ -22,6 +22,10 @@ public:
     // only black, white and the primary colours are used.
     static QPixmap Picture(bool manyColours);
 
+    // What the box waits for while it is the splash box; empty hides the line.
+    void SetWaitingText(const QString &text);
+    QString WaitingText() const;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -35,5 +39,6 @@ private:
     QLabel *Version;
     QLabel *CopyRightLabel;
     QLabel *ContactLabel;
+    QLabel *WaitingLabel;
     QPushButton *OkButton;
 };

@@ -6,6 +6,7 @@
 #include "About.h"
 #include "MainStatusBar.h"
 #include "OpenCommand.h"
+#include "PortHint.h"
 #include "Settings.h"
 #include "SettingsStore.h"
 #include "Tabulars.h"
@@ -100,6 +101,8 @@ void TMainForm::StartupIdle()
 
     FStartState = ssIdentifying;
     FAboutTimer.start();
+    // The box says what it waits for, and how to go on without it.
+    FAboutBox->SetWaitingText(TPortHint::Waiting(FSerial->CommPort(), FSerial->IsOpen()));
     FAboutBox->show();
     FInIdentification = true;
     do {
@@ -116,6 +119,7 @@ void TMainForm::StartupIdle()
     } while (FAboutBox->isVisible() && !FIdleBound && !FClosing);
     FInIdentification = false;
     FAboutTimer.stop();
+    FAboutBox->SetWaitingText(QString());
     if (FClosing)
         return;
     if (FIdleBound) {
@@ -141,7 +145,11 @@ void TMainForm::CheckApparatus()
 {
     bool openSettings = false;
     if (!FSerial->IsOpen()) {
-        ShowMessageText(msgPortNotAvailable, QString(), mbOk | mbIconStop);
+        // The text as it always read, then the device and what to do about it.
+        ::MessageBox(this,
+                     MessageText(FMessages, msgPortNotAvailable, QString()) + QStringLiteral("\n\n")
+                         + TPortHint::ForClosedPort(FSerial->CommPort()),
+                     mbOk | mbIconStop, tr("Zarn Apparatus"));
         openSettings = true;
     } else {
         const QString ident = FSettingsForm->Ident();

@@ -69,7 +69,8 @@ QList<int> MessageNumbers(const TScopedMessageBoxAnswer &answers)
             // "#" stands for the argument.
             const QString &text = texts.at(n);
             const qsizetype hash = text.indexOf(QLatin1Char('#'));
-            if (hash < 0 ? request.Text == text
+            // A message may carry further lines below its text.
+            if (hash < 0 ? request.Text == text || request.Text.startsWith(text + QLatin1String("\n\n"))
                          : request.Text.startsWith(text.left(hash)) && request.Text.endsWith(text.mid(hash + 1)))
                 found = n;
         }
@@ -185,14 +186,18 @@ INSTANTIATE_TEST_SUITE_P(Versions, FirmwareTest,
 TEST_F(MainFormTest, ClosedPortKeepsTheSplashBoxThenSaysSoAndOpensTheGeneralPage)
 {
     QTemporaryDir dir;
-    CreateWindow(dir.filePath(QStringLiteral("no-such-port")));
+    const QString port = dir.filePath(QStringLiteral("no-such-port"));
+    CreateWindow(port);
     EXPECT_FALSE(Window->Serial()->IsOpen());
     int page = -1;
+    QString waiting;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
-        // Nothing identifies itself: the user closes the splash box.
-        if (Window->AboutBox()->isVisible() && Window->StartState() == TMainForm::ssIdentifying)
+        // Nothing identifies itself: the user reads the splash box and closes it.
+        if (Window->AboutBox()->isVisible() && Window->StartState() == TMainForm::ssIdentifying) {
+            waiting = Window->AboutBox()->WaitingText();
             Window->AboutBox()->hide();
+        }
         if (Window->SettingsForm()->isVisible()) {
             page = Window->SettingsForm()->HelpContext();
             Window->SettingsForm()->reject();
@@ -202,6 +207,16 @@ TEST_F(MainFormTest, ClosedPortKeepsTheSplashBoxThenSaysSoAndOpensTheGeneralPage
     ShowAndWaitReady();
     EXPECT_EQ(MessageNumbers(Answers), QList<int>{msgPortNotAvailable});
     EXPECT_EQ(page, TSettingsForm::GeneralHelpContext);
+    // The splash box said for what it waited, and message 0 names the device
+    // and what to do about it.
+    EXPECT_TRUE(waiting.contains(port)) << waiting.toStdString();
+    EXPECT_TRUE(Window->AboutBox()->WaitingText().isEmpty());
+    ASSERT_EQ(Answers.Requests().size(), 1);
+    const QString text = Answers.Requests().first().Text;
+    EXPECT_TRUE(text.startsWith(MainFormMessages().at(msgPortNotAvailable))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Port: ") + port)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("There is no device"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("zarn --simulate"))) << text.toStdString();
 }
 
 TEST_F(MainFormTest, SettingsShowTheLanguageTheWindowsSpeak)
