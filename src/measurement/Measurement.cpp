@@ -172,6 +172,12 @@ void TMeasurement::StartScan()
     // A scan that recorded nothing leaves an empty column: the next one
     // reuses it. A row shift gives such a column rows, but no values.
     if (n > 0 && !HoldsValues(*FRateChannels.Channel(n - 1))) {
+        // The end of the scan before took the range handlers off; without
+        // them the column would keep its empty range and its curve would
+        // leave the diagram.
+        BindRateRange(FRateChannels.Channel(n - 1), true);
+        if (n > 1 && FTransChannels.Count() == n - 1)
+            BindTransRange(FTransChannels.Channel(n - 2), true);
         if (OnLayoutChange)
             OnLayoutChange();
         return;

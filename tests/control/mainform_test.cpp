@@ -423,6 +423,55 @@ TEST_F(MainFormTest, MenuShortcutsWorkFromTheWholeWindowAndNeverTypeIntoTheTable
     EXPECT_DOUBLE_EQ(Rate(0)->ValueAt(row), rate);
 }
 
+// A status line as the apparatus sends it: the scan state digit, the angle of
+// the reading and, during a scan, the counts of its gate.
+QByteArray StatusLine(char state, double beta, int counts = -1)
+{
+    QByteArray line = "Zarn2.0 ";
+    line += state;
+    line += " S=C U=35.0kV I=1.00mA \xDF" "1=4.0\xB0 \xDF" "2=30.0\xB0 d\xDF=0.1\xB0 dt=1s \xDFT=";
+    line += QByteArray::number(beta, 'f', 1).rightJustified(6) + "\xB0 \xDFS=";
+    line += QByteArray::number(2 * beta, 'f', 1).rightJustified(6) + "\xB0 R=     0/s";
+    if (counts >= 0)
+        line += " |N(dt)=" + QByteArray::number(counts);
+    return line + "\r\n";
+}
+
+TEST_F(MainFormTest, LiveCurveFollowsItsRangeAlsoWhenTheLinkStartedWithAPieceOfALine)
+{
+    TPseudoTerminal line;
+    CreateWindow(line.PortPath());
+    // The port was opened in the middle of a line: its rest reads as a line
+    // whose state digit is '1' (the "1" of "ß1="), then idle lines follow.
+    // This is what the first read after opening the port gets when the
+    // apparatus is half-way through a line.
+    const QByteArray idle = StatusLine('0', 0);
+    line.Write(idle.mid(idle.indexOf("1.00mA")));
+    // The receive thread now waits until the window takes what it read.
+    ASSERT_TRUE(line.WaitUntilRead());
+    QTimer talk;
+    QObject::connect(&talk, &QTimer::timeout, [&] { line.Write(idle); });
+    talk.start(20);
+    ShowAndWaitReady();
+    talk.stop();
+
+    // A scan: driving, then readings far above the empty column's range.
+    line.Write(StatusLine('2', 2));
+    for (int k = 0; k <= 20; ++k)
+        line.Write(StatusLine('1', 4 + k * 0.1, 100 + 120 * k));
+    ASSERT_TRUE(WaitFor([this] { return Window->Measurement().FRateChannels.Count() > 0 && Rate(0)->Count() == 21; }));
+    ASSERT_EQ(Window->Measurement().FRateChannels.Count(), 1);
+    EXPECT_DOUBLE_EQ(Rate(0)->ValueAt(20), 2500);
+    // The column, the y axis and the drawn curve all cover 0 .. 2500/s.
+    EXPECT_GE(Rate(0)->Max(), 2500);
+    EXPECT_EQ(Window->YScale()->Channel(), &Window->Measurement().RateTemplateChannel);
+    EXPECT_GE(Window->YScale()->Channel()->Max(), 2500) << "the y axis stayed at its empty range";
+    TCurve *curve = Window->Diagram()->Curves().Curve(0);
+    ASSERT_EQ(curve->YAxis(), Rate(0));
+    const QPoint top = curve->PointToPixel(Window->Measurement().ThetaChannel.ValueAt(20), Rate(0)->ValueAt(20));
+    EXPECT_TRUE(Window->Diagram()->viewport()->rect().contains(top)) << top.x() << "," << top.y();
+}
+
 TEST_F(MainFormTest, VanishedApparatusIsShownNotAStaleState)
 {
     StartWith(QStringLiteral("2.0"), {});

@@ -169,6 +169,27 @@ TEST(Measurement, StartsWithoutReadingsReuseTheEmptyColumn)
     EXPECT_EQ(layouts, 2);
 }
 
+TEST(Measurement, AReusedColumnFollowsItsValuesWithTheRange)
+{
+    for (const int scansBefore : {0, 1}) {
+        SCOPED_TRACE(scansBefore);
+        TMeasurement m;
+        for (int i = 0; i < scansBefore; ++i)
+            PlayScan(m, TPlayedScan{}, [](double) { return 5.0; });
+        // A start and a stop without a reading, then the scan itself.
+        m.SetRecording(true);
+        m.SetRecording(false);
+        PlayScan(m, TPlayedScan{}, [](double beta) { return 100 + 100 * beta; });
+        ASSERT_EQ(m.FRateChannels.Count(), scansBefore + 1);
+        TChannel *rate = m.FRateChannels.Channel(scansBefore);
+        EXPECT_GE(rate->Max(), 3100) << "the column kept its empty range";
+        EXPECT_GE(m.RateTemplateChannel.Max(), 3100) << "the diagram's axis kept its empty range";
+        if (scansBefore > 0) {
+            EXPECT_GE(m.FTransChannels.Channel(0)->Max(), (100 + 100 * 30.0) * 100 / 5 - 1);
+        }
+    }
+}
+
 TEST(Measurement, ARefusedReadingLeavesTheScanParametersToTheNextScan)
 {
     TMeasurement m;
