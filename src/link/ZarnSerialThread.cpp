@@ -136,12 +136,20 @@ void TZarnSerialThread::ReadDevice()
     if (restored) {
         FConnected = true;
         FCutter.Clear();
+        FFirstLine = true;
         ConnectionChanged(true);
     }
 }
 
 void TZarnSerialThread::ParseLine(std::string_view line)
 {
+    // Every line of the apparatus begins with its identification; a first
+    // line without it is a piece, and is dropped.
+    if (FFirstLine) {
+        FFirstLine = false;
+        if (!line.starts_with(BraggIdentificationPrefix))
+            return;
+    }
     FParser.ParseLine(line, *this);
 }
 

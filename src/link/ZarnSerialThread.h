@@ -97,4 +97,8 @@ private:
     TBraggParser FParser;
     bool FConnected = true;
     int FSinceReopen = 0;
+    // The first line after the device was opened may be the rest of a line
+    // the apparatus was half-way through: its characters sit at other
+    // positions, and a digit there would read as a start or a stop.
+    bool FFirstLine = true;
 };

@@ -245,6 +245,20 @@ TEST_F(Link, LinesSplitAcrossReadsAreReadOnce)
         EXPECT_DOUBLE_EQ(Records[k].U, 10.0 * double(k + 1));
 }
 
+TEST_F(Link, ThePieceOfALineReadFirstGivesNoStartOrStop)
+{
+    // The port was opened while the apparatus was half-way through a line:
+    // the rest of it holds a '1' where the state digit stands.
+    const QByteArray line = Line('0', 10);
+    const QByteArray piece = line.mid(line.indexOf("1.00mA"));
+    ASSERT_EQ(piece.at(8), '1');
+    Pty.Write(piece + Line('0', 20) + Line('1', 30));
+    ASSERT_TRUE(WaitForRecords(2));
+    ASSERT_EQ(Records.size(), 2u);
+    EXPECT_DOUBLE_EQ(Records[0].U, 20);
+    EXPECT_EQ(Log, (std::vector<std::string>{Describe(Records[0]), Start, Describe(Records[1])}));
+}
+
 TEST_F(Link, ByteByByteStillGivesTheLine)
 {
     const QByteArray line = Line('0', 7);
