@@ -4,7 +4,6 @@
 
 #include <QFile>
 
-#include <cerrno>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
