@@ -1,0 +1,120 @@
+#include "SRecordFile.h"
+
+#include <cctype>
+
+namespace {
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::string AtLine(std::size_t line, const std::string &text)
+{
+    return "line " + std::to_string(line) + ": " + text;
+}
+
+unsigned AddressOf(const TSRecord &record) { return (unsigned(record[1]) << 8) | record[2]; }
+
+} // namespace
+
+std::uint8_t SRecordChecksum(const std::uint8_t *body, std::size_t size)
+{
+    unsigned sum = 0;
+    for (std::size_t k = 0; k < size; ++k)
+        sum += body[k];
+    return static_cast<std::uint8_t>(0xFF - (sum & 0xFF));
+}
+
+std::string ReadSRecordImage(std::istream &in, TSRecordImage &image)
+{
+    TSRecordImage result;
+    bool runOpen = false;
+    std::string text;
+    std::size_t lineNumber = 0;
+    while (std::getline(in, text)) {
+        ++lineNumber;
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+            text.pop_back();
+        std::size_t first = 0;
+        while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first])))
+            ++first;
+        text.erase(0, first);
+        if (text.empty())
+            continue;
+        if (text.size() < 4 || (text[0] != 'S' && text[0] != 's') || !std::isdigit(static_cast<unsigned char>(text[1])))
+            return AtLine(lineNumber, "not an S-record");
+        const char type = text[1];
+        if ((text.size() - 2) % 2 != 0)
+            return AtLine(lineNumber, "odd number of hex digits");
+        TSRecord bytes;
+        for (std::size_t k = 2; k < text.size(); k += 2) {
+            const int high = HexDigit(text[k]), low = HexDigit(text[k + 1]);
+            if (high < 0 || low < 0)
+                return AtLine(lineNumber, "not a hex digit");
+            bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+        }
+        if (bytes.size() < 2 || bytes[0] != bytes.size() - 1)
+            return AtLine(lineNumber, "the count does not match the record's length");
+        if (SRecordChecksum(bytes.data(), bytes.size() - 1) != bytes.back())
+            return AtLine(lineNumber, "checksum error");
+        switch (type) {
+        case '0':
+            if (bytes.size() < 4)
+                return AtLine(lineNumber, "S0 record too short");
+            result.Runs.emplace_back();
+            result.Runs.back().Header.assign(bytes.begin() + 3, bytes.end() - 1);
+            runOpen = true;
+            break;
+        case '1':
+            if (bytes.size() < 5)
+                return AtLine(lineNumber, "S1 record without data");
+            if (!runOpen) {
+                result.Runs.emplace_back();
+                runOpen = true;
+            }
+            result.Runs.back().Records.push_back(std::move(bytes));
+            break;
+        case '5':
+            break;
+        case '9':
+            runOpen = false;
+            break;
+        default:
+            return AtLine(lineNumber, std::string("S") + type + " records are not used: the apparatus has 16-bit addresses");
+        }
+    }
+    if (in.bad())
+        return "cannot read the file";
+    image = std::move(result);
+    return {};
+}
+
+std::string CheckFirmwareLayout(const TSRecordImage &image)
+{
+    if (image.Runs.size() != 3)
+        return "a firmware image has three runs (bootstrap, loader, firmware), this one has "
+               + std::to_string(image.Runs.size());
+    for (std::size_t r = 0; r < 3; ++r) {
+        if (image.Runs[r].Records.empty())
+            return "run " + std::to_string(r + 1) + " has no records";
+        for (const TSRecord &record : image.Runs[r].Records)
+            if (record.size() - 4 > 252)
+                return "run " + std::to_string(r + 1) + " has a record with more than 252 data bytes";
+    }
+    unsigned next = 0;
+    for (const TSRecord &record : image.Runs[0].Records) {
+        if (AddressOf(record) != next)
+            return "the bootstrap run must be one contiguous block from address 0";
+        next += static_cast<unsigned>(record.size() - 4);
+    }
+    if (next > 256)
+        return "the bootstrap run holds " + std::to_string(next) + " bytes, the bootstrap takes at most 256";
+    return {};
+}
