@@ -80,6 +80,22 @@ Faults for tests:
   --decimal-comma     decimal commas instead of points
   --extra-blanks      additional blanks around values and between fields
 
+Firmware loader:
+  --loader            the apparatus takes a firmware transfer: once the port
+                      is switched to 1200 bit/s it acts as if REPLAY and SCAN
+                      were held at RESET, runs the bootstrap and the second
+                      stage (echoing what they take), answers the commands,
+                      and after the closing writes runs the new firmware (its
+                      identification gives the version found in it)
+  --calibration HEX   the six calibration bytes of the EEPROM at 0xFE00, as
+                      12 hex digits (default 0140026003A0: W0 = 0x0140,
+                      W1 = 0x0260, W2 = 0x03A0, so W0 + W1 = W2)
+  --image-out FILE    write the Flash and EEPROM content as S-records there
+                      after a transfer
+  --loader-fault KIND[:N]  flash: the N-th Flash reply is wrong; eeprom: the
+                      N-th EEPROM byte programmed reads back differently;
+                      silence: no reply from the N-th on (N default 1)
+
 Other:
   --exit-on-eof       end when standard input closes (by default it keeps
                       running, so that it can be piped)
@@ -174,6 +190,7 @@ std::string ParseSimOptions(const std::vector<std::string> &args, TSimOptions &o
             a.Faults.DecimalComma = true;
         } else if (name == "--extra-blanks") {
             a.Faults.ExtraBlanks = true;
+        } else if (ParseLoaderOption(name, [&](std::string &v) { const bool ok = takeValue(); v = value; return ok; }, o, error)) {
         } else if (name == "--exit-on-eof") {
             o.ExitOnEof = true;
         } else {

@@ -1,7 +1,9 @@
 #pragma once
 // The simulator's command line.
 #include "SimApparatus.h"
+#include "SimLoader.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,17 @@ struct TSimOptions
     bool Unpaced = false;      // as fast as the port takes the bytes
     bool ExitOnEof = false;    // end when standard input closes
     bool Help = false;
+    // --loader: the apparatus can be put into its loader mode and takes a
+    // firmware transfer; ImageOut names the file its memory is written to.
+    bool Loader = false;
+    TLoaderConfig LoaderConfig;
+    std::string ImageOut;
 };
+
+// Parses the loader's options (--loader, --calibration, --loader-fault,
+// --image-out); false when `name` is none of them.
+bool ParseLoaderOption(const std::string &name, const std::function<bool(std::string &)> &takeValue,
+                       TSimOptions &options, std::string &error);
 
 // Parse the arguments after the program name. Return an error text, empty
 // on success.

@@ -1,4 +1,5 @@
 // zarn-sim: the Zarn X-ray apparatus, simulated on a pseudo-terminal.
+#include "SimLoaderRunner.h"
 #include "SimOptions.h"
 #include "SimRunner.h"
 
@@ -19,5 +20,7 @@ int main(int argc, char **argv)
         std::fputs(SimUsage().c_str(), stdout);
         return 0;
     }
+    if (options.Loader)
+        return RunLoaderSimulator(options);
     return RunSimulator(options);
 }

@@ -128,7 +128,7 @@ bool TFirmwareTransfer::Run()
         FSerial.SetSuspendReading(true);
         TRaisedPriority priority;
         try {
-            FDevice->Purge();
+            FDevice->PurgeReceive();
             Download();
         } catch (const EZarnError &error) {
             FView.SetBusy(false);
@@ -163,9 +163,9 @@ void TFirmwareTransfer::Download()
     }
     while (FSentBytes < BootstrapBytes)
         SendByte(0xFF);
-    // Written is not sent: the reopening purges what has not left the port.
-    if (!FDevice->Drain())
-        throw ETransferFailure(QStringLiteral("Write Error"));
+    // Written is not yet sent, and closing the port purges what has not
+    // left it: the switch waits until the bootstrap's echoes fall quiet.
+    DiscardEchoes();
 
     SelectBaudrate(LoaderRate);
     QThread::msleep(SettleMs);
@@ -201,6 +201,10 @@ void TFirmwareTransfer::Download()
         EraseByte(CalibrationAddress + k);
     for (unsigned k = 0; k < 6; ++k)
         ProgramEeprom(CalibrationAddress + k, calibration[k]);
+    // The apparatus's calibration must not be lost unnoticed either.
+    for (unsigned k = 0; k < 6; ++k)
+        if (ReadEeprom(CalibrationAddress + k) != calibration[k])
+            throw ETransferFailure(EepromError());
 
     SimpleCommand(0x06, false);
     WriteRegister(0x105D, 0xF4);
@@ -229,6 +233,11 @@ void TFirmwareTransfer::Download()
 
     WriteRegister(0x105D, 0xF5);
     WriteRegister(0x105F, 0x01);
+    // Nothing answers these writes; the port must not be closed (which
+    // purges it) before they are out.
+    if (!FDevice->Drain())
+        throw ETransferFailure(QStringLiteral("Write Error"));
+    QThread::msleep(EchoQuietMs);
     FView.SetBusy(false);
     FView.AskForReset();
 }
@@ -280,7 +289,7 @@ void TFirmwareTransfer::DiscardEchoes()
     // as written before they have left), so the line must first fall quiet.
     if (!FDevice->Drain())
         throw ETransferFailure(QStringLiteral("Write Error"));
-    FDevice->Purge();
+    FDevice->PurgeReceive();
     const QDeadlineTimer patience(FReplyTimeoutMs);
     char discard[256];
     for (;;) {

@@ -235,3 +235,9 @@ void TTermiosDevice::Purge()
     if (FHandle >= 0)
         ::tcflush(FHandle, TCIOFLUSH);
 }
+
+void TTermiosDevice::PurgeReceive()
+{
+    if (FHandle >= 0)
+        ::tcflush(FHandle, TCIFLUSH);
+}

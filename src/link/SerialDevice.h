@@ -46,6 +46,9 @@ public:
 
     // Drops every byte not yet sent and not yet read.
     virtual void Purge() = 0;
+    // Drops only what has arrived and was not read; what was written still
+    // goes out (on a pseudo-terminal a full purge also drops that).
+    virtual void PurgeReceive() = 0;
 };
 
 // Whether the port layer knows `baudrate` (whether a device takes it shows
@@ -73,6 +76,7 @@ public:
     qint64 Write(const char *data, qint64 size, int timeoutMs = 1000) override;
     bool Drain() override;
     void Purge() override;
+    void PurgeReceive() override;
 
     int Handle() const { return FHandle; }
 

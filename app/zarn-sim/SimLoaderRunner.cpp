@@ -1,0 +1,246 @@
+#include "SimLoaderRunner.h"
+
+#include "SimLoader.h"
+#include "SimRunner.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+int StopPipe[2] = {-1, -1};
+
+extern "C" void OnStopSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const auto ignored = write(StopPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void Log(const std::string &text)
+{
+    std::fprintf(stderr, "zarn-sim: %s\n", text.c_str());
+}
+
+// The bit rate the program has set on its side of the line.
+int LineRate(int master)
+{
+    termios line{};
+    if (tcgetattr(master, &line) != 0)
+        return 0;
+    switch (cfgetospeed(&line)) {
+    case B300: return 300;
+    case B600: return 600;
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    default: return 0;
+    }
+}
+
+struct TIncoming
+{
+    std::uint8_t Byte;
+    double Arrived;  // s since start
+    int Rate;
+};
+
+struct TOutgoing
+{
+    char Byte;
+    double Due;
+};
+
+} // namespace
+
+int RunLoaderSimulator(const TSimOptions &options)
+{
+    std::unique_ptr<TSimPort> port;
+    try {
+        port = std::make_unique<TSimPort>();
+    } catch (const std::exception &e) {
+        Log(e.what());
+        return 1;
+    }
+    if (pipe2(StopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        Log(std::string("cannot create a pipe: ") + std::strerror(errno));
+        return 1;
+    }
+    struct sigaction action{};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    std::printf("%s\n", port->SlavePath().c_str());
+    std::fflush(stdout);
+    TApparatusConfig config = options.Apparatus;
+    Log("apparatus on " + port->SlavePath() + ", firmware " + config.Firmware + ", loader mode available");
+
+    const TClock::time_point start = TClock::now();
+    auto now = [start] { return std::chrono::duration<double>(TClock::now() - start).count(); };
+    const double speed = options.Unpaced ? 0 : options.Speed;
+    // Real seconds of a byte on the line, and of the loader's own work.
+    auto byteSeconds = [speed](int rate) { return speed > 0 && rate > 0 ? 10.0 / rate / speed : 0.0; };
+    auto workSeconds = [speed](double seconds) { return speed > 0 ? seconds / speed : 0.0; };
+
+    auto apparatus = std::make_unique<TSimApparatus>(config);
+    std::unique_ptr<TSimLoader> loader;
+    std::string line;
+    std::size_t lineSent = 0;
+    double nextLine = 0;
+    std::deque<TIncoming> incoming;
+    std::deque<TOutgoing> outgoing;
+    double busyUntil = 0;
+    bool listened = false;
+
+    for (;;) {
+        const bool nowListened = port->Listened();
+        if (nowListened != listened) {
+            listened = nowListened;
+            Log(listened ? "port opened by a program" : "port closed");
+        }
+        const int rate = LineRate(port->Handle());
+
+        auto enterBootstrap = [&] {
+            Log("line at 1200 bit/s: REPLAY and SCAN held at RESET, the bootstrap waits");
+            loader = std::make_unique<TSimLoader>(options.LoaderConfig);
+            line.clear();
+            incoming.clear();
+            busyUntil = now();
+        };
+        if (!loader && listened && rate == 1200)
+            enterBootstrap();
+        if (loader && loader->Stage() == TSimLoader::TStage::Bootstrap && incoming.empty() && rate == 9600) {
+            Log("line back at 9600 bit/s before the bootstrap began: the firmware runs on");
+            loader.reset();
+        }
+
+        // Bytes taken at the pace of the line, each after the loader's work on the one before.
+        while (loader && !incoming.empty()) {
+            const TIncoming &in = incoming.front();
+            const double taken = std::max(in.Arrived, busyUntil) + byteSeconds(in.Rate);
+            if (taken > now())
+                break;
+            const TSimLoader::TReply reply = loader->Receive(in.Byte, in.Rate);
+            for (const std::string &complaint : loader->TakeComplaints())
+                Log(complaint);
+            busyUntil = taken + workSeconds(reply.Seconds);
+            const int replyRate = loader->Stage() <= TSimLoader::TStage::BootstrapData ? 1200 : 9600;
+            double due = busyUntil;
+            for (char byte : reply.Bytes) {
+                due += byteSeconds(replyRate);
+                outgoing.push_back({byte, due});
+            }
+            incoming.pop_front();
+        }
+
+        while (!outgoing.empty() && outgoing.front().Due <= now()) {
+            if (listened) {
+                const ssize_t n = write(port->Handle(), &outgoing.front().Byte, 1);
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                    break;
+            }
+            outgoing.pop_front();
+        }
+
+        if (loader && loader->Stage() == TSimLoader::TStage::Finished && incoming.empty() && outgoing.empty()) {
+            std::size_t programmed = 0;
+            for (const auto &cell : loader->NonVolatileMemory())
+                programmed += cell.first < TSimLoader::EepromStart || cell.first > TSimLoader::EepromStart + 5;
+            Log("transfer complete: " + std::to_string(programmed) + " bytes programmed besides the calibration");
+            if (!options.ImageOut.empty()) {
+                // Whoever waits for the file sees it whole or not at all.
+                const std::string partial = options.ImageOut + ".part";
+                std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+                file << loader->NonVolatileSRecords();
+                file.close();
+                const bool written = file && std::rename(partial.c_str(), options.ImageOut.c_str()) == 0;
+                Log(written ? "memory written to " + options.ImageOut : "cannot write " + options.ImageOut);
+            }
+            const std::string version = loader->FirmwareVersion();
+            if (version.empty())
+                Log("the new firmware has no identification text; the version stays " + config.Firmware);
+            else
+                config.Firmware = version;
+            Log("RESET: firmware " + config.Firmware + " runs");
+            apparatus = std::make_unique<TSimApparatus>(config);
+            loader.reset();
+            line.clear();
+            nextLine = now();
+        }
+
+        // The firmware's status lines, as 9600 bit/s carry them.
+        if (!loader && listened) {
+            if (lineSent >= line.size() && now() >= nextLine) {
+                const TWireLine wire = apparatus->NextLine(true);
+                line = wire.Bytes;
+                lineSent = 0;
+                nextLine = now() + (speed > 0 ? wire.Seconds / speed : wire.Seconds);
+            }
+            if (lineSent < line.size()) {
+                const ssize_t n = write(port->Handle(), line.data() + lineSent, line.size() - lineSent);
+                if (n > 0)
+                    lineSent += static_cast<std::size_t>(n);
+                else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                    lineSent = line.size();
+            }
+        } else if (!loader) {
+            line.clear();
+            lineSent = 0;
+        }
+
+        int timeoutMs = 10;
+        if (loader && !incoming.empty()) {
+            const TIncoming &in = incoming.front();
+            const double taken = std::max(in.Arrived, busyUntil) + byteSeconds(in.Rate);
+            timeoutMs = std::clamp(static_cast<int>((taken - now()) * 1000.0), 0, 10);
+        }
+        if (!outgoing.empty())
+            timeoutMs = std::min(timeoutMs, std::clamp(static_cast<int>((outgoing.front().Due - now()) * 1000.0), 0, 10));
+
+        pollfd fds[2] = {{StopPipe[0], POLLIN, 0}, {listened ? port->Handle() : -1, POLLIN, 0}};
+        if (poll(fds, 2, timeoutMs) < 0 && errno != EINTR) {
+            Log(std::string("poll failed: ") + std::strerror(errno));
+            return 1;
+        }
+        if (fds[0].revents & POLLIN) {
+            Log("stopped by a signal");
+            return 0;
+        }
+        // Read at once what arrives, also while the program reopens its side.
+        for (;;) {
+            std::uint8_t bytes[4096];
+            const ssize_t n = read(port->Handle(), bytes, sizeof bytes);
+            if (n <= 0)
+                break;
+            const double arrived = now();
+            const int sentAt = LineRate(port->Handle());
+            // The program may switch to 1200 bit/s and send at once.
+            if (!loader && sentAt == 1200)
+                enterBootstrap();
+            if (!loader)
+                continue; // the firmware does not act on what the program sends
+            for (ssize_t k = 0; k < n; ++k)
+                incoming.push_back({bytes[k], arrived, sentAt});
+        }
+    }
+}
