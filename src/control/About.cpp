@@ -1,5 +1,6 @@
 #include "About.h"
 
+#include "FirmwareImage.h"
 #include "VersionInfo.h"
 #include "ZarnWebsite.h"
 
@@ -117,6 +118,7 @@ TAboutBox::TAboutBox(QWidget *owner)
       CopyRightLabel(new QLabel(this)),
       ContactLabel(new QLabel(this)),
       WaitingLabel(new QLabel(this)),
+      FirmwareLabel(new QLabel(this)),
       OkButton(new QPushButton(this))
 {
     setObjectName(QStringLiteral("AboutBox"));
@@ -124,6 +126,8 @@ TAboutBox::TAboutBox(QWidget *owner)
     Version->setObjectName(QStringLiteral("Version"));
     CopyRightLabel->setObjectName(QStringLiteral("CopyRightLabel"));
     ContactLabel->setObjectName(QStringLiteral("ContactLabel"));
+    FirmwareLabel->setObjectName(QStringLiteral("FirmwareLabel"));
+    FirmwareLabel->setWordWrap(true);
     OkButton->setObjectName(QStringLiteral("OkButton"));
     OkButton->setDefault(true);
     QFont title = ProductName->font();
@@ -141,6 +145,7 @@ TAboutBox::TAboutBox(QWidget *owner)
     texts->addWidget(ProductName);
     texts->addWidget(Version);
     texts->addWidget(CopyRightLabel);
+    texts->addWidget(FirmwareLabel);
     texts->addWidget(ContactLabel);
     texts->addStretch(1);
     texts->addWidget(WaitingLabel);
@@ -173,6 +178,8 @@ QString TAboutBox::WaitingText() const
 void TAboutBox::RetranslateUi()
 {
     OkButton->setText(tr("OK"));
+    const TFirmwareImage &firmware = TFirmwareImage::Embedded();
+    FirmwareLabel->setText(tr("Apparatus firmware %1: %2").arg(TFirmwareImage::Version(), firmware.Description()));
     const QString website = QString::fromUtf8(ZARN_WEBSITE);
     const QString maker = VersionString(QStringLiteral("CompanyName"));
     if (website.isEmpty()) {

@@ -40,5 +40,6 @@ private:
     QLabel *CopyRightLabel;
     QLabel *ContactLabel;
     QLabel *WaitingLabel;
+    QLabel *FirmwareLabel; // which firmware image the program carries
     QPushButton *OkButton;
 };

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -137,15 +138,25 @@ void TSettingsForm::BuildControls()
     SaveDefaultButton = new QPushButton(MiscPage);
     SaveDefaultButton->setObjectName(QStringLiteral("SaveDefaultButton"));
     SaveDefaultButton->setAutoDefault(false);
+    FlashButton = new QPushButton(MiscPage);
+    FlashButton->setObjectName(QStringLiteral("FlashButton"));
+    FlashButton->setAutoDefault(false);
+    FlashBar = new QProgressBar(MiscPage);
+    FlashBar->setObjectName(QStringLiteral("FlashBar"));
+    FlashBar->setRange(0, 100);
+    FlashBar->setTextVisible(false);
+    FlashBar->hide();
     auto *generalLayout = new QGridLayout(MiscPage);
     generalLayout->addWidget(SerialLabel, 0, 0);
     generalLayout->addWidget(SerialComboBox, 0, 1);
     generalLayout->addWidget(IdentLabel, 1, 0);
     generalLayout->addWidget(IDString, 1, 1);
-    generalLayout->addWidget(LanguageLabel, 2, 0);
-    generalLayout->addWidget(IntlLanguagesComboBox1, 2, 1);
-    generalLayout->addWidget(SaveDefaultButton, 3, 0, 1, 2);
-    generalLayout->setRowStretch(4, 1);
+    generalLayout->addWidget(FlashButton, 2, 0);
+    generalLayout->addWidget(FlashBar, 2, 1);
+    generalLayout->addWidget(LanguageLabel, 3, 0);
+    generalLayout->addWidget(IntlLanguagesComboBox1, 3, 1);
+    generalLayout->addWidget(SaveDefaultButton, 4, 0, 1, 2);
+    generalLayout->setRowStretch(5, 1);
     generalLayout->setColumnStretch(1, 1);
     CalPageControl->addTab(MiscPage, QString());
 
@@ -176,6 +187,7 @@ void TSettingsForm::BuildControls()
             [this](int index) { SerialComboBoxChange(SerialComboBox->itemText(index)); });
     connect(IntlLanguagesComboBox1, &QComboBox::activated, this, [this](int) { LanguageComboBoxChange(); });
     connect(SaveDefaultButton, &QPushButton::clicked, this, [this] { SaveDefaultButtonClick(); });
+    connect(FlashButton, &QPushButton::clicked, this, [this] { FlashButtonClick(); });
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
@@ -200,6 +212,7 @@ void TSettingsForm::RetranslateUi()
     IdentLabel->setText(tr("Identification:"));
     LanguageLabel->setText(tr("Language:"));
     SaveDefaultButton->setText(tr("Save New Parameters"));
+    FlashButton->setText(tr("Update Zarn apparatus"));
     OkButton->setText(tr("OK"));
     CancelButton->setText(tr("Cancel"));
     HelpButton->setText(tr("Help"));
@@ -226,6 +239,9 @@ void TSettingsForm::showEvent(QShowEvent *event)
 
 void TSettingsForm::done(int result)
 {
+    // The transfer keeps the port; the dialog stays until it has ended.
+    if (FTransferRunning)
+        return;
     // Cancelled edits leave the controls too, so that nothing applies them later.
     if (result != QDialog::Accepted) {
         SetSpacing(FCrystal->Spacing());

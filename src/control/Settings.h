@@ -2,7 +2,7 @@
 // The settings dialog: the crystal of the Bragg experiments (2d and the
 // representation of the x axis) and the general settings (serial port with
 // the identification of the apparatus behind it, language, saving these as
-// defaults). It is created once at start-up, where it also opens the serial
+// defaults, and the firmware update of the apparatus). It is created once at start-up, where it also opens the serial
 // port named in the settings store, and is only shown and hidden afterwards.
 //
 // 2d and the energy mode are the measurement's crystal settings; the dialog
@@ -21,6 +21,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class TMeasurement;
@@ -90,6 +91,12 @@ public:
     static QString PortSettingValue(const QString &port);
     static QString PortFromSettingValue(const QString &value);
 
+    // "Update Zarn apparatus": asks, transmits the firmware the program
+    // carries with FlashBar showing the progress, reports a failure, and
+    // reopens the port, identifies and checks the apparatus in any case.
+    void FlashButtonClick();
+    bool TransferRunning() const { return FTransferRunning; }
+
     // --- Pages and help ---
     void ShowGeneralPage();
     void ShowCrystalPage();
@@ -103,6 +110,9 @@ public:
     // texts are not there. Unset, the language asked for counts as in use.
     std::function<int(int index)> OnSetLanguage;
     std::function<void()> OnApplyCrystal;         // 2d or the mode were applied
+    // Shows message n of the main window's list with the flag word's buttons
+    // and icon; returns the button code. Unset: the dialog shows it itself.
+    std::function<int(int n, int flags)> OnShowMessage;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -121,6 +131,7 @@ private:
     void HelpButtonClick();
     void LanguageComboBoxChange();
     double EditedSpacing() const;
+    int ShowMessage(int n, int flags);
 
     TZarnSerial *FSerial;
     TMeasurement *FMeasurement;
@@ -129,6 +140,7 @@ private:
     QString FCommPort;
     QString FIdent;
     bool FChanged = false;
+    bool FTransferRunning = false;
 
     QTabWidget *CalPageControl = nullptr;
     QWidget *TabSheet1 = nullptr;
@@ -148,6 +160,8 @@ private:
     QLabel *LanguageLabel = nullptr;
     QComboBox *IntlLanguagesComboBox1 = nullptr;
     QPushButton *SaveDefaultButton = nullptr;
+    QPushButton *FlashButton = nullptr;
+    QProgressBar *FlashBar = nullptr;
     QPushButton *OkButton = nullptr;
     QPushButton *CancelButton = nullptr;
     QPushButton *HelpButton = nullptr;

@@ -178,6 +178,7 @@ void TMainForm::CreateForms(const QString &portOverride)
         }
     }
     FSettingsForm->OnCheckApparatus = [this] { CheckApparatus(); };
+    FSettingsForm->OnShowMessage = [this](int n, int flags) { return ShowMessageText(n, QString(), flags); };
     FSettingsForm->GetDisplayFlags = [this] { return GetDisplayFlags(); };
     FSettingsForm->OnSetLanguage = [this](int) {
         RetranslateUi();
