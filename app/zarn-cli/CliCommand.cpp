@@ -2,6 +2,7 @@
 
 #include "Evaluate.h"
 #include "Export.h"
+#include "Firmware.h"
 #include "Formula.h"
 #include "Info.h"
 #include "Monitor.h"
@@ -18,6 +19,7 @@ std::span<const TCliCommand> CliCommands()
         {"info", "describe what a measurement file holds", RunInfo},
         {"evaluate", "evaluate a column of a measurement file as the diagram does", RunEvaluate},
         {"formula", "compute a column of a measurement file from the others", RunFormula},
+        {"firmware", "load the firmware into the apparatus", RunFirmware},
     };
     return commands;
 }
