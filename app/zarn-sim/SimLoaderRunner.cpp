@@ -208,14 +208,17 @@ int RunLoaderSimulator(const TSimOptions &options)
             lineSent = 0;
         }
 
-        int timeoutMs = 10;
+        // A sleep ends late by up to a few tenths of a millisecond, which
+        // would add up over the transfer's 18 000 replies: the last
+        // millisecond or two before a byte is due are waited out awake.
+        double until = 0.010;
         if (loader && !incoming.empty()) {
             const TIncoming &in = incoming.front();
-            const double taken = std::max(in.Arrived, busyUntil) + byteSeconds(in.Rate);
-            timeoutMs = std::clamp(static_cast<int>((taken - now()) * 1000.0), 0, 10);
+            until = std::min(until, std::max(in.Arrived, busyUntil) + byteSeconds(in.Rate) - now());
         }
         if (!outgoing.empty())
-            timeoutMs = std::min(timeoutMs, std::clamp(static_cast<int>((outgoing.front().Due - now()) * 1000.0), 0, 10));
+            until = std::min(until, outgoing.front().Due - now());
+        const int timeoutMs = until < 0.002 ? 0 : static_cast<int>(until * 1000.0) - 1;
 
         pollfd fds[2] = {{StopPipe[0], POLLIN, 0}, {listened ? port->Handle() : -1, POLLIN, 0}};
         if (poll(fds, 2, timeoutMs) < 0 && errno != EINTR) {
