@@ -111,6 +111,7 @@ int RunLoaderSimulator(const TSimOptions &options)
     std::deque<TOutgoing> outgoing;
     double busyUntil = 0;
     bool listened = false;
+    bool watchStdin = true;
 
     for (;;) {
         const bool nowListened = port->Listened();
@@ -220,14 +221,35 @@ int RunLoaderSimulator(const TSimOptions &options)
             until = std::min(until, outgoing.front().Due - now());
         const int timeoutMs = until < 0.002 ? 0 : static_cast<int>(until * 1000.0) - 1;
 
-        pollfd fds[2] = {{StopPipe[0], POLLIN, 0}, {listened ? port->Handle() : -1, POLLIN, 0}};
-        if (poll(fds, 2, timeoutMs) < 0 && errno != EINTR) {
+        pollfd fds[3] = {{StopPipe[0], POLLIN, 0},
+                         {listened ? port->Handle() : -1, POLLIN, 0},
+                         {watchStdin ? STDIN_FILENO : -1, POLLIN, 0}};
+        if (poll(fds, 3, timeoutMs) < 0 && errno != EINTR) {
             Log(std::string("poll failed: ") + std::strerror(errno));
             return 1;
         }
         if (fds[0].revents & POLLIN) {
             Log("stopped by a signal");
             return 0;
+        }
+        if (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) {
+            char keys[64];
+            const ssize_t n = read(STDIN_FILENO, keys, sizeof keys);
+            if (n <= 0 && !(n < 0 && errno == EINTR)) {
+                if (options.ExitOnEof) {
+                    Log("standard input closed");
+                    return 0;
+                }
+                watchStdin = false;
+            }
+            for (ssize_t k = 0; k < n; ++k) {
+                if (keys[k] == 'q' || keys[k] == 'Q') {
+                    Log("quit");
+                    return 0;
+                }
+                if ((keys[k] == 's' || keys[k] == 'S') && !loader)
+                    apparatus->PressScan();
+            }
         }
         // Read at once what arrives, also while the program reopens its side.
         for (;;) {
