@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <poll.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -89,6 +90,10 @@ int RunLoaderSimulator(const TSimOptions &options)
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
+
+    // The apparatus answers without delay; a loaded machine should not make
+    // the simulated one slow (without the right to, it runs as it is).
+    setpriority(PRIO_PROCESS, 0, -10);
 
     std::printf("%s\n", port->SlavePath().c_str());
     std::fflush(stdout);
