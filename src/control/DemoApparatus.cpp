@@ -7,8 +7,9 @@
 QStringList TDemoApparatus::DemoArguments()
 {
     // Five times the apparatus's pace: a whole scan in about a minute, slow
-    // enough to watch the spectrum grow.
-    return {QStringLiteral("--speed"), QStringLiteral("5"), QStringLiteral("--auto-scan")};
+    // enough to watch the spectrum grow. "Update Zarn apparatus" works too,
+    // the transfer then takes about half a minute.
+    return {QStringLiteral("--speed"), QStringLiteral("5"), QStringLiteral("--auto-scan"), QStringLiteral("--loader")};
 }
 
 QString TDemoApparatus::FindSimulator()
