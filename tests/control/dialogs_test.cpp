@@ -1,5 +1,6 @@
 // The about box, the help window and the window utilities.
 #include "About.h"
+#include "FirmwareImage.h"
 #include "HelpViewer.h"
 #include "MathCtrls.h"
 #include "VersionInfo.h"
@@ -33,11 +34,12 @@ TEST(AboutBox, ShowsTitleVersionAndCopyright)
     EXPECT_EQ(box.findChild<QLabel *>(QStringLiteral("CopyRightLabel"))->text(),
               VersionString(QStringLiteral("LegalCopyright")));
     EXPECT_FALSE(box.findChild<QLabel *>(QStringLiteral("Version"))->text().isEmpty());
-    // It says which firmware image the program carries: this build's is the test pattern.
+    // It says which firmware image the program carries, and when it is the test pattern.
     const QString firmware = box.findChild<QLabel *>(QStringLiteral("FirmwareLabel"))->text();
     EXPECT_TRUE(firmware.contains(QLatin1String("2.0"))) << firmware.toStdString();
-    EXPECT_TRUE(firmware.contains(QLatin1String("zarn-test-image.s19"))) << firmware.toStdString();
-    EXPECT_TRUE(firmware.contains(QLatin1String("test pattern"))) << firmware.toStdString();
+    EXPECT_TRUE(firmware.contains(TFirmwareImage::Embedded().Source())) << firmware.toStdString();
+    EXPECT_EQ(firmware.contains(QLatin1String("test pattern")), TFirmwareImage::Embedded().TestPattern())
+        << firmware.toStdString();
     const QPixmap picture = box.findChild<QLabel *>(QStringLiteral("Image256"))->pixmap();
     EXPECT_EQ(picture.size(), QSize(TAboutBox::PictureSize, TAboutBox::PictureSize));
 

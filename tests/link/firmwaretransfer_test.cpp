@@ -120,8 +120,8 @@ protected:
 
 TEST(FirmwareImageTest, EmbeddedImageHasTheLoadersLayout)
 {
+    // The layout of firmware 2.0, which the synthetic test image copies.
     const TFirmwareImage &image = TFirmwareImage::Embedded();
-    EXPECT_TRUE(image.TestPattern());
     EXPECT_EQ(image.Bootstrap().Count(), 18);
     EXPECT_EQ(image.Loader().Count(), 45);
     EXPECT_EQ(image.Firmware().Count(), 1147);
