@@ -10,6 +10,7 @@
 // Until then edits live in the dialog's controls only, so Cancel keeps the
 // stored values.
 #include "CrystalSettings.h"
+#include "FirmwareTransfer.h"
 
 #include <QDialog>
 #include <QString>
@@ -96,6 +97,9 @@ public:
     // reopens the port, identifies and checks the apparatus in any case.
     void FlashButtonClick();
     bool TransferRunning() const { return FTransferRunning; }
+    // How long the transfer waits for a reply of the apparatus's loader.
+    int FirmwareReplyTimeoutMs() const { return FFirmwareReplyTimeoutMs; }
+    void SetFirmwareReplyTimeoutMs(int milliseconds) { FFirmwareReplyTimeoutMs = milliseconds; }
 
     // --- Pages and help ---
     void ShowGeneralPage();
@@ -141,6 +145,7 @@ private:
     QString FIdent;
     bool FChanged = false;
     bool FTransferRunning = false;
+    int FFirmwareReplyTimeoutMs = TFirmwareTransfer::DefaultReplyTimeoutMs;
 
     QTabWidget *CalPageControl = nullptr;
     QWidget *TabSheet1 = nullptr;

@@ -72,6 +72,7 @@ void TSettingsForm::FlashButtonClick()
         // The transfer shows the hourglass while it sends, and its messages over the normal cursor.
         TDialogTransferView view(FlashBar, [this](int n, int flags) { return ShowMessage(n, flags); });
         TFirmwareTransfer transfer(*FSerial, TFirmwareImage::Embedded(), view);
+        transfer.SetReplyTimeoutMs(FFirmwareReplyTimeoutMs);
         transmitted = transfer.Run();
     }
     for (QPushButton *button : buttons)

@@ -126,11 +126,16 @@ TEST_F(FirmwareButtonTest, UpdateTransmitsReopensAndIdentifiesTheNewFirmware)
     EXPECT_EQ(Simulator->Memory().size(), std::size_t(17974 + 6));
 }
 
-TEST_F(FirmwareButtonTest, FailureShowsMessage7AndReopensThePort)
+class FirmwareButtonFaultTest : public FirmwareButtonTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(FirmwareButtonFaultTest, FailureShowsMessage7AndReopensThePort)
 {
     QList<int> asked;
     QString ident;
-    Run({QStringLiteral("--loader-fault"), QStringLiteral("flash:5")}, idYes, [&] {
+    Run({QStringLiteral("--loader-fault"), QString::fromLatin1(GetParam())}, idYes, [&] {
+        Form()->SetFirmwareReplyTimeoutMs(300);
         UpdateButton()->click();
         asked = MessagesSince(Answers, Asked);
         ident = Form()->Ident();
@@ -141,6 +146,12 @@ TEST_F(FirmwareButtonTest, FailureShowsMessage7AndReopensThePort)
     EXPECT_EQ(ident, QStringLiteral("ERROR"));
     EXPECT_FALSE(Simulator->ImageWritten());
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FirmwareButtonFaultTest, ::testing::Values("flash:5", "eeprom:8", "silence:20"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find(':'));
+                         });
 
 TEST_F(FirmwareButtonTest, NoAtMessage4DoesNothing)
 {
