@@ -351,3 +351,30 @@ void TMathLabel::changeEvent(QEvent *event)
         AdjustBounds();
     QWidget::changeEvent(event);
 }
+
+QString MarkupToUnicode(const QString &markup)
+{
+    static const QString plain = QStringLiteral("0123456789+-=()aehijklmnoprstuvx");
+    static const QString lower = QStringLiteral("₀₁₂₃₄₅₆₇₈₉₊₋₌₍₎ₐₑₕᵢⱼₖₗₘₙₒₚᵣₛₜᵤᵥₓ");
+    static const QString upperPlain = QStringLiteral("0123456789+-=()in");
+    static const QString upper = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹⁺⁻⁼⁽⁾ⁱⁿ");
+    QString text;
+    for (const TMathPiece &piece : MathTextPieces(markup)) {
+        const bool subscript = piece.Mode & mmSub;
+        const bool superscript = piece.Mode & mmSuper;
+        for (const QChar c : piece.Text) {
+            const QString &from = subscript ? plain : upperPlain;
+            const qsizetype at = (subscript || superscript) ? from.indexOf(c) : -1;
+            text += at >= 0 ? (subscript ? lower : upper).at(at) : c;
+        }
+    }
+    return text;
+}
+
+void PlainHeadings(QList<QStringList> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    for (QString &cell : rows.first())
+        cell = MarkupToUnicode(cell);
+}

@@ -20,6 +20,7 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "UnitStrings.h"
@@ -120,3 +121,11 @@ private:
     bool FAutoSize = true;
     bool FTransparent = false;
 };
+
+// Formula markup as plain Unicode: symbols as their characters, sub- and
+// superscripts as Unicode's sub- and superscript characters where it has
+// them, else as they stand ("R_0 / 1/s" gives "R₀ / 1/s").
+QString MarkupToUnicode(const QString &markup);
+// The header row of table cells (TableCells) as plain Unicode, for
+// spreadsheets, which would show the markup as it stands.
+void PlainHeadings(QList<QStringList> &rows);

@@ -43,3 +43,30 @@ QString TableText(const QList<TChannel *> &columns, QChar systemSeparator)
         text.replace(program, systemSeparator);
     return text;
 }
+
+namespace {
+
+QString CsvField(const QString &cell)
+{
+    if (!cell.contains(QLatin1Char(',')) && !cell.contains(QLatin1Char('"')) && !cell.contains(QLatin1Char('\n'))
+        && !cell.contains(QLatin1Char('\r')))
+        return cell;
+    QString quoted = cell;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+QString TableCsv(const QList<QStringList> &rows)
+{
+    QString text;
+    for (const QStringList &cells : rows) {
+        QStringList fields;
+        for (const QString &cell : cells)
+            fields << CsvField(cell);
+        text += fields.join(QLatin1Char(','));
+        text += QLatin1String("\r\n");
+    }
+    return text;
+}

@@ -19,3 +19,7 @@ QList<QStringList> TableCells(const QList<TChannel *> &columns);
 // program's separator is replaced by the system's throughout (spreadsheets
 // read numbers in the user's regional format).
 QString TableText(const QList<TChannel *> &columns, QChar systemSeparator);
+
+// The cells as comma-separated values with the quoting of RFC 4180, lines
+// ending in CR LF, numbers with the program's decimal separator.
+QString TableCsv(const QList<QStringList> &rows);

@@ -1,6 +1,7 @@
 #include "ZarnMain.h"
 
 #include "About.h"
+#include "DiagramCommands.h"
 #include "Evaluations.h"
 #include "HelpViewer.h"
 #include "LargeDisplay.h"
@@ -18,6 +19,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
@@ -61,33 +63,6 @@ private:
     QWidget *FRight = nullptr;
 };
 
-// Menu items that switch themselves: Qt toggles a checkable action before
-// its handler runs, while the handlers toggle on their own (they are also
-// run by the display-flags word), so the click's toggle is taken back first.
-// Where a menu item keeps the help page it is described on.
-const char *const HelpContextProperty = "HelpContext";
-
-void BindToggle(QAction *action, QObject *context, std::function<void()> handler)
-{
-    QObject::connect(action, &QAction::triggered, context, [action, handler] {
-        action->setChecked(!action->isChecked());
-        handler();
-    });
-}
-
-// The items of a menu and of its submenus, without separators and submenu titles.
-QList<QAction *> LeafActions(const QMenu *menu)
-{
-    QList<QAction *> leaves;
-    for (QAction *action : menu->actions()) {
-        if (action->menu())
-            leaves += LeafActions(action->menu());
-        else if (!action->isSeparator())
-            leaves << action;
-    }
-    return leaves;
-}
-
 } // namespace
 
 TMainForm::TMainForm(const QString &portOverride, QWidget *parent)
@@ -111,6 +86,8 @@ TMainForm::~TMainForm()
     FSerial->OnConnectionLost = nullptr;
     FSerial->OnConnectionRestored = nullptr;
     FSerial->Close();
+    delete FCommands;
+    FCommands = nullptr;
     FMeasurement.OnLayoutChange = nullptr;
     FMeasurement.OnSend = nullptr;
     FDiagram->OnStatusChange = nullptr;
@@ -141,7 +118,8 @@ void TMainForm::FormCreate()
 
     BuildLayout();
     BuildToolbar();
-    BuildPopupMenu();
+    FCommands = new TDiagramCommands(*this);
+    connect(PrintButton, &QToolButton::clicked, this, [this] { PrintButtonClick(); });
     RetranslateUi();
     // AppMessage: the function keys, wherever in the program's windows they
     // are pressed.
@@ -152,7 +130,6 @@ void TMainForm::FormCreate()
 
     FViewDefault = FDiagram->Zoom();
     FViews.fill(FViewDefault);
-    FPropColumn = -1;
 
     FMeasurement.OnLayoutChange = [this] { ZarnControlChange(); };
     FMeasurement.OnSend = [this](const QString &line) { FSerial->Send(line); };
@@ -265,10 +242,7 @@ void TMainForm::BuildLayout()
         ZarnControlChange();
     });
     FTabular->OnChannelClick = [this](TChannel *channel, int row) { TabularChannelClick(channel, row); };
-    FTabular->OnEdit = [this](TTabular *) {
-        if (FZarnControl->currentIndex() == etBragg)
-            FMeasurement.ResetRateChannels();
-    };
+    FTabular->OnEdit = [this](TTabular *) { FCommands->TabularEdit(); };
     FDiagram->OnCurveClick = [this](TCurve *curve, int row) { DiagramCurveClick(curve, row); };
     FDiagram->OnZoom = [this](TDiagram *) { DiagramZoom(); };
 
@@ -277,14 +251,14 @@ void TMainForm::BuildLayout()
         // TabularMouseDown: the column under the mouse decides what the
         // column items of the menu do.
         if (button == Qt::RightButton)
-            ShowPopupMenu(FTabular->viewport()->mapToGlobal(QPoint(x, y)), FTabular->ColumnAt(x));
+            FCommands->ShowPopupMenu(FTabular->viewport()->mapToGlobal(QPoint(x, y)), FTabular->ColumnAt(x));
     };
     for (QWidget *w : std::initializer_list<QWidget *>{FDiagram, FXScale, FYScale, this}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint &pos) {
             if (FDiagram->ModeActive())
                 return;
-            ShowPopupMenu(w->mapToGlobal(pos), -1);
+            FCommands->ShowPopupMenu(w->mapToGlobal(pos), -1);
         });
     }
 }
@@ -303,6 +277,7 @@ void TMainForm::BuildToolbar()
         {FileNewButton, "FileNewButton", 2, QStyle::SP_FileIcon, false},
         {FileOpenButton, "FileOpenButton", 26, QStyle::SP_DialogOpenButton, false},
         {FileSaveButton, "FileSaveButton", 50, QStyle::SP_DialogSaveButton, false},
+        {PrintButton, "PrintButton", 74, QStyle::SP_FileDialogContentsView, false},
         {StartButton, "StartButton", 102, QStyle::SP_MediaPlay, true},
         {ToolButton, "ToolButton", 113, QStyle::SP_FileDialogDetailedView, false},
         {LargeDisplayButton, "LargeDisplayButton", 137, QStyle::SP_DesktopIcon, true},
@@ -332,111 +307,6 @@ void TMainForm::BuildToolbar()
     connect(AboutButton, &QToolButton::clicked, this, [this] { AboutButtonClick(); });
 }
 
-void TMainForm::BuildPopupMenu()
-{
-    FDiagramPopupMenu = new QMenu(this);
-    FDiagramPopupMenu->setObjectName(QStringLiteral("DiagramPopupMenu"));
-    auto item = [this](QMenu *menu, const char *name, bool checkable = false) {
-        QAction *action = menu->addAction(QString());
-        action->setObjectName(QString::fromLatin1(name));
-        action->setCheckable(checkable);
-        return action;
-    };
-    auto submenu = [this](const char *name) {
-        QMenu *menu = FDiagramPopupMenu->addMenu(QString());
-        menu->setObjectName(QString::fromLatin1(name));
-        menu->menuAction()->setObjectName(QString::fromLatin1(name));
-        return menu;
-    };
-    auto radio = [this](std::initializer_list<QAction *> actions) {
-        auto *group = new QActionGroup(this);
-        for (QAction *a : actions)
-            group->addAction(a);
-    };
-
-    PropertyColumn = item(FDiagramPopupMenu, "PropertyColumn");
-    connect(PropertyColumn, &QAction::triggered, this, [this] { PropertyColumnClick(FPropColumn); });
-    TabularText = submenu("TabularText");
-    TabularSmallText = item(TabularText, "TabularSmallText", true);
-    TabularMediumText = item(TabularText, "TabularMediumText", true);
-    TabularBigText = item(TabularText, "TabularBigText", true);
-    radio({TabularSmallText, TabularMediumText, TabularBigText});
-    TabularSmallText->setChecked(true);
-    connect(TabularSmallText, &QAction::triggered, this, [this] { TabularSmallTextClick(); });
-    connect(TabularMediumText, &QAction::triggered, this, [this] { TabularMediumTextClick(); });
-    connect(TabularBigText, &QAction::triggered, this, [this] { TabularBigTextClick(); });
-
-    FDiagramPopupMenu->addSeparator();
-    ShowCoordinates = item(FDiagramPopupMenu, "ShowCoordinates", true);
-    connect(ShowCoordinates, &QAction::triggered, this, [this] {
-        ShowCoordinates->setChecked(!ShowCoordinates->isChecked());
-        ShowCoordinatesClick();
-    });
-    SelectLineWidth = submenu("SelectLineWidth");
-    ThinLines = item(SelectLineWidth, "ThinLines", true);
-    MediumLines = item(SelectLineWidth, "MediumLines", true);
-    ThickLines = item(SelectLineWidth, "ThickLines", true);
-    radio({ThinLines, MediumLines, ThickLines});
-    ThinLines->setChecked(true);
-    connect(ThinLines, &QAction::triggered, this, [this] { ThinLinesClick(); });
-    connect(MediumLines, &QAction::triggered, this, [this] { MediumLinesClick(); });
-    connect(ThickLines, &QAction::triggered, this, [this] { ThickLinesClick(); });
-    DisplayValues = item(FDiagramPopupMenu, "DisplayValues", true);
-    BindToggle(DisplayValues, this, [this] { DisplayValuesClick(); });
-    DisplayLines = item(FDiagramPopupMenu, "DisplayLines", true);
-    DisplayLines->setChecked(true);
-    BindToggle(DisplayLines, this, [this] { DisplayLinesClick(); });
-    SelectRulers = submenu("SelectRulers");
-    RulersOff = item(SelectRulers, "RulersOff", true);
-    RulersLeftTop = item(SelectRulers, "RulersLeftTop", true);
-    RulersLeftBottom = item(SelectRulers, "RulersLeftBottom", true);
-    radio({RulersOff, RulersLeftTop, RulersLeftBottom});
-    RulersLeftBottom->setChecked(true);
-    connect(RulersOff, &QAction::triggered, this, [this] { RulersOffClick(); });
-    connect(RulersLeftTop, &QAction::triggered, this, [this] { RulersLeftTopClick(); });
-    connect(RulersLeftBottom, &QAction::triggered, this, [this] { RulersLeftBottomClick(); });
-    ShowGrid = item(FDiagramPopupMenu, "ShowGrid", true);
-    ShowGrid->setChecked(true);
-    BindToggle(ShowGrid, this, [this] { ShowGridClick(); });
-    LogDisplay = item(FDiagramPopupMenu, "LogDisplay", true);
-    BindToggle(LogDisplay, this, [this] { LogDisplayClick(true); });
-    Zoom = item(FDiagramPopupMenu, "Zoom");
-    Zoom->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Z));
-    connect(Zoom, &QAction::triggered, this, [this] { ZoomClick(); });
-    ZoomOff = item(FDiagramPopupMenu, "ZoomOff");
-    ZoomOff->setShortcut(QKeySequence(Qt::ALT | Qt::Key_O));
-    connect(ZoomOff, &QAction::triggered, this, [this] { ZoomOffClick(); });
-
-    FDiagramPopupMenu->addSeparator();
-    CopyTabular = item(FDiagramPopupMenu, "CopyTabular");
-    connect(CopyTabular, &QAction::triggered, this, [this] { FTabular->CopyAsText(); });
-    CopyDiagram = item(FDiagramPopupMenu, "CopyDiagram");
-    connect(CopyDiagram, &QAction::triggered, this, [this] { CopyControlToClipboard(FDiagramPanel); });
-    CopyWindow = item(FDiagramPopupMenu, "CopyWindow");
-    connect(CopyWindow, &QAction::triggered, this, [this] { CopyControlToClipboard(this); });
-
-    // Help asked for while an item is highlighted opens that item's page.
-    const std::pair<QAction *, int> contexts[] = {
-        {PropertyColumn, 100}, {TabularText->menuAction(), 102}, {TabularSmallText, 102},
-        {TabularMediumText, 102}, {TabularBigText, 102}, {ShowCoordinates, 111},
-        {SelectLineWidth->menuAction(), 112}, {ThinLines, 112}, {MediumLines, 112}, {ThickLines, 112},
-        {DisplayValues, 113}, {DisplayLines, 114}, {SelectRulers->menuAction(), 115}, {RulersOff, 115},
-        {RulersLeftTop, 115}, {RulersLeftBottom, 115}, {ShowGrid, 116}, {LogDisplay, 117}, {Zoom, 118},
-        {ZoomOff, 119}, {CopyTabular, 160}, {CopyDiagram, 160}, {CopyWindow, 160},
-    };
-    for (const auto &[action, context] : contexts)
-        action->setProperty(HelpContextProperty, context);
-    connect(FDiagramPopupMenu, &QMenu::aboutToShow, this, [this] { DiagramPopupMenuPopup(); });
-    // Every shortcut the menu shows works from the whole window without
-    // opening it: the items carry their shortcuts and belong to the window
-    // too. Items added to the menu later are taken the same way.
-    for (QAction *action : LeafActions(FDiagramPopupMenu)) {
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-    }
-    UpdateZoomOffEnabled();
-}
-
 void TMainForm::RetranslateUi()
 {
     UpdateCaption();
@@ -454,30 +324,8 @@ void TMainForm::RetranslateUi()
     HelpButton->setToolTip(tr("F1 Help"));
     AboutButton->setToolTip(tr("About..."));
 
-    PropertyColumn->setText(tr("Properties"));
-    TabularText->setTitle(tr("Select Character Size"));
-    TabularSmallText->setText(tr("&Small Characters"));
-    TabularMediumText->setText(tr("&Medium Size Characters"));
-    TabularBigText->setText(tr("&Large Characters"));
-    ShowCoordinates->setText(tr("Display &Coordinates"));
-    ShowCoordinates->setShortcut(QKeySequence(tr("Alt+C")));
-    SelectLineWidth->setTitle(tr("Select Line &Width"));
-    ThinLines->setText(tr("&Thin Lines"));
-    MediumLines->setText(tr("&Medium Lines"));
-    ThickLines->setText(tr("Thic&k Lines"));
-    DisplayValues->setText(tr("Show &Values"));
-    DisplayLines->setText(tr("Show &Connecting Lines"));
-    SelectRulers->setTitle(tr("Select &Rulers"));
-    RulersOff->setText(tr("Rulers &Off"));
-    RulersLeftTop->setText(tr("Rulers &Top and Left"));
-    RulersLeftBottom->setText(tr("Rulers &Bottom and Left"));
-    ShowGrid->setText(tr("Show &Grid"));
-    LogDisplay->setText(tr("Logarith&mic Representation"));
-    Zoom->setText(tr("&Zoom"));
-    ZoomOff->setText(tr("Zoom &Off"));
-    CopyTabular->setText(tr("Copy Table"));
-    CopyDiagram->setText(tr("Copy Diagram"));
-    CopyWindow->setText(tr("Copy Window"));
+    PrintButton->setToolTip(tr("Print Diagram"));
+    FCommands->Retranslate();
     FMessages.SetStrings(MainFormMessages());
 }
 
@@ -737,18 +585,7 @@ void TMainForm::DiagramStatusChange()
 
 void TMainForm::DiagramZoom()
 {
-    const int tab = std::clamp(FZarnControl->currentIndex(), 0, ExperimentTabCount - 1);
-    FViews[size_t(tab)] = FDiagram->Zoom();
-    // Its shortcut works without the menu, so its state cannot wait for the menu.
-    UpdateZoomOffEnabled();
-}
-
-void TMainForm::UpdateZoomOffEnabled()
-{
-    if (!ZoomOff)
-        return;  // the diagram zooms while the window is still being built
-    const TDiagram::TZoom z = FDiagram->Zoom();
-    ZoomOff->setEnabled(!(z.XMax - z.XMin >= 1 && z.YMax - z.YMin >= 1));
+    FCommands->DiagramZoom();
 }
 
 // --- Buttons ---
@@ -816,9 +653,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         QWidget *top = widget->window();
         auto *key = static_cast<QKeyEvent *>(event);
         if (auto *menu = qobject_cast<QMenu *>(top)) {
-            if (key->key() != Qt::Key_F1 || (menu != FDiagramPopupMenu && menu->parent() != FDiagramPopupMenu))
-                return false;
-            return MenuHelp(menu);
+            return key->key() == Qt::Key_F1 && FCommands->MenuHelp(menu);
         }
         if (top->windowType() == Qt::Popup || (top != this && top->parentWidget() != this))
             return false;
@@ -856,225 +691,37 @@ bool TMainForm::AppKeyDown(int key, Qt::KeyboardModifiers modifiers)
     }
 }
 
-// --- The context menu ---
+// --- The context menu: its commands live in TDiagramCommands ---
 
-bool TMainForm::MenuHelp(QMenu *menu)
-{
-    const QAction *item = menu->activeAction();
-    const int context = item ? item->property(HelpContextProperty).toInt() : 0;
-    if (context <= 0)
-        return false;
-    menu->close();
-    ShowHelp(context, this);
-    return true;
-}
-
-void TMainForm::ShowPopupMenu(const QPoint &globalPos, int column)
-{
-    FPropColumn = CanShowColumnProperties(column) ? column : -1;
-    FDiagramPopupMenu->exec(globalPos);
-    FPropColumn = -1;
-}
-
-bool TMainForm::CanShowColumnProperties(int column) const
-{
-    if (FZarnControl->currentIndex() != etBragg || column <= 0)
-        return false;
-    const int i = column - 1;
-    return i < FMeasurement.FRateChannels.Count() && FMeasurement.FRateChannels.Channel(i)->AttachedObject();
-}
-
-void TMainForm::PropertyColumnClick(int column)
-{
-    if (!CanShowColumnProperties(column))
-        return;
-    // Over the window's upper left corner, clear of the table's right edge.
-    FBraggProperties->ShowFor(*FMeasurement.FRateChannels.Channel(column - 1), mapToGlobal(QPoint(100, 100)));
-}
-
-void TMainForm::DiagramPopupMenuPopup()
-{
-    FTabular->SetEditorMode(false);
-    PropertyColumn->setEnabled(FPropColumn >= 0);
-    ShowCoordinates->setChecked(FDiagram->Coordinates());
-    LogDisplay->setEnabled(FZarnControl->currentIndex() == etBragg);
-    UpdateZoomOffEnabled();
-}
-
-// --- Display options ---
-
-void TMainForm::ShowCoordinatesClick()
-{
-    FDiagram->SetCoordinates(!ShowCoordinates->isChecked());
-    ShowCoordinates->setChecked(FDiagram->Coordinates());
-}
-
-void TMainForm::ThinLinesClick()
-{
-    ThinLines->setChecked(true);
-    FDiagram->SetLineWidth(1);
-}
-
-void TMainForm::MediumLinesClick()
-{
-    MediumLines->setChecked(true);
-    FDiagram->SetLineWidth(2);
-}
-
-void TMainForm::ThickLinesClick()
-{
-    ThickLines->setChecked(true);
-    FDiagram->SetLineWidth(4);
-}
-
-void TMainForm::DisplayValuesClick()
-{
-    DisplayValues->setChecked(!DisplayValues->isChecked());
-    if (!DisplayValues->isChecked() && !DisplayLines->isChecked())
-        DisplayLinesClick();
-    TCurveStyle style = FDiagram->Style();
-    style.setFlag(cstAutoMarks, DisplayValues->isChecked());
-    FDiagram->SetStyle(style);
-}
-
-void TMainForm::DisplayLinesClick()
-{
-    DisplayLines->setChecked(!DisplayLines->isChecked());
-    if (!DisplayValues->isChecked() && !DisplayLines->isChecked())
-        DisplayValuesClick();
-    TCurveStyle style = FDiagram->Style();
-    style.setFlag(cstLines, DisplayLines->isChecked());
-    FDiagram->SetStyle(style);
-}
-
-void TMainForm::RulersOffClick()
-{
-    RulersOff->setChecked(true);
-    FDiagram->RulersOff();
-}
-
-void TMainForm::RulersLeftTopClick()
-{
-    RulersLeftTop->setChecked(true);
-    FDiagram->RulersTopLeft();
-}
-
-void TMainForm::RulersLeftBottomClick()
-{
-    RulersLeftBottom->setChecked(true);
-    FDiagram->RulersBottomLeft();
-}
-
-void TMainForm::ShowGridClick()
-{
-    ShowGrid->setChecked(!ShowGrid->isChecked());
-    FDiagram->SetGrid(ShowGrid->isChecked());
-}
-
-void TMainForm::LogDisplayClick(bool fromMenu)
-{
-    LogDisplay->setChecked(!LogDisplay->isChecked());
-    if (fromMenu) {
-        FViews[etBragg].YMin = 0;
-        FViews[etBragg].YMax = 1;
-    }
-    const bool on = LogDisplay->isChecked();
-    // Applying a display word that keeps the representation changes nothing,
-    // so ranges read from a file stay as they were stored.
-    if (!fromMenu && on == FMeasurement.RateTemplateChannel.LogScale())
-        return;
-    BeginChannelUpdate();
-    try {
-        FMeasurement.RateTemplateChannel.SetLogScale(on);
-        for (int i = 0; i < FMeasurement.FRateChannels.Count(); ++i)
-            FMeasurement.FRateChannels.Channel(i)->SetLogScale(on);
-        FMeasurement.ResetRateChannels();
-    } catch (...) {
-        EndChannelUpdate(chgFormat);
-        throw;
-    }
-    EndChannelUpdate(chgFormat);
-    ZarnControlChange();
-}
-
-void TMainForm::SetTableText(const QString &family, int pointSize, int colWidth, QAction *item)
-{
-    item->setChecked(true);
-    QFont font = family.isEmpty() ? QApplication::font() : QFont(family);
-    font.setPointSize(pointSize);
-    FTabular->setFont(font);
-    FTabular->SetDefaultColWidth(colWidth);
-}
-
-void TMainForm::TabularSmallTextClick()
-{
-    SetTableText(QString(), 9, 65, TabularSmallText);
-}
-
-void TMainForm::TabularMediumTextClick()
-{
-    SetTableText(QStringLiteral("Arial"), 24, 155, TabularMediumText);
-}
-
-void TMainForm::TabularBigTextClick()
-{
-    SetTableText(QStringLiteral("Arial"), 48, 310, TabularBigText);
-}
-
-void TMainForm::ZoomClick()
-{
-    FDiagram->StartZoom();
-}
-
-void TMainForm::ZoomOffClick()
-{
-    FDiagram->SetZoom(FViewDefault.XMin, FViewDefault.XMax, FViewDefault.YMin, FViewDefault.YMax);
-}
-
-int TMainForm::GetDisplayFlags() const
-{
-    const std::pair<const QAction *, int> items[] = {
-        {ThinLines, dfThinLines},         {MediumLines, dfMediumLines},         {ThickLines, dfThickLines},
-        {DisplayValues, dfValues},        {DisplayLines, dfLines},              {RulersOff, dfRulersOff},
-        {RulersLeftTop, dfRulersTopLeft}, {RulersLeftBottom, dfRulersBottomLeft}, {ShowGrid, dfGrid},
-        {LogDisplay, dfLogarithmic},      {TabularSmallText, dfTableSmall},     {TabularMediumText, dfTableMedium},
-        {TabularBigText, dfTableLarge},
-    };
-    int flags = FDiagram->Coordinates() ? dfCoordinates : 0;
-    for (const auto &[item, flag] : items)
-        if (item->isChecked())
-            flags |= flag;
-    return flags;
-}
-
-void TMainForm::SetDisplayFlags(int w)
-{
-    FDiagram->SetCoordinates(w & dfCoordinates);
-    ShowCoordinates->setChecked(w & dfCoordinates);
-    if (w & dfThinLines)
-        ThinLinesClick();
-    if (w & dfMediumLines)
-        MediumLinesClick();
-    if (w & dfThickLines)
-        ThickLinesClick();
-    DisplayValues->setChecked(!(w & dfValues));
-    DisplayValuesClick();
-    DisplayLines->setChecked(!(w & dfLines));
-    DisplayLinesClick();
-    if (w & dfRulersOff)
-        RulersOffClick();
-    if (w & dfRulersTopLeft)
-        RulersLeftTopClick();
-    if (w & dfRulersBottomLeft)
-        RulersLeftBottomClick();
-    ShowGrid->setChecked(!(w & dfGrid));
-    ShowGridClick();
-    LogDisplay->setChecked(!(w & dfLogarithmic));
-    LogDisplayClick(false);
-    if (w & dfTableSmall)
-        TabularSmallTextClick();
-    if (w & dfTableMedium)
-        TabularMediumTextClick();
-    if (w & dfTableLarge)
-        TabularBigTextClick();
-}
+QMenu *TMainForm::DiagramPopupMenu() const { return FCommands->PopupMenu(); }
+bool TMainForm::CanShowColumnProperties(int column) const { return FCommands->CanShowColumnProperties(column); }
+void TMainForm::PropertyColumnClick(int column) { FCommands->PropertyColumnClick(column); }
+void TMainForm::DeleteColumnClick() { FCommands->DeleteColumnClick(); }
+void TMainForm::ShowCoordinatesClick() { FCommands->ShowCoordinatesClick(); }
+void TMainForm::ThinLinesClick() { FCommands->ThinLinesClick(); }
+void TMainForm::MediumLinesClick() { FCommands->MediumLinesClick(); }
+void TMainForm::ThickLinesClick() { FCommands->ThickLinesClick(); }
+void TMainForm::DisplayValuesClick() { FCommands->DisplayValuesClick(); }
+void TMainForm::DisplayLinesClick() { FCommands->DisplayLinesClick(); }
+void TMainForm::RulersOffClick() { FCommands->RulersOffClick(); }
+void TMainForm::RulersLeftTopClick() { FCommands->RulersLeftTopClick(); }
+void TMainForm::RulersLeftBottomClick() { FCommands->RulersLeftBottomClick(); }
+void TMainForm::ShowGridClick() { FCommands->ShowGridClick(); }
+void TMainForm::LogDisplayClick(bool fromMenu) { FCommands->LogDisplayClick(fromMenu); }
+void TMainForm::TabularSmallTextClick() { FCommands->TabularSmallTextClick(); }
+void TMainForm::TabularMediumTextClick() { FCommands->TabularMediumTextClick(); }
+void TMainForm::TabularBigTextClick() { FCommands->TabularBigTextClick(); }
+void TMainForm::ZoomClick() { FCommands->ZoomClick(); }
+void TMainForm::ZoomOffClick() { FCommands->ZoomOffClick(); }
+void TMainForm::DeleteLastEvaluationClick() { FCommands->DeleteLastEvaluationClick(); }
+void TMainForm::DeleteAllEvaluationsClick() { FCommands->DeleteAllEvaluationsClick(); }
+void TMainForm::DiagramEvaluationAdded(TDiagramEvaluation *sender) { FCommands->DiagramEvaluationAdded(sender); }
+void TMainForm::DiagramEvaluationRemoved() { FCommands->DiagramEvaluationRemoved(); }
+void TMainForm::PrintButtonClick() { FCommands->PrintButtonClick(QCursor::pos()); }
+void TMainForm::PrintDiagramClick() { FCommands->PrintDiagramClick(); }
+void TMainForm::PrintTabularClick() { FCommands->PrintTabularClick(); }
+void TMainForm::CopyTabularClick() { FCommands->CopyTabularClick(); }
+void TMainForm::CopyDiagramClick() { FCommands->CopyDiagramClick(); }
+void TMainForm::CopyWindowClick() { FCommands->CopyWindowClick(); }
+int TMainForm::GetDisplayFlags() const { return FCommands->GetDisplayFlags(); }
+void TMainForm::SetDisplayFlags(int flags) { FCommands->SetDisplayFlags(flags); }

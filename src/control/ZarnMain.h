@@ -28,31 +28,13 @@ class QToolButton;
 class TAboutBox;
 class TBorderLine;
 class TBraggProperties;
+class TDiagramCommands;
 class TLargeDisplayForm;
 class TMainStatusBar;
 class TSettingsForm;
 class TStatusForm;
 class TTabular;
 class TZarnSerial;
-
-// Bits of the display-flags word, saved with measurements and as the
-// "Display" default.
-enum TDisplayFlag : int {
-    dfCoordinates = 0x20,
-    dfThinLines = 0x40,
-    dfMediumLines = 0x80,
-    dfThickLines = 0x100,
-    dfValues = 0x200,
-    dfLines = 0x400,
-    dfRulersOff = 0x800,
-    dfRulersTopLeft = 0x1000,
-    dfRulersBottomLeft = 0x2000,
-    dfGrid = 0x4000,
-    dfLogarithmic = 0x8000,
-    dfTableSmall = 0x10000,
-    dfTableMedium = 0x20000,
-    dfTableLarge = 0x40000,
-};
 
 class TMainForm : public QMainWindow
 {
@@ -82,7 +64,10 @@ public:
     TLargeDisplayForm *LargeDisplay() const { return FLargeDisplay; }
     TStatusForm *StatusDisplay() const { return FStatusDisplay; }
     TBraggProperties *BraggProperties() const { return FBraggProperties; }
-    QMenu *DiagramPopupMenu() const { return FDiagramPopupMenu; }
+    TDiagramPanel *DiagramPanel() const { return FDiagramPanel; }
+    // The context menu, the print menu and their commands.
+    TDiagramCommands *Commands() const { return FCommands; }
+    QMenu *DiagramPopupMenu() const;
     QTimer &AboutTimer() { return FAboutTimer; }
     const TStringRessource &OVMessages() const { return FMessages; }
     TStartState StartState() const { return FStartState; }
@@ -163,7 +148,8 @@ public:
     bool CanShowColumnProperties(int column) const;
     void PropertyColumnClick(int column);
 
-    // Display options as the context menu runs them.
+    // The context menu's commands, run by TDiagramCommands.
+    void DeleteColumnClick();
     void ShowCoordinatesClick();
     void ThinLinesClick();
     void MediumLinesClick();
@@ -181,6 +167,16 @@ public:
     void TabularBigTextClick();
     void ZoomClick();
     void ZoomOffClick();
+    void DeleteLastEvaluationClick();
+    void DeleteAllEvaluationsClick();
+    void DiagramEvaluationAdded(TDiagramEvaluation *sender);
+    void DiagramEvaluationRemoved();
+    void PrintButtonClick();
+    void PrintDiagramClick();
+    void PrintTabularClick();
+    void CopyTabularClick();
+    void CopyDiagramClick();
+    void CopyWindowClick();
 
     // The kept zoom window of a tab and the one the diagram started with.
     TDiagram::TZoom KeptView(int tab) const { return FViews[size_t(tab)]; }
@@ -197,7 +193,6 @@ private:
     void FormCreate();
     void BuildLayout();
     void BuildToolbar();
-    void BuildPopupMenu();
     void CreateForms(const QString &portOverride);
     void RetranslateUi();
     void FormShow();
@@ -205,14 +200,9 @@ private:
     void BindStartupIdle();
     void AboutTimerTimer();
     bool AppKeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void ShowPopupMenu(const QPoint &globalPos, int column);
-    void DiagramPopupMenuPopup();
-    bool MenuHelp(QMenu *menu);
     void DiagramZoom();
-    void UpdateZoomOffEnabled();
     void ApplyKeptView();
     void RebuildCurves(int tab);
-    void SetTableText(const QString &family, int pointSize, int colWidth, QAction *item);
     void ApplyView(const TMeasurementView &view);
     QString AskFileName(bool save);
     // Tells the user that a scan is running and returns true then.
@@ -247,30 +237,7 @@ private:
     TScale *FYScale = nullptr;
     TMainStatusBar *FStatusBar = nullptr;
 
-    QMenu *FDiagramPopupMenu = nullptr;
-    QAction *PropertyColumn = nullptr;
-    QMenu *TabularText = nullptr;
-    QAction *TabularSmallText = nullptr;
-    QAction *TabularMediumText = nullptr;
-    QAction *TabularBigText = nullptr;
-    QAction *ShowCoordinates = nullptr;
-    QMenu *SelectLineWidth = nullptr;
-    QAction *ThinLines = nullptr;
-    QAction *MediumLines = nullptr;
-    QAction *ThickLines = nullptr;
-    QAction *DisplayValues = nullptr;
-    QAction *DisplayLines = nullptr;
-    QMenu *SelectRulers = nullptr;
-    QAction *RulersOff = nullptr;
-    QAction *RulersLeftTop = nullptr;
-    QAction *RulersLeftBottom = nullptr;
-    QAction *ShowGrid = nullptr;
-    QAction *LogDisplay = nullptr;
-    QAction *Zoom = nullptr;
-    QAction *ZoomOff = nullptr;
-    QAction *CopyTabular = nullptr;
-    QAction *CopyDiagram = nullptr;
-    QAction *CopyWindow = nullptr;
+    TDiagramCommands *FCommands = nullptr;
 
     TSettingsForm *FSettingsForm = nullptr;
     TAboutBox *FAboutBox = nullptr;
@@ -291,7 +258,6 @@ private:
     QString FDirectory;
     std::array<TDiagram::TZoom, ExperimentTabCount> FViews{};
     TDiagram::TZoom FViewDefault;
-    int FPropColumn = -1;
     TOwnedWindows FOwnedWindows;
     QTimer FIdleTimer;
     bool FInIdentification = false;

@@ -413,6 +413,66 @@ void TMeasurement::ComputeTransColumn(int k)
     trans->EndUpdate(chgValues);
 }
 
+// --- Deleting a table column ---
+
+QList<TChannel *> TMeasurement::ColumnsFreedWith(const TChannel *channel) const
+{
+    const int rate = FRateChannels.IndexOf(channel);
+    if (rate >= 0) {
+        QList<TChannel *> freed{FRateChannels.Channel(rate)};
+        if (FTransChannels.Count() > 0)
+            freed << FTransChannels.Channel(0);
+        return freed;
+    }
+    const int trans = FTransChannels.IndexOf(channel);
+    if (trans >= 0) {
+        QList<TChannel *> freed{FTransChannels.Channel(trans)};
+        if (trans + 1 < FRateChannels.Count())
+            freed << FRateChannels.Channel(trans + 1);
+        return freed;
+    }
+    return {};
+}
+
+bool TMeasurement::DeleteColumn(TChannel *channel)
+{
+    const QList<TChannel *> freed = ColumnsFreedWith(channel);
+    if (freed.isEmpty()) {
+        for (TChannel *table : {&UChannel, &LambdaMinChannel, &ZChannel, &LambdaKChannel})
+            if (channel == table) {
+                channel->ClearValues();
+                return true;
+            }
+        return false;
+    }
+    BeginChannelUpdate();
+    try {
+        StopMeasurement();
+        for (TChannel *column : freed) {
+            TChannels &list = FRateChannels.IndexOf(column) >= 0 ? FRateChannels : FTransChannels;
+            list.Delete(list.IndexOf(column));
+        }
+        ResetRateChannels();
+        // Every T_k against the first rate column left.
+        for (int j = 0; j < FTransChannels.Count(); ++j)
+            FTransChannels.Channel(j)->ClearValues();
+        TransTemplateChannel.SetMax(100);
+        for (int j = 0; j < FTransChannels.Count(); ++j) {
+            TChannel *column = FTransChannels.Channel(j);
+            column->AssignFormat(TransTemplateChannel);
+            column->SetSymbol(QStringLiteral("T_") + QString::number(j + 1));
+            BindTransRange(column, true);
+            ComputeTransColumn(j + 1);
+            BindTransRange(column, false);
+        }
+    } catch (...) {
+        EndChannelUpdate(chgFormat);
+        throw;
+    }
+    EndChannelUpdate(chgFormat);
+    return true;
+}
+
 // --- Crystal and derived quantities ---
 
 void TMeasurement::ApplyCrystal(double spacing, int energyMode)

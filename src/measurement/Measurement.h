@@ -101,6 +101,18 @@ public:
     // Computes T_k = R_k · 100 / R_0 row by row where R_0 is nonzero.
     void ComputeTransColumn(int k);
 
+    // --- Deleting a table column ---
+    // The rate and transmission columns that deleting `channel` frees: a
+    // rate column with the first transmission column, T_k with R_k. Empty
+    // for every other channel.
+    QList<TChannel *> ColumnsFreedWith(const TChannel *channel) const;
+    // Deletes a rate or transmission column as ColumnsFreedWith says, renames
+    // and re-ranges the rate columns left and computes every transmission
+    // column anew against the (possibly new) R_0; a column of the Planck or
+    // Moseley table is cleared instead, since those stay. False for any
+    // other channel, which stays as it is.
+    bool DeleteColumn(TChannel *channel);
+
     // --- Crystal and derived quantities ---
     // Takes 2d and the energy mode and recomputes every λ and E row.
     void ApplyCrystal(double spacing, int energyMode);

@@ -9,6 +9,7 @@
 // measurement: the whole file is read and checked before anything in the
 // measurement changes, so a file that cannot be read leaves the measurement
 // exactly as it was.
+#include "DisplayWord.h"
 #include "Measurement.h"
 #include "ZarnErrors.h"
 
@@ -26,9 +27,6 @@ struct TZoomWindow
     bool operator==(const TZoomWindow &) const = default;
 };
 
-// The display-flags word of the window as it starts: small table text, thin
-// connecting lines, rulers bottom and left, grid.
-inline constexpr int DefaultDisplayFlags = 0x10000 | 0x4000 | 0x2000 | 0x400 | 0x40;
 
 // What a file keeps of the window besides the measurement. The window fills
 // it before saving and applies it after a fresh load; a load in addition

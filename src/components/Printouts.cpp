@@ -1,0 +1,132 @@
+#include "Printouts.h"
+
+#include "Channels.h"
+#include "Diagrams.h"
+#include "Tabulars.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <algorithm>
+
+void UsePrintFont(QPainter &canvas)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(10);
+    canvas.setFont(font);
+}
+
+void PrintDiagramPage(TDiagram &diagram, QPainter &canvas, QSize page, const QString &title)
+{
+    diagram.Render(canvas, page.width(), title, DiagramPrintHeight(page.width(), page.height()));
+}
+
+TTablePages TablePageLayout(const QPainter &canvas, int pageHeight, int rows)
+{
+    const QFontMetrics metrics(canvas.font(), canvas.device());
+    return TablePageLayout(metrics.height(), pageHeight, rows);
+}
+
+TTablePages TablePageLayout(int textHeight, int pageHeight, int rows)
+{
+    TTablePages pages;
+    pages.LineHeight = std::max(1, 3 * textHeight / 2);
+    pages.RowsPerPage = std::max(1, pageHeight / pages.LineHeight - 4);
+    pages.Pages = (rows + pages.RowsPerPage - 1) / pages.RowsPerPage;
+    return pages;
+}
+
+int PrintTablePages(const TTabular &table, QPainter &canvas, QPagedPaintDevice &device, const QString &title)
+{
+    const QRect page = canvas.viewport();
+    const TTablePages layout = TablePageLayout(canvas, page.height(), table.Channels().MaxCount());
+    for (int i = 1; i <= layout.Pages; ++i) {
+        if (i > 1 && !device.newPage())
+            throw EPrintoutError(QStringLiteral("the printer refused a new page"));
+        table.PrintPage(canvas, layout.RowsPerPage * (i - 1), page.width(), i, title, layout.LineHeight,
+                        layout.RowsPerPage);
+    }
+    return layout.Pages;
+}
+
+TPictureFormat PictureFormatOf(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("png"))
+        return pfPng;
+    if (suffix == QLatin1String("svg"))
+        return pfSvg;
+    if (suffix == QLatin1String("pdf"))
+        return pfPdf;
+    return pfUnknown;
+}
+
+void WriteDiagramPicture(TDiagram &diagram, const QString &fileName, QSize size, const QString &title)
+{
+    const TPictureFormat format = PictureFormatOf(fileName);
+    if (format == pfUnknown)
+        throw EPrintoutError(QStringLiteral("pictures are written as .png, .svg or .pdf"));
+    if (size.width() < 16 || size.height() < 16 || size.width() > 20000 || size.height() > 20000)
+        throw EPrintoutError(QStringLiteral("a picture is 16 to 20000 pixels wide and high"));
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // Drawn with the page's full height: the picture has the size asked for.
+    auto draw = [&](QPainter &canvas) {
+        UsePrintFont(canvas);
+        canvas.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        diagram.Render(canvas, size.width(), title, size.height());
+    };
+    switch (format) {
+    case pfPng: {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter canvas(&image);
+            canvas.setRenderHint(QPainter::Antialiasing, false);
+            draw(canvas);
+        }
+        if (!image.save(&buffer, "PNG"))
+            throw EPrintoutError(QStringLiteral("the picture could not be encoded"));
+        break;
+    }
+    case pfSvg: {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(title);
+        QPainter canvas;
+        if (!canvas.begin(&svg))
+            throw EPrintoutError(QStringLiteral("the picture could not be begun"));
+        draw(canvas);
+        canvas.end();
+        break;
+    }
+    default: {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(96);
+        pdf.setPageSize(QPageSize(QSizeF(size.width() * 72.0 / 96, size.height() * 72.0 / 96), QPageSize::Point));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setTitle(title);
+        QPainter canvas;
+        if (!canvas.begin(&pdf))
+            throw EPrintoutError(QStringLiteral("the document could not be begun"));
+        draw(canvas);
+        canvas.end();
+        break;
+    }
+    }
+    buffer.close();
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EPrintoutError(file.errorString());
+}

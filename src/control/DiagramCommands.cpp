@@ -1,0 +1,812 @@
+#include "DiagramCommands.h"
+
+#include "Evaluations.h"
+#include "ExperimentResults.h"
+#include "HelpViewer.h"
+#include "MathCtrls.h"
+#include "Printouts.h"
+#include "Properties.h"
+#include "Scales.h"
+#include "StringRessource.h"
+#include "TableText.h"
+#include "Tabulars.h"
+#include "WindowUtils.h"
+#include "ZarnMain.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QTabBar>
+
+namespace {
+
+// Where a menu item keeps the help page it is described on.
+const char *const HelpContextProperty = "HelpContext";
+
+// The items of a menu and of its submenus, without separators and submenu titles.
+QList<QAction *> LeafActions(const QMenu *menu)
+{
+    QList<QAction *> leaves;
+    for (QAction *action : menu->actions()) {
+        if (action->menu())
+            leaves += LeafActions(action->menu());
+        else if (!action->isSeparator())
+            leaves << action;
+    }
+    return leaves;
+}
+
+// The size of exported diagrams: the printout's 14 : 10.
+const QSize ExportSize(1400, 1000);
+
+} // namespace
+
+TDiagramCommands::TDiagramCommands(TMainForm &window) : QObject(&window), FWindow(window)
+{
+    setObjectName(QStringLiteral("DiagramCommands"));
+    BuildPopupMenu();
+    BuildPrintMenu();
+    // Ctrl+C in the table copies the table, as everywhere else.
+    auto *copy = new QShortcut(QKeySequence::Copy, FWindow.Tabular(), nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(copy, &QShortcut::activated, this, [this] { CopyTabularClick(); });
+    TDiagram *diagram = FWindow.Diagram();
+    diagram->OnEvaluationAdded() = [this](TDiagramEvaluation *e) { DiagramEvaluationAdded(e); };
+    diagram->OnEvaluationRemoved() = [this](TDiagramEvaluation *) { DiagramEvaluationRemoved(); };
+}
+
+TDiagramCommands::~TDiagramCommands()
+{
+    TDiagram *diagram = FWindow.Diagram();
+    if (diagram) {
+        diagram->OnEvaluationAdded() = nullptr;
+        diagram->OnEvaluationRemoved() = nullptr;
+    }
+}
+
+int TDiagramCommands::Tab() const
+{
+    return std::clamp(FWindow.ZarnControl()->currentIndex(), 0, ExperimentTabCount - 1);
+}
+
+// --- Building ---
+
+void TDiagramCommands::BuildPopupMenu()
+{
+    FPopupMenu = new QMenu(&FWindow);
+    FPopupMenu->setObjectName(QStringLiteral("DiagramPopupMenu"));
+    auto item = [this](QMenu *menu, const char *name, std::function<void()> handler, bool checkable = false) {
+        QAction *action = menu->addAction(QString());
+        action->setObjectName(QString::fromLatin1(name));
+        action->setCheckable(checkable);
+        connect(action, &QAction::triggered, this, [handler] { handler(); });
+        return action;
+    };
+    auto submenu = [this](QMenu *parent, const char *name) {
+        QMenu *menu = parent->addMenu(QString());
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->menuAction()->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    auto radio = [this](std::initializer_list<QAction *> actions) {
+        auto *group = new QActionGroup(this);
+        for (QAction *a : actions)
+            group->addAction(a);
+    };
+    QMenu *m = FPopupMenu;
+
+    PropertyColumn = item(m, "PropertyColumn", [this] { PropertyColumnClick(FPropColumn); });
+    DeleteColumn = item(m, "DeleteColumn", [this] { DeleteColumnClick(); });
+    TabularText = submenu(m, "TabularText");
+    TabularSmallText = item(TabularText, "TabularSmallText", [this] { TabularSmallTextClick(); }, true);
+    TabularMediumText = item(TabularText, "TabularMediumText", [this] { TabularMediumTextClick(); }, true);
+    TabularBigText = item(TabularText, "TabularBigText", [this] { TabularBigTextClick(); }, true);
+    radio({TabularSmallText, TabularMediumText, TabularBigText});
+
+    m->addSeparator();
+    ShowCoordinates = item(m, "ShowCoordinates", [this] { ShowCoordinatesClick(); }, true);
+    SelectLineWidth = submenu(m, "SelectLineWidth");
+    ThinLines = item(SelectLineWidth, "ThinLines", [this] { ThinLinesClick(); }, true);
+    MediumLines = item(SelectLineWidth, "MediumLines", [this] { MediumLinesClick(); }, true);
+    ThickLines = item(SelectLineWidth, "ThickLines", [this] { ThickLinesClick(); }, true);
+    radio({ThinLines, MediumLines, ThickLines});
+    DisplayValues = item(m, "DisplayValues", [this] { DisplayValuesClick(); }, true);
+    DisplayLines = item(m, "DisplayLines", [this] { DisplayLinesClick(); }, true);
+    SelectRulers = submenu(m, "SelectRulers");
+    RulersOff = item(SelectRulers, "RulersOff", [this] { RulersOffClick(); }, true);
+    RulersLeftTop = item(SelectRulers, "RulersLeftTop", [this] { RulersLeftTopClick(); }, true);
+    RulersLeftBottom = item(SelectRulers, "RulersLeftBottom", [this] { RulersLeftBottomClick(); }, true);
+    radio({RulersOff, RulersLeftTop, RulersLeftBottom});
+    ShowGrid = item(m, "ShowGrid", [this] { ShowGridClick(); }, true);
+    LogDisplay = item(m, "LogDisplay", [this] { LogDisplayClick(true); }, true);
+    Zoom = item(m, "Zoom", [this] { ZoomClick(); });
+    ZoomOff = item(m, "ZoomOff", [this] { ZoomOffClick(); });
+
+    m->addSeparator();
+    SetMark = submenu(m, "SetMark");
+    TextMark = item(SetMark, "TextMark", [this] { TextMarkClick(); });
+    VertMark = item(SetMark, "VertMark", [this] { VertMarkClick(); });
+    HorzMark = item(SetMark, "HorzMark", [this] { HorzMarkClick(); });
+    DistMark = item(SetMark, "DistMark", [this] { DistMarkClick(); });
+    pMeanValue = item(m, "pMeanValue", [this] { pMeanValueClick(); });
+    xMeanValue = item(m, "xMeanValue", [this] { xMeanValueClick(); });
+    LineFit = item(m, "LineFit", [this] { LineFitClick(); });
+    LineFitOrigin = item(m, "LineFitOrigin", [this] { LineFitOriginClick(); });
+    pIntegral = item(m, "pIntegral", [this] { pIntegralClick(); });
+
+    m->addSeparator();
+    DeleteLastEvaluation = item(m, "DeleteLastEvaluation", [this] { DeleteLastEvaluationClick(); });
+    DeleteAllEvaluations = item(m, "DeleteAllEvaluations", [this] { DeleteAllEvaluationsClick(); });
+
+    m->addSeparator();
+    CopyTabular = item(m, "CopyTabular", [this] { CopyTabularClick(); });
+    CopyDiagram = item(m, "CopyDiagram", [this] { CopyDiagramClick(); });
+    CopyWindow = item(m, "CopyWindow", [this] { CopyWindowClick(); });
+    ExportDiagram = item(m, "ExportDiagram", [this] { ExportDiagramClick(); });
+    ExportTabular = item(m, "ExportTabular", [this] { ExportTabularClick(); });
+
+    // Help asked for while an item is highlighted opens that item's page.
+    const std::pair<QAction *, int> contexts[] = {
+        {PropertyColumn, 100}, {DeleteColumn, 101}, {TabularText->menuAction(), 102}, {TabularSmallText, 102},
+        {TabularMediumText, 102}, {TabularBigText, 102}, {ShowCoordinates, 111},
+        {SelectLineWidth->menuAction(), 112}, {ThinLines, 112}, {MediumLines, 112}, {ThickLines, 112},
+        {DisplayValues, 113}, {DisplayLines, 114}, {SelectRulers->menuAction(), 115}, {RulersOff, 115},
+        {RulersLeftTop, 115}, {RulersLeftBottom, 115}, {ShowGrid, 116}, {LogDisplay, 117}, {Zoom, 118},
+        {ZoomOff, 119}, {SetMark->menuAction(), 120}, {TextMark, 121}, {VertMark, 122}, {HorzMark, 123},
+        {DistMark, 124}, {pMeanValue, 131}, {xMeanValue, 132}, {LineFit, 133}, {LineFitOrigin, 134},
+        {pIntegral, 140}, {DeleteLastEvaluation, 150}, {DeleteAllEvaluations, 151}, {CopyTabular, 160},
+        {CopyDiagram, 160}, {CopyWindow, 160}, {ExportDiagram, 160}, {ExportTabular, 160},
+    };
+    for (const auto &[action, context] : contexts)
+        action->setProperty(HelpContextProperty, context);
+    connect(FPopupMenu, &QMenu::aboutToShow, this, [this] { DiagramPopupMenuPopup(); });
+    // Every shortcut the menu shows works from the whole window without
+    // opening it: the items carry their shortcuts and belong to the window too.
+    for (QAction *action : LeafActions(FPopupMenu)) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        FWindow.addAction(action);
+    }
+    SyncChecks();
+    UpdateZoomOffEnabled();
+}
+
+void TDiagramCommands::BuildPrintMenu()
+{
+    FPrintMenu = new QMenu(&FWindow);
+    FPrintMenu->setObjectName(QStringLiteral("PrintPopupMenu"));
+    // These two captions are German in every language.
+    PrintDiagram = FPrintMenu->addAction(QStringLiteral("&Diagramm drucken"));
+    PrintDiagram->setObjectName(QStringLiteral("PrintDiagram"));
+    connect(PrintDiagram, &QAction::triggered, this, [this] { PrintDiagramClick(); });
+    PrintTabular = FPrintMenu->addAction(QStringLiteral("&Tabelle drucken"));
+    PrintTabular->setObjectName(QStringLiteral("PrintTabular"));
+    connect(PrintTabular, &QAction::triggered, this, [this] { PrintTabularClick(); });
+}
+
+void TDiagramCommands::Retranslate()
+{
+    PropertyColumn->setText(tr("Properties"));
+    DeleteColumn->setText(tr("Delete Column"));
+    TabularText->setTitle(tr("Select Character Size"));
+    TabularSmallText->setText(tr("&Small Characters"));
+    TabularMediumText->setText(tr("&Medium Size Characters"));
+    TabularBigText->setText(tr("&Large Characters"));
+    ShowCoordinates->setText(tr("Display &Coordinates"));
+    ShowCoordinates->setShortcut(QKeySequence(tr("Alt+C")));
+    SelectLineWidth->setTitle(tr("Select Line &Width"));
+    ThinLines->setText(tr("&Thin Lines"));
+    MediumLines->setText(tr("&Medium Lines"));
+    ThickLines->setText(tr("Thic&k Lines"));
+    DisplayValues->setText(tr("Show &Values"));
+    DisplayLines->setText(tr("Show &Connecting Lines"));
+    SelectRulers->setTitle(tr("Select &Rulers"));
+    RulersOff->setText(tr("Rulers &Off"));
+    RulersLeftTop->setText(tr("Rulers &Top and Left"));
+    RulersLeftBottom->setText(tr("Rulers &Bottom and Left"));
+    ShowGrid->setText(tr("Show &Grid"));
+    LogDisplay->setText(tr("Logarith&mic Representation"));
+    Zoom->setText(tr("&Zoom"));
+    Zoom->setShortcut(QKeySequence(tr("Alt+Z")));
+    ZoomOff->setText(tr("Zoom &Off"));
+    ZoomOff->setShortcut(QKeySequence(tr("Alt+O")));
+    SetMark->setTitle(tr("Set Mar&ker"));
+    TextMark->setText(tr("&Text"));
+    TextMark->setShortcut(QKeySequence(tr("Alt+T")));
+    VertMark->setText(tr("&Vertical Line"));
+    VertMark->setShortcut(QKeySequence(tr("Alt+V")));
+    HorzMark->setText(tr("&Horizontal Line"));
+    HorzMark->setShortcut(QKeySequence(tr("Alt+H")));
+    DistMark->setText(tr("Measure &Difference"));
+    DistMark->setShortcut(QKeySequence(tr("Alt+D")));
+    pMeanValue->setText(tr("Calculate &Peak Center"));
+    xMeanValue->setText(tr("Draw &K-edge"));
+    LineFit->setText(tr("Calculate &Best-fit Straight Line"));
+    LineFitOrigin->setText(tr("Calculate Straight Line through &Origin"));
+    pIntegral->setText(tr("Calculate &Integral"));
+    DeleteLastEvaluation->setText(tr("Delete &Last Evaluation"));
+    DeleteLastEvaluation->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
+    DeleteAllEvaluations->setText(tr("Delete &All Evaluations"));
+    CopyTabular->setText(tr("Copy Table"));
+    CopyDiagram->setText(tr("Copy Diagram"));
+    CopyWindow->setText(tr("Copy Window"));
+    ExportDiagram->setText(tr("Export Diagram as Picture..."));
+    ExportTabular->setText(tr("Export Table as CSV..."));
+}
+
+// --- The display word ---
+
+TDisplayWord TDiagramCommands::DisplayWord() const
+{
+    TDisplayWord word = FWord;
+    word.Coordinates = FWindow.Diagram()->Coordinates();
+    return word;
+}
+
+void TDiagramCommands::SetDisplayFlags(int bits)
+{
+    const TDisplayWord word = TDisplayWord::FromBits(bits, FWord);
+    const bool logarithmic = word.Logarithmic;
+    FWindow.Diagram()->SetCoordinates(word.Coordinates);
+    ApplyLineWidth(word.LineWidth);
+    FWord.Values = word.Values;
+    FWord.Lines = word.Lines;
+    ApplyStyle();
+    ApplyRulers(word.Rulers);
+    FWord.Grid = word.Grid;
+    FWindow.Diagram()->SetGrid(word.Grid);
+    ApplyTableText(word.TableText);
+    // The representation is switched only when it changes, so ranges read
+    // from a file stay as they were stored.
+    if (logarithmic != FWindow.Measurement().RateTemplateChannel.LogScale()) {
+        FWord.Logarithmic = !logarithmic;
+        LogDisplayClick(false);
+    }
+    FWord.Logarithmic = logarithmic;
+    SyncChecks();
+}
+
+void TDiagramCommands::SyncChecks()
+{
+    ShowCoordinates->setChecked(FWindow.Diagram()->Coordinates());
+    ThinLines->setChecked(FWord.LineWidth == TDisplayWord::lwThin);
+    MediumLines->setChecked(FWord.LineWidth == TDisplayWord::lwMedium);
+    ThickLines->setChecked(FWord.LineWidth == TDisplayWord::lwThick);
+    DisplayValues->setChecked(FWord.Values);
+    DisplayLines->setChecked(FWord.Lines);
+    RulersOff->setChecked(FWord.Rulers == TDisplayWord::rmOff);
+    RulersLeftTop->setChecked(FWord.Rulers == TDisplayWord::rmTopLeft);
+    RulersLeftBottom->setChecked(FWord.Rulers == TDisplayWord::rmBottomLeft);
+    ShowGrid->setChecked(FWord.Grid);
+    LogDisplay->setChecked(FWord.Logarithmic);
+    TabularSmallText->setChecked(FWord.TableText == TDisplayWord::ttSmall);
+    TabularMediumText->setChecked(FWord.TableText == TDisplayWord::ttMedium);
+    TabularBigText->setChecked(FWord.TableText == TDisplayWord::ttLarge);
+}
+
+void TDiagramCommands::ApplyLineWidth(TDisplayWord::TLineWidth width)
+{
+    FWord.LineWidth = width;
+    FWindow.Diagram()->SetLineWidth(int(width));
+}
+
+void TDiagramCommands::ApplyStyle()
+{
+    TCurveStyle style = FWindow.Diagram()->Style();
+    style.setFlag(cstAutoMarks, FWord.Values);
+    style.setFlag(cstLines, FWord.Lines);
+    FWindow.Diagram()->SetStyle(style);
+}
+
+void TDiagramCommands::ApplyRulers(TDisplayWord::TRulerMode rulers)
+{
+    FWord.Rulers = rulers;
+    static const TDiagram::TRulers modes[] = {TDiagram::rulOff, TDiagram::rulTopLeft, TDiagram::rulBottomLeft};
+    FWindow.Diagram()->SetRulers(modes[rulers]);
+}
+
+void TDiagramCommands::ApplyTableText(TDisplayWord::TTableText size)
+{
+    struct TTextSize
+    {
+        const char *Family;
+        int PointSize;
+        int ColumnWidth;
+    };
+    static const TTextSize sizes[] = {{"", 9, 65}, {"Arial", 24, 155}, {"Arial", 48, 310}};
+    const TTextSize &s = sizes[size];
+    FWord.TableText = size;
+    QFont font = *s.Family ? QFont(QString::fromLatin1(s.Family)) : QApplication::font();
+    font.setPointSize(s.PointSize);
+    FWindow.Tabular()->setFont(font);
+    FWindow.Tabular()->SetDefaultColWidth(s.ColumnWidth);
+}
+
+// --- Opening the menu ---
+
+void TDiagramCommands::SetTableColumn(int column)
+{
+    FDeleteColumn = column;
+    FPropColumn = CanShowColumnProperties(column) ? column : -1;
+    if (column == 0 && (Tab() == etBragg || Tab() == etTransmission))
+        FDeleteColumn = -1;
+}
+
+void TDiagramCommands::ShowPopupMenu(const QPoint &globalPos, int column)
+{
+    SetTableColumn(column);
+    FPopupMenu->exec(globalPos);
+    FPropColumn = -1;
+    FDeleteColumn = -1;
+}
+
+bool TDiagramCommands::CanShowColumnProperties(int column) const
+{
+    if (Tab() != etBragg || column <= 0)
+        return false;
+    const int i = column - 1;
+    const TChannels &rates = FWindow.Measurement().FRateChannels;
+    return i < rates.Count() && rates.Channel(i)->AttachedObject();
+}
+
+void TDiagramCommands::DiagramPopupMenuPopup()
+{
+    FWindow.Tabular()->SetEditorMode(false);
+    TMeasurement &m = FWindow.Measurement();
+    FPropChannel = FPropColumn >= 1 && FPropColumn - 1 < m.FRateChannels.Count()
+                       ? m.FRateChannels.Channel(FPropColumn - 1)
+                       : nullptr;
+    const TChannels &shown = FWindow.Tabular()->Channels();
+    FDeleteChannel = FDeleteColumn >= 0 && FDeleteColumn < shown.Count() ? shown.Channel(FDeleteColumn) : nullptr;
+    PropertyColumn->setEnabled(FPropChannel != nullptr);
+    DeleteColumn->setEnabled(FDeleteChannel != nullptr);
+    ShowCoordinates->setChecked(FWindow.Diagram()->Coordinates());
+    LogDisplay->setEnabled(Tab() == etBragg);
+    UpdateZoomOffEnabled();
+    xMeanValue->setEnabled(Tab() == etTransmission && m.Crystal.Spacing() > 0
+                           && m.Crystal.EnergyMode() == emAngular);
+    const bool any = FWindow.Diagram()->Evaluations().VisibleCount() > 0;
+    DeleteLastEvaluation->setEnabled(any);
+    DeleteAllEvaluations->setEnabled(any);
+}
+
+bool TDiagramCommands::MenuHelp(QMenu *menu)
+{
+    if (menu != FPopupMenu && menu->parent() != FPopupMenu)
+        return false;
+    const QAction *item = menu->activeAction();
+    const int context = item ? item->property(HelpContextProperty).toInt() : 0;
+    if (context <= 0)
+        return false;
+    menu->close();
+    ShowHelp(context, &FWindow);
+    return true;
+}
+
+// --- Table commands ---
+
+void TDiagramCommands::PropertyColumnClick(int column)
+{
+    if (!CanShowColumnProperties(column))
+        return;
+    // Over the window's upper left corner, clear of the table's right edge.
+    FWindow.BraggProperties()->ShowFor(*FWindow.Measurement().FRateChannels.Channel(column - 1),
+                                       FWindow.mapToGlobal(QPoint(100, 100)));
+}
+
+void TDiagramCommands::DeleteColumnClick()
+{
+    TChannel *channel = FDeleteChannel;
+    if (!channel)
+        return;
+    if (channel->Count() > 0) {
+        QString symbol = channel->Symbol();
+        symbol.remove(QLatin1Char('&'));
+        while (symbol.size() > 1 && symbol.contains(QLatin1Char('_')))
+            symbol.remove(symbol.indexOf(QLatin1Char('_')), 1);
+        if (FWindow.ShowMessageText(msgDeleteColumn, symbol, mbYesNo | mbIconQuestion) != idYes)
+            return;
+    }
+    TMeasurement &m = FWindow.Measurement();
+    const QList<TChannel *> freed = m.ColumnsFreedWith(channel);
+    const TBusyCursor busy;
+    FWindow.BeginChannelUpdate();
+    try {
+        if (!freed.isEmpty())
+            FWindow.StopMeasurement();
+        // The curves of the columns that go, and what was evaluated on them,
+        // go first: nothing may keep pointing at a freed column.
+        TCurves &curves = FWindow.Diagram()->Curves();
+        for (int i = curves.Count() - 1; i >= 0; --i) {
+            TCurve *curve = curves.Curve(i);
+            if (curve && freed.contains(curve->YAxis())) {
+                FWindow.Diagram()->Evaluations().RemoveForCurve(curve);
+                curves.Delete(i);
+            }
+        }
+        FDeleteChannel = nullptr;
+        m.DeleteColumn(channel);
+    } catch (...) {
+        FWindow.EndChannelUpdate(chgFormat);
+        throw;
+    }
+    FWindow.EndChannelUpdate(chgFormat);
+    FWindow.ZarnControlChange();
+}
+
+void TDiagramCommands::TabularSmallTextClick()
+{
+    ApplyTableText(TDisplayWord::ttSmall);
+    SyncChecks();
+}
+
+void TDiagramCommands::TabularMediumTextClick()
+{
+    ApplyTableText(TDisplayWord::ttMedium);
+    SyncChecks();
+}
+
+void TDiagramCommands::TabularBigTextClick()
+{
+    ApplyTableText(TDisplayWord::ttLarge);
+    SyncChecks();
+}
+
+void TDiagramCommands::TabularEdit()
+{
+    if (Tab() == etBragg)
+        FWindow.Measurement().ResetRateChannels();
+}
+
+// --- Display options ---
+
+void TDiagramCommands::ShowCoordinatesClick()
+{
+    FWindow.Diagram()->SetCoordinates(!FWindow.Diagram()->Coordinates());
+    SyncChecks();
+}
+
+void TDiagramCommands::ThinLinesClick()
+{
+    ApplyLineWidth(TDisplayWord::lwThin);
+    SyncChecks();
+}
+
+void TDiagramCommands::MediumLinesClick()
+{
+    ApplyLineWidth(TDisplayWord::lwMedium);
+    SyncChecks();
+}
+
+void TDiagramCommands::ThickLinesClick()
+{
+    ApplyLineWidth(TDisplayWord::lwThick);
+    SyncChecks();
+}
+
+void TDiagramCommands::DisplayValuesClick()
+{
+    FWord.Values = !FWord.Values;
+    // At least one of values and connecting lines stays on.
+    if (!FWord.Values && !FWord.Lines)
+        FWord.Lines = true;
+    ApplyStyle();
+    SyncChecks();
+}
+
+void TDiagramCommands::DisplayLinesClick()
+{
+    FWord.Lines = !FWord.Lines;
+    if (!FWord.Values && !FWord.Lines)
+        FWord.Values = true;
+    ApplyStyle();
+    SyncChecks();
+}
+
+void TDiagramCommands::RulersOffClick()
+{
+    ApplyRulers(TDisplayWord::rmOff);
+    SyncChecks();
+}
+
+void TDiagramCommands::RulersLeftTopClick()
+{
+    ApplyRulers(TDisplayWord::rmTopLeft);
+    SyncChecks();
+}
+
+void TDiagramCommands::RulersLeftBottomClick()
+{
+    ApplyRulers(TDisplayWord::rmBottomLeft);
+    SyncChecks();
+}
+
+void TDiagramCommands::ShowGridClick()
+{
+    FWord.Grid = !FWord.Grid;
+    FWindow.Diagram()->SetGrid(FWord.Grid);
+    SyncChecks();
+}
+
+void TDiagramCommands::LogDisplayClick(bool fromMenu)
+{
+    FWord.Logarithmic = !FWord.Logarithmic;
+    SyncChecks();
+    if (fromMenu) {
+        TDiagram::TZoom view = FWindow.KeptView(etBragg);
+        view.YMin = 0;
+        view.YMax = 1;
+        FWindow.SetKeptView(etBragg, view);
+    }
+    TMeasurement &m = FWindow.Measurement();
+    const bool on = FWord.Logarithmic;
+    FWindow.BeginChannelUpdate();
+    try {
+        m.RateTemplateChannel.SetLogScale(on);
+        for (int i = 0; i < m.FRateChannels.Count(); ++i)
+            m.FRateChannels.Channel(i)->SetLogScale(on);
+        m.ResetRateChannels();
+    } catch (...) {
+        FWindow.EndChannelUpdate(chgFormat);
+        throw;
+    }
+    FWindow.EndChannelUpdate(chgFormat);
+    FWindow.ZarnControlChange();
+}
+
+// --- Zoom ---
+
+void TDiagramCommands::ZoomClick()
+{
+    FWindow.Diagram()->StartZoom();
+}
+
+void TDiagramCommands::ZoomOffClick()
+{
+    const TDiagram::TZoom view = FWindow.DefaultView();
+    FWindow.Diagram()->SetZoom(view.XMin, view.XMax, view.YMin, view.YMax);
+}
+
+void TDiagramCommands::DiagramZoom()
+{
+    FWindow.SetKeptView(Tab(), FWindow.Diagram()->Zoom());
+    // Its shortcut works without the menu, so its state cannot wait for the menu.
+    UpdateZoomOffEnabled();
+}
+
+void TDiagramCommands::UpdateZoomOffEnabled()
+{
+    if (!ZoomOff)
+        return;
+    const TDiagram::TZoom z = FWindow.Diagram()->Zoom();
+    ZoomOff->setEnabled(!(z.XMax - z.XMin >= 1 && z.YMax - z.YMin >= 1));
+}
+
+// --- Marks and evaluations ---
+
+void TDiagramCommands::TextMarkClick()
+{
+    StartTextMarkCommand(*FWindow.Diagram());
+}
+
+void TDiagramCommands::VertMarkClick()
+{
+    StartVertMarkCommand(*FWindow.Diagram());
+}
+
+void TDiagramCommands::HorzMarkClick()
+{
+    StartHorzMarkCommand(*FWindow.Diagram());
+}
+
+void TDiagramCommands::DistMarkClick()
+{
+    StartDistMarkCommand(*FWindow.Diagram());
+}
+
+void TDiagramCommands::StartRange(int kind)
+{
+    StartRangeEvaluationCommand(*FWindow.Diagram(), kind);
+}
+
+void TDiagramCommands::pMeanValueClick()
+{
+    StartRange(ekPeakMeanValue);
+}
+
+void TDiagramCommands::xMeanValueClick()
+{
+    StartRange(ekXMeanValue);
+}
+
+void TDiagramCommands::LineFitClick()
+{
+    // On 'Bragg' and 'Moseley' the result is where the line meets the x axis.
+    StartRange(Tab() == etBragg || Tab() == etMoseley ? ekXLineFit : ekLineFit);
+}
+
+void TDiagramCommands::LineFitOriginClick()
+{
+    StartRange(ekLineFitOrigin);
+}
+
+void TDiagramCommands::pIntegralClick()
+{
+    StartRange(ekPeakSum);
+}
+
+void TDiagramCommands::DeleteLastEvaluationClick()
+{
+    FWindow.Diagram()->Evaluations().DeleteLast();
+}
+
+void TDiagramCommands::DeleteAllEvaluationsClick()
+{
+    FWindow.Diagram()->Evaluations().DeleteAll();
+}
+
+void TDiagramCommands::DiagramEvaluationAdded(TDiagramEvaluation *sender)
+{
+    auto *evaluation = dynamic_cast<TEvaluation *>(sender);
+    if (!evaluation || !evaluation->Curve())
+        return;
+    TEvaluationOutcome outcome;
+    switch (evaluation->Kind()) {
+    case ekXLineFit: outcome.Number = rnXCrossing; break;
+    case ekLineFit:
+    case ekLineFitOrigin: outcome.Number = rnSlope; break;
+    case ekXMeanValue: outcome.Number = rnEdge; break;
+    default: return;
+    }
+    outcome.XChannel = evaluation->Curve()->XAxis();
+    outcome.YChannel = evaluation->Curve()->YAxis();
+    outcome.StatusLine = FWindow.Diagram()->StatusLine();
+    outcome.Clipboard = evaluation->ClipboardText();
+    const TExperimentResult result = EnterExperimentResult(FWindow.Measurement(), outcome);
+    if (result.StatusLine != outcome.StatusLine)
+        FWindow.Diagram()->SetStatusLine(result.StatusLine);
+}
+
+void TDiagramCommands::DiagramEvaluationRemoved()
+{
+    FWindow.Diagram()->SetStatusLine(QString());
+}
+
+// --- Printing ---
+
+QString TDiagramCommands::PrintTitle() const
+{
+    const QString file = QFileInfo(FWindow.SaveFileName()).fileName();
+    return file.isEmpty() ? FWindow.windowTitle() : file;
+}
+
+void TDiagramCommands::PrintButtonClick(const QPoint &globalPos)
+{
+    FWindow.Tabular()->SetEditorMode(false);
+    FPrintMenu->exec(globalPos);
+}
+
+bool TDiagramCommands::PrintDocument(QPagedPaintDevice &device,
+                                     const std::function<void(QPainter &, QPagedPaintDevice &)> &print)
+{
+    FWindow.repaint();
+    const TBusyCursor busy;
+    auto *printer = dynamic_cast<QPrinter *>(&device);
+    if (printer)
+        printer->setDocName(PrintTitle());
+    QPainter canvas;
+    if (!canvas.begin(&device))
+        return false;
+    try {
+        UsePrintFont(canvas);
+        print(canvas, device);
+    } catch (const std::exception &) {
+        // A failure aborts the job without a word.
+        if (printer)
+            printer->abort();
+        canvas.end();
+        return false;
+    }
+    return canvas.end();
+}
+
+void TDiagramCommands::PrintDiagramClick(QPagedPaintDevice *device)
+{
+    QPrinter printer;
+    if (!device) {
+        QPrintDialog dialog(&printer, &FWindow);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        device = &printer;
+    }
+    PrintDocument(*device, [this](QPainter &canvas, QPagedPaintDevice &page) {
+        PrintDiagramPage(*FWindow.Diagram(), canvas, QSize(page.width(), page.height()), FWindow.windowTitle());
+    });
+}
+
+void TDiagramCommands::PrintTabularClick(QPagedPaintDevice *device)
+{
+    QPrinter printer;
+    if (!device) {
+        QPrintDialog dialog(&printer, &FWindow);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        device = &printer;
+    }
+    PrintDocument(*device, [this](QPainter &canvas, QPagedPaintDevice &page) {
+        PrintTablePages(*FWindow.Tabular(), canvas, page, FWindow.windowTitle());
+    });
+}
+
+// --- Copies and exports ---
+
+void TDiagramCommands::CopyTabularClick()
+{
+    FWindow.Tabular()->CopyAsText();
+}
+
+void TDiagramCommands::CopyDiagramClick()
+{
+    CopyControlToClipboard(FWindow.DiagramPanel());
+}
+
+void TDiagramCommands::CopyWindowClick()
+{
+    CopyControlToClipboard(&FWindow);
+}
+
+bool TDiagramCommands::ExportDiagramClick(const QString &fileName)
+{
+    QString name = fileName;
+    if (name.isEmpty()) {
+        QString filter;
+        name = QFileDialog::getSaveFileName(&FWindow, tr("Export Diagram"), FWindow.Directory(),
+                                            tr("PNG picture (*.png);;SVG picture (*.svg);;PDF document (*.pdf)"),
+                                            &filter);
+        if (name.isEmpty())
+            return false;
+        if (PictureFormatOf(name) == pfUnknown)
+            name += filter.contains(QLatin1String("svg")) ? QStringLiteral(".svg")
+                    : filter.contains(QLatin1String("pdf")) ? QStringLiteral(".pdf")
+                                                            : QStringLiteral(".png");
+    }
+    try {
+        const TBusyCursor busy;
+        WriteDiagramPicture(*FWindow.Diagram(), name, ExportSize, FWindow.windowTitle());
+    } catch (const EZarnError &) {
+        FWindow.ShowMessageText(msgCannotSaveFile, name, mbOk | mbIconStop);
+        return false;
+    }
+    return true;
+}
+
+bool TDiagramCommands::ExportTabularClick(const QString &fileName)
+{
+    QString name = fileName;
+    if (name.isEmpty()) {
+        name = QFileDialog::getSaveFileName(&FWindow, tr("Export Table"), FWindow.Directory(),
+                                            tr("CSV table (*.csv)"));
+        if (name.isEmpty())
+            return false;
+        if (QFileInfo(name).suffix().isEmpty())
+            name += QStringLiteral(".csv");
+    }
+    QList<TChannel *> columns;
+    for (int i = 0; i < FWindow.Tabular()->Channels().Count(); ++i)
+        columns << FWindow.Tabular()->Channels().Channel(i);
+    QList<QStringList> cells = TableCells(columns);
+    PlainHeadings(cells);
+    const QByteArray bytes = TableCsv(cells).toUtf8();
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        FWindow.ShowMessageText(msgCannotSaveFile, name, mbOk | mbIconStop);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,178 @@
+#pragma once
+// The commands of the diagram and the table: the one context menu the
+// window, the diagram, both scales and the table share, with the display
+// options, zoom, marks and evaluations, the column commands and the copies;
+// the print menu and the exports; and the results of the experiments that
+// follow from new evaluations. The main window owns one and forwards its
+// handlers here, so the window itself is about the window.
+#include "DisplayWord.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QPagedPaintDevice;
+class QPainter;
+class TChannel;
+class TDiagramEvaluation;
+class TMainForm;
+
+class TDiagramCommands : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDiagramCommands(TMainForm &window);
+    ~TDiagramCommands() override;
+
+    QMenu *PopupMenu() const { return FPopupMenu; }
+    QMenu *PrintMenu() const { return FPrintMenu; }
+    void Retranslate();
+
+    // --- The display word ---
+    TDisplayWord DisplayWord() const;
+    int GetDisplayFlags() const { return DisplayWord().Bits(); }
+    void SetDisplayFlags(int bits);
+
+    // --- Opening the menu ---
+    // A right click in the table over `column` (0 is the first), or -1
+    // elsewhere: the column items act on that column while the menu is open.
+    void ShowPopupMenu(const QPoint &globalPos, int column);
+    // The menu's items enabled and checked for the present state.
+    void DiagramPopupMenuPopup();
+    // Help for the highlighted item of the menu; false when it has none.
+    bool MenuHelp(QMenu *menu);
+    int PropColumn() const { return FPropColumn; }
+    int DeleteColumnIndex() const { return FDeleteColumn; }
+    // Sets the column fields as a right click over `column` does (tests).
+    void SetTableColumn(int column);
+    bool CanShowColumnProperties(int column) const;
+
+    // --- Table commands ---
+    void PropertyColumnClick(int column);
+    void DeleteColumnClick();
+    void TabularSmallTextClick();
+    void TabularMediumTextClick();
+    void TabularBigTextClick();
+    void TabularEdit();
+
+    // --- Display options ---
+    void ShowCoordinatesClick();
+    void ThinLinesClick();
+    void MediumLinesClick();
+    void ThickLinesClick();
+    void DisplayValuesClick();
+    void DisplayLinesClick();
+    void RulersOffClick();
+    void RulersLeftTopClick();
+    void RulersLeftBottomClick();
+    void ShowGridClick();
+    // fromMenu: a click also shows the full vertical range on 'Bragg'.
+    void LogDisplayClick(bool fromMenu = true);
+
+    // --- Zoom ---
+    void ZoomClick();
+    void ZoomOffClick();
+    void DiagramZoom();
+    void UpdateZoomOffEnabled();
+
+    // --- Marks and evaluations ---
+    void TextMarkClick();
+    void VertMarkClick();
+    void HorzMarkClick();
+    void DistMarkClick();
+    void pMeanValueClick();
+    void xMeanValueClick();
+    void LineFitClick();
+    void LineFitOriginClick();
+    void pIntegralClick();
+    void DeleteLastEvaluationClick();
+    void DeleteAllEvaluationsClick();
+    // The experiments' results of a new evaluation.
+    void DiagramEvaluationAdded(TDiagramEvaluation *sender);
+    void DiagramEvaluationRemoved();
+
+    // --- Printing, copies, exports ---
+    void PrintButtonClick(const QPoint &globalPos);
+    // Without a device the print dialog asks for the printer; with one (a
+    // PDF file, tests) the document goes there without a dialog.
+    void PrintDiagramClick(QPagedPaintDevice *device = nullptr);
+    void PrintTabularClick(QPagedPaintDevice *device = nullptr);
+    void CopyTabularClick();
+    void CopyDiagramClick();
+    void CopyWindowClick();
+    // Asks for a file and writes the diagram as PNG, SVG or PDF, or the
+    // table as CSV. Given a name, writes it without asking; false when the
+    // file could not be written (the user was told).
+    bool ExportDiagramClick(const QString &fileName = QString());
+    bool ExportTabularClick(const QString &fileName = QString());
+    // The title of print jobs and the heading of printouts.
+    QString PrintTitle() const;
+
+private:
+    void BuildPopupMenu();
+    void BuildPrintMenu();
+    void ApplyLineWidth(TDisplayWord::TLineWidth width);
+    void ApplyStyle();
+    void ApplyRulers(TDisplayWord::TRulerMode rulers);
+    void ApplyTableText(TDisplayWord::TTableText size);
+    void SyncChecks();
+    int Tab() const;
+    void StartRange(int kind);
+    bool PrintDocument(QPagedPaintDevice &device, const std::function<void(QPainter &, QPagedPaintDevice &)> &print);
+
+    TMainForm &FWindow;
+    TDisplayWord FWord;
+    int FPropColumn = -1;
+    int FDeleteColumn = -1;
+    TChannel *FPropChannel = nullptr;
+    TChannel *FDeleteChannel = nullptr;
+
+    QMenu *FPopupMenu = nullptr;
+    QMenu *FPrintMenu = nullptr;
+
+public:
+    // The menu's items, named as the window has always named them.
+    QAction *PropertyColumn = nullptr;
+    QAction *DeleteColumn = nullptr;
+    QMenu *TabularText = nullptr;
+    QAction *TabularSmallText = nullptr;
+    QAction *TabularMediumText = nullptr;
+    QAction *TabularBigText = nullptr;
+    QAction *ShowCoordinates = nullptr;
+    QMenu *SelectLineWidth = nullptr;
+    QAction *ThinLines = nullptr;
+    QAction *MediumLines = nullptr;
+    QAction *ThickLines = nullptr;
+    QAction *DisplayValues = nullptr;
+    QAction *DisplayLines = nullptr;
+    QMenu *SelectRulers = nullptr;
+    QAction *RulersOff = nullptr;
+    QAction *RulersLeftTop = nullptr;
+    QAction *RulersLeftBottom = nullptr;
+    QAction *ShowGrid = nullptr;
+    QAction *LogDisplay = nullptr;
+    QAction *Zoom = nullptr;
+    QAction *ZoomOff = nullptr;
+    QMenu *SetMark = nullptr;
+    QAction *TextMark = nullptr;
+    QAction *VertMark = nullptr;
+    QAction *HorzMark = nullptr;
+    QAction *DistMark = nullptr;
+    QAction *pMeanValue = nullptr;
+    QAction *xMeanValue = nullptr;
+    QAction *LineFit = nullptr;
+    QAction *LineFitOrigin = nullptr;
+    QAction *pIntegral = nullptr;
+    QAction *DeleteLastEvaluation = nullptr;
+    QAction *DeleteAllEvaluations = nullptr;
+    QAction *CopyTabular = nullptr;
+    QAction *CopyDiagram = nullptr;
+    QAction *CopyWindow = nullptr;
+    QAction *ExportDiagram = nullptr;
+    QAction *ExportTabular = nullptr;
+    QAction *PrintDiagram = nullptr;
+    QAction *PrintTabular = nullptr;
+};
