@@ -15,7 +15,7 @@ std::span<const TCliCommand> CliCommands()
     static const TCliCommand commands[] = {
         {"monitor", "watch the apparatus's status lines on a serial port", RunMonitor},
         {"record", "record scans from the apparatus into a measurement file", RunRecord},
-        {"export", "write the table of a measurement file as text", RunExport},
+        {"export", "write the table of a measurement file as text, or its diagram as a picture", RunExport, true},
         {"info", "describe what a measurement file holds", RunInfo},
         {"evaluate", "evaluate a column of a measurement file as the diagram does", RunEvaluate},
         {"formula", "compute a column of a measurement file from the others", RunFormula},

@@ -10,6 +10,9 @@ struct TCliCommand
     const char *Name;
     const char *Summary;
     int (*Run)(const QStringList &args);
+    // Draws pictures: runs with a GUI application (off screen unless a
+    // platform is asked for).
+    bool Pictures = false;
 };
 
 // Every subcommand, in the order the overview lists them.

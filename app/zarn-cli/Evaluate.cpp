@@ -7,6 +7,7 @@
 #include "CurvePalette.h"
 #include "EvaluationMath.h"
 #include "EvaluationRecords.h"
+#include "ExperimentResults.h"
 #include "MathCtrls.h"
 #include "Measurement.h"
 #include "MeasurementFile.h"
@@ -44,7 +45,12 @@ Options:
   --column NAME  the column's symbol as the table shows it (R_0, &l_min or
                  λ_min, ...)
   --save         add the evaluation to the file, which is replaced only once
-                 it is complete; the file must show that tab
+                 it is complete; the file must show that tab. What the
+                 window derives from the evaluation is saved with it: a
+                 fit of a spectrum's edge enters λ_min into the Planck
+                 table, a K-edge on a transmission curve λ_K into the
+                 Moseley table; the fits on those tables give h and R in
+                 the status line
   --help         this text
 
 Wrong arguments (also an unknown tab, kind or column) exit with code 2; an
@@ -286,6 +292,20 @@ int RunEvaluate(const QStringList &args)
             }
         }
         record.Head.Color = CurvePaletteIndex(color.rgb());
+
+        // What the window derives from the new evaluation: λ_min and λ_K
+        // into the Planck and Moseley tables, h and R into the status line.
+        TEvaluationOutcome outcome;
+        outcome.Number = kind->Kind == ekXLineFit                                  ? rnXCrossing
+                         : kind->Kind == ekLineFit || kind->Kind == ekLineFitOrigin ? rnSlope
+                         : kind->Kind == ekXMeanValue                               ? rnEdge
+                                                                                    : rnNone;
+        outcome.XChannel = &X;
+        outcome.YChannel = &Y;
+        outcome.StatusLine = status;
+        outcome.Clipboard = clipboard;
+        status = EnterExperimentResult(m, outcome).StatusLine;
+        view.StatusLine = status;
 
         if (!PrintLine(MarkupToPlainText(status)) || (!clipboard.isEmpty() && !PrintLine(clipboard)))
             return 1;

@@ -4,6 +4,8 @@
 #include "CliOptions.h"
 #include "Info.h"
 
+#include "DiagramPicture.h"
+#include "MathCtrls.h"
 #include "Measurement.h"
 #include "NumberText.h"
 #include "TableText.h"
@@ -15,7 +17,8 @@
 namespace {
 
 const char ExportUsage[] = R"(Usage: zarn-cli export FILE.ovx [--tab Bragg|Planck|Transmission|Moseley]
-                       [--format tsv|csv] [--out FILE]
+                       [--format tsv|csv] [--plain] [--out FILE]
+       zarn-cli export FILE.ovx [--tab T] --picture FILE.png|svg|pdf [--size WxH]
 
 Writes the table of one experiment tab (default Bragg) as the program's
 "Copy Table" gives it: a header line with each column's symbol and unit in
@@ -24,9 +27,17 @@ line per row. tsv separates the columns by tabs, csv by commas with the
 quoting of RFC 4180; lines end in CR LF, the text is UTF-8, numbers are
 written with '.' and the decimals of their column.
 
+With --picture it writes the tab's diagram instead, as the program prints
+it: scales, curves, the file's evaluations and marks, heading; PNG and PDF
+in pixels of --size (default 1400x1000), SVG as lines and text.
+
 Options:
   --tab NAME     Bragg (x channel and rates), Planck, Transmission or Moseley
   --format F     tsv (default) or csv
+  --plain        headers as plain Unicode ("nλ / pm", "R₀ / 1/s") instead of
+                 the markup, for spreadsheets
+  --picture F    the diagram as a picture; the suffix gives the format
+  --size WxH     the picture's size in pixels
   --out FILE     write FILE instead of standard output; it is replaced only
                  once complete
   --help         this text
@@ -35,36 +46,16 @@ An unreadable file or a file that cannot be written gives the reason on
 standard error and exit code 1, wrong arguments exit code 2.
 )";
 
-QString CsvField(const QString &cell)
-{
-    if (!cell.contains(QLatin1Char(',')) && !cell.contains(QLatin1Char('"')) && !cell.contains(QLatin1Char('\n'))
-        && !cell.contains(QLatin1Char('\r')))
-        return cell;
-    QString quoted = cell;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-QString CsvText(const QList<TChannel *> &columns)
-{
-    QString text;
-    for (const QStringList &cells : TableCells(columns)) {
-        QStringList fields;
-        for (const QString &cell : cells)
-            fields << CsvField(cell);
-        text += fields.join(QLatin1Char(','));
-        text += QLatin1String("\r\n");
-    }
-    return text;
-}
-
 } // namespace
 
 int RunExport(const QStringList &args)
 {
     const QString command = QStringLiteral("export");
     const TCliOptions options = ParseCliOptions(
-        args, {QStringLiteral("--tab"), QStringLiteral("--format"), QStringLiteral("--out")}, {});
+        args,
+        {QStringLiteral("--tab"), QStringLiteral("--format"), QStringLiteral("--out"), QStringLiteral("--picture"),
+         QStringLiteral("--size")},
+        {QStringLiteral("--plain")});
     if (options.Flags.contains(QLatin1String("--help")))
         return CliUsage(ExportUsage, command);
     if (!options.Error.isEmpty())
@@ -84,14 +75,29 @@ int RunExport(const QStringList &args)
     if (format != QLatin1String("tsv") && format != QLatin1String("csv"))
         return CliUsage(ExportUsage, command, QStringLiteral("unknown format '%1'").arg(format));
 
+    if (options.Values.contains(QStringLiteral("--picture")))
+        return ExportPicture(command, options.Plain[0], tab, options.Values.value(QStringLiteral("--picture")),
+                             options.Values.value(QStringLiteral("--size"), QStringLiteral("1400x1000")));
+
     TMeasurement m;
     if (!LoadForCli(command, options.Plain[0], m))
         return 1;
     // Machine-readable output: a point in every language.
     SetDecimalSeparator(QLatin1Char('.'));
     const QList<TChannel *> columns = m.TableColumns(tab);
-    const QByteArray bytes =
-        (format == QLatin1String("csv") ? CsvText(columns) : TableText(columns, QLatin1Char('.'))).toUtf8();
+    QList<QStringList> cells = TableCells(columns);
+    const bool plain = options.Flags.contains(QLatin1String("--plain"));
+    if (plain)
+        PlainHeadings(cells);
+    QByteArray bytes;
+    if (format == QLatin1String("csv")) {
+        bytes = TableCsv(cells).toUtf8();
+    } else {
+        QString text;
+        for (const QStringList &row : cells)
+            text += row.join(QLatin1Char('\t')) + QLatin1String("\r\n");
+        bytes = text.toUtf8();
+    }
 
     if (options.Values.contains(QStringLiteral("--out"))) {
         const QString out = options.Values.value(QStringLiteral("--out"));

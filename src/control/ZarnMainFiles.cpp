@@ -215,13 +215,14 @@ void TMainForm::ApplyView(const TMeasurementView &view)
     }
     SetDisplayFlags(view.DisplayFlags);
     ZarnControlChange();
+    // The file's evaluations replace the present ones (whose removal clears
+    // the status line, so they go before the file's line is shown); a record
+    // that cannot be read costs only itself.
+    FDiagram->Evaluations().Clear();
     QString status = view.StatusLine;
     while (status.startsWith(QLatin1Char(' ')))
         status.remove(0, 1);
     FDiagram->SetStatusLine(status);
-    // The file's evaluations replace the present ones; a record that cannot
-    // be read costs only itself.
-    FDiagram->Evaluations().Clear();
     TEvaluations(*FDiagram).LoadEvaluations(view.EvaluationRecords, &FMeasurement.FAllChannels);
 }
 
