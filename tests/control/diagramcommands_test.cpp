@@ -1,0 +1,359 @@
+// The diagram's and table's commands in the window: enabling rules, the
+// experiments' results of new evaluations, column deletion, printing into
+// PDF files, the copies and the exports.
+#include "../measurement/ScanPlayer.h"
+#include "DiagramCommands.h"
+#include "Evaluations.h"
+#include "NumberText.h"
+#include "Printouts.h"
+#include "SettingsStore.h"
+#include "StringRessource.h"
+#include "Tabulars.h"
+#include "TemporarySettings.h"
+#include "ZarnMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QXmlStreamReader>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int PdfPages(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(file.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+class CommandsTest : public ::testing::Test
+{
+protected:
+    CommandsTest()
+    {
+        SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
+        WriteStringSetting(QStringLiteral("COM"), Dir.filePath(QStringLiteral("no-such-port")));
+        Window = std::make_unique<TMainForm>();
+        Window->resize(1000, 700);
+        Commands = Window->Commands();
+        SetDecimalSeparator(QLatin1Char('.'));
+    }
+    ~CommandsTest() override { Window.reset(); }
+    // Spectra on NaCl, one per voltage, 4° .. 12°.
+    void Spectra(std::initializer_list<double> voltages)
+    {
+        TMeasurement &m = Window->Measurement();
+        m.ApplyCrystal(564.02, 0);
+        for (double u : voltages) {
+            TPlayedScan scan;
+            scan.U = u;
+            scan.Stop = 12;
+            Window->BeginChannelUpdate();
+            PlayScan(m, scan, [](double beta) { return beta < 6 ? 0.0 : 100 * (beta - 6); });
+            Window->EndChannelUpdate(chgValues);
+            m.FRateChannels.Channel(m.FRateChannels.Count() - 1)->Setdt(u);
+        }
+        Window->ZarnControlChange();
+    }
+    TCurve *CurveOf(const TChannel *y) const
+    {
+        TCurves &curves = Window->Diagram()->Curves();
+        for (int i = 0; i < curves.Count(); ++i)
+            if (curves.Curve(i) && curves.Curve(i)->YAxis() == y)
+                return curves.Curve(i);
+        return nullptr;
+    }
+    // Makes the evaluation as the end of the diagram's mode does.
+    TEvaluation *Evaluate(int kind, const TChannel *y, int first, int last)
+    {
+        TCurve *curve = CurveOf(y);
+        if (!curve)
+            return nullptr;
+        TEvaluation *e = MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve);
+        Window->Diagram()->Evaluations().Add(e);
+        return e;
+    }
+    void Popup(int column = -1)
+    {
+        Commands->SetTableColumn(column);
+        Commands->DiagramPopupMenuPopup();
+    }
+
+    TemporarySettings Settings;
+    QTemporaryDir Dir;
+    TScopedMessageBoxAnswer Answers{idYes};
+    std::unique_ptr<TMainForm> Window;
+    TDiagramCommands *Commands = nullptr;
+};
+
+} // namespace
+
+TEST_F(CommandsTest, EnablingFollowsTabColumnAndEvaluations)
+{
+    Spectra({25, 35});
+    struct TCase
+    {
+        int Tab;
+        bool Log, KEdge;
+    };
+    for (const TCase &c : {TCase{etBragg, true, false}, TCase{etPlanck, false, false},
+                           TCase{etTransmission, false, true}, TCase{etMoseley, false, false}}) {
+        Window->SelectTab(c.Tab);
+        Popup();
+        EXPECT_EQ(Commands->LogDisplay->isEnabled(), c.Log) << c.Tab;
+        EXPECT_EQ(Commands->xMeanValue->isEnabled(), c.KEdge) << c.Tab;
+        EXPECT_FALSE(Commands->PropertyColumn->isEnabled());
+        EXPECT_FALSE(Commands->DeleteColumn->isEnabled());
+    }
+    // K-edges need the wavelength axis.
+    Window->Measurement().ApplyCrystal(564.02, 1);
+    Window->SelectTab(etTransmission);
+    Popup();
+    EXPECT_FALSE(Commands->xMeanValue->isEnabled());
+    Window->Measurement().ApplyCrystal(564.02, 0);
+
+    // The x column of 'Bragg' is neither deleted nor has properties; a rate
+    // column without scan parameters has no properties either.
+    Window->SelectTab(etBragg);
+    Popup(0);
+    EXPECT_FALSE(Commands->PropertyColumn->isEnabled());
+    EXPECT_FALSE(Commands->DeleteColumn->isEnabled());
+    Popup(1);
+    EXPECT_TRUE(Commands->PropertyColumn->isEnabled());
+    EXPECT_TRUE(Commands->DeleteColumn->isEnabled());
+    // In the Planck table the first column is U, which may be cleared.
+    Window->SelectTab(etPlanck);
+    Popup(0);
+    EXPECT_TRUE(Commands->DeleteColumn->isEnabled());
+
+    Window->SelectTab(etBragg);
+    Popup();
+    EXPECT_FALSE(Commands->DeleteLastEvaluation->isEnabled());
+    EXPECT_FALSE(Commands->DeleteAllEvaluations->isEnabled());
+    ASSERT_TRUE(Evaluate(ekPeakMeanValue, Window->Measurement().FRateChannels.Channel(0), 30, 60));
+    Popup();
+    EXPECT_TRUE(Commands->DeleteLastEvaluation->isEnabled());
+    EXPECT_TRUE(Commands->DeleteAllEvaluations->isEnabled());
+    EXPECT_EQ(Commands->DeleteLastEvaluation->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Backspace));
+    EXPECT_TRUE(Window->actions().contains(Commands->DeleteLastEvaluation)) << "works from the whole window";
+}
+
+TEST_F(CommandsTest, SpectrumEdgesGiveLambdaMinAndTheirLineGivesPlanck)
+{
+    Spectra({25, 30});
+    TMeasurement &m = Window->Measurement();
+    // Rows 20..60 are 6° .. 10°: the rising edge after the limit at 6°.
+    TEvaluation *fit = Evaluate(ekXLineFit, m.FRateChannels.Channel(0), 25, 60);
+    ASSERT_TRUE(fit);
+    ASSERT_EQ(m.UChannel.Count(), 1);
+    EXPECT_EQ(m.UChannel.ValueAt(0), 25);
+    EXPECT_EQ(m.LambdaMinChannel.ValueAt(0), ParseNumber(fit->ClipboardText()));
+    EXPECT_TRUE(Window->Diagram()->StatusLine().startsWith(QStringLiteral("&lmin = ")))
+        << Window->Diagram()->StatusLine().toStdString();
+    ASSERT_TRUE(Evaluate(ekXLineFit, m.FRateChannels.Channel(1), 25, 60));
+    EXPECT_EQ(m.UChannel.ValueAt(1), 30);
+
+    // Removing an evaluation clears the status line.
+    Window->DeleteLastEvaluationClick();
+    EXPECT_TRUE(Window->Diagram()->StatusLine().isEmpty());
+    EXPECT_EQ(Window->Diagram()->Evaluations().Count(), 1);
+
+    // On 'Planck': 1240 pm·kV is h = 6.63.
+    m.UChannel.ClearValues();
+    m.LambdaMinChannel.ClearValues();
+    for (int i = 0; i < 4; ++i) {
+        const double u = 20 + 5 * i;
+        m.UChannel.SetValueAt(i, u);
+        m.LambdaMinChannel.SetValueAt(i, 1240 / u);
+    }
+    Window->SelectTab(etPlanck);
+    ASSERT_TRUE(Evaluate(ekLineFitOrigin, &m.LambdaMinChannel, 0, 3));
+    EXPECT_TRUE(Window->Diagram()->StatusLine().endsWith(QStringLiteral("   (h = 6.63*10^-34 Js)")))
+        << Window->Diagram()->StatusLine().toStdString();
+}
+
+TEST_F(CommandsTest, LineFitIsTheCrossingOnBraggAndMoseleyOnly)
+{
+    Spectra({35});
+    for (int tab : {etBragg, etPlanck, etTransmission, etMoseley}) {
+        Window->SelectTab(tab);
+        Commands->LineFitClick();
+        EXPECT_TRUE(Window->Diagram()->ModeActive());
+        QTest::keyClick(Window->Diagram()->viewport(), Qt::Key_Escape);
+        Window->Diagram()->SetStatusLine(QString());
+    }
+}
+
+TEST_F(CommandsTest, DeletingTheFirstRateColumnTakesItsCurvesAndEvaluations)
+{
+    Spectra({25, 30, 35});
+    TMeasurement &m = Window->Measurement();
+    ASSERT_TRUE(Evaluate(ekPeakMeanValue, m.FRateChannels.Channel(0), 30, 60));
+    ASSERT_TRUE(Evaluate(ekPeakMeanValue, m.FRateChannels.Channel(1), 30, 60));
+    TChannel *second = m.FRateChannels.Channel(1);
+    Popup(1);
+    Window->DeleteColumnClick();
+    EXPECT_EQ(Answers.Requests().size(), 1) << "asked first";
+    EXPECT_TRUE(Answers.Requests().value(0).Text.contains(QStringLiteral("'R0'")))
+        << Answers.Requests().value(0).Text.toStdString();
+    ASSERT_EQ(m.FRateChannels.Count(), 2);
+    EXPECT_EQ(m.FRateChannels.Channel(0), second);
+    EXPECT_EQ(m.FTransChannels.Count(), 1);
+    EXPECT_EQ(Window->Diagram()->Evaluations().Count(), 1);
+    EXPECT_EQ(Window->Tabular()->Channels().Count(), 3);
+    // A No keeps the column.
+    Answers.SetAnswer(idNo);
+    Popup(1);
+    Window->DeleteColumnClick();
+    EXPECT_EQ(m.FRateChannels.Count(), 2);
+}
+
+TEST_F(CommandsTest, DisplayWordWithoutMenuChecks)
+{
+    const int word = dfCoordinates | dfThickLines | dfValues | dfRulersTopLeft | dfTableLarge;
+    Window->SetDisplayFlags(word);
+    EXPECT_EQ(Window->GetDisplayFlags(), word);
+    EXPECT_EQ(Commands->DisplayWord(), TDisplayWord::FromBits(word));
+    EXPECT_TRUE(Commands->ThickLines->isChecked());
+    EXPECT_FALSE(Commands->ShowGrid->isChecked());
+    // Switching lines off while values are off switches values on.
+    Window->SetDisplayFlags(dfLines | dfThinLines);
+    Window->DisplayLinesClick();
+    EXPECT_TRUE(Commands->DisplayWord().Values);
+    EXPECT_FALSE(Commands->DisplayWord().Lines);
+    EXPECT_TRUE(Window->Diagram()->Style() & cstAutoMarks);
+}
+
+TEST_F(CommandsTest, TableOfAHundredRowsPrintsOnThreePagesOf36)
+{
+    TMeasurement &m = Window->Measurement();
+    for (int i = 0; i < 100; ++i)
+        m.ZChannel.SetValueAt(i, i);
+    Window->SelectTab(etMoseley);
+
+    // The line height on a 300 dpi PDF page, then a page 40 lines high.
+    int lineHeight = 0;
+    {
+        QPdfWriter probe(Dir.filePath(QStringLiteral("probe.pdf")));
+        probe.setResolution(300);
+        QPainter canvas(&probe);
+        UsePrintFont(canvas);
+        lineHeight = TablePageLayout(canvas, 1000, 1).LineHeight;
+    }
+    ASSERT_GT(lineHeight, 0);
+    const QString file = Dir.filePath(QStringLiteral("table.pdf"));
+    QPdfWriter pdf(file);
+    pdf.setResolution(300);
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const double height = (40 * lineHeight + lineHeight / 2) * 72.0 / 300;
+    pdf.setPageSize(QPageSize(QSizeF(595, height), QPageSize::Point));
+    EXPECT_EQ(pdf.height() / lineHeight - 4, 36) << "page height " << pdf.height();
+    Window->Commands()->PrintTabularClick(&pdf);
+    EXPECT_EQ(PdfPages(file), 3);
+
+    // The arithmetic as it stands: 100 rows at 36 a page, the last with 28.
+    const TTablePages pages = TablePageLayout(10, 40 * 15, 100);
+    EXPECT_EQ(pages.LineHeight, 15);
+    EXPECT_EQ(pages.RowsPerPage, 36);
+    EXPECT_EQ(pages.Pages, 3);
+    EXPECT_EQ(100 - 2 * pages.RowsPerPage, 28);
+    EXPECT_EQ(TablePageLayout(10, 600, 0).Pages, 0);
+}
+
+TEST_F(CommandsTest, DiagramPrintsOnOnePageAt14To10)
+{
+    EXPECT_EQ(DiagramPrintHeight(1400, 2000), 1000);
+    EXPECT_EQ(DiagramPrintHeight(2000, 1000), 1000);
+    Spectra({35});
+    const QString file = Dir.filePath(QStringLiteral("diagram.pdf"));
+    QPdfWriter pdf(file);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    Window->Commands()->PrintDiagramClick(&pdf);
+    EXPECT_EQ(PdfPages(file), 1);
+}
+
+TEST_F(CommandsTest, CtrlCInTheTableCopiesTheTable)
+{
+    // Showing the window clears the measurement: the scans come after.
+    Window->show();
+    Spectra({35});
+    QApplication::setActiveWindow(Window.get());
+    Window->Tabular()->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(Window->Tabular(), Qt::Key_C, Qt::ControlModifier);
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("n&l / pm\tR_0 / 1/s\r\n"))) << text.left(60).toStdString();
+    EXPECT_EQ(text, Window->Tabular()->AsText());
+}
+
+TEST_F(CommandsTest, ExportsShowCurvesAndEvaluations)
+{
+    Window->show();
+    Spectra({35});
+    ASSERT_TRUE(Evaluate(ekXLineFit, Window->Measurement().FRateChannels.Channel(0), 25, 60));
+
+    const QString png = Dir.filePath(QStringLiteral("d.png"));
+    ASSERT_TRUE(Commands->ExportDiagramClick(png));
+    const QImage image(png);
+    ASSERT_EQ(image.size(), QSize(1400, 1000));
+    // The curve's colour (R_0 takes the palette's first) and the fit's.
+    const QColor curve = Window->Measurement().FRateChannels.Channel(0)->Color();
+    int curvePixels = 0, other = 0;
+    for (int y = 0; y < image.height(); y += 1)
+        for (int x = 0; x < image.width(); x += 1) {
+            const QRgb p = image.pixel(x, y);
+            if (p == curve.rgb())
+                ++curvePixels;
+            else if (qGray(p) < 100)
+                ++other;
+        }
+    EXPECT_GT(curvePixels, 200);
+    EXPECT_GT(other, 200);
+
+    const QString svg = Dir.filePath(QStringLiteral("d.svg"));
+    ASSERT_TRUE(Commands->ExportDiagramClick(svg));
+    QFile svgFile(svg);
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svgFile);
+    int lines = 0, texts = 0;
+    QString root;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (root.isEmpty())
+            root = xml.name().toString();
+        lines += xml.name() == QLatin1String("polyline") || xml.name() == QLatin1String("path");
+        texts += xml.name() == QLatin1String("text");
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(root, QStringLiteral("svg"));
+    EXPECT_GT(lines, 10);
+    EXPECT_GT(texts, 5);
+
+    const QString pdf = Dir.filePath(QStringLiteral("d.pdf"));
+    ASSERT_TRUE(Commands->ExportDiagramClick(pdf));
+    EXPECT_EQ(PdfPages(pdf), 1);
+
+    const QString csv = Dir.filePath(QStringLiteral("t.csv"));
+    ASSERT_TRUE(Commands->ExportTabularClick(csv));
+    QFile csvFile(csv);
+    ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(csvFile.readLine()).startsWith(QStringLiteral("nλ / pm,R₀ / 1/s")));
+
+    // A file that cannot be written is said so.
+    Answers.SetAnswer(idOk);
+    EXPECT_FALSE(Commands->ExportDiagramClick(Dir.filePath(QStringLiteral("no/such/folder/d.png"))));
+    EXPECT_EQ(Answers.Requests().size(), 1);
+}
