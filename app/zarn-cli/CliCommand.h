@@ -10,8 +10,8 @@ struct TCliCommand
     const char *Name;
     const char *Summary;
     int (*Run)(const QStringList &args);
-    // Draws pictures: runs with a GUI application (off screen unless a
-    // platform is asked for).
+    // Draws pictures when given --picture: then it runs with a GUI
+    // application (off screen unless a platform is asked for).
     bool Pictures = false;
 };
 

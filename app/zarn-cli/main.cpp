@@ -29,6 +29,10 @@ int main(int argc, char **argv)
     bool pictures = false;
     for (const TCliCommand &command : CliCommands())
         pictures = pictures || (argc > 1 && command.Pictures && std::strcmp(argv[1], command.Name) == 0);
+    bool picture = false;
+    for (int i = 2; i < argc; ++i)
+        picture = picture || std::strcmp(argv[i], "--picture") == 0;
+    pictures = pictures && picture;
     if (pictures && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application =

@@ -1,0 +1,291 @@
+// The whole classroom experiment against the simulated apparatus, once in
+// the window (as the mouse would make the evaluations) and once through
+// zarn-cli evaluate: Planck's constant from the short-wavelength limits of
+// four spectra, the Rydberg constant from the K-edges of four absorbers.
+// Both ways must give the same numbers, and those near the true constants.
+//
+// The ranges follow the simulator's physics (app/zarn-sim/SimPhysics.cpp):
+// - The continuum rises after Kramers as (λ/λmin − 1)/λ² from
+//   λmin = 1239.84 pm·kV / U. The edge fit takes λmin + 1 pm (the row that
+//   holds the limit is only partly lit) to 1.15·λmin: far enough for a
+//   dozen counts above the background, short enough that the curvature
+//   moves the crossing by about 1 % (and below the Mo Kβ line at 63.1 pm
+//   for every voltage above 20 kV, which alone has no lines).
+// - An absorber's transmission jumps at its K-edge (Zr 68.88, Mo 61.98,
+//   Ag 48.58, In 44.39 pm), smeared by the 0.12° line width (about 1.2 pm
+//   on NaCl). The K-edge range runs from 2 pm below to 2 pm above the edge,
+//   so its mean lies on the grid row nearest the edge.
+// The simulator's own edges follow Moseley's law with R = 1.082·10^7 /m;
+// the 0.1° grid moves the edges by up to half a row, giving R ≈ 1.10.
+#include "DiagramCommands.h"
+#include "Evaluations.h"
+#include "MeasurementFile.h"
+#include "NumberText.h"
+#include "SettingsStore.h"
+#include "StringRessource.h"
+#include "TemporarySettings.h"
+#include "ToolPath.h"
+#include "ZarnMain.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int PatienceMs = 120000;  // generous: the machine may be loaded
+constexpr double HcKeVPm = 1239.84;
+
+const double Voltages[] = {20, 25, 30, 35};
+struct TAbsorber
+{
+    const char *Name;
+    int Z;
+    double KEdge;
+};
+const TAbsorber Absorbers[] = {{"Zr", 40, 68.88}, {"Mo", 42, 61.98}, {"Ag", 47, 48.58}, {"In", 49, 44.39}};
+
+struct TRun
+{
+    int ExitCode = -1;
+    QString Out, Err;
+};
+
+TRun Run(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    TRun run;
+    if (!process.waitForFinished(PatienceMs)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Out = QString::fromUtf8(process.readAllStandardOutput());
+    run.Err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+TRun Cli(const QStringList &args)
+{
+    return Run(ToolPath("ZARN_CLI", ZARN_CLI_PATH), args);
+}
+
+// One simulator session with its scans, recorded by zarn-cli record.
+bool Record(const QString &file, const QStringList &scans, int seed)
+{
+    QStringList args{QStringLiteral("--unpaced"), QStringLiteral("--seed"), QString::number(seed),
+                     QStringLiteral("--idle"), QStringLiteral("0.3")};
+    for (const QString &scan : scans)
+        args << QStringLiteral("--scan") << scan;
+    QProcess sim;
+    sim.start(ToolPath("ZARN_SIM", ZARN_SIM_PATH), args);
+    const QDeadlineTimer deadline(PatienceMs);
+    while (!sim.canReadLine() && !deadline.hasExpired() && sim.state() != QProcess::NotRunning)
+        sim.waitForReadyRead(100);
+    const QString port = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    const TRun record = Cli({QStringLiteral("record"), QStringLiteral("--port"), port, QStringLiteral("--out"), file,
+                             QStringLiteral("--crystal"), QStringLiteral("NaCl"), QStringLiteral("--scans"),
+                             QString::number(scans.size())});
+    sim.kill();
+    sim.waitForFinished(PatienceMs);
+    return record.ExitCode == 0;
+}
+
+// The number after "name = " in a status line ("h = 6.61*10^-34 Js").
+double Constant(const QString &line, const QString &name)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QRegularExpression::escape(name) + QStringLiteral(" = (-?[0-9]+[.,][0-9]+)")).match(line);
+    return match.hasMatch() ? ParseNumber(match.captured(1)) : std::nan("");
+}
+
+// The row of the column whose x lies nearest, as zarn-cli evaluate takes it.
+int RowNear(const TChannel &x, double value)
+{
+    int best = -1;
+    for (int row = 0; row < x.Count(); ++row)
+        if (x.HasValueAt(row) && (best < 0 || std::fabs(x.ValueAt(row) - value) < std::fabs(x.ValueAt(best) - value)))
+            best = row;
+    return best;
+}
+
+// What the user does in the window besides evaluating: switches the tab and
+// types the atomic numbers into the Moseley table, then saves.
+void EditFile(const QString &file, int tab, bool atomicNumbers)
+{
+    TMeasurement m;
+    TMeasurementView view;
+    LoadMeasurementFile(file, m, view);
+    view.Tab = tab;
+    if (atomicNumbers)
+        for (int i = 0; i < 4; ++i)
+            m.ZChannel.SetValueAt(i, Absorbers[i].Z);
+    SaveMeasurementFile(file, m, view);
+}
+
+class ClassroomTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Dir = new QTemporaryDir;
+        QStringList planck, moseley;
+        for (double u : Voltages)
+            planck << QStringLiteral("U=%1,b1=2.5,b2=9,dt=5").arg(u);
+        const QString absorbed = QStringLiteral("U=35,b1=3.5,b2=8,dt=5");
+        moseley << absorbed;
+        for (const TAbsorber &a : Absorbers)
+            moseley << absorbed + QStringLiteral(",absorber=") + QLatin1String(a.Name);
+        Recorded = Record(PlanckFile(), planck, 11) && Record(MoseleyFile(), moseley, 12);
+    }
+    static void TearDownTestSuite() { delete Dir; }
+    static QString PlanckFile() { return Dir->filePath(QStringLiteral("planck.ovx")); }
+    static QString MoseleyFile() { return Dir->filePath(QStringLiteral("moseley.ovx")); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Recorded);
+        SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
+        WriteStringSetting(QStringLiteral("COM"), Dir->filePath(QStringLiteral("no-such-port")));
+        Window = std::make_unique<TMainForm>();
+        SetDecimalSeparator(QLatin1Char('.'));
+    }
+    void Open(const QString &file)
+    {
+        Window->OnAskOpenFileName = [file](const QString &) { return file; };
+        Window->FileNewButtonClick();
+        Window->FileOpenButtonClick();
+    }
+    TCurve *CurveOf(const TChannel *y) const
+    {
+        TCurves &curves = Window->Diagram()->Curves();
+        for (int i = 0; i < curves.Count(); ++i)
+            if (curves.Curve(i) && curves.Curve(i)->YAxis() == y && curves.Curve(i)->Visible())
+                return curves.Curve(i);
+        return nullptr;
+    }
+    // The evaluation as the diagram's range mode makes it from two clicks.
+    void Evaluate(int kind, const TChannel *y, double from, double to)
+    {
+        TCurve *curve = CurveOf(y);
+        ASSERT_TRUE(curve) << y->Symbol().toStdString();
+        const int first = RowNear(*curve->XAxis(), from), last = RowNear(*curve->XAxis(), to);
+        Window->Diagram()->Evaluations().Add(MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve));
+    }
+
+    static QTemporaryDir *Dir;
+    static bool Recorded;
+    TemporarySettings Settings;
+    TScopedMessageBoxAnswer Answers{idNo};
+    std::unique_ptr<TMainForm> Window;
+};
+
+QTemporaryDir *ClassroomTest::Dir = nullptr;
+bool ClassroomTest::Recorded = false;
+
+QString Number(double x)
+{
+    return FormatGeneral(x);
+}
+
+} // namespace
+
+TEST_F(ClassroomTest, PlanckConstantFromFourSpectraInTheWindowAndHeadless)
+{
+    // The window: an edge fit per spectrum on 'Bragg', then the line
+    // through the origin on 'Planck'.
+    Open(PlanckFile());
+    TMeasurement &m = Window->Measurement();
+    ASSERT_EQ(m.FRateChannels.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const double lambdaMin = HcKeVPm / Voltages[i];
+        Evaluate(ekXLineFit, m.FRateChannels.Channel(i), lambdaMin + 1, 1.15 * lambdaMin);
+        EXPECT_TRUE(Window->Diagram()->StatusLine().startsWith(QStringLiteral("&lmin = ")));
+    }
+    ASSERT_EQ(m.UChannel.Count(), 4);
+    Window->SelectTab(etPlanck);
+    Evaluate(ekLineFitOrigin, &m.LambdaMinChannel, 1 / Voltages[0], 1 / Voltages[3]);
+    const QString windowLine = Window->Diagram()->StatusLine();
+    const double h = Constant(windowLine, QStringLiteral("h"));
+    EXPECT_NEAR(h, 6.626, 0.03 * 6.626) << windowLine.toStdString();
+
+    // The same headless, the Planck table filled by evaluate --save.
+    for (int i = 0; i < 4; ++i) {
+        const double lambdaMin = HcKeVPm / Voltages[i];
+        const TRun run = Cli({QStringLiteral("evaluate"), PlanckFile(), QStringLiteral("--tab"), QStringLiteral("Bragg"),
+                              QStringLiteral("--column"), QStringLiteral("R_%1").arg(i), QStringLiteral("--kind"),
+                              QStringLiteral("xlinefit"), QStringLiteral("--from"), Number(lambdaMin + 1),
+                              QStringLiteral("--to"), Number(1.15 * lambdaMin), QStringLiteral("--save")});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.startsWith(QStringLiteral("λmin = "))) << run.Out.toStdString();
+    }
+    TMeasurement saved;
+    TMeasurementView view;
+    LoadMeasurementFile(PlanckFile(), saved, view);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(saved.UChannel.ValueAt(i), m.UChannel.ValueAt(i));
+        EXPECT_EQ(saved.LambdaMinChannel.ValueAt(i), m.LambdaMinChannel.ValueAt(i)) << i;
+    }
+    const TRun planck = Cli({QStringLiteral("evaluate"), PlanckFile(), QStringLiteral("--tab"), QStringLiteral("Planck"),
+                             QStringLiteral("--column"), saved.LambdaMinChannel.Symbol(), QStringLiteral("--kind"),
+                             QStringLiteral("origin"), QStringLiteral("--from"), Number(1 / Voltages[0]),
+                             QStringLiteral("--to"), Number(1 / Voltages[3])});
+    ASSERT_EQ(planck.ExitCode, 0) << planck.Err.toStdString();
+    EXPECT_EQ(Constant(planck.Out, QStringLiteral("h")), h) << planck.Out.toStdString();
+    std::printf("h: window \"%s\", zarn-cli \"%s\"\n", windowLine.toUtf8().constData(),
+                planck.Out.section(QLatin1Char('\n'), 0, 0).toUtf8().constData());
+}
+
+TEST_F(ClassroomTest, RydbergConstantFromFourAbsorbersInTheWindowAndHeadless)
+{
+    Open(MoseleyFile());
+    TMeasurement &m = Window->Measurement();
+    ASSERT_EQ(m.FTransChannels.Count(), 4);
+    Window->SelectTab(etTransmission);
+    for (int i = 0; i < 4; ++i)
+        Evaluate(ekXMeanValue, m.FTransChannels.Channel(i), Absorbers[i].KEdge - 2, Absorbers[i].KEdge + 2);
+    ASSERT_EQ(m.LambdaKChannel.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(m.LambdaKChannel.ValueAt(i), Absorbers[i].KEdge, 0.6) << Absorbers[i].Name;
+        m.ZChannel.SetValueAt(i, Absorbers[i].Z);  // typed into the table
+    }
+    Window->SelectTab(etMoseley);
+    Evaluate(ekXLineFit, &m.LambdaK1Channel, Absorbers[0].Z, Absorbers[3].Z);
+    const QString windowLine = Window->Diagram()->StatusLine();
+    const double r = Constant(windowLine, QStringLiteral("R"));
+    EXPECT_NEAR(r, 1.097, 0.03 * 1.097) << windowLine.toStdString();
+    EXPECT_TRUE(windowLine.contains(QStringLiteral("*10^7 /m,   &s_K = "))) << windowLine.toStdString();
+
+    // Headless: the K-edges by evaluate --save on the 'Transmission' tab.
+    EditFile(MoseleyFile(), etTransmission, false);
+    for (int i = 0; i < 4; ++i) {
+        const TRun run = Cli({QStringLiteral("evaluate"), MoseleyFile(), QStringLiteral("--tab"),
+                              QStringLiteral("Transmission"), QStringLiteral("--column"),
+                              QStringLiteral("T_%1").arg(i + 1), QStringLiteral("--kind"), QStringLiteral("kedge"),
+                              QStringLiteral("--from"), Number(Absorbers[i].KEdge - 2), QStringLiteral("--to"),
+                              Number(Absorbers[i].KEdge + 2), QStringLiteral("--save")});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    }
+    EditFile(MoseleyFile(), etMoseley, true);
+    TMeasurement saved;
+    TMeasurementView view;
+    LoadMeasurementFile(MoseleyFile(), saved, view);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(saved.LambdaKChannel.ValueAt(i), m.LambdaKChannel.ValueAt(i)) << i;
+    const TRun moseley = Cli({QStringLiteral("evaluate"), MoseleyFile(), QStringLiteral("--tab"),
+                              QStringLiteral("Moseley"), QStringLiteral("--column"), saved.LambdaK1Channel.Symbol(),
+                              QStringLiteral("--kind"), QStringLiteral("xlinefit"), QStringLiteral("--from"),
+                              QString::number(Absorbers[0].Z), QStringLiteral("--to"),
+                              QString::number(Absorbers[3].Z)});
+    ASSERT_EQ(moseley.ExitCode, 0) << moseley.Err.toStdString();
+    EXPECT_EQ(Constant(moseley.Out, QStringLiteral("R")), r) << moseley.Out.toStdString();
+    std::printf("R: window \"%s\", zarn-cli \"%s\"\n", windowLine.toUtf8().constData(),
+                moseley.Out.section(QLatin1Char('\n'), 0, 0).toUtf8().constData());
+}
