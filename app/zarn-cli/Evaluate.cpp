@@ -305,7 +305,6 @@ int RunEvaluate(const QStringList &args)
         outcome.StatusLine = status;
         outcome.Clipboard = clipboard;
         status = EnterExperimentResult(m, outcome).StatusLine;
-        view.StatusLine = status;
 
         if (!PrintLine(MarkupToPlainText(status)) || (!clipboard.isEmpty() && !PrintLine(clipboard)))
             return 1;

@@ -1,0 +1,102 @@
+// zarn-cli export: the diagram as a picture by the printing code, and the
+// table with plain headers for spreadsheets.
+#include "ToolPath.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun
+{
+    int ExitCode = -1;
+    QByteArray Out, Err;
+};
+
+TRun Export(const QStringList &args)
+{
+    QProcess cli;
+    cli.start(ToolPath("ZARN_CLI", ZARN_CLI_PATH), QStringList{QStringLiteral("export")} + args);
+    TRun run;
+    if (!cli.waitForFinished(60000)) {
+        cli.kill();
+        cli.waitForFinished();
+    }
+    run.ExitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+    run.Out = cli.readAllStandardOutput();
+    run.Err = cli.readAllStandardError();
+    return run;
+}
+
+QString Source()
+{
+    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../evaluation/files/every-kind.ovx");
+}
+
+} // namespace
+
+TEST(ExportPicture, PngSvgAndPdfShowTheDiagramWithItsEvaluations)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("d.png"));
+    TRun run = Export({Source(), QStringLiteral("--picture"), png, QStringLiteral("--size"), QStringLiteral("700x500")});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const QImage image(png);
+    ASSERT_EQ(image.size(), QSize(700, 500));
+    // Curves, fits and marks in colour and black on white.
+    int red = 0, dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 180 && c.green() < 80 && c.blue() < 80;
+            dark += qGray(c.rgb()) < 60;
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(dark, 1000);
+
+    const QString svg = dir.filePath(QStringLiteral("d.svg"));
+    run = Export({Source(), QStringLiteral("--picture"), svg});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    QFile svgFile(svg);
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svgFile);
+    int texts = 0;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            texts += xml.name() == QLatin1String("text");
+    EXPECT_FALSE(xml.hasError());
+    EXPECT_GT(texts, 10);
+
+    const QString pdf = dir.filePath(QStringLiteral("d.pdf"));
+    run = Export({Source(), QStringLiteral("--picture"), pdf});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    QFile pdfFile(pdf);
+    ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(pdfFile.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
+
+    // Wrong names and sizes are refused before anything is written.
+    EXPECT_EQ(Export({Source(), QStringLiteral("--picture"), dir.filePath(QStringLiteral("d.gif"))}).ExitCode, 2);
+    EXPECT_EQ(Export({Source(), QStringLiteral("--picture"), png, QStringLiteral("--size"), QStringLiteral("big")}).ExitCode, 2);
+    EXPECT_EQ(Export({Source(), QStringLiteral("--picture"), dir.filePath(QStringLiteral("no/d.png"))}).ExitCode, 1);
+}
+
+TEST(ExportPicture, PlainHeadersForSpreadsheetsMarkupByDefault)
+{
+    TRun run = Export({Source(), QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--plain")});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(run.Out).startsWith(QStringLiteral("E / keV,R₀ / 1/s,R₁ / 1/s\r\n")))
+        << run.Out.left(60).toStdString();
+    run = Export({Source(), QStringLiteral("--tab"), QStringLiteral("Planck")});
+    ASSERT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(run.Out.startsWith("U / kV\t&l_min / pm\r\n")) << run.Out.left(60).toStdString();
+    run = Export({Source(), QStringLiteral("--tab"), QStringLiteral("Planck"), QStringLiteral("--plain")});
+    EXPECT_TRUE(QString::fromUtf8(run.Out).startsWith(QStringLiteral("U / kV\tλₘᵢₙ / pm\r\n")))
+        << run.Out.left(60).toStdString();
+}
