@@ -167,6 +167,12 @@ void TDiagramCommands::BuildPopupMenu()
     for (const auto &[action, context] : contexts)
         action->setProperty(HelpContextProperty, context);
     connect(FPopupMenu, &QMenu::aboutToShow, this, [this] { DiagramPopupMenuPopup(); });
+    // Alt+Backspace works without the menu, so what the menu found at its
+    // last opening must not keep it switched off once evaluations were made.
+    connect(FPopupMenu, &QMenu::aboutToHide, this, [this] {
+        DeleteLastEvaluation->setEnabled(true);
+        DeleteAllEvaluations->setEnabled(true);
+    });
     // Every shortcut the menu shows works from the whole window without
     // opening it: the items carry their shortcuts and belong to the window too.
     for (QAction *action : LeafActions(FPopupMenu)) {

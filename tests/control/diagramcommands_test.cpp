@@ -142,12 +142,19 @@ TEST_F(CommandsTest, EnablingFollowsTabColumnAndEvaluations)
     Popup();
     EXPECT_FALSE(Commands->DeleteLastEvaluation->isEnabled());
     EXPECT_FALSE(Commands->DeleteAllEvaluations->isEnabled());
+    // Closed, the menu leaves the shortcut working for evaluations made later.
+    emit Commands->PopupMenu()->aboutToHide();
+    EXPECT_TRUE(Commands->DeleteLastEvaluation->isEnabled());
     ASSERT_TRUE(Evaluate(ekPeakMeanValue, Window->Measurement().FRateChannels.Channel(0), 30, 60));
     Popup();
     EXPECT_TRUE(Commands->DeleteLastEvaluation->isEnabled());
     EXPECT_TRUE(Commands->DeleteAllEvaluations->isEnabled());
     EXPECT_EQ(Commands->DeleteLastEvaluation->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Backspace));
     EXPECT_TRUE(Window->actions().contains(Commands->DeleteLastEvaluation)) << "works from the whole window";
+    // Every item has its help page.
+    for (QAction *item : {Commands->DeleteColumn, Commands->xMeanValue, Commands->pIntegral,
+                          Commands->DeleteAllEvaluations, Commands->TextMark})
+        EXPECT_GT(item->property("HelpContext").toInt(), 100) << item->objectName().toStdString();
 }
 
 TEST_F(CommandsTest, SpectrumEdgesGiveLambdaMinAndTheirLineGivesPlanck)
