@@ -4,6 +4,7 @@
 #include "../measurement/ScanPlayer.h"
 #include "DiagramCommands.h"
 #include "Evaluations.h"
+#include "MeasurementFile.h"
 #include "NumberText.h"
 #include "Printouts.h"
 #include "SettingsStore.h"
@@ -17,6 +18,7 @@
 #include <QClipboard>
 #include <QXmlStreamReader>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -363,4 +365,22 @@ TEST_F(CommandsTest, ExportsShowCurvesAndEvaluations)
     Answers.SetAnswer(idOk);
     EXPECT_FALSE(Commands->ExportDiagramClick(Dir.filePath(QStringLiteral("no/such/folder/d.png"))));
     EXPECT_EQ(Answers.Requests().size(), 1);
+}
+
+TEST_F(CommandsTest, AFileOpenedOverEvaluationsShowsItsOwnStatusLine)
+{
+    const QString source = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+                           QStringLiteral("/../evaluation/files/every-kind.ovx");
+    TMeasurement m;
+    TMeasurementView view;
+    LoadMeasurementFile(source, m, view);
+    ASSERT_FALSE(view.StatusLine.trimmed().isEmpty());
+    Window->OnAskOpenFileName = [&](const QString &) { return source; };
+    Window->FileOpenButtonClick();
+    ASSERT_GT(Window->Diagram()->Evaluations().Count(), 0);
+    // Opened again, not in addition: the present evaluations go, and their
+    // removal must not blank the line the file brings.
+    Answers.SetAnswer(idNo);
+    Window->FileOpenButtonClick();
+    EXPECT_EQ(Window->Diagram()->StatusLine(), view.StatusLine.trimmed());
 }
