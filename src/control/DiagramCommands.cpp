@@ -44,6 +44,13 @@ QList<QAction *> LeafActions(const QMenu *menu)
     return leaves;
 }
 
+// The menu's texts are the main window's: their translations are filed
+// under its name (QT_TRANSLATE_NOOP marks them so for the translation tools).
+QString Text(const char *source)
+{
+    return QCoreApplication::translate("TMainForm", source);
+}
+
 // The size of exported diagrams: the printout's 14 : 10.
 const QSize ExportSize(1400, 1000);
 
@@ -198,52 +205,52 @@ void TDiagramCommands::BuildPrintMenu()
 
 void TDiagramCommands::Retranslate()
 {
-    PropertyColumn->setText(tr("Properties"));
-    DeleteColumn->setText(tr("Delete Column"));
-    TabularText->setTitle(tr("Select Character Size"));
-    TabularSmallText->setText(tr("&Small Characters"));
-    TabularMediumText->setText(tr("&Medium Size Characters"));
-    TabularBigText->setText(tr("&Large Characters"));
-    ShowCoordinates->setText(tr("Display &Coordinates"));
-    ShowCoordinates->setShortcut(QKeySequence(tr("Alt+C")));
-    SelectLineWidth->setTitle(tr("Select Line &Width"));
-    ThinLines->setText(tr("&Thin Lines"));
-    MediumLines->setText(tr("&Medium Lines"));
-    ThickLines->setText(tr("Thic&k Lines"));
-    DisplayValues->setText(tr("Show &Values"));
-    DisplayLines->setText(tr("Show &Connecting Lines"));
-    SelectRulers->setTitle(tr("Select &Rulers"));
-    RulersOff->setText(tr("Rulers &Off"));
-    RulersLeftTop->setText(tr("Rulers &Top and Left"));
-    RulersLeftBottom->setText(tr("Rulers &Bottom and Left"));
-    ShowGrid->setText(tr("Show &Grid"));
-    LogDisplay->setText(tr("Logarith&mic Representation"));
-    Zoom->setText(tr("&Zoom"));
-    Zoom->setShortcut(QKeySequence(tr("Alt+Z")));
-    ZoomOff->setText(tr("Zoom &Off"));
-    ZoomOff->setShortcut(QKeySequence(tr("Alt+O")));
-    SetMark->setTitle(tr("Set Mar&ker"));
-    TextMark->setText(tr("&Text"));
-    TextMark->setShortcut(QKeySequence(tr("Alt+T")));
-    VertMark->setText(tr("&Vertical Line"));
-    VertMark->setShortcut(QKeySequence(tr("Alt+V")));
-    HorzMark->setText(tr("&Horizontal Line"));
-    HorzMark->setShortcut(QKeySequence(tr("Alt+H")));
-    DistMark->setText(tr("Measure &Difference"));
-    DistMark->setShortcut(QKeySequence(tr("Alt+D")));
-    pMeanValue->setText(tr("Calculate &Peak Center"));
-    xMeanValue->setText(tr("Draw &K-edge"));
-    LineFit->setText(tr("Calculate &Best-fit Straight Line"));
-    LineFitOrigin->setText(tr("Calculate Straight Line through &Origin"));
-    pIntegral->setText(tr("Calculate &Integral"));
-    DeleteLastEvaluation->setText(tr("Delete &Last Evaluation"));
+    PropertyColumn->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Properties")));
+    DeleteColumn->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Delete Column")));
+    TabularText->setTitle(Text(QT_TRANSLATE_NOOP("TMainForm", "Select Character Size")));
+    TabularSmallText->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "&Small Characters")));
+    TabularMediumText->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "&Medium Size Characters")));
+    TabularBigText->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "&Large Characters")));
+    ShowCoordinates->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Display &Coordinates")));
+    ShowCoordinates->setShortcut(QKeySequence(Text(QT_TRANSLATE_NOOP("TMainForm", "Alt+C"))));
+    SelectLineWidth->setTitle(Text(QT_TRANSLATE_NOOP("TMainForm", "Select Line &Width")));
+    ThinLines->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "&Thin Lines")));
+    MediumLines->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "&Medium Lines")));
+    ThickLines->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Thic&k Lines")));
+    DisplayValues->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Show &Values")));
+    DisplayLines->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Show &Connecting Lines")));
+    SelectRulers->setTitle(Text(QT_TRANSLATE_NOOP("TMainForm", "Select &Rulers")));
+    RulersOff->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Rulers &Off")));
+    RulersLeftTop->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Rulers &Top and Left")));
+    RulersLeftBottom->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Rulers &Bottom and Left")));
+    ShowGrid->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Show &Grid")));
+    LogDisplay->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Logarith&mic Representation")));
+    Zoom->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "&Zoom")));
+    Zoom->setShortcut(QKeySequence(Text(QT_TRANSLATE_NOOP("TMainForm", "Alt+Z"))));
+    ZoomOff->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Zoom &Off")));
+    ZoomOff->setShortcut(QKeySequence(Text(QT_TRANSLATE_NOOP("TMainForm", "Alt+O"))));
+    SetMark->setTitle(Text(QT_TRANSLATE_NOOP("TMainForm", "Set Mar&ker")));
+    TextMark->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "&Text")));
+    TextMark->setShortcut(QKeySequence(Text(QT_TRANSLATE_NOOP("TMainForm", "Alt+T"))));
+    VertMark->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "&Vertical Line")));
+    VertMark->setShortcut(QKeySequence(Text(QT_TRANSLATE_NOOP("TMainForm", "Alt+V"))));
+    HorzMark->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "&Horizontal Line")));
+    HorzMark->setShortcut(QKeySequence(Text(QT_TRANSLATE_NOOP("TMainForm", "Alt+H"))));
+    DistMark->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Measure &Difference")));
+    DistMark->setShortcut(QKeySequence(Text(QT_TRANSLATE_NOOP("TMainForm", "Alt+D"))));
+    pMeanValue->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Calculate &Peak Center")));
+    xMeanValue->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Draw &K-edge")));
+    LineFit->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Calculate &Best-fit Straight Line")));
+    LineFitOrigin->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Calculate Straight Line through &Origin")));
+    pIntegral->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Calculate &Integral")));
+    DeleteLastEvaluation->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Delete &Last Evaluation")));
     DeleteLastEvaluation->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
-    DeleteAllEvaluations->setText(tr("Delete &All Evaluations"));
-    CopyTabular->setText(tr("Copy Table"));
-    CopyDiagram->setText(tr("Copy Diagram"));
-    CopyWindow->setText(tr("Copy Window"));
-    ExportDiagram->setText(tr("Export Diagram as Picture..."));
-    ExportTabular->setText(tr("Export Table as CSV..."));
+    DeleteAllEvaluations->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Delete &All Evaluations")));
+    CopyTabular->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Copy Table")));
+    CopyDiagram->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Copy Diagram")));
+    CopyWindow->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Copy Window")));
+    ExportDiagram->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Export Diagram as Picture...")));
+    ExportTabular->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Export Table as CSV...")));
 }
 
 // --- The display word ---
@@ -772,8 +779,8 @@ bool TDiagramCommands::ExportDiagramClick(const QString &fileName)
     QString name = fileName;
     if (name.isEmpty()) {
         QString filter;
-        name = QFileDialog::getSaveFileName(&FWindow, tr("Export Diagram"), FWindow.Directory(),
-                                            tr("PNG picture (*.png);;SVG picture (*.svg);;PDF document (*.pdf)"),
+        name = QFileDialog::getSaveFileName(&FWindow, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Diagram")), FWindow.Directory(),
+                                            Text(QT_TRANSLATE_NOOP("TMainForm", "PNG picture (*.png);;SVG picture (*.svg);;PDF document (*.pdf)")),
                                             &filter);
         if (name.isEmpty())
             return false;
@@ -796,8 +803,8 @@ bool TDiagramCommands::ExportTabularClick(const QString &fileName)
 {
     QString name = fileName;
     if (name.isEmpty()) {
-        name = QFileDialog::getSaveFileName(&FWindow, tr("Export Table"), FWindow.Directory(),
-                                            tr("CSV table (*.csv)"));
+        name = QFileDialog::getSaveFileName(&FWindow, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Table")), FWindow.Directory(),
+                                            Text(QT_TRANSLATE_NOOP("TMainForm", "CSV table (*.csv)")));
         if (name.isEmpty())
             return false;
         if (QFileInfo(name).suffix().isEmpty())
