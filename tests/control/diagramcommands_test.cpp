@@ -384,3 +384,33 @@ TEST_F(CommandsTest, AFileOpenedOverEvaluationsShowsItsOwnStatusLine)
     Window->FileOpenButtonClick();
     EXPECT_EQ(Window->Diagram()->StatusLine(), view.StatusLine.trimmed());
 }
+
+TEST_F(CommandsTest, MenuItemsSwitchOnceAndTheCopiesReachTheClipboard)
+{
+    Window->show();
+    Spectra({35});
+    // A click toggles exactly once, however Qt checks the item on its own.
+    Commands->LogDisplay->trigger();
+    EXPECT_TRUE(Commands->LogDisplay->isChecked());
+    EXPECT_TRUE(Window->Measurement().RateTemplateChannel.LogScale());
+    EXPECT_TRUE(Window->Measurement().FRateChannels.Channel(0)->LogScale());
+    Commands->LogDisplay->trigger();
+    EXPECT_FALSE(Window->Measurement().RateTemplateChannel.LogScale());
+    Commands->ShowGrid->trigger();
+    EXPECT_FALSE(Commands->ShowGrid->isChecked());
+    EXPECT_FALSE(Window->Diagram()->Grid());
+    Commands->TabularMediumText->trigger();
+    EXPECT_EQ(Window->Tabular()->DefaultColWidth(), 155);
+    EXPECT_EQ(Commands->DisplayWord().TableText, TDisplayWord::ttMedium);
+
+    QApplication::clipboard()->clear();
+    Window->CopyDiagramClick();
+    // What the screen shows of the panel: clipped to the screen.
+    const QImage copy = QApplication::clipboard()->image();
+    ASSERT_FALSE(copy.isNull());
+    EXPECT_LE(copy.width(), Window->DiagramPanel()->width());
+    EXPECT_LE(copy.height(), Window->DiagramPanel()->height());
+    QApplication::clipboard()->clear();
+    Window->CopyTabularClick();
+    EXPECT_EQ(QApplication::clipboard()->text(), Window->Tabular()->AsText());
+}
