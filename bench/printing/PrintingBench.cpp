@@ -58,7 +58,8 @@ struct TScene
             y->SetPen(QPen(QColor::fromRgb(CurvePaletteColor(s))));
             y->BeginUpdate();
             for (int i = 0; i < kRows; ++i)
-                y->SetValueAt(i, 150 + 20 * s + 100 * std::sin(i * 0.003 + s) + 40 * std::exp(-std::pow((i % 600 - 300) / 20.0, 2)));
+                y->SetValueAt(i, 150 + 20 * s + 100 * std::sin(i * 0.003 + s)
+                                     + 40 * std::exp(-std::pow((i % 600 - 300) / 20.0, 2)));
             y->EndUpdate(chgValues);
             auto *curve = new TCurve(&d);
             curve->SetYAxis(y.get());
@@ -93,7 +94,8 @@ void BM_PrintDiagramToPdf(benchmark::State &state)
         pdf.setPageSize(QPageSize(QPageSize::A4));
         QPainter canvas(&pdf);
         UsePrintFont(canvas);
-        PrintDiagramPage(*scene.Panel.Diagram(), canvas, QSize(pdf.width(), pdf.height()), QStringLiteral("Zarn Apparatus"));
+        PrintDiagramPage(*scene.Panel.Diagram(), canvas, QSize(pdf.width(), pdf.height()),
+                         QStringLiteral("Zarn Apparatus"));
         canvas.end();
         benchmark::DoNotOptimize(bytes.size());
     }

@@ -779,9 +779,10 @@ bool TDiagramCommands::ExportDiagramClick(const QString &fileName)
     QString name = fileName;
     if (name.isEmpty()) {
         QString filter;
-        name = QFileDialog::getSaveFileName(&FWindow, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Diagram")), FWindow.Directory(),
-                                            Text(QT_TRANSLATE_NOOP("TMainForm", "PNG picture (*.png);;SVG picture (*.svg);;PDF document (*.pdf)")),
-                                            &filter);
+        const QString caption = Text(QT_TRANSLATE_NOOP("TMainForm", "Export Diagram"));
+        const QString filters =
+            Text(QT_TRANSLATE_NOOP("TMainForm", "PNG picture (*.png);;SVG picture (*.svg);;PDF document (*.pdf)"));
+        name = QFileDialog::getSaveFileName(&FWindow, caption, FWindow.Directory(), filters, &filter);
         if (name.isEmpty())
             return false;
         if (PictureFormatOf(name) == pfUnknown)
@@ -803,8 +804,8 @@ bool TDiagramCommands::ExportTabularClick(const QString &fileName)
 {
     QString name = fileName;
     if (name.isEmpty()) {
-        name = QFileDialog::getSaveFileName(&FWindow, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Table")), FWindow.Directory(),
-                                            Text(QT_TRANSLATE_NOOP("TMainForm", "CSV table (*.csv)")));
+        name = QFileDialog::getSaveFileName(&FWindow, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Table")),
+                                            FWindow.Directory(), Text(QT_TRANSLATE_NOOP("TMainForm", "CSV table (*.csv)")));
         if (name.isEmpty())
             return false;
         if (QFileInfo(name).suffix().isEmpty())

@@ -120,7 +120,8 @@ TExperimentResult EnterExperimentResult(TMeasurement &m, const TEvaluationOutcom
         const double h = *slope * PlanckConstant / PlanckSlope;
         result.Kind = TExperimentResult::erPlanck;
         result.Value = h;
-        result.StatusLine = e.StatusLine + QStringLiteral("   (h = ") + FormatFixed(h, 2) + QStringLiteral("*10^-34 Js)");
+        result.StatusLine =
+            e.StatusLine + QStringLiteral("   (h = ") + FormatFixed(h, 2) + QStringLiteral("*10^-34 Js)");
         return result;
     }
     return result;
