@@ -585,7 +585,8 @@ void TMainForm::DiagramStatusChange()
 
 void TMainForm::DiagramZoom()
 {
-    FCommands->DiagramZoom();
+    if (FCommands)  // the diagram may zoom while the window is still being built
+        FCommands->DiagramZoom();
 }
 
 // --- Buttons ---
