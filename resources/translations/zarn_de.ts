@@ -5,514 +5,514 @@
     <name>Channels</name>
     <message>
         <source>List index out of bounds (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Listenindex außerhalb des zulässigen Bereichs (%1)</translation>
     </message>
     <message>
         <source>Invalid data block header &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiger Kopf eines Datenblocks &apos;%1&apos;</translation>
     </message>
 </context>
 <context>
     <name>DynaArray</name>
     <message>
         <source>List index out of bounds (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Listenindex außerhalb des zulässigen Bereichs (%1)</translation>
     </message>
 </context>
 <context>
     <name>Gallery</name>
     <message>
         <source>Table and markup</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabelle und Formelsatz</translation>
     </message>
     <message>
         <source>Diagram and scales</source>
-        <translation type="unfinished"></translation>
+        <translation>Diagramm und Skalen</translation>
     </message>
     <message>
         <source>Scan</source>
-        <translation type="unfinished"></translation>
+        <translation>Messfahrt</translation>
     </message>
     <message>
         <source>Copy Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabelle kopieren</translation>
     </message>
 </context>
 <context>
     <name>MeasurementFile</name>
     <message>
         <source>The file ends before its records are complete.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei endet, bevor ihre Einträge vollständig sind.</translation>
     </message>
     <message>
         <source>Unreadable scan line.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unlesbare Messfahrtzeile.</translation>
     </message>
     <message>
         <source>Unreadable zoom window.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unlesbarer Zoom-Ausschnitt.</translation>
     </message>
     <message>
         <source>Unreadable Planck table.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unlesbare Planck-Tabelle.</translation>
     </message>
     <message>
         <source>Unreadable Moseley table.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unlesbare Moseley-Tabelle.</translation>
     </message>
     <message>
         <source>Unreadable tab index.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unlesbarer Registerindex.</translation>
     </message>
     <message>
         <source>Unreadable display options.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unlesbare Darstellungsoptionen.</translation>
     </message>
     <message>
         <source>Unreadable evaluation block.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unlesbarer Auswertungsblock.</translation>
     </message>
     <message>
         <source>Invalid File Format.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiges Dateiformat.</translation>
     </message>
     <message>
         <source>Unreadable data block.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unlesbarer Datenblock.</translation>
     </message>
     <message>
         <source>Unreadable angle header.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unlesbarer Winkelkopf.</translation>
     </message>
     <message>
         <source>The file cannot be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei kann nicht geschrieben werden.</translation>
     </message>
 </context>
 <context>
     <name>NumberText</name>
     <message>
         <source>&apos;%1&apos; is not a valid floating point value</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; ist kein gültiger Gleitkommawert</translation>
     </message>
 </context>
 <context>
     <name>SettingsStore</name>
     <message>
         <source>Registry key not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Registrierungsschlüssel nicht gefunden</translation>
     </message>
     <message>
         <source>Failed to get data for &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Daten für &apos;%1&apos; konnten nicht gelesen werden</translation>
     </message>
     <message>
         <source>Invalid data type for &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiger Datentyp für &apos;%1&apos;</translation>
     </message>
 </context>
 <context>
     <name>TAboutBox</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>TBraggProperties</name>
     <message>
         <source>Properties of Measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>Eigenschaften der Messung</translation>
     </message>
     <message>
         <source>Measurement Quantity:</source>
-        <translation type="unfinished"></translation>
+        <translation>Messgröße:</translation>
     </message>
     <message>
         <source>High Voltage U:</source>
-        <translation type="unfinished"></translation>
+        <translation>Hochspannung U:</translation>
     </message>
     <message>
         <source>Current I:</source>
-        <translation type="unfinished"></translation>
+        <translation>Emissionsstrom I:</translation>
     </message>
     <message>
         <source>Gate Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Torzeit</translation>
     </message>
     <message>
         <source>Angle Step</source>
-        <translation type="unfinished"></translation>
+        <translation>Winkelschrittweite</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>TDemoApparatus</name>
     <message>
         <source>The apparatus simulator zarn-sim was not found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Gerätesimulator zarn-sim wurde nicht gefunden.</translation>
     </message>
     <message>
         <source>The apparatus simulator did not name its port.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Gerätesimulator hat seine Schnittstelle nicht genannt.</translation>
     </message>
 </context>
 <context>
     <name>TDiagram</name>
     <message>
         <source>Enter Text Marker</source>
-        <translation type="unfinished"></translation>
+        <translation>Textmarke eingeben</translation>
     </message>
     <message>
         <source>Text:</source>
-        <translation type="unfinished"></translation>
+        <translation>Text:</translation>
     </message>
     <message>
         <source>Character Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Schriftgröße</translation>
     </message>
     <message>
         <source>small</source>
-        <translation type="unfinished"></translation>
+        <translation>klein</translation>
     </message>
     <message>
         <source>medium</source>
-        <translation type="unfinished"></translation>
+        <translation>mittel</translation>
     </message>
     <message>
         <source>large</source>
-        <translation type="unfinished"></translation>
+        <translation>groß</translation>
     </message>
     <message>
         <source>Orientation</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausrichtung</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Coordinates</source>
-        <translation type="unfinished"></translation>
+        <translation>Koordinaten</translation>
     </message>
     <message>
         <source>Click on start of zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Anfang des Zoombereichs anklicken</translation>
     </message>
     <message>
         <source>Click on end of zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Ende des Zoombereichs anklicken</translation>
     </message>
     <message>
         <source>Click on start of range</source>
-        <translation type="unfinished"></translation>
+        <translation>Anfang des Bereichs anklicken</translation>
     </message>
     <message>
         <source>Click on end of range</source>
-        <translation type="unfinished"></translation>
+        <translation>Ende des Bereichs anklicken</translation>
     </message>
     <message>
         <source>Click on text position</source>
-        <translation type="unfinished"></translation>
+        <translation>Position des Textes anklicken</translation>
     </message>
     <message>
         <source>Marker</source>
-        <translation type="unfinished"></translation>
+        <translation>Markierung</translation>
     </message>
     <message>
         <source>Click on reference point</source>
-        <translation type="unfinished"></translation>
+        <translation>Bezugspunkt anklicken</translation>
     </message>
     <message>
         <source>Difference</source>
-        <translation type="unfinished"></translation>
+        <translation>Differenz</translation>
     </message>
 </context>
 <context>
     <name>THelpViewer</name>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Hilfe</translation>
     </message>
 </context>
 <context>
     <name>TMainForm</name>
     <message>
         <source>see &quot;About...&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>siehe „Info...“</translation>
     </message>
     <message>
         <source>Bragg</source>
-        <translation type="unfinished"></translation>
+        <translation>Bragg</translation>
     </message>
     <message>
         <source>Planck</source>
-        <translation type="unfinished"></translation>
+        <translation>Planck</translation>
     </message>
     <message>
         <source>Transmission</source>
-        <translation type="unfinished"></translation>
+        <translation>Transmission</translation>
     </message>
     <message>
         <source>Moseley</source>
-        <translation type="unfinished"></translation>
+        <translation>Moseley</translation>
     </message>
     <message>
         <source>F4 Clear Measurement or Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>F4 Messung oder Einstellungen löschen</translation>
     </message>
     <message>
         <source>F3 Open Measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>F3 Messung laden</translation>
     </message>
     <message>
         <source>F2 Save Measurement As</source>
-        <translation type="unfinished"></translation>
+        <translation>F2 Messung speichern unter</translation>
     </message>
     <message>
         <source>F9 Start/Stop Measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>F9 Messung starten/beenden</translation>
     </message>
     <message>
         <source>F5 Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>F5 Einstellungen</translation>
     </message>
     <message>
         <source>F6 Large Display of Status Line</source>
-        <translation type="unfinished"></translation>
+        <translation>F6 Großanzeige der Statuszeile</translation>
     </message>
     <message>
         <source>Status and Angle Display</source>
-        <translation type="unfinished"></translation>
+        <translation>Status- und Winkelanzeige</translation>
     </message>
     <message>
         <source>F1 Help</source>
-        <translation type="unfinished"></translation>
+        <translation>F1 Hilfe</translation>
     </message>
     <message>
         <source>About...</source>
-        <translation type="unfinished"></translation>
+        <translation>Info...</translation>
     </message>
     <message>
         <source>Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Eigenschaften</translation>
     </message>
     <message>
         <source>Select Character Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Schriftgröße wählen</translation>
     </message>
     <message>
         <source>&amp;Small Characters</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Kleine Schrift</translation>
     </message>
     <message>
         <source>&amp;Medium Size Characters</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Mittlere Schrift</translation>
     </message>
     <message>
         <source>&amp;Large Characters</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Große Schrift</translation>
     </message>
     <message>
         <source>Display &amp;Coordinates</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Koordinaten anzeigen</translation>
     </message>
     <message>
         <source>Alt+C</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt+C</translation>
     </message>
     <message>
         <source>Select Line &amp;Width</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Linienstärke wählen</translation>
     </message>
     <message>
         <source>&amp;Thin Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Dünne Linien</translation>
     </message>
     <message>
         <source>&amp;Medium Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Mittlere Linien</translation>
     </message>
     <message>
         <source>Thic&amp;k Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Di&amp;cke Linien</translation>
     </message>
     <message>
         <source>Show &amp;Values</source>
-        <translation type="unfinished"></translation>
+        <translation>Mess&amp;werte anzeigen</translation>
     </message>
     <message>
         <source>Show &amp;Connecting Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Verbindungslinien anzeigen</translation>
     </message>
     <message>
         <source>Select &amp;Rulers</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Achsen wählen</translation>
     </message>
     <message>
         <source>Rulers &amp;Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Achsen &amp;aus</translation>
     </message>
     <message>
         <source>Rulers &amp;Top and Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Achsen &amp;oben und links</translation>
     </message>
     <message>
         <source>Rulers &amp;Bottom and Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Achsen &amp;unten und links</translation>
     </message>
     <message>
         <source>Show &amp;Grid</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Gitter anzeigen</translation>
     </message>
     <message>
         <source>Logarith&amp;mic Representation</source>
-        <translation type="unfinished"></translation>
+        <translation>Logarith&amp;mische Darstellung</translation>
     </message>
     <message>
         <source>&amp;Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Zoomen</translation>
     </message>
     <message>
         <source>Zoom &amp;Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom &amp;aus</translation>
     </message>
     <message>
         <source>Copy Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabelle kopieren</translation>
     </message>
     <message>
         <source>Copy Diagram</source>
-        <translation type="unfinished"></translation>
+        <translation>Diagramm kopieren</translation>
     </message>
     <message>
         <source>Copy Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Fenster kopieren</translation>
     </message>
     <message>
         <source>Zarn Apparatus</source>
-        <translation type="unfinished"></translation>
+        <translation>Zarngerät</translation>
     </message>
     <message>
         <source>Connection to the apparatus lost</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindung zum Gerät unterbrochen</translation>
     </message>
     <message>
         <source>Zarn Apparatus (*.ovx)</source>
-        <translation type="unfinished"></translation>
+        <translation>Zarngerät (*.ovx)</translation>
     </message>
     <message>
         <source>All Files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Dateien (*)</translation>
     </message>
 </context>
 <context>
     <name>TSettingsForm</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>Crystal</source>
-        <translation type="unfinished"></translation>
+        <translation>Kristall</translation>
     </message>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>Allgemein</translation>
     </message>
     <message>
         <source>Lattice-plane spacing 2d:</source>
-        <translation type="unfinished"></translation>
+        <translation>Netzebenenabstand 2d:</translation>
     </message>
     <message>
         <source>pm</source>
-        <translation type="unfinished"></translation>
+        <translation>pm</translation>
     </message>
     <message>
         <source>Enter NaCl</source>
-        <translation type="unfinished"></translation>
+        <translation>NaCl eintragen</translation>
     </message>
     <message>
         <source>Enter LiF</source>
-        <translation type="unfinished"></translation>
+        <translation>LiF eintragen</translation>
     </message>
     <message>
         <source>Delete Spacing</source>
-        <translation type="unfinished"></translation>
+        <translation>Abstand löschen</translation>
     </message>
     <message>
         <source>Representation</source>
-        <translation type="unfinished"></translation>
+        <translation>Darstellung</translation>
     </message>
     <message>
         <source>Angular represenation</source>
-        <translation type="unfinished"></translation>
+        <translation>Winkeldarstellung</translation>
     </message>
     <message>
         <source>Energy conversion for Mo anode</source>
-        <translation type="unfinished"></translation>
+        <translation>Energieumrechnung für Mo-Anode</translation>
     </message>
     <message>
         <source>Energy conversion for Cu anode</source>
-        <translation type="unfinished"></translation>
+        <translation>Energieumrechnung für Cu-Anode</translation>
     </message>
     <message>
         <source>Serial Interface:</source>
-        <translation type="unfinished"></translation>
+        <translation>Serielle Schnittstelle:</translation>
     </message>
     <message>
         <source>Identification:</source>
-        <translation type="unfinished"></translation>
+        <translation>Kennung:</translation>
     </message>
     <message>
         <source>Language:</source>
-        <translation type="unfinished"></translation>
+        <translation>Sprache:</translation>
     </message>
     <message>
         <source>Save New Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>Neue Parameter speichern</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Hilfe</translation>
     </message>
 </context>
 <context>
     <name>main</name>
     <message>
         <source>Software of the Zarn X-ray apparatus.</source>
-        <translation type="unfinished"></translation>
+        <translation>Software des Zarn-Röntgengeräts.</translation>
     </message>
     <message>
         <source>Start the apparatus simulator zarn-sim and connect to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Den Gerätesimulator zarn-sim starten und mit ihm verbinden.</translation>
     </message>
     <message>
         <source>Use this serial device instead of the stored port (this run only).</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses serielle Gerät statt der gespeicherten Schnittstelle verwenden (nur dieser Lauf).</translation>
     </message>
     <message>
         <source>End the program after this many milliseconds (unsaved data go to a recovery file).</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Programm nach so vielen Millisekunden beenden (ungespeicherte Daten kommen in eine Wiederherstellungsdatei).</translation>
     </message>
     <message>
         <source>A measurement file (.ovx) to open.</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine zu öffnende Messdatei (.ovx).</translation>
     </message>
 </context>
 </TS>

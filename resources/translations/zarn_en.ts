@@ -5,514 +5,514 @@
     <name>Channels</name>
     <message>
         <source>List index out of bounds (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>List index out of bounds (%1)</translation>
     </message>
     <message>
         <source>Invalid data block header &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid data block header &apos;%1&apos;</translation>
     </message>
 </context>
 <context>
     <name>DynaArray</name>
     <message>
         <source>List index out of bounds (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>List index out of bounds (%1)</translation>
     </message>
 </context>
 <context>
     <name>Gallery</name>
     <message>
         <source>Table and markup</source>
-        <translation type="unfinished"></translation>
+        <translation>Table and markup</translation>
     </message>
     <message>
         <source>Diagram and scales</source>
-        <translation type="unfinished"></translation>
+        <translation>Diagram and scales</translation>
     </message>
     <message>
         <source>Scan</source>
-        <translation type="unfinished"></translation>
+        <translation>Scan</translation>
     </message>
     <message>
         <source>Copy Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy Table</translation>
     </message>
 </context>
 <context>
     <name>MeasurementFile</name>
     <message>
         <source>The file ends before its records are complete.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file ends before its records are complete.</translation>
     </message>
     <message>
         <source>Unreadable scan line.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unreadable scan line.</translation>
     </message>
     <message>
         <source>Unreadable zoom window.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unreadable zoom window.</translation>
     </message>
     <message>
         <source>Unreadable Planck table.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unreadable Planck table.</translation>
     </message>
     <message>
         <source>Unreadable Moseley table.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unreadable Moseley table.</translation>
     </message>
     <message>
         <source>Unreadable tab index.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unreadable tab index.</translation>
     </message>
     <message>
         <source>Unreadable display options.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unreadable display options.</translation>
     </message>
     <message>
         <source>Unreadable evaluation block.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unreadable evaluation block.</translation>
     </message>
     <message>
         <source>Invalid File Format.</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid File Format.</translation>
     </message>
     <message>
         <source>Unreadable data block.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unreadable data block.</translation>
     </message>
     <message>
         <source>Unreadable angle header.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unreadable angle header.</translation>
     </message>
     <message>
         <source>The file cannot be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file cannot be written.</translation>
     </message>
 </context>
 <context>
     <name>NumberText</name>
     <message>
         <source>&apos;%1&apos; is not a valid floating point value</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; is not a valid floating point value</translation>
     </message>
 </context>
 <context>
     <name>SettingsStore</name>
     <message>
         <source>Registry key not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Registry key not found</translation>
     </message>
     <message>
         <source>Failed to get data for &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to get data for &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Invalid data type for &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid data type for &apos;%1&apos;</translation>
     </message>
 </context>
 <context>
     <name>TAboutBox</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>TBraggProperties</name>
     <message>
         <source>Properties of Measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>Properties of Measurement</translation>
     </message>
     <message>
         <source>Measurement Quantity:</source>
-        <translation type="unfinished"></translation>
+        <translation>Measurement Quantity:</translation>
     </message>
     <message>
         <source>High Voltage U:</source>
-        <translation type="unfinished"></translation>
+        <translation>High Voltage U:</translation>
     </message>
     <message>
         <source>Current I:</source>
-        <translation type="unfinished"></translation>
+        <translation>Current I:</translation>
     </message>
     <message>
         <source>Gate Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Gate Time</translation>
     </message>
     <message>
         <source>Angle Step</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle Step</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>TDemoApparatus</name>
     <message>
         <source>The apparatus simulator zarn-sim was not found.</source>
-        <translation type="unfinished"></translation>
+        <translation>The apparatus simulator zarn-sim was not found.</translation>
     </message>
     <message>
         <source>The apparatus simulator did not name its port.</source>
-        <translation type="unfinished"></translation>
+        <translation>The apparatus simulator did not name its port.</translation>
     </message>
 </context>
 <context>
     <name>TDiagram</name>
     <message>
         <source>Enter Text Marker</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter Text Marker</translation>
     </message>
     <message>
         <source>Text:</source>
-        <translation type="unfinished"></translation>
+        <translation>Text:</translation>
     </message>
     <message>
         <source>Character Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Character Size</translation>
     </message>
     <message>
         <source>small</source>
-        <translation type="unfinished"></translation>
+        <translation>small</translation>
     </message>
     <message>
         <source>medium</source>
-        <translation type="unfinished"></translation>
+        <translation>medium</translation>
     </message>
     <message>
         <source>large</source>
-        <translation type="unfinished"></translation>
+        <translation>large</translation>
     </message>
     <message>
         <source>Orientation</source>
-        <translation type="unfinished"></translation>
+        <translation>Orientation</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Coordinates</source>
-        <translation type="unfinished"></translation>
+        <translation>Coordinates</translation>
     </message>
     <message>
         <source>Click on start of zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Click on start of zoom</translation>
     </message>
     <message>
         <source>Click on end of zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Click on end of zoom</translation>
     </message>
     <message>
         <source>Click on start of range</source>
-        <translation type="unfinished"></translation>
+        <translation>Click on start of range</translation>
     </message>
     <message>
         <source>Click on end of range</source>
-        <translation type="unfinished"></translation>
+        <translation>Click on end of range</translation>
     </message>
     <message>
         <source>Click on text position</source>
-        <translation type="unfinished"></translation>
+        <translation>Click on text position</translation>
     </message>
     <message>
         <source>Marker</source>
-        <translation type="unfinished"></translation>
+        <translation>Marker</translation>
     </message>
     <message>
         <source>Click on reference point</source>
-        <translation type="unfinished"></translation>
+        <translation>Click on reference point</translation>
     </message>
     <message>
         <source>Difference</source>
-        <translation type="unfinished"></translation>
+        <translation>Difference</translation>
     </message>
 </context>
 <context>
     <name>THelpViewer</name>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
 </context>
 <context>
     <name>TMainForm</name>
     <message>
         <source>see &quot;About...&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>see &quot;About...&quot;</translation>
     </message>
     <message>
         <source>Bragg</source>
-        <translation type="unfinished"></translation>
+        <translation>Bragg</translation>
     </message>
     <message>
         <source>Planck</source>
-        <translation type="unfinished"></translation>
+        <translation>Planck</translation>
     </message>
     <message>
         <source>Transmission</source>
-        <translation type="unfinished"></translation>
+        <translation>Transmission</translation>
     </message>
     <message>
         <source>Moseley</source>
-        <translation type="unfinished"></translation>
+        <translation>Moseley</translation>
     </message>
     <message>
         <source>F4 Clear Measurement or Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>F4 Clear Measurement or Settings</translation>
     </message>
     <message>
         <source>F3 Open Measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>F3 Open Measurement</translation>
     </message>
     <message>
         <source>F2 Save Measurement As</source>
-        <translation type="unfinished"></translation>
+        <translation>F2 Save Measurement As</translation>
     </message>
     <message>
         <source>F9 Start/Stop Measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>F9 Start/Stop Measurement</translation>
     </message>
     <message>
         <source>F5 Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>F5 Settings</translation>
     </message>
     <message>
         <source>F6 Large Display of Status Line</source>
-        <translation type="unfinished"></translation>
+        <translation>F6 Large Display of Status Line</translation>
     </message>
     <message>
         <source>Status and Angle Display</source>
-        <translation type="unfinished"></translation>
+        <translation>Status and Angle Display</translation>
     </message>
     <message>
         <source>F1 Help</source>
-        <translation type="unfinished"></translation>
+        <translation>F1 Help</translation>
     </message>
     <message>
         <source>About...</source>
-        <translation type="unfinished"></translation>
+        <translation>About...</translation>
     </message>
     <message>
         <source>Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Properties</translation>
     </message>
     <message>
         <source>Select Character Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Select Character Size</translation>
     </message>
     <message>
         <source>&amp;Small Characters</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Small Characters</translation>
     </message>
     <message>
         <source>&amp;Medium Size Characters</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Medium Size Characters</translation>
     </message>
     <message>
         <source>&amp;Large Characters</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Large Characters</translation>
     </message>
     <message>
         <source>Display &amp;Coordinates</source>
-        <translation type="unfinished"></translation>
+        <translation>Display &amp;Coordinates</translation>
     </message>
     <message>
         <source>Alt+C</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt+C</translation>
     </message>
     <message>
         <source>Select Line &amp;Width</source>
-        <translation type="unfinished"></translation>
+        <translation>Select Line &amp;Width</translation>
     </message>
     <message>
         <source>&amp;Thin Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Thin Lines</translation>
     </message>
     <message>
         <source>&amp;Medium Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Medium Lines</translation>
     </message>
     <message>
         <source>Thic&amp;k Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Thic&amp;k Lines</translation>
     </message>
     <message>
         <source>Show &amp;Values</source>
-        <translation type="unfinished"></translation>
+        <translation>Show &amp;Values</translation>
     </message>
     <message>
         <source>Show &amp;Connecting Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Show &amp;Connecting Lines</translation>
     </message>
     <message>
         <source>Select &amp;Rulers</source>
-        <translation type="unfinished"></translation>
+        <translation>Select &amp;Rulers</translation>
     </message>
     <message>
         <source>Rulers &amp;Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Rulers &amp;Off</translation>
     </message>
     <message>
         <source>Rulers &amp;Top and Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Rulers &amp;Top and Left</translation>
     </message>
     <message>
         <source>Rulers &amp;Bottom and Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Rulers &amp;Bottom and Left</translation>
     </message>
     <message>
         <source>Show &amp;Grid</source>
-        <translation type="unfinished"></translation>
+        <translation>Show &amp;Grid</translation>
     </message>
     <message>
         <source>Logarith&amp;mic Representation</source>
-        <translation type="unfinished"></translation>
+        <translation>Logarith&amp;mic Representation</translation>
     </message>
     <message>
         <source>&amp;Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Zoom</translation>
     </message>
     <message>
         <source>Zoom &amp;Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom &amp;Off</translation>
     </message>
     <message>
         <source>Copy Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy Table</translation>
     </message>
     <message>
         <source>Copy Diagram</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy Diagram</translation>
     </message>
     <message>
         <source>Copy Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy Window</translation>
     </message>
     <message>
         <source>Zarn Apparatus</source>
-        <translation type="unfinished"></translation>
+        <translation>Zarn Apparatus</translation>
     </message>
     <message>
         <source>Connection to the apparatus lost</source>
-        <translation type="unfinished"></translation>
+        <translation>Connection to the apparatus lost</translation>
     </message>
     <message>
         <source>Zarn Apparatus (*.ovx)</source>
-        <translation type="unfinished"></translation>
+        <translation>Zarn Apparatus (*.ovx)</translation>
     </message>
     <message>
         <source>All Files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>All Files (*)</translation>
     </message>
 </context>
 <context>
     <name>TSettingsForm</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Settings</translation>
     </message>
     <message>
         <source>Crystal</source>
-        <translation type="unfinished"></translation>
+        <translation>Crystal</translation>
     </message>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>General</translation>
     </message>
     <message>
         <source>Lattice-plane spacing 2d:</source>
-        <translation type="unfinished"></translation>
+        <translation>Lattice-plane spacing 2d:</translation>
     </message>
     <message>
         <source>pm</source>
-        <translation type="unfinished"></translation>
+        <translation>pm</translation>
     </message>
     <message>
         <source>Enter NaCl</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter NaCl</translation>
     </message>
     <message>
         <source>Enter LiF</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter LiF</translation>
     </message>
     <message>
         <source>Delete Spacing</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete Spacing</translation>
     </message>
     <message>
         <source>Representation</source>
-        <translation type="unfinished"></translation>
+        <translation>Representation</translation>
     </message>
     <message>
         <source>Angular represenation</source>
-        <translation type="unfinished"></translation>
+        <translation>Angular represenation</translation>
     </message>
     <message>
         <source>Energy conversion for Mo anode</source>
-        <translation type="unfinished"></translation>
+        <translation>Energy conversion for Mo anode</translation>
     </message>
     <message>
         <source>Energy conversion for Cu anode</source>
-        <translation type="unfinished"></translation>
+        <translation>Energy conversion for Cu anode</translation>
     </message>
     <message>
         <source>Serial Interface:</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial Interface:</translation>
     </message>
     <message>
         <source>Identification:</source>
-        <translation type="unfinished"></translation>
+        <translation>Identification:</translation>
     </message>
     <message>
         <source>Language:</source>
-        <translation type="unfinished"></translation>
+        <translation>Language:</translation>
     </message>
     <message>
         <source>Save New Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>Save New Parameters</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
 </context>
 <context>
     <name>main</name>
     <message>
         <source>Software of the Zarn X-ray apparatus.</source>
-        <translation type="unfinished"></translation>
+        <translation>Software of the Zarn X-ray apparatus.</translation>
     </message>
     <message>
         <source>Start the apparatus simulator zarn-sim and connect to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Start the apparatus simulator zarn-sim and connect to it.</translation>
     </message>
     <message>
         <source>Use this serial device instead of the stored port (this run only).</source>
-        <translation type="unfinished"></translation>
+        <translation>Use this serial device instead of the stored port (this run only).</translation>
     </message>
     <message>
         <source>End the program after this many milliseconds (unsaved data go to a recovery file).</source>
-        <translation type="unfinished"></translation>
+        <translation>End the program after this many milliseconds (unsaved data go to a recovery file).</translation>
     </message>
     <message>
         <source>A measurement file (.ovx) to open.</source>
-        <translation type="unfinished"></translation>
+        <translation>A measurement file (.ovx) to open.</translation>
     </message>
 </context>
 </TS>

@@ -5,514 +5,514 @@
     <name>Channels</name>
     <message>
         <source>List index out of bounds (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Índice de lista fuera de límites (%1)</translation>
     </message>
     <message>
         <source>Invalid data block header &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Cabecera de bloque de datos no válida &apos;%1&apos;</translation>
     </message>
 </context>
 <context>
     <name>DynaArray</name>
     <message>
         <source>List index out of bounds (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Índice de lista fuera de límites (%1)</translation>
     </message>
 </context>
 <context>
     <name>Gallery</name>
     <message>
         <source>Table and markup</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabla y notación</translation>
     </message>
     <message>
         <source>Diagram and scales</source>
-        <translation type="unfinished"></translation>
+        <translation>Diagrama y escalas</translation>
     </message>
     <message>
         <source>Scan</source>
-        <translation type="unfinished"></translation>
+        <translation>Barrido</translation>
     </message>
     <message>
         <source>Copy Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar tabla</translation>
     </message>
 </context>
 <context>
     <name>MeasurementFile</name>
     <message>
         <source>The file ends before its records are complete.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo termina antes de que sus registros estén completos.</translation>
     </message>
     <message>
         <source>Unreadable scan line.</source>
-        <translation type="unfinished"></translation>
+        <translation>Línea de barrido ilegible.</translation>
     </message>
     <message>
         <source>Unreadable zoom window.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ventana de zoom ilegible.</translation>
     </message>
     <message>
         <source>Unreadable Planck table.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabla de Planck ilegible.</translation>
     </message>
     <message>
         <source>Unreadable Moseley table.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabla de Moseley ilegible.</translation>
     </message>
     <message>
         <source>Unreadable tab index.</source>
-        <translation type="unfinished"></translation>
+        <translation>Índice de pestaña ilegible.</translation>
     </message>
     <message>
         <source>Unreadable display options.</source>
-        <translation type="unfinished"></translation>
+        <translation>Opciones de visualización ilegibles.</translation>
     </message>
     <message>
         <source>Unreadable evaluation block.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bloque de evaluación ilegible.</translation>
     </message>
     <message>
         <source>Invalid File Format.</source>
-        <translation type="unfinished"></translation>
+        <translation>Formato de archivo no válido.</translation>
     </message>
     <message>
         <source>Unreadable data block.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bloque de datos ilegible.</translation>
     </message>
     <message>
         <source>Unreadable angle header.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cabecera de ángulos ilegible.</translation>
     </message>
     <message>
         <source>The file cannot be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede escribir el archivo.</translation>
     </message>
 </context>
 <context>
     <name>NumberText</name>
     <message>
         <source>&apos;%1&apos; is not a valid floating point value</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; no es un valor de coma flotante válido</translation>
     </message>
 </context>
 <context>
     <name>SettingsStore</name>
     <message>
         <source>Registry key not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Clave de registro no encontrada</translation>
     </message>
     <message>
         <source>Failed to get data for &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudieron obtener los datos de &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Invalid data type for &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo de datos no válido para &apos;%1&apos;</translation>
     </message>
 </context>
 <context>
     <name>TAboutBox</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
     <name>TBraggProperties</name>
     <message>
         <source>Properties of Measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>Propiedades de la medición</translation>
     </message>
     <message>
         <source>Measurement Quantity:</source>
-        <translation type="unfinished"></translation>
+        <translation>Magnitud medida:</translation>
     </message>
     <message>
         <source>High Voltage U:</source>
-        <translation type="unfinished"></translation>
+        <translation>Alta tensión U:</translation>
     </message>
     <message>
         <source>Current I:</source>
-        <translation type="unfinished"></translation>
+        <translation>Corriente I:</translation>
     </message>
     <message>
         <source>Gate Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Tiempo de medida</translation>
     </message>
     <message>
         <source>Angle Step</source>
-        <translation type="unfinished"></translation>
+        <translation>Paso angular</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
     <name>TDemoApparatus</name>
     <message>
         <source>The apparatus simulator zarn-sim was not found.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se encontró el simulador de aparato zarn-sim.</translation>
     </message>
     <message>
         <source>The apparatus simulator did not name its port.</source>
-        <translation type="unfinished"></translation>
+        <translation>El simulador de aparato no indicó su puerto.</translation>
     </message>
 </context>
 <context>
     <name>TDiagram</name>
     <message>
         <source>Enter Text Marker</source>
-        <translation type="unfinished"></translation>
+        <translation>Introducir marca de texto</translation>
     </message>
     <message>
         <source>Text:</source>
-        <translation type="unfinished"></translation>
+        <translation>Texto:</translation>
     </message>
     <message>
         <source>Character Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamaño de letra</translation>
     </message>
     <message>
         <source>small</source>
-        <translation type="unfinished"></translation>
+        <translation>pequeño</translation>
     </message>
     <message>
         <source>medium</source>
-        <translation type="unfinished"></translation>
+        <translation>mediano</translation>
     </message>
     <message>
         <source>large</source>
-        <translation type="unfinished"></translation>
+        <translation>grande</translation>
     </message>
     <message>
         <source>Orientation</source>
-        <translation type="unfinished"></translation>
+        <translation>Orientación</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <source>Coordinates</source>
-        <translation type="unfinished"></translation>
+        <translation>Coordenadas</translation>
     </message>
     <message>
         <source>Click on start of zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Haga clic en el inicio del zoom</translation>
     </message>
     <message>
         <source>Click on end of zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Haga clic en el final del zoom</translation>
     </message>
     <message>
         <source>Click on start of range</source>
-        <translation type="unfinished"></translation>
+        <translation>Haga clic en el inicio del intervalo</translation>
     </message>
     <message>
         <source>Click on end of range</source>
-        <translation type="unfinished"></translation>
+        <translation>Haga clic en el final del intervalo</translation>
     </message>
     <message>
         <source>Click on text position</source>
-        <translation type="unfinished"></translation>
+        <translation>Haga clic en la posición del texto</translation>
     </message>
     <message>
         <source>Marker</source>
-        <translation type="unfinished"></translation>
+        <translation>Marca</translation>
     </message>
     <message>
         <source>Click on reference point</source>
-        <translation type="unfinished"></translation>
+        <translation>Haga clic en el punto de referencia</translation>
     </message>
     <message>
         <source>Difference</source>
-        <translation type="unfinished"></translation>
+        <translation>Diferencia</translation>
     </message>
 </context>
 <context>
     <name>THelpViewer</name>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Ayuda</translation>
     </message>
 </context>
 <context>
     <name>TMainForm</name>
     <message>
         <source>see &quot;About...&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>véase &quot;Acerca de...&quot;</translation>
     </message>
     <message>
         <source>Bragg</source>
-        <translation type="unfinished"></translation>
+        <translation>Bragg</translation>
     </message>
     <message>
         <source>Planck</source>
-        <translation type="unfinished"></translation>
+        <translation>Planck</translation>
     </message>
     <message>
         <source>Transmission</source>
-        <translation type="unfinished"></translation>
+        <translation>Transmisión</translation>
     </message>
     <message>
         <source>Moseley</source>
-        <translation type="unfinished"></translation>
+        <translation>Moseley</translation>
     </message>
     <message>
         <source>F4 Clear Measurement or Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>F4 Borrar medición o ajustes</translation>
     </message>
     <message>
         <source>F3 Open Measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>F3 Abrir medición</translation>
     </message>
     <message>
         <source>F2 Save Measurement As</source>
-        <translation type="unfinished"></translation>
+        <translation>F2 Guardar medición como</translation>
     </message>
     <message>
         <source>F9 Start/Stop Measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>F9 Iniciar/detener medición</translation>
     </message>
     <message>
         <source>F5 Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>F5 Ajustes</translation>
     </message>
     <message>
         <source>F6 Large Display of Status Line</source>
-        <translation type="unfinished"></translation>
+        <translation>F6 Pantalla grande de la línea de estado</translation>
     </message>
     <message>
         <source>Status and Angle Display</source>
-        <translation type="unfinished"></translation>
+        <translation>Indicación de estado y ángulos</translation>
     </message>
     <message>
         <source>F1 Help</source>
-        <translation type="unfinished"></translation>
+        <translation>F1 Ayuda</translation>
     </message>
     <message>
         <source>About...</source>
-        <translation type="unfinished"></translation>
+        <translation>Acerca de...</translation>
     </message>
     <message>
         <source>Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Propiedades</translation>
     </message>
     <message>
         <source>Select Character Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleccionar tamaño de letra</translation>
     </message>
     <message>
         <source>&amp;Small Characters</source>
-        <translation type="unfinished"></translation>
+        <translation>Letra &amp;pequeña</translation>
     </message>
     <message>
         <source>&amp;Medium Size Characters</source>
-        <translation type="unfinished"></translation>
+        <translation>Letra &amp;mediana</translation>
     </message>
     <message>
         <source>&amp;Large Characters</source>
-        <translation type="unfinished"></translation>
+        <translation>Letra &amp;grande</translation>
     </message>
     <message>
         <source>Display &amp;Coordinates</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar &amp;coordenadas</translation>
     </message>
     <message>
         <source>Alt+C</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt+C</translation>
     </message>
     <message>
         <source>Select Line &amp;Width</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleccionar &amp;grosor de línea</translation>
     </message>
     <message>
         <source>&amp;Thin Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Líneas &amp;finas</translation>
     </message>
     <message>
         <source>&amp;Medium Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Líneas &amp;medianas</translation>
     </message>
     <message>
         <source>Thic&amp;k Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Líneas &amp;gruesas</translation>
     </message>
     <message>
         <source>Show &amp;Values</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar &amp;valores</translation>
     </message>
     <message>
         <source>Show &amp;Connecting Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar líneas de &amp;unión</translation>
     </message>
     <message>
         <source>Select &amp;Rulers</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleccionar &amp;reglas</translation>
     </message>
     <message>
         <source>Rulers &amp;Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Reglas &amp;desactivadas</translation>
     </message>
     <message>
         <source>Rulers &amp;Top and Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Reglas &amp;arriba y a la izquierda</translation>
     </message>
     <message>
         <source>Rulers &amp;Bottom and Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Reglas a&amp;bajo y a la izquierda</translation>
     </message>
     <message>
         <source>Show &amp;Grid</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar &amp;cuadrícula</translation>
     </message>
     <message>
         <source>Logarith&amp;mic Representation</source>
-        <translation type="unfinished"></translation>
+        <translation>Representación logarít&amp;mica</translation>
     </message>
     <message>
         <source>&amp;Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Zoom</translation>
     </message>
     <message>
         <source>Zoom &amp;Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom &amp;desactivado</translation>
     </message>
     <message>
         <source>Copy Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar tabla</translation>
     </message>
     <message>
         <source>Copy Diagram</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar diagrama</translation>
     </message>
     <message>
         <source>Copy Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar ventana</translation>
     </message>
     <message>
         <source>Zarn Apparatus</source>
-        <translation type="unfinished"></translation>
+        <translation>Aparato Zarn</translation>
     </message>
     <message>
         <source>Connection to the apparatus lost</source>
-        <translation type="unfinished"></translation>
+        <translation>Conexión con el aparato perdida</translation>
     </message>
     <message>
         <source>Zarn Apparatus (*.ovx)</source>
-        <translation type="unfinished"></translation>
+        <translation>Aparato Zarn (*.ovx)</translation>
     </message>
     <message>
         <source>All Files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Todos los archivos (*)</translation>
     </message>
 </context>
 <context>
     <name>TSettingsForm</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajustes</translation>
     </message>
     <message>
         <source>Crystal</source>
-        <translation type="unfinished"></translation>
+        <translation>Cristal</translation>
     </message>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>General</translation>
     </message>
     <message>
         <source>Lattice-plane spacing 2d:</source>
-        <translation type="unfinished"></translation>
+        <translation>Distancia interplanar 2d:</translation>
     </message>
     <message>
         <source>pm</source>
-        <translation type="unfinished"></translation>
+        <translation>pm</translation>
     </message>
     <message>
         <source>Enter NaCl</source>
-        <translation type="unfinished"></translation>
+        <translation>Introducir NaCl</translation>
     </message>
     <message>
         <source>Enter LiF</source>
-        <translation type="unfinished"></translation>
+        <translation>Introducir LiF</translation>
     </message>
     <message>
         <source>Delete Spacing</source>
-        <translation type="unfinished"></translation>
+        <translation>Borrar distancia</translation>
     </message>
     <message>
         <source>Representation</source>
-        <translation type="unfinished"></translation>
+        <translation>Representación</translation>
     </message>
     <message>
         <source>Angular represenation</source>
-        <translation type="unfinished"></translation>
+        <translation>Representación angular</translation>
     </message>
     <message>
         <source>Energy conversion for Mo anode</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversión de energía para ánodo de Mo</translation>
     </message>
     <message>
         <source>Energy conversion for Cu anode</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversión de energía para ánodo de Cu</translation>
     </message>
     <message>
         <source>Serial Interface:</source>
-        <translation type="unfinished"></translation>
+        <translation>Interfaz serie:</translation>
     </message>
     <message>
         <source>Identification:</source>
-        <translation type="unfinished"></translation>
+        <translation>Identificación:</translation>
     </message>
     <message>
         <source>Language:</source>
-        <translation type="unfinished"></translation>
+        <translation>Idioma:</translation>
     </message>
     <message>
         <source>Save New Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>Guardar nuevos parámetros</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Ayuda</translation>
     </message>
 </context>
 <context>
     <name>main</name>
     <message>
         <source>Software of the Zarn X-ray apparatus.</source>
-        <translation type="unfinished"></translation>
+        <translation>Software del aparato de rayos X Zarn.</translation>
     </message>
     <message>
         <source>Start the apparatus simulator zarn-sim and connect to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciar el simulador de aparato zarn-sim y conectarse a él.</translation>
     </message>
     <message>
         <source>Use this serial device instead of the stored port (this run only).</source>
-        <translation type="unfinished"></translation>
+        <translation>Usar este dispositivo serie en lugar del puerto guardado (solo esta ejecución).</translation>
     </message>
     <message>
         <source>End the program after this many milliseconds (unsaved data go to a recovery file).</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminar el programa tras estos milisegundos (los datos no guardados van a un archivo de recuperación).</translation>
     </message>
     <message>
         <source>A measurement file (.ovx) to open.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un archivo de medición (.ovx) que abrir.</translation>
     </message>
 </context>
 </TS>

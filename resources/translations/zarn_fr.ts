@@ -5,514 +5,514 @@
     <name>Channels</name>
     <message>
         <source>List index out of bounds (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Index de liste hors limites (%1)</translation>
     </message>
     <message>
         <source>Invalid data block header &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>En-tête de bloc de données non valide &apos;%1&apos;</translation>
     </message>
 </context>
 <context>
     <name>DynaArray</name>
     <message>
         <source>List index out of bounds (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Index de liste hors limites (%1)</translation>
     </message>
 </context>
 <context>
     <name>Gallery</name>
     <message>
         <source>Table and markup</source>
-        <translation type="unfinished"></translation>
+        <translation>Tableau et notation</translation>
     </message>
     <message>
         <source>Diagram and scales</source>
-        <translation type="unfinished"></translation>
+        <translation>Diagramme et échelles</translation>
     </message>
     <message>
         <source>Scan</source>
-        <translation type="unfinished"></translation>
+        <translation>Balayage</translation>
     </message>
     <message>
         <source>Copy Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier le tableau</translation>
     </message>
 </context>
 <context>
     <name>MeasurementFile</name>
     <message>
         <source>The file ends before its records are complete.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier se termine avant que ses enregistrements soient complets.</translation>
     </message>
     <message>
         <source>Unreadable scan line.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ligne de balayage illisible.</translation>
     </message>
     <message>
         <source>Unreadable zoom window.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fenêtre de zoom illisible.</translation>
     </message>
     <message>
         <source>Unreadable Planck table.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tableau de Planck illisible.</translation>
     </message>
     <message>
         <source>Unreadable Moseley table.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tableau de Moseley illisible.</translation>
     </message>
     <message>
         <source>Unreadable tab index.</source>
-        <translation type="unfinished"></translation>
+        <translation>Index d&apos;onglet illisible.</translation>
     </message>
     <message>
         <source>Unreadable display options.</source>
-        <translation type="unfinished"></translation>
+        <translation>Options d&apos;affichage illisibles.</translation>
     </message>
     <message>
         <source>Unreadable evaluation block.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bloc d&apos;évaluation illisible.</translation>
     </message>
     <message>
         <source>Invalid File Format.</source>
-        <translation type="unfinished"></translation>
+        <translation>Format de fichier non valide.</translation>
     </message>
     <message>
         <source>Unreadable data block.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bloc de données illisible.</translation>
     </message>
     <message>
         <source>Unreadable angle header.</source>
-        <translation type="unfinished"></translation>
+        <translation>En-tête d&apos;angle illisible.</translation>
     </message>
     <message>
         <source>The file cannot be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier ne peut pas être écrit.</translation>
     </message>
 </context>
 <context>
     <name>NumberText</name>
     <message>
         <source>&apos;%1&apos; is not a valid floating point value</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; n&apos;est pas une valeur en virgule flottante correcte</translation>
     </message>
 </context>
 <context>
     <name>SettingsStore</name>
     <message>
         <source>Registry key not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Clé de registre introuvable</translation>
     </message>
     <message>
         <source>Failed to get data for &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;obtenir les données de &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Invalid data type for &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Type de données non valide pour &apos;%1&apos;</translation>
     </message>
 </context>
 <context>
     <name>TAboutBox</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>TBraggProperties</name>
     <message>
         <source>Properties of Measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés de la mesure</translation>
     </message>
     <message>
         <source>Measurement Quantity:</source>
-        <translation type="unfinished"></translation>
+        <translation>Grandeur mesurée :</translation>
     </message>
     <message>
         <source>High Voltage U:</source>
-        <translation type="unfinished"></translation>
+        <translation>Haute tension U :</translation>
     </message>
     <message>
         <source>Current I:</source>
-        <translation type="unfinished"></translation>
+        <translation>Courant I :</translation>
     </message>
     <message>
         <source>Gate Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Temps de mesure</translation>
     </message>
     <message>
         <source>Angle Step</source>
-        <translation type="unfinished"></translation>
+        <translation>Pas d&apos;angle</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>TDemoApparatus</name>
     <message>
         <source>The apparatus simulator zarn-sim was not found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le simulateur d&apos;appareil zarn-sim est introuvable.</translation>
     </message>
     <message>
         <source>The apparatus simulator did not name its port.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le simulateur d&apos;appareil n&apos;a pas indiqué son port.</translation>
     </message>
 </context>
 <context>
     <name>TDiagram</name>
     <message>
         <source>Enter Text Marker</source>
-        <translation type="unfinished"></translation>
+        <translation>Saisir une marque de texte</translation>
     </message>
     <message>
         <source>Text:</source>
-        <translation type="unfinished"></translation>
+        <translation>Texte :</translation>
     </message>
     <message>
         <source>Character Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille des caractères</translation>
     </message>
     <message>
         <source>small</source>
-        <translation type="unfinished"></translation>
+        <translation>petite</translation>
     </message>
     <message>
         <source>medium</source>
-        <translation type="unfinished"></translation>
+        <translation>moyenne</translation>
     </message>
     <message>
         <source>large</source>
-        <translation type="unfinished"></translation>
+        <translation>grande</translation>
     </message>
     <message>
         <source>Orientation</source>
-        <translation type="unfinished"></translation>
+        <translation>Orientation</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Coordinates</source>
-        <translation type="unfinished"></translation>
+        <translation>Coordonnées</translation>
     </message>
     <message>
         <source>Click on start of zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Cliquez sur le début du zoom</translation>
     </message>
     <message>
         <source>Click on end of zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Cliquez sur la fin du zoom</translation>
     </message>
     <message>
         <source>Click on start of range</source>
-        <translation type="unfinished"></translation>
+        <translation>Cliquez sur le début de la plage</translation>
     </message>
     <message>
         <source>Click on end of range</source>
-        <translation type="unfinished"></translation>
+        <translation>Cliquez sur la fin de la plage</translation>
     </message>
     <message>
         <source>Click on text position</source>
-        <translation type="unfinished"></translation>
+        <translation>Cliquez sur la position du texte</translation>
     </message>
     <message>
         <source>Marker</source>
-        <translation type="unfinished"></translation>
+        <translation>Marque</translation>
     </message>
     <message>
         <source>Click on reference point</source>
-        <translation type="unfinished"></translation>
+        <translation>Cliquez sur le point de référence</translation>
     </message>
     <message>
         <source>Difference</source>
-        <translation type="unfinished"></translation>
+        <translation>Différence</translation>
     </message>
 </context>
 <context>
     <name>THelpViewer</name>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Aide</translation>
     </message>
 </context>
 <context>
     <name>TMainForm</name>
     <message>
         <source>see &quot;About...&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>voir « À propos... »</translation>
     </message>
     <message>
         <source>Bragg</source>
-        <translation type="unfinished"></translation>
+        <translation>Bragg</translation>
     </message>
     <message>
         <source>Planck</source>
-        <translation type="unfinished"></translation>
+        <translation>Planck</translation>
     </message>
     <message>
         <source>Transmission</source>
-        <translation type="unfinished"></translation>
+        <translation>Transmission</translation>
     </message>
     <message>
         <source>Moseley</source>
-        <translation type="unfinished"></translation>
+        <translation>Moseley</translation>
     </message>
     <message>
         <source>F4 Clear Measurement or Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>F4 Effacer la mesure ou les réglages</translation>
     </message>
     <message>
         <source>F3 Open Measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>F3 Ouvrir une mesure</translation>
     </message>
     <message>
         <source>F2 Save Measurement As</source>
-        <translation type="unfinished"></translation>
+        <translation>F2 Enregistrer la mesure sous</translation>
     </message>
     <message>
         <source>F9 Start/Stop Measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>F9 Démarrer/arrêter la mesure</translation>
     </message>
     <message>
         <source>F5 Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>F5 Réglages</translation>
     </message>
     <message>
         <source>F6 Large Display of Status Line</source>
-        <translation type="unfinished"></translation>
+        <translation>F6 Grand affichage de la ligne d&apos;état</translation>
     </message>
     <message>
         <source>Status and Angle Display</source>
-        <translation type="unfinished"></translation>
+        <translation>Affichage de l&apos;état et des angles</translation>
     </message>
     <message>
         <source>F1 Help</source>
-        <translation type="unfinished"></translation>
+        <translation>F1 Aide</translation>
     </message>
     <message>
         <source>About...</source>
-        <translation type="unfinished"></translation>
+        <translation>À propos...</translation>
     </message>
     <message>
         <source>Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés</translation>
     </message>
     <message>
         <source>Select Character Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir la taille des caractères</translation>
     </message>
     <message>
         <source>&amp;Small Characters</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Petits caractères</translation>
     </message>
     <message>
         <source>&amp;Medium Size Characters</source>
-        <translation type="unfinished"></translation>
+        <translation>Caractères &amp;moyens</translation>
     </message>
     <message>
         <source>&amp;Large Characters</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Grands caractères</translation>
     </message>
     <message>
         <source>Display &amp;Coordinates</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les &amp;coordonnées</translation>
     </message>
     <message>
         <source>Alt+C</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt+C</translation>
     </message>
     <message>
         <source>Select Line &amp;Width</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir l&apos;&amp;épaisseur des traits</translation>
     </message>
     <message>
         <source>&amp;Thin Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Traits &amp;fins</translation>
     </message>
     <message>
         <source>&amp;Medium Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Traits &amp;moyens</translation>
     </message>
     <message>
         <source>Thic&amp;k Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Traits é&amp;pais</translation>
     </message>
     <message>
         <source>Show &amp;Values</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les &amp;valeurs</translation>
     </message>
     <message>
         <source>Show &amp;Connecting Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les lignes de &amp;liaison</translation>
     </message>
     <message>
         <source>Select &amp;Rulers</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir les &amp;règles</translation>
     </message>
     <message>
         <source>Rulers &amp;Off</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Sans règles</translation>
     </message>
     <message>
         <source>Rulers &amp;Top and Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Règles en &amp;haut et à gauche</translation>
     </message>
     <message>
         <source>Rulers &amp;Bottom and Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Règles en &amp;bas et à gauche</translation>
     </message>
     <message>
         <source>Show &amp;Grid</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher la &amp;grille</translation>
     </message>
     <message>
         <source>Logarith&amp;mic Representation</source>
-        <translation type="unfinished"></translation>
+        <translation>Représentation logarith&amp;mique</translation>
     </message>
     <message>
         <source>&amp;Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Zoom</translation>
     </message>
     <message>
         <source>Zoom &amp;Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom &amp;désactivé</translation>
     </message>
     <message>
         <source>Copy Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier le tableau</translation>
     </message>
     <message>
         <source>Copy Diagram</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier le diagramme</translation>
     </message>
     <message>
         <source>Copy Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier la fenêtre</translation>
     </message>
     <message>
         <source>Zarn Apparatus</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareil Zarn</translation>
     </message>
     <message>
         <source>Connection to the apparatus lost</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion à l&apos;appareil perdue</translation>
     </message>
     <message>
         <source>Zarn Apparatus (*.ovx)</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareil Zarn (*.ovx)</translation>
     </message>
     <message>
         <source>All Files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous les fichiers (*)</translation>
     </message>
 </context>
 <context>
     <name>TSettingsForm</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Réglages</translation>
     </message>
     <message>
         <source>Crystal</source>
-        <translation type="unfinished"></translation>
+        <translation>Cristal</translation>
     </message>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>Général</translation>
     </message>
     <message>
         <source>Lattice-plane spacing 2d:</source>
-        <translation type="unfinished"></translation>
+        <translation>Distance réticulaire 2d :</translation>
     </message>
     <message>
         <source>pm</source>
-        <translation type="unfinished"></translation>
+        <translation>pm</translation>
     </message>
     <message>
         <source>Enter NaCl</source>
-        <translation type="unfinished"></translation>
+        <translation>Saisir NaCl</translation>
     </message>
     <message>
         <source>Enter LiF</source>
-        <translation type="unfinished"></translation>
+        <translation>Saisir LiF</translation>
     </message>
     <message>
         <source>Delete Spacing</source>
-        <translation type="unfinished"></translation>
+        <translation>Effacer la distance</translation>
     </message>
     <message>
         <source>Representation</source>
-        <translation type="unfinished"></translation>
+        <translation>Représentation</translation>
     </message>
     <message>
         <source>Angular represenation</source>
-        <translation type="unfinished"></translation>
+        <translation>Représentation angulaire</translation>
     </message>
     <message>
         <source>Energy conversion for Mo anode</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversion en énergie pour l&apos;anode Mo</translation>
     </message>
     <message>
         <source>Energy conversion for Cu anode</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversion en énergie pour l&apos;anode Cu</translation>
     </message>
     <message>
         <source>Serial Interface:</source>
-        <translation type="unfinished"></translation>
+        <translation>Interface série :</translation>
     </message>
     <message>
         <source>Identification:</source>
-        <translation type="unfinished"></translation>
+        <translation>Identification :</translation>
     </message>
     <message>
         <source>Language:</source>
-        <translation type="unfinished"></translation>
+        <translation>Langue :</translation>
     </message>
     <message>
         <source>Save New Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer les nouveaux paramètres</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Aide</translation>
     </message>
 </context>
 <context>
     <name>main</name>
     <message>
         <source>Software of the Zarn X-ray apparatus.</source>
-        <translation type="unfinished"></translation>
+        <translation>Logiciel de l&apos;appareil à rayons X Zarn.</translation>
     </message>
     <message>
         <source>Start the apparatus simulator zarn-sim and connect to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Démarrer le simulateur d&apos;appareil zarn-sim et s&apos;y connecter.</translation>
     </message>
     <message>
         <source>Use this serial device instead of the stored port (this run only).</source>
-        <translation type="unfinished"></translation>
+        <translation>Utiliser ce périphérique série au lieu du port enregistré (pour cette exécution seulement).</translation>
     </message>
     <message>
         <source>End the program after this many milliseconds (unsaved data go to a recovery file).</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitter le programme après ce nombre de millisecondes (les données non enregistrées vont dans un fichier de récupération).</translation>
     </message>
     <message>
         <source>A measurement file (.ovx) to open.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un fichier de mesure (.ovx) à ouvrir.</translation>
     </message>
 </context>
 </TS>

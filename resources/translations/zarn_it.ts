@@ -5,514 +5,514 @@
     <name>Channels</name>
     <message>
         <source>List index out of bounds (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Indice di lista fuori dai limiti (%1)</translation>
     </message>
     <message>
         <source>Invalid data block header &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Intestazione di blocco dati non valida &apos;%1&apos;</translation>
     </message>
 </context>
 <context>
     <name>DynaArray</name>
     <message>
         <source>List index out of bounds (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Indice di lista fuori dai limiti (%1)</translation>
     </message>
 </context>
 <context>
     <name>Gallery</name>
     <message>
         <source>Table and markup</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabella e notazione</translation>
     </message>
     <message>
         <source>Diagram and scales</source>
-        <translation type="unfinished"></translation>
+        <translation>Diagramma e scale</translation>
     </message>
     <message>
         <source>Scan</source>
-        <translation type="unfinished"></translation>
+        <translation>Scansione</translation>
     </message>
     <message>
         <source>Copy Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Copia tabella</translation>
     </message>
 </context>
 <context>
     <name>MeasurementFile</name>
     <message>
         <source>The file ends before its records are complete.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il file termina prima che i suoi record siano completi.</translation>
     </message>
     <message>
         <source>Unreadable scan line.</source>
-        <translation type="unfinished"></translation>
+        <translation>Riga di scansione illeggibile.</translation>
     </message>
     <message>
         <source>Unreadable zoom window.</source>
-        <translation type="unfinished"></translation>
+        <translation>Finestra di zoom illeggibile.</translation>
     </message>
     <message>
         <source>Unreadable Planck table.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabella di Planck illeggibile.</translation>
     </message>
     <message>
         <source>Unreadable Moseley table.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabella di Moseley illeggibile.</translation>
     </message>
     <message>
         <source>Unreadable tab index.</source>
-        <translation type="unfinished"></translation>
+        <translation>Indice di scheda illeggibile.</translation>
     </message>
     <message>
         <source>Unreadable display options.</source>
-        <translation type="unfinished"></translation>
+        <translation>Opzioni di visualizzazione illeggibili.</translation>
     </message>
     <message>
         <source>Unreadable evaluation block.</source>
-        <translation type="unfinished"></translation>
+        <translation>Blocco di valutazione illeggibile.</translation>
     </message>
     <message>
         <source>Invalid File Format.</source>
-        <translation type="unfinished"></translation>
+        <translation>Formato di file non valido.</translation>
     </message>
     <message>
         <source>Unreadable data block.</source>
-        <translation type="unfinished"></translation>
+        <translation>Blocco dati illeggibile.</translation>
     </message>
     <message>
         <source>Unreadable angle header.</source>
-        <translation type="unfinished"></translation>
+        <translation>Intestazione degli angoli illeggibile.</translation>
     </message>
     <message>
         <source>The file cannot be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il file non può essere scritto.</translation>
     </message>
 </context>
 <context>
     <name>NumberText</name>
     <message>
         <source>&apos;%1&apos; is not a valid floating point value</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; non è un valore in virgola mobile valido</translation>
     </message>
 </context>
 <context>
     <name>SettingsStore</name>
     <message>
         <source>Registry key not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Chiave di registro non trovata</translation>
     </message>
     <message>
         <source>Failed to get data for &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile ottenere i dati di &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Invalid data type for &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo di dati non valido per &apos;%1&apos;</translation>
     </message>
 </context>
 <context>
     <name>TAboutBox</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>TBraggProperties</name>
     <message>
         <source>Properties of Measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>Proprietà della misura</translation>
     </message>
     <message>
         <source>Measurement Quantity:</source>
-        <translation type="unfinished"></translation>
+        <translation>Grandezza misurata:</translation>
     </message>
     <message>
         <source>High Voltage U:</source>
-        <translation type="unfinished"></translation>
+        <translation>Alta tensione U:</translation>
     </message>
     <message>
         <source>Current I:</source>
-        <translation type="unfinished"></translation>
+        <translation>Corrente I:</translation>
     </message>
     <message>
         <source>Gate Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo di misura</translation>
     </message>
     <message>
         <source>Angle Step</source>
-        <translation type="unfinished"></translation>
+        <translation>Passo angolare</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>TDemoApparatus</name>
     <message>
         <source>The apparatus simulator zarn-sim was not found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il simulatore dell&apos;apparecchio zarn-sim non è stato trovato.</translation>
     </message>
     <message>
         <source>The apparatus simulator did not name its port.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il simulatore dell&apos;apparecchio non ha indicato la sua porta.</translation>
     </message>
 </context>
 <context>
     <name>TDiagram</name>
     <message>
         <source>Enter Text Marker</source>
-        <translation type="unfinished"></translation>
+        <translation>Inserisci etichetta di testo</translation>
     </message>
     <message>
         <source>Text:</source>
-        <translation type="unfinished"></translation>
+        <translation>Testo:</translation>
     </message>
     <message>
         <source>Character Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Dimensione caratteri</translation>
     </message>
     <message>
         <source>small</source>
-        <translation type="unfinished"></translation>
+        <translation>piccola</translation>
     </message>
     <message>
         <source>medium</source>
-        <translation type="unfinished"></translation>
+        <translation>media</translation>
     </message>
     <message>
         <source>large</source>
-        <translation type="unfinished"></translation>
+        <translation>grande</translation>
     </message>
     <message>
         <source>Orientation</source>
-        <translation type="unfinished"></translation>
+        <translation>Orientamento</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
     <message>
         <source>Coordinates</source>
-        <translation type="unfinished"></translation>
+        <translation>Coordinate</translation>
     </message>
     <message>
         <source>Click on start of zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Fare clic sull&apos;inizio dello zoom</translation>
     </message>
     <message>
         <source>Click on end of zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Fare clic sulla fine dello zoom</translation>
     </message>
     <message>
         <source>Click on start of range</source>
-        <translation type="unfinished"></translation>
+        <translation>Fare clic sull&apos;inizio dell&apos;intervallo</translation>
     </message>
     <message>
         <source>Click on end of range</source>
-        <translation type="unfinished"></translation>
+        <translation>Fare clic sulla fine dell&apos;intervallo</translation>
     </message>
     <message>
         <source>Click on text position</source>
-        <translation type="unfinished"></translation>
+        <translation>Fare clic sulla posizione del testo</translation>
     </message>
     <message>
         <source>Marker</source>
-        <translation type="unfinished"></translation>
+        <translation>Marcatore</translation>
     </message>
     <message>
         <source>Click on reference point</source>
-        <translation type="unfinished"></translation>
+        <translation>Fare clic sul punto di riferimento</translation>
     </message>
     <message>
         <source>Difference</source>
-        <translation type="unfinished"></translation>
+        <translation>Differenza</translation>
     </message>
 </context>
 <context>
     <name>THelpViewer</name>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Guida</translation>
     </message>
 </context>
 <context>
     <name>TMainForm</name>
     <message>
         <source>see &quot;About...&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>vedere &quot;Informazioni...&quot;</translation>
     </message>
     <message>
         <source>Bragg</source>
-        <translation type="unfinished"></translation>
+        <translation>Bragg</translation>
     </message>
     <message>
         <source>Planck</source>
-        <translation type="unfinished"></translation>
+        <translation>Planck</translation>
     </message>
     <message>
         <source>Transmission</source>
-        <translation type="unfinished"></translation>
+        <translation>Trasmissione</translation>
     </message>
     <message>
         <source>Moseley</source>
-        <translation type="unfinished"></translation>
+        <translation>Moseley</translation>
     </message>
     <message>
         <source>F4 Clear Measurement or Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>F4 Cancella misura o impostazioni</translation>
     </message>
     <message>
         <source>F3 Open Measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>F3 Apri misura</translation>
     </message>
     <message>
         <source>F2 Save Measurement As</source>
-        <translation type="unfinished"></translation>
+        <translation>F2 Salva misura con nome</translation>
     </message>
     <message>
         <source>F9 Start/Stop Measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>F9 Avvia/arresta misura</translation>
     </message>
     <message>
         <source>F5 Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>F5 Impostazioni</translation>
     </message>
     <message>
         <source>F6 Large Display of Status Line</source>
-        <translation type="unfinished"></translation>
+        <translation>F6 Visualizzazione grande della riga di stato</translation>
     </message>
     <message>
         <source>Status and Angle Display</source>
-        <translation type="unfinished"></translation>
+        <translation>Visualizzazione di stato e angoli</translation>
     </message>
     <message>
         <source>F1 Help</source>
-        <translation type="unfinished"></translation>
+        <translation>F1 Guida</translation>
     </message>
     <message>
         <source>About...</source>
-        <translation type="unfinished"></translation>
+        <translation>Informazioni...</translation>
     </message>
     <message>
         <source>Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Proprietà</translation>
     </message>
     <message>
         <source>Select Character Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Scegli dimensione caratteri</translation>
     </message>
     <message>
         <source>&amp;Small Characters</source>
-        <translation type="unfinished"></translation>
+        <translation>Caratteri &amp;piccoli</translation>
     </message>
     <message>
         <source>&amp;Medium Size Characters</source>
-        <translation type="unfinished"></translation>
+        <translation>Caratteri &amp;medi</translation>
     </message>
     <message>
         <source>&amp;Large Characters</source>
-        <translation type="unfinished"></translation>
+        <translation>Caratteri &amp;grandi</translation>
     </message>
     <message>
         <source>Display &amp;Coordinates</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostra &amp;coordinate</translation>
     </message>
     <message>
         <source>Alt+C</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt+C</translation>
     </message>
     <message>
         <source>Select Line &amp;Width</source>
-        <translation type="unfinished"></translation>
+        <translation>Scegli &amp;spessore linee</translation>
     </message>
     <message>
         <source>&amp;Thin Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Linee &amp;sottili</translation>
     </message>
     <message>
         <source>&amp;Medium Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Linee &amp;medie</translation>
     </message>
     <message>
         <source>Thic&amp;k Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Linee &amp;spesse</translation>
     </message>
     <message>
         <source>Show &amp;Values</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostra &amp;valori</translation>
     </message>
     <message>
         <source>Show &amp;Connecting Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostra linee di &amp;collegamento</translation>
     </message>
     <message>
         <source>Select &amp;Rulers</source>
-        <translation type="unfinished"></translation>
+        <translation>Scegli &amp;righelli</translation>
     </message>
     <message>
         <source>Rulers &amp;Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Righelli &amp;disattivati</translation>
     </message>
     <message>
         <source>Rulers &amp;Top and Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Righelli in &amp;alto e a sinistra</translation>
     </message>
     <message>
         <source>Rulers &amp;Bottom and Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Righelli in &amp;basso e a sinistra</translation>
     </message>
     <message>
         <source>Show &amp;Grid</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostra &amp;griglia</translation>
     </message>
     <message>
         <source>Logarith&amp;mic Representation</source>
-        <translation type="unfinished"></translation>
+        <translation>Rappresentazione logarit&amp;mica</translation>
     </message>
     <message>
         <source>&amp;Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Zoom</translation>
     </message>
     <message>
         <source>Zoom &amp;Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom &amp;disattivato</translation>
     </message>
     <message>
         <source>Copy Table</source>
-        <translation type="unfinished"></translation>
+        <translation>Copia tabella</translation>
     </message>
     <message>
         <source>Copy Diagram</source>
-        <translation type="unfinished"></translation>
+        <translation>Copia diagramma</translation>
     </message>
     <message>
         <source>Copy Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Copia finestra</translation>
     </message>
     <message>
         <source>Zarn Apparatus</source>
-        <translation type="unfinished"></translation>
+        <translation>Apparecchio Zarn</translation>
     </message>
     <message>
         <source>Connection to the apparatus lost</source>
-        <translation type="unfinished"></translation>
+        <translation>Connessione con l&apos;apparecchio persa</translation>
     </message>
     <message>
         <source>Zarn Apparatus (*.ovx)</source>
-        <translation type="unfinished"></translation>
+        <translation>Apparecchio Zarn (*.ovx)</translation>
     </message>
     <message>
         <source>All Files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tutti i file (*)</translation>
     </message>
 </context>
 <context>
     <name>TSettingsForm</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Impostazioni</translation>
     </message>
     <message>
         <source>Crystal</source>
-        <translation type="unfinished"></translation>
+        <translation>Cristallo</translation>
     </message>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>Generale</translation>
     </message>
     <message>
         <source>Lattice-plane spacing 2d:</source>
-        <translation type="unfinished"></translation>
+        <translation>Distanza reticolare 2d:</translation>
     </message>
     <message>
         <source>pm</source>
-        <translation type="unfinished"></translation>
+        <translation>pm</translation>
     </message>
     <message>
         <source>Enter NaCl</source>
-        <translation type="unfinished"></translation>
+        <translation>Inserisci NaCl</translation>
     </message>
     <message>
         <source>Enter LiF</source>
-        <translation type="unfinished"></translation>
+        <translation>Inserisci LiF</translation>
     </message>
     <message>
         <source>Delete Spacing</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancella distanza</translation>
     </message>
     <message>
         <source>Representation</source>
-        <translation type="unfinished"></translation>
+        <translation>Rappresentazione</translation>
     </message>
     <message>
         <source>Angular represenation</source>
-        <translation type="unfinished"></translation>
+        <translation>Rappresentazione angolare</translation>
     </message>
     <message>
         <source>Energy conversion for Mo anode</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversione in energia per anodo Mo</translation>
     </message>
     <message>
         <source>Energy conversion for Cu anode</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversione in energia per anodo Cu</translation>
     </message>
     <message>
         <source>Serial Interface:</source>
-        <translation type="unfinished"></translation>
+        <translation>Interfaccia seriale:</translation>
     </message>
     <message>
         <source>Identification:</source>
-        <translation type="unfinished"></translation>
+        <translation>Identificazione:</translation>
     </message>
     <message>
         <source>Language:</source>
-        <translation type="unfinished"></translation>
+        <translation>Lingua:</translation>
     </message>
     <message>
         <source>Save New Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>Salva nuovi parametri</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Guida</translation>
     </message>
 </context>
 <context>
     <name>main</name>
     <message>
         <source>Software of the Zarn X-ray apparatus.</source>
-        <translation type="unfinished"></translation>
+        <translation>Software dell&apos;apparecchio a raggi X Zarn.</translation>
     </message>
     <message>
         <source>Start the apparatus simulator zarn-sim and connect to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Avvia il simulatore dell&apos;apparecchio zarn-sim e collegati ad esso.</translation>
     </message>
     <message>
         <source>Use this serial device instead of the stored port (this run only).</source>
-        <translation type="unfinished"></translation>
+        <translation>Usa questo dispositivo seriale invece della porta salvata (solo questa esecuzione).</translation>
     </message>
     <message>
         <source>End the program after this many milliseconds (unsaved data go to a recovery file).</source>
-        <translation type="unfinished"></translation>
+        <translation>Termina il programma dopo questi millisecondi (i dati non salvati vanno in un file di recupero).</translation>
     </message>
     <message>
         <source>A measurement file (.ovx) to open.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un file di misura (.ovx) da aprire.</translation>
     </message>
 </context>
 </TS>
