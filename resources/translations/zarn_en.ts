@@ -236,6 +236,17 @@
     </message>
 </context>
 <context>
+    <name>TEvaluation</name>
+    <message>
+        <source>Evaluation not valid.</source>
+        <translation>Evaluation not valid.</translation>
+    </message>
+    <message>
+        <source>Evalution not valid.</source>
+        <translation>Evalution not valid.</translation>
+    </message>
+</context>
+<context>
     <name>THelpViewer</name>
     <message>
         <source>Help</source>

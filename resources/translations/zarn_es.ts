@@ -236,6 +236,17 @@
     </message>
 </context>
 <context>
+    <name>TEvaluation</name>
+    <message>
+        <source>Evaluation not valid.</source>
+        <translation>Evaluación no válida.</translation>
+    </message>
+    <message>
+        <source>Evalution not valid.</source>
+        <translation>Evaluación no válida.</translation>
+    </message>
+</context>
+<context>
     <name>THelpViewer</name>
     <message>
         <source>Help</source>

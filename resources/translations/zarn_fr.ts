@@ -236,6 +236,17 @@
     </message>
 </context>
 <context>
+    <name>TEvaluation</name>
+    <message>
+        <source>Evaluation not valid.</source>
+        <translation>Évaluation impossible.</translation>
+    </message>
+    <message>
+        <source>Evalution not valid.</source>
+        <translation>Évaluation impossible.</translation>
+    </message>
+</context>
+<context>
     <name>THelpViewer</name>
     <message>
         <source>Help</source>

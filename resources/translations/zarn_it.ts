@@ -236,6 +236,17 @@
     </message>
 </context>
 <context>
+    <name>TEvaluation</name>
+    <message>
+        <source>Evaluation not valid.</source>
+        <translation>Valutazione non valida.</translation>
+    </message>
+    <message>
+        <source>Evalution not valid.</source>
+        <translation>Valutazione non valida.</translation>
+    </message>
+</context>
+<context>
     <name>THelpViewer</name>
     <message>
         <source>Help</source>
