@@ -88,6 +88,18 @@
         <source>The file cannot be written.</source>
         <translation>Die Datei kann nicht geschrieben werden.</translation>
     </message>
+    <message>
+        <source>A line is longer than any record of a measurement file.</source>
+        <translation>Eine Zeile ist länger als jeder Eintrag einer Messdatei.</translation>
+    </message>
+    <message>
+        <source>Unreadable crystal line.</source>
+        <translation>Unlesbare Kristallzeile.</translation>
+    </message>
+    <message>
+        <source>This is not a regular file.</source>
+        <translation>Dies ist keine gewöhnliche Datei.</translation>
+    </message>
 </context>
 <context>
     <name>NumberText</name>

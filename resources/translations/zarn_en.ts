@@ -88,6 +88,18 @@
         <source>The file cannot be written.</source>
         <translation>The file cannot be written.</translation>
     </message>
+    <message>
+        <source>A line is longer than any record of a measurement file.</source>
+        <translation>A line is longer than any record of a measurement file.</translation>
+    </message>
+    <message>
+        <source>Unreadable crystal line.</source>
+        <translation>Unreadable crystal line.</translation>
+    </message>
+    <message>
+        <source>This is not a regular file.</source>
+        <translation>This is not a regular file.</translation>
+    </message>
 </context>
 <context>
     <name>NumberText</name>

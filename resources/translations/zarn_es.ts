@@ -88,6 +88,18 @@
         <source>The file cannot be written.</source>
         <translation>No se puede escribir el archivo.</translation>
     </message>
+    <message>
+        <source>A line is longer than any record of a measurement file.</source>
+        <translation>Una línea es más larga que cualquier registro de un archivo de medición.</translation>
+    </message>
+    <message>
+        <source>Unreadable crystal line.</source>
+        <translation>Línea de cristal ilegible.</translation>
+    </message>
+    <message>
+        <source>This is not a regular file.</source>
+        <translation>No es un archivo normal.</translation>
+    </message>
 </context>
 <context>
     <name>NumberText</name>

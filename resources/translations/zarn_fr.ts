@@ -88,6 +88,18 @@
         <source>The file cannot be written.</source>
         <translation>Le fichier ne peut pas être écrit.</translation>
     </message>
+    <message>
+        <source>A line is longer than any record of a measurement file.</source>
+        <translation>Une ligne est plus longue que tout enregistrement d&apos;un fichier de mesure.</translation>
+    </message>
+    <message>
+        <source>Unreadable crystal line.</source>
+        <translation>Ligne de cristal illisible.</translation>
+    </message>
+    <message>
+        <source>This is not a regular file.</source>
+        <translation>Ce n&apos;est pas un fichier ordinaire.</translation>
+    </message>
 </context>
 <context>
     <name>NumberText</name>

@@ -88,6 +88,18 @@
         <source>The file cannot be written.</source>
         <translation>Il file non può essere scritto.</translation>
     </message>
+    <message>
+        <source>A line is longer than any record of a measurement file.</source>
+        <translation>Una riga è più lunga di qualsiasi record di un file di misura.</translation>
+    </message>
+    <message>
+        <source>Unreadable crystal line.</source>
+        <translation>Riga del cristallo illeggibile.</translation>
+    </message>
+    <message>
+        <source>This is not a regular file.</source>
+        <translation>Non è un file normale.</translation>
+    </message>
 </context>
 <context>
     <name>NumberText</name>
