@@ -109,6 +109,21 @@
     </message>
 </context>
 <context>
+    <name>Parser</name>
+    <message>
+        <source>Syntax error in formula</source>
+        <translation>Syntaxfehler in der Formel</translation>
+    </message>
+    <message>
+        <source>Value not valid</source>
+        <translation>Wert ungültig</translation>
+    </message>
+    <message>
+        <source>Parser Error</source>
+        <translation>Parserfehler</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>Registry key not found</source>

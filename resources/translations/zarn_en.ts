@@ -109,6 +109,21 @@
     </message>
 </context>
 <context>
+    <name>Parser</name>
+    <message>
+        <source>Syntax error in formula</source>
+        <translation>Syntax error in formula</translation>
+    </message>
+    <message>
+        <source>Value not valid</source>
+        <translation>Value not valid</translation>
+    </message>
+    <message>
+        <source>Parser Error</source>
+        <translation>Parser Error</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>Registry key not found</source>

@@ -109,6 +109,21 @@
     </message>
 </context>
 <context>
+    <name>Parser</name>
+    <message>
+        <source>Syntax error in formula</source>
+        <translation>Error de sintaxis en la fórmula</translation>
+    </message>
+    <message>
+        <source>Value not valid</source>
+        <translation>Valor no válido</translation>
+    </message>
+    <message>
+        <source>Parser Error</source>
+        <translation>Error del analizador</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>Registry key not found</source>

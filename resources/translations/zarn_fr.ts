@@ -109,6 +109,21 @@
     </message>
 </context>
 <context>
+    <name>Parser</name>
+    <message>
+        <source>Syntax error in formula</source>
+        <translation>Erreur de syntaxe dans la formule</translation>
+    </message>
+    <message>
+        <source>Value not valid</source>
+        <translation>Valeur non valide</translation>
+    </message>
+    <message>
+        <source>Parser Error</source>
+        <translation>Erreur d&apos;analyse</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>Registry key not found</source>

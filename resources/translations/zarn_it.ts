@@ -109,6 +109,21 @@
     </message>
 </context>
 <context>
+    <name>Parser</name>
+    <message>
+        <source>Syntax error in formula</source>
+        <translation>Errore di sintassi nella formula</translation>
+    </message>
+    <message>
+        <source>Value not valid</source>
+        <translation>Valore non valido</translation>
+    </message>
+    <message>
+        <source>Parser Error</source>
+        <translation>Errore dell&apos;analizzatore</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>Registry key not found</source>
