@@ -450,6 +450,97 @@
         <source>All Files (*)</source>
         <translation>Alle Dateien (*)</translation>
     </message>
+    <message>
+        <source>A scan is running. Opening or clearing a measurement now would cut it in two. Wait until the scan has ended, or end it on the apparatus, and try again.</source>
+        <translation>Eine Messfahrt läuft. Eine Messung jetzt zu laden oder zu löschen würde sie zerteilen. Warten Sie, bis die Messfahrt beendet ist, oder beenden Sie sie am Gerät, und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>COM port does not exist or is being used by another program.</source>
+        <translation>Die serielle Schnittstelle existiert nicht oder wird von einem anderen Programm benutzt.</translation>
+    </message>
+    <message>
+        <source>Zarn apparatus not found. Check your Zarn apparatus or select a different interface (press F5 for general settings).</source>
+        <translation>Zarngerät nicht gefunden. Prüfen Sie Ihr Zarngerät oder wählen Sie eine andere Schnittstelle (F5 für die allgemeinen Einstellungen).</translation>
+    </message>
+    <message>
+        <source>The firmware in the Zarn apparatus is older than the software. You should update the Zarn apparatus now.</source>
+        <translation>Die Firmware im Zarngerät ist älter als die Software. Sie sollten das Zarngerät jetzt aktualisieren.</translation>
+    </message>
+    <message>
+        <source>ATTENTION: The firmware in Zarn apparatus is newer than the software. You can download a new sofware version from our website</source>
+        <translation>ACHTUNG: Die Firmware im Zarngerät ist neuer als die Software. Eine neue Softwareversion können Sie von unserer Website laden</translation>
+    </message>
+    <message>
+        <source>Do you want to transmit the firmware to the Zarn apparatus?</source>
+        <translation>Wollen Sie die Firmware in das Zarngerät übertragen?</translation>
+    </message>
+    <message>
+        <source>Hold down the keys  &apos;REPLAY&apos; and &apos;SCAN&apos; on the Zarn apparatus, press &apos;RESET&apos; simultaneously, and then start transmission by clicking &apos;OK&apos;.</source>
+        <translation>Halten Sie am Zarngerät die Tasten  &apos;REPLAY&apos; und &apos;SCAN&apos; gedrückt, drücken Sie gleichzeitig &apos;RESET&apos; und starten Sie dann die Übertragung mit &apos;OK&apos;.</translation>
+    </message>
+    <message>
+        <source>Now, please press the key &apos;RESET&apos; on the Zarn apparatus.</source>
+        <translation>Drücken Sie jetzt bitte die Taste &apos;RESET&apos; am Zarngerät.</translation>
+    </message>
+    <message>
+        <source>Could not transmit firmware. The connected hardware is not compatible.</source>
+        <translation>Die Firmware konnte nicht übertragen werden. Die angeschlossene Hardware ist nicht kompatibel.</translation>
+    </message>
+    <message>
+        <source>Do you want to save your work before clearing?</source>
+        <translation>Wollen Sie Ihre Arbeit vor dem Löschen speichern?</translation>
+    </message>
+    <message>
+        <source>Unable to open file &apos;#&apos;.</source>
+        <translation>Die Datei &apos;#&apos; kann nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Unable to save file &apos;#&apos;.</source>
+        <translation>Die Datei &apos;#&apos; kann nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Do you want to open the new measurement series in addition to the existing one?</source>
+        <translation>Wollen Sie die neue Messreihe zusätzlich zur vorhandenen laden?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete table column &apos;#&apos;?</source>
+        <translation>Wollen Sie die Tabellenspalte &apos;#&apos; wirklich löschen?</translation>
+    </message>
+</context>
+<context>
+    <name>TPortHint</name>
+    <message>
+        <source>Port: %1</source>
+        <translation>Schnittstelle: %1</translation>
+    </message>
+    <message>
+        <source>Port: %1 (%2)</source>
+        <translation>Schnittstelle: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>There is no device %1. Connect the apparatus (a USB serial adapter appears as /dev/ttyUSB0 or /dev/ttyACM0) or choose its port in the settings (F5).</source>
+        <translation>Es gibt kein Gerät %1. Schließen Sie das Gerät an (ein USB-Seriell-Adapter erscheint als /dev/ttyUSB0 oder /dev/ttyACM0) oder wählen Sie seine Schnittstelle in den Einstellungen (F5).</translation>
+    </message>
+    <message>
+        <source>You may not open %1: serial ports may be used only by members of the group &apos;%2&apos;. Join it with  sudo usermod -aG %2 &quot;$USER&quot;  and log out and in again.</source>
+        <translation>Sie dürfen %1 nicht öffnen: serielle Schnittstellen dürfen nur Mitglieder der Gruppe &apos;%2&apos; benutzen. Treten Sie ihr bei mit  sudo usermod -aG %2 &quot;$USER&quot;  und melden Sie sich ab und wieder an.</translation>
+    </message>
+    <message>
+        <source>Another program (a second Zarn, a terminal program) may have %1 open.</source>
+        <translation>Ein anderes Programm (ein zweites Zarn, ein Terminalprogramm) hat %1 vielleicht geöffnet.</translation>
+    </message>
+    <message>
+        <source>To try Zarn without an apparatus, start it with  zarn --simulate</source>
+        <translation>Um Zarn ohne Gerät auszuprobieren, starten Sie es mit  zarn --simulate</translation>
+    </message>
+    <message>
+        <source>Waiting for the Zarn apparatus on %1 ... Close this box to go on without it.</source>
+        <translation>Warte auf das Zarngerät an %1 ... Schließen Sie dieses Fenster, um ohne Gerät fortzufahren.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened. Close this box to go on.</source>
+        <translation>%1 kann nicht geöffnet werden. Schließen Sie dieses Fenster, um fortzufahren.</translation>
+    </message>
 </context>
 <context>
     <name>TSettingsForm</name>

@@ -450,6 +450,97 @@
         <source>All Files (*)</source>
         <translation>All Files (*)</translation>
     </message>
+    <message>
+        <source>A scan is running. Opening or clearing a measurement now would cut it in two. Wait until the scan has ended, or end it on the apparatus, and try again.</source>
+        <translation>A scan is running. Opening or clearing a measurement now would cut it in two. Wait until the scan has ended, or end it on the apparatus, and try again.</translation>
+    </message>
+    <message>
+        <source>COM port does not exist or is being used by another program.</source>
+        <translation>COM port does not exist or is being used by another program.</translation>
+    </message>
+    <message>
+        <source>Zarn apparatus not found. Check your Zarn apparatus or select a different interface (press F5 for general settings).</source>
+        <translation>Zarn apparatus not found. Check your Zarn apparatus or select a different interface (press F5 for general settings).</translation>
+    </message>
+    <message>
+        <source>The firmware in the Zarn apparatus is older than the software. You should update the Zarn apparatus now.</source>
+        <translation>The firmware in the Zarn apparatus is older than the software. You should update the Zarn apparatus now.</translation>
+    </message>
+    <message>
+        <source>ATTENTION: The firmware in Zarn apparatus is newer than the software. You can download a new sofware version from our website</source>
+        <translation>ATTENTION: The firmware in Zarn apparatus is newer than the software. You can download a new sofware version from our website</translation>
+    </message>
+    <message>
+        <source>Do you want to transmit the firmware to the Zarn apparatus?</source>
+        <translation>Do you want to transmit the firmware to the Zarn apparatus?</translation>
+    </message>
+    <message>
+        <source>Hold down the keys  &apos;REPLAY&apos; and &apos;SCAN&apos; on the Zarn apparatus, press &apos;RESET&apos; simultaneously, and then start transmission by clicking &apos;OK&apos;.</source>
+        <translation>Hold down the keys  &apos;REPLAY&apos; and &apos;SCAN&apos; on the Zarn apparatus, press &apos;RESET&apos; simultaneously, and then start transmission by clicking &apos;OK&apos;.</translation>
+    </message>
+    <message>
+        <source>Now, please press the key &apos;RESET&apos; on the Zarn apparatus.</source>
+        <translation>Now, please press the key &apos;RESET&apos; on the Zarn apparatus.</translation>
+    </message>
+    <message>
+        <source>Could not transmit firmware. The connected hardware is not compatible.</source>
+        <translation>Could not transmit firmware. The connected hardware is not compatible.</translation>
+    </message>
+    <message>
+        <source>Do you want to save your work before clearing?</source>
+        <translation>Do you want to save your work before clearing?</translation>
+    </message>
+    <message>
+        <source>Unable to open file &apos;#&apos;.</source>
+        <translation>Unable to open file &apos;#&apos;.</translation>
+    </message>
+    <message>
+        <source>Unable to save file &apos;#&apos;.</source>
+        <translation>Unable to save file &apos;#&apos;.</translation>
+    </message>
+    <message>
+        <source>Do you want to open the new measurement series in addition to the existing one?</source>
+        <translation>Do you want to open the new measurement series in addition to the existing one?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete table column &apos;#&apos;?</source>
+        <translation>Are you sure you want to delete table column &apos;#&apos;?</translation>
+    </message>
+</context>
+<context>
+    <name>TPortHint</name>
+    <message>
+        <source>Port: %1</source>
+        <translation>Port: %1</translation>
+    </message>
+    <message>
+        <source>Port: %1 (%2)</source>
+        <translation>Port: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>There is no device %1. Connect the apparatus (a USB serial adapter appears as /dev/ttyUSB0 or /dev/ttyACM0) or choose its port in the settings (F5).</source>
+        <translation>There is no device %1. Connect the apparatus (a USB serial adapter appears as /dev/ttyUSB0 or /dev/ttyACM0) or choose its port in the settings (F5).</translation>
+    </message>
+    <message>
+        <source>You may not open %1: serial ports may be used only by members of the group &apos;%2&apos;. Join it with  sudo usermod -aG %2 &quot;$USER&quot;  and log out and in again.</source>
+        <translation>You may not open %1: serial ports may be used only by members of the group &apos;%2&apos;. Join it with  sudo usermod -aG %2 &quot;$USER&quot;  and log out and in again.</translation>
+    </message>
+    <message>
+        <source>Another program (a second Zarn, a terminal program) may have %1 open.</source>
+        <translation>Another program (a second Zarn, a terminal program) may have %1 open.</translation>
+    </message>
+    <message>
+        <source>To try Zarn without an apparatus, start it with  zarn --simulate</source>
+        <translation>To try Zarn without an apparatus, start it with  zarn --simulate</translation>
+    </message>
+    <message>
+        <source>Waiting for the Zarn apparatus on %1 ... Close this box to go on without it.</source>
+        <translation>Waiting for the Zarn apparatus on %1 ... Close this box to go on without it.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened. Close this box to go on.</source>
+        <translation>%1 cannot be opened. Close this box to go on.</translation>
+    </message>
 </context>
 <context>
     <name>TSettingsForm</name>

@@ -450,6 +450,97 @@
         <source>All Files (*)</source>
         <translation>Todos los archivos (*)</translation>
     </message>
+    <message>
+        <source>A scan is running. Opening or clearing a measurement now would cut it in two. Wait until the scan has ended, or end it on the apparatus, and try again.</source>
+        <translation>Hay un barrido en curso. Abrir o borrar una medición ahora lo partiría en dos. Espere a que termine el barrido, o deténgalo en el aparato, e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>COM port does not exist or is being used by another program.</source>
+        <translation>El puerto COM no existe o lo está usando otro programa.</translation>
+    </message>
+    <message>
+        <source>Zarn apparatus not found. Check your Zarn apparatus or select a different interface (press F5 for general settings).</source>
+        <translation>No se encontró el aparato Zarn. Compruebe su aparato Zarn o seleccione otra interfaz (pulse F5 para los ajustes generales).</translation>
+    </message>
+    <message>
+        <source>The firmware in the Zarn apparatus is older than the software. You should update the Zarn apparatus now.</source>
+        <translation>El firmware del aparato Zarn es más antiguo que el software. Debería actualizar el aparato Zarn ahora.</translation>
+    </message>
+    <message>
+        <source>ATTENTION: The firmware in Zarn apparatus is newer than the software. You can download a new sofware version from our website</source>
+        <translation>ATENCIÓN: el firmware del aparato Zarn es más reciente que el software. Puede descargar una nueva versión del software de nuestro sitio web</translation>
+    </message>
+    <message>
+        <source>Do you want to transmit the firmware to the Zarn apparatus?</source>
+        <translation>¿Desea transmitir el firmware al aparato Zarn?</translation>
+    </message>
+    <message>
+        <source>Hold down the keys  &apos;REPLAY&apos; and &apos;SCAN&apos; on the Zarn apparatus, press &apos;RESET&apos; simultaneously, and then start transmission by clicking &apos;OK&apos;.</source>
+        <translation>Mantenga pulsadas las teclas  &apos;REPLAY&apos; y &apos;SCAN&apos; del aparato Zarn, pulse &apos;RESET&apos; al mismo tiempo y luego inicie la transmisión haciendo clic en &apos;OK&apos;.</translation>
+    </message>
+    <message>
+        <source>Now, please press the key &apos;RESET&apos; on the Zarn apparatus.</source>
+        <translation>Pulse ahora la tecla &apos;RESET&apos; del aparato Zarn.</translation>
+    </message>
+    <message>
+        <source>Could not transmit firmware. The connected hardware is not compatible.</source>
+        <translation>No se pudo transmitir el firmware. El hardware conectado no es compatible.</translation>
+    </message>
+    <message>
+        <source>Do you want to save your work before clearing?</source>
+        <translation>¿Desea guardar su trabajo antes de borrar?</translation>
+    </message>
+    <message>
+        <source>Unable to open file &apos;#&apos;.</source>
+        <translation>No se puede abrir el archivo &apos;#&apos;.</translation>
+    </message>
+    <message>
+        <source>Unable to save file &apos;#&apos;.</source>
+        <translation>No se puede guardar el archivo &apos;#&apos;.</translation>
+    </message>
+    <message>
+        <source>Do you want to open the new measurement series in addition to the existing one?</source>
+        <translation>¿Desea abrir la nueva serie de mediciones además de la existente?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete table column &apos;#&apos;?</source>
+        <translation>¿Seguro que desea borrar la columna &apos;#&apos; de la tabla?</translation>
+    </message>
+</context>
+<context>
+    <name>TPortHint</name>
+    <message>
+        <source>Port: %1</source>
+        <translation>Puerto: %1</translation>
+    </message>
+    <message>
+        <source>Port: %1 (%2)</source>
+        <translation>Puerto: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>There is no device %1. Connect the apparatus (a USB serial adapter appears as /dev/ttyUSB0 or /dev/ttyACM0) or choose its port in the settings (F5).</source>
+        <translation>No existe el dispositivo %1. Conecte el aparato (un adaptador serie USB aparece como /dev/ttyUSB0 o /dev/ttyACM0) o elija su puerto en los ajustes (F5).</translation>
+    </message>
+    <message>
+        <source>You may not open %1: serial ports may be used only by members of the group &apos;%2&apos;. Join it with  sudo usermod -aG %2 &quot;$USER&quot;  and log out and in again.</source>
+        <translation>No puede abrir %1: solo los miembros del grupo &apos;%2&apos; pueden usar los puertos serie. Únase a él con  sudo usermod -aG %2 &quot;$USER&quot;  y cierre la sesión y vuelva a entrar.</translation>
+    </message>
+    <message>
+        <source>Another program (a second Zarn, a terminal program) may have %1 open.</source>
+        <translation>Puede que otro programa (un segundo Zarn, un programa de terminal) tenga abierto %1.</translation>
+    </message>
+    <message>
+        <source>To try Zarn without an apparatus, start it with  zarn --simulate</source>
+        <translation>Para probar Zarn sin aparato, inícielo con  zarn --simulate</translation>
+    </message>
+    <message>
+        <source>Waiting for the Zarn apparatus on %1 ... Close this box to go on without it.</source>
+        <translation>Esperando el aparato Zarn en %1 ... Cierre este cuadro para continuar sin él.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened. Close this box to go on.</source>
+        <translation>No se puede abrir %1. Cierre este cuadro para continuar.</translation>
+    </message>
 </context>
 <context>
     <name>TSettingsForm</name>

@@ -450,6 +450,97 @@
         <source>All Files (*)</source>
         <translation>Tous les fichiers (*)</translation>
     </message>
+    <message>
+        <source>A scan is running. Opening or clearing a measurement now would cut it in two. Wait until the scan has ended, or end it on the apparatus, and try again.</source>
+        <translation>Un balayage est en cours. Ouvrir ou effacer une mesure maintenant le couperait en deux. Attendez la fin du balayage, ou arrêtez-le sur l&apos;appareil, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>COM port does not exist or is being used by another program.</source>
+        <translation>Le port COM n&apos;existe pas ou est utilisé par un autre programme.</translation>
+    </message>
+    <message>
+        <source>Zarn apparatus not found. Check your Zarn apparatus or select a different interface (press F5 for general settings).</source>
+        <translation>Appareil Zarn introuvable. Vérifiez votre appareil Zarn ou choisissez une autre interface (F5 pour les réglages généraux).</translation>
+    </message>
+    <message>
+        <source>The firmware in the Zarn apparatus is older than the software. You should update the Zarn apparatus now.</source>
+        <translation>Le micrologiciel de l&apos;appareil Zarn est plus ancien que le logiciel. Vous devriez mettre à jour l&apos;appareil Zarn maintenant.</translation>
+    </message>
+    <message>
+        <source>ATTENTION: The firmware in Zarn apparatus is newer than the software. You can download a new sofware version from our website</source>
+        <translation>ATTENTION : le micrologiciel de l&apos;appareil Zarn est plus récent que le logiciel. Vous pouvez télécharger une nouvelle version du logiciel sur notre site web</translation>
+    </message>
+    <message>
+        <source>Do you want to transmit the firmware to the Zarn apparatus?</source>
+        <translation>Voulez-vous transmettre le micrologiciel à l&apos;appareil Zarn ?</translation>
+    </message>
+    <message>
+        <source>Hold down the keys  &apos;REPLAY&apos; and &apos;SCAN&apos; on the Zarn apparatus, press &apos;RESET&apos; simultaneously, and then start transmission by clicking &apos;OK&apos;.</source>
+        <translation>Maintenez enfoncées les touches  &apos;REPLAY&apos; et &apos;SCAN&apos; de l&apos;appareil Zarn, appuyez en même temps sur &apos;RESET&apos;, puis lancez la transmission en cliquant sur &apos;OK&apos;.</translation>
+    </message>
+    <message>
+        <source>Now, please press the key &apos;RESET&apos; on the Zarn apparatus.</source>
+        <translation>Appuyez maintenant sur la touche &apos;RESET&apos; de l&apos;appareil Zarn.</translation>
+    </message>
+    <message>
+        <source>Could not transmit firmware. The connected hardware is not compatible.</source>
+        <translation>Impossible de transmettre le micrologiciel. Le matériel connecté n&apos;est pas compatible.</translation>
+    </message>
+    <message>
+        <source>Do you want to save your work before clearing?</source>
+        <translation>Voulez-vous enregistrer votre travail avant de tout effacer ?</translation>
+    </message>
+    <message>
+        <source>Unable to open file &apos;#&apos;.</source>
+        <translation>Impossible d&apos;ouvrir le fichier &apos;#&apos;.</translation>
+    </message>
+    <message>
+        <source>Unable to save file &apos;#&apos;.</source>
+        <translation>Impossible d&apos;enregistrer le fichier &apos;#&apos;.</translation>
+    </message>
+    <message>
+        <source>Do you want to open the new measurement series in addition to the existing one?</source>
+        <translation>Voulez-vous ouvrir la nouvelle série de mesures en plus de celle qui existe ?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete table column &apos;#&apos;?</source>
+        <translation>Voulez-vous vraiment supprimer la colonne &apos;#&apos; du tableau ?</translation>
+    </message>
+</context>
+<context>
+    <name>TPortHint</name>
+    <message>
+        <source>Port: %1</source>
+        <translation>Port : %1</translation>
+    </message>
+    <message>
+        <source>Port: %1 (%2)</source>
+        <translation>Port : %1 (%2)</translation>
+    </message>
+    <message>
+        <source>There is no device %1. Connect the apparatus (a USB serial adapter appears as /dev/ttyUSB0 or /dev/ttyACM0) or choose its port in the settings (F5).</source>
+        <translation>Le périphérique %1 n&apos;existe pas. Branchez l&apos;appareil (un adaptateur série USB apparaît comme /dev/ttyUSB0 ou /dev/ttyACM0) ou choisissez son port dans les réglages (F5).</translation>
+    </message>
+    <message>
+        <source>You may not open %1: serial ports may be used only by members of the group &apos;%2&apos;. Join it with  sudo usermod -aG %2 &quot;$USER&quot;  and log out and in again.</source>
+        <translation>Vous ne pouvez pas ouvrir %1 : seuls les membres du groupe &apos;%2&apos; peuvent utiliser les ports série. Rejoignez-le avec  sudo usermod -aG %2 &quot;$USER&quot;  puis déconnectez-vous et reconnectez-vous.</translation>
+    </message>
+    <message>
+        <source>Another program (a second Zarn, a terminal program) may have %1 open.</source>
+        <translation>Un autre programme (un second Zarn, un programme de terminal) a peut-être ouvert %1.</translation>
+    </message>
+    <message>
+        <source>To try Zarn without an apparatus, start it with  zarn --simulate</source>
+        <translation>Pour essayer Zarn sans appareil, démarrez-le avec  zarn --simulate</translation>
+    </message>
+    <message>
+        <source>Waiting for the Zarn apparatus on %1 ... Close this box to go on without it.</source>
+        <translation>Attente de l&apos;appareil Zarn sur %1 ... Fermez cette boîte pour continuer sans lui.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened. Close this box to go on.</source>
+        <translation>%1 ne peut pas être ouvert. Fermez cette boîte pour continuer.</translation>
+    </message>
 </context>
 <context>
     <name>TSettingsForm</name>

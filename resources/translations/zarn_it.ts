@@ -450,6 +450,97 @@
         <source>All Files (*)</source>
         <translation>Tutti i file (*)</translation>
     </message>
+    <message>
+        <source>A scan is running. Opening or clearing a measurement now would cut it in two. Wait until the scan has ended, or end it on the apparatus, and try again.</source>
+        <translation>È in corso una scansione. Aprire o cancellare una misura ora la dividerebbe in due. Attendete la fine della scansione, o terminatela sull&apos;apparecchio, e riprovate.</translation>
+    </message>
+    <message>
+        <source>COM port does not exist or is being used by another program.</source>
+        <translation>La porta COM non esiste o è usata da un altro programma.</translation>
+    </message>
+    <message>
+        <source>Zarn apparatus not found. Check your Zarn apparatus or select a different interface (press F5 for general settings).</source>
+        <translation>Apparecchio Zarn non trovato. Controllate l&apos;apparecchio Zarn o scegliete un&apos;altra interfaccia (premete F5 per le impostazioni generali).</translation>
+    </message>
+    <message>
+        <source>The firmware in the Zarn apparatus is older than the software. You should update the Zarn apparatus now.</source>
+        <translation>Il firmware dell&apos;apparecchio Zarn è più vecchio del software. Dovreste aggiornare l&apos;apparecchio Zarn ora.</translation>
+    </message>
+    <message>
+        <source>ATTENTION: The firmware in Zarn apparatus is newer than the software. You can download a new sofware version from our website</source>
+        <translation>ATTENZIONE: il firmware dell&apos;apparecchio Zarn è più recente del software. Potete scaricare una nuova versione del software dal nostro sito web</translation>
+    </message>
+    <message>
+        <source>Do you want to transmit the firmware to the Zarn apparatus?</source>
+        <translation>Volete trasmettere il firmware all&apos;apparecchio Zarn?</translation>
+    </message>
+    <message>
+        <source>Hold down the keys  &apos;REPLAY&apos; and &apos;SCAN&apos; on the Zarn apparatus, press &apos;RESET&apos; simultaneously, and then start transmission by clicking &apos;OK&apos;.</source>
+        <translation>Tenete premuti i tasti  &apos;REPLAY&apos; e &apos;SCAN&apos; dell&apos;apparecchio Zarn, premete contemporaneamente &apos;RESET&apos; e avviate poi la trasmissione facendo clic su &apos;OK&apos;.</translation>
+    </message>
+    <message>
+        <source>Now, please press the key &apos;RESET&apos; on the Zarn apparatus.</source>
+        <translation>Premete ora il tasto &apos;RESET&apos; dell&apos;apparecchio Zarn.</translation>
+    </message>
+    <message>
+        <source>Could not transmit firmware. The connected hardware is not compatible.</source>
+        <translation>Impossibile trasmettere il firmware. L&apos;hardware collegato non è compatibile.</translation>
+    </message>
+    <message>
+        <source>Do you want to save your work before clearing?</source>
+        <translation>Volete salvare il vostro lavoro prima di cancellare?</translation>
+    </message>
+    <message>
+        <source>Unable to open file &apos;#&apos;.</source>
+        <translation>Impossibile aprire il file &apos;#&apos;.</translation>
+    </message>
+    <message>
+        <source>Unable to save file &apos;#&apos;.</source>
+        <translation>Impossibile salvare il file &apos;#&apos;.</translation>
+    </message>
+    <message>
+        <source>Do you want to open the new measurement series in addition to the existing one?</source>
+        <translation>Volete aprire la nuova serie di misure in aggiunta a quella esistente?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete table column &apos;#&apos;?</source>
+        <translation>Volete davvero eliminare la colonna &apos;#&apos; della tabella?</translation>
+    </message>
+</context>
+<context>
+    <name>TPortHint</name>
+    <message>
+        <source>Port: %1</source>
+        <translation>Porta: %1</translation>
+    </message>
+    <message>
+        <source>Port: %1 (%2)</source>
+        <translation>Porta: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>There is no device %1. Connect the apparatus (a USB serial adapter appears as /dev/ttyUSB0 or /dev/ttyACM0) or choose its port in the settings (F5).</source>
+        <translation>Il dispositivo %1 non esiste. Collegate l&apos;apparecchio (un adattatore seriale USB appare come /dev/ttyUSB0 o /dev/ttyACM0) o sceglietene la porta nelle impostazioni (F5).</translation>
+    </message>
+    <message>
+        <source>You may not open %1: serial ports may be used only by members of the group &apos;%2&apos;. Join it with  sudo usermod -aG %2 &quot;$USER&quot;  and log out and in again.</source>
+        <translation>Non potete aprire %1: solo i membri del gruppo &apos;%2&apos; possono usare le porte seriali. Unitevi ad esso con  sudo usermod -aG %2 &quot;$USER&quot;  e uscite e rientrate nella sessione.</translation>
+    </message>
+    <message>
+        <source>Another program (a second Zarn, a terminal program) may have %1 open.</source>
+        <translation>Un altro programma (un secondo Zarn, un programma di terminale) potrebbe avere aperto %1.</translation>
+    </message>
+    <message>
+        <source>To try Zarn without an apparatus, start it with  zarn --simulate</source>
+        <translation>Per provare Zarn senza apparecchio, avviatelo con  zarn --simulate</translation>
+    </message>
+    <message>
+        <source>Waiting for the Zarn apparatus on %1 ... Close this box to go on without it.</source>
+        <translation>In attesa dell&apos;apparecchio Zarn su %1 ... Chiudete questa finestra per continuare senza.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened. Close this box to go on.</source>
+        <translation>Impossibile aprire %1. Chiudete questa finestra per continuare.</translation>
+    </message>
 </context>
 <context>
     <name>TSettingsForm</name>

@@ -31,12 +31,13 @@ namespace {
 // index stored as "Language". Each is named in its own language.
 struct TLanguageEntry
 {
+    int Id;
     int Index;
     const char *Name;  // UTF-8
 };
 
 constexpr TLanguageEntry Languages[] = {
-    {1, "Deutsch"}, {2, "English"}, {3, "Français"}, {6, "Español"}, {4, "Italiano"},
+    {10, 1, "Deutsch"}, {20037, 2, "English"}, {21062, 3, "Français"}, {20563, 6, "Español"}, {21577, 4, "Italiano"},
 };
 
 constexpr int EnergyModeCount = 3;
@@ -412,6 +413,24 @@ void TSettingsForm::SerialComboBoxChange(const QString &port)
     }
     if (OnCheckApparatus)
         OnCheckApparatus();
+}
+
+int TSettingsForm::LanguageIdOfIndex(int index)
+{
+    for (const TLanguageEntry &language : Languages) {
+        if (language.Index == index)
+            return language.Id;
+    }
+    return Languages[0].Id;
+}
+
+int TSettingsForm::LanguageIndexOfId(int id)
+{
+    for (const TLanguageEntry &language : Languages) {
+        if (language.Id == id)
+            return language.Index;
+    }
+    return Languages[0].Index;
 }
 
 int TSettingsForm::LanguageIndex() const

@@ -37,8 +37,11 @@ public:
     static constexpr int GeneralHelpContext = 30;
     // The port the program uses when the settings store names none.
     static constexpr const char *DefaultCommPort = "COM2";
-    // The language of the texts written into the program: English.
-    static constexpr int SourceLanguageIndex = 2;
+    // The stored language index and the language identifier it stands for:
+    // 1 German (10), 2 English, 3 French, 4 Italian, 6 Spanish; anything
+    // else is German.
+    static int LanguageIdOfIndex(int index);
+    static int LanguageIndexOfId(int id);
 
     // Reads "COM" from the settings store, sets `serial`'s port and opens it
     // (a port that cannot be opened stays closed). `measurement` holds the

@@ -1,5 +1,6 @@
 #include "StringRessource.h"
 
+#include "Intl.h"
 #include "ZarnWebsite.h"
 
 #include <QFile>
@@ -39,22 +40,21 @@ QString DownloadReference()
 
 QStringList MainFormMessages()
 {
-    const char *context = "TMainForm";
     return {
-        QCoreApplication::translate(context, "COM port does not exist or is being used by another program."),
-        QCoreApplication::translate(context, "Zarn apparatus not found. Check your Zarn apparatus or select a different interface (press F5 for general settings)."),
-        QCoreApplication::translate(context, "The firmware in the Zarn apparatus is older than the software. You should update the Zarn apparatus now."),
-        QCoreApplication::translate(context, "ATTENTION: The firmware in Zarn apparatus is newer than the software. You can download a new sofware version from our website")
+        QCoreApplication::translate("TMainForm", "COM port does not exist or is being used by another program."),
+        QCoreApplication::translate("TMainForm", "Zarn apparatus not found. Check your Zarn apparatus or select a different interface (press F5 for general settings)."),
+        QCoreApplication::translate("TMainForm", "The firmware in the Zarn apparatus is older than the software. You should update the Zarn apparatus now."),
+        QCoreApplication::translate("TMainForm", "ATTENTION: The firmware in Zarn apparatus is newer than the software. You can download a new sofware version from our website")
             + QStringLiteral(" (") + DownloadReference() + QStringLiteral(")."),
-        QCoreApplication::translate(context, "Do you want to transmit the firmware to the Zarn apparatus?"),
-        QCoreApplication::translate(context, "Hold down the keys  'REPLAY' and 'SCAN' on the Zarn apparatus, press 'RESET' simultaneously, and then start transmission by clicking 'OK'."),
-        QCoreApplication::translate(context, "Now, please press the key 'RESET' on the Zarn apparatus."),
-        QCoreApplication::translate(context, "Could not transmit firmware. The connected hardware is not compatible."),
-        QCoreApplication::translate(context, "Do you want to save your work before clearing?"),
-        QCoreApplication::translate(context, "Unable to open file '#'."),
-        QCoreApplication::translate(context, "Unable to save file '#'."),
-        QCoreApplication::translate(context, "Do you want to open the new measurement series in addition to the existing one?"),
-        QCoreApplication::translate(context, "Are you sure you want to delete table column '#'?"),
+        QCoreApplication::translate("TMainForm", "Do you want to transmit the firmware to the Zarn apparatus?"),
+        QCoreApplication::translate("TMainForm", "Hold down the keys  'REPLAY' and 'SCAN' on the Zarn apparatus, press 'RESET' simultaneously, and then start transmission by clicking 'OK'."),
+        QCoreApplication::translate("TMainForm", "Now, please press the key 'RESET' on the Zarn apparatus."),
+        QCoreApplication::translate("TMainForm", "Could not transmit firmware. The connected hardware is not compatible."),
+        QCoreApplication::translate("TMainForm", "Do you want to save your work before clearing?"),
+        QCoreApplication::translate("TMainForm", "Unable to open file '#'."),
+        QCoreApplication::translate("TMainForm", "Unable to save file '#'."),
+        QCoreApplication::translate("TMainForm", "Do you want to open the new measurement series in addition to the existing one?"),
+        QCoreApplication::translate("TMainForm", "Are you sure you want to delete table column '#'?"),
     };
 }
 
@@ -102,6 +102,21 @@ int QMessageBoxHandler(const TMessageBoxRequest &request)
     const QList<QMessageBox::StandardButton> buttons = ButtonsOf(request.Flags);
     for (QMessageBox::StandardButton button : buttons)
         box.addButton(button);
+    // The buttons speak the language of the windows, not the system's.
+    const TIntlMessageTexts &texts = CurrentMessageTexts();
+    const struct
+    {
+        QMessageBox::StandardButton Button;
+        const QString &Text;
+    } labels[] = {
+        {QMessageBox::Ok, texts.OK},         {QMessageBox::Cancel, texts.Cancel}, {QMessageBox::Abort, texts.Abort},
+        {QMessageBox::Retry, texts.Retry},   {QMessageBox::Ignore, texts.Ignore}, {QMessageBox::Yes, texts.Yes},
+        {QMessageBox::No, texts.No},
+    };
+    for (const auto &label : labels) {
+        if (QAbstractButton *button = box.button(label.Button); button && !label.Text.isEmpty())
+            button->setText(label.Text);
+    }
     const int defaultIndex = (request.Flags >> 8) & 0x03;
     box.setDefaultButton(buttons.at(defaultIndex < buttons.size() ? defaultIndex : 0));
     // A box without Cancel closes with its last button (No, or the only OK),

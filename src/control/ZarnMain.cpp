@@ -4,6 +4,7 @@
 #include "DiagramCommands.h"
 #include "Evaluations.h"
 #include "HelpViewer.h"
+#include "Intl.h"
 #include "LargeDisplay.h"
 #include "MainStatusBar.h"
 #include "Properties.h"
@@ -68,6 +69,9 @@ private:
 TMainForm::TMainForm(const QString &portOverride, QWidget *parent)
     : QMainWindow(parent), FSerial(std::make_unique<TZarnSerial>())
 {
+    // The languages are known before any window asks for its texts.
+    if (TIntlLanguagesList::Instance().Count() == 0)
+        TIntlLanguagesList::Instance().SetLanguages(ZarnLanguages());
     FormCreate();
     CreateForms(portOverride);
     // Setting the window up is no work of the user's.
@@ -157,13 +161,15 @@ void TMainForm::CreateForms(const QString &portOverride)
     FSettingsForm->OnCheckApparatus = [this] { CheckApparatus(); };
     FSettingsForm->OnShowMessage = [this](int n, int flags) { return ShowMessageText(n, QString(), flags); };
     FSettingsForm->GetDisplayFlags = [this] { return GetDisplayFlags(); };
-    FSettingsForm->OnSetLanguage = [this](int) {
+    FSettingsForm->OnSetLanguage = [this](int index) {
+        // Installing the language's translations sends every window a
+        // LanguageChange, on which each retranslates itself in place.
+        TIntlLanguagesList &languages = TIntlLanguagesList::Instance();
+        languages.SelectId(TSettingsForm::LanguageIdOfIndex(index));
         RetranslateUi();
         FTabular->viewport()->update();
         FDiagram->Invalidate();
-        // No translation is installed, so every window shows the texts
-        // built into the program, which are English, whatever was asked for.
-        return TSettingsForm::SourceLanguageIndex;
+        return TSettingsForm::LanguageIndexOfId(languages.CurrentId());
     };
     FSettingsForm->OnApplyCrystal = [this] {
         // The x axis of 'Bragg' may now be another quantity: a zoom kept for
