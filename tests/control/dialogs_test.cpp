@@ -72,8 +72,8 @@ TEST(HelpViewer, FoldersAndFallbackToEnglish)
 {
     const struct { int Language; const char *Folder; const char *Page; } cases[] = {
         {1, "HILFE", ":/help/HILFE/zarn.html"}, {2, "HELP", ":/help/HELP/zarn.html"},
-        {3, "AIDE", ":/help/HELP/zarn.html"},   {4, "AIUTO", ":/help/HELP/zarn.html"},
-        {6, "AYUDA", ":/help/HELP/zarn.html"},  {5, "HELP", ":/help/HELP/zarn.html"},
+        {3, "AIDE", ":/help/AIDE/zarn.html"},   {4, "AIUTO", ":/help/AIUTO/zarn.html"},
+        {6, "AYUDA", ":/help/AYUDA/zarn.html"},  {5, "HELP", ":/help/HELP/zarn.html"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(HelpFolder(c.Language), QLatin1String(c.Folder)) << c.Language;
@@ -82,12 +82,12 @@ TEST(HelpViewer, FoldersAndFallbackToEnglish)
     EXPECT_EQ(HelpPageUrl(1, 30), QUrl(QStringLiteral("qrc:/help/HILFE/zarn.html#30")));
 }
 
-// Every context the program opens has its anchor in every written language.
+// Every context the program opens has its anchor in every language.
 TEST(HelpViewer, EveryContextHasItsAnchor)
 {
     const int contexts[] = {10,  15,  30,  100, 101, 102, 111, 112, 113, 114, 115, 116, 117, 118,
                             119, 120, 121, 122, 123, 124, 131, 132, 133, 134, 140, 150, 151, 160};
-    for (int language : {1, 2}) {
+    for (int language : {1, 2, 3, 4, 6}) {
         THelpViewer viewer;
         SetHelpLanguage(language);
         viewer.ShowContext(10);

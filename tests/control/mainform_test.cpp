@@ -105,6 +105,8 @@ protected:
     {
         SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
         WriteStringSetting(QStringLiteral("COM"), TSettingsForm::PortSettingValue(port));
+        if (!Language.isEmpty())
+            WriteStringSetting(QStringLiteral("Language"), Language);
         Window = std::make_unique<TMainForm>();
         Window->AboutTimer().setInterval(20);
     }
@@ -134,6 +136,9 @@ protected:
     }
 
     TemporarySettings Settings;
+    // The stored language of the windows: English, whose texts these tests
+    // read; empty leaves the store alone.
+    QString Language = QStringLiteral("2");
     TScopedMessageBoxAnswer Answers{idOk};
     TDemoApparatus Apparatus;
     std::unique_ptr<TMainForm> Window;
@@ -219,24 +224,39 @@ TEST_F(MainFormTest, ClosedPortKeepsTheSplashBoxThenSaysSoAndOpensTheGeneralPage
     EXPECT_TRUE(text.contains(QLatin1String("zarn --simulate"))) << text.toStdString();
 }
 
-TEST_F(MainFormTest, SettingsShowTheLanguageTheWindowsSpeak)
+TEST_F(MainFormTest, StartsInGermanAndComesBackInTheSavedLanguage)
 {
-    // Nothing stored: the program starts in German where German texts exist;
-    // here the windows speak English, and so does the settings dialog.
+    // Nothing stored: the program starts in German, and the settings dialog
+    // names the language the windows speak.
+    Language.clear();
     StartWith(QStringLiteral("2.0"), {});
     ShowAndWaitReady();
     auto *languages = Window->SettingsForm()->findChild<QComboBox *>(QStringLiteral("IntlLanguagesComboBox1"));
     ASSERT_TRUE(languages);
-    EXPECT_EQ(Window->windowTitle(), QStringLiteral("Zarn Apparatus"));
-    EXPECT_EQ(languages->currentText().toStdString(), "English");
-    // Asked for another language, they go on speaking English.
-    for (int index : {1, 3, 4, 6}) {
-        Window->SettingsForm()->SetLanguage(index);
-        EXPECT_EQ(Window->SettingsForm()->LanguageIndex(), TSettingsForm::SourceLanguageIndex) << index;
-        EXPECT_EQ(languages->currentText().toStdString(), "English") << index;
+    EXPECT_EQ(Window->windowTitle(), QString::fromUtf8("Zarngerät"));
+    EXPECT_EQ(languages->currentText().toStdString(), "Deutsch");
+    const struct
+    {
+        int Index;
+        const char *Name, *Title;
+    } cases[] = {{2, "English", "Zarn Apparatus"}, {3, "Français", "Appareil Zarn"}, {6, "Español", "Aparato Zarn"},
+                 {4, "Italiano", "Apparecchio Zarn"}};
+    for (const auto &c : cases) {
+        Window->SettingsForm()->SetLanguage(c.Index);
+        EXPECT_EQ(Window->SettingsForm()->LanguageIndex(), c.Index);
+        EXPECT_EQ(languages->currentText(), QString::fromUtf8(c.Name));
+        EXPECT_EQ(Window->windowTitle(), QString::fromUtf8(c.Title));
+        EXPECT_EQ(HelpLanguage(), c.Index) << "the help speaks the window's language";
     }
     Window->SettingsForm()->SaveDefaultButtonClick();
-    EXPECT_EQ(ReadStringSetting(QStringLiteral("Language")), QStringLiteral("2"));
+    EXPECT_EQ(ReadStringSetting(QStringLiteral("Language")), QStringLiteral("4"));
+
+    // The next start comes back in Italian.
+    Window.reset();
+    CreateWindow(Apparatus.PortPath());
+    ShowAndWaitReady();
+    EXPECT_EQ(Window->SettingsForm()->LanguageIndex(), 4);
+    EXPECT_EQ(Window->windowTitle(), QString::fromUtf8("Apparecchio Zarn"));
 }
 
 // --- The measurement run ---
@@ -546,7 +566,10 @@ protected:
     {
         SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
         WriteStringSetting(QStringLiteral("COM"), Dir.filePath(QStringLiteral("no-such-port")));
+        // These tests read the windows' English texts, also once shown.
+        WriteStringSetting(QStringLiteral("Language"), QStringLiteral("2"));
         Window = std::make_unique<TMainForm>();
+        Window->SettingsForm()->SetLanguage(2);
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

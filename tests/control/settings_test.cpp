@@ -225,7 +225,8 @@ TEST_F(SettingsFormTest, LanguageIndexAndItsHook)
 
 TEST_F(SettingsFormTest, TheListShowsTheLanguageInUseNotTheOneAskedFor)
 {
-    // Only English texts are there: whatever is asked for, English is in use.
+    // A window that cannot switch answers with the language it goes on
+    // speaking (English here): the list names that one.
     QList<int> asked;
     Form.OnSetLanguage = [&](int index) {
         asked << index;

@@ -1,0 +1,236 @@
+// The program's languages at run time: every live window retranslates in
+// place, numbers follow the language's decimal separator, message boxes
+// speak it.
+#include "Intl.h"
+#include "Settings.h"
+#include "SettingsStore.h"
+#include "StringRessource.h"
+#include "TemporarySettings.h"
+#include "ZarnMain.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// Source text -> translation of one language's translation file.
+QHash<QString, QString> TranslationTable(const QString &language)
+{
+    QFile file(QStringLiteral(ZARN_SOURCE_DIR "/resources/translations/zarn_%1.ts").arg(language));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << language.toStdString();
+    QHash<QString, QString> table;
+    QXmlStreamReader xml(&file);
+    QString source;
+    while (!xml.atEnd()) {
+        if (!xml.readNextStartElement())
+            continue;
+        if (xml.name() == QLatin1StringView("source"))
+            source = xml.readElementText();
+        else if (xml.name() == QLatin1StringView("translation"))
+            table.insert(source, xml.readElementText());
+    }
+    return table;
+}
+
+// Every text a user sees on the windows as they are now: titles, labels,
+// buttons, group titles, tabs, menu items and hints.
+QStringList VisibleTexts()
+{
+    QStringList texts;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (widget->isWindow())
+            texts << widget->windowTitle();
+        texts << widget->toolTip();
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            texts << label->text();
+        if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            texts << button->text();
+        if (auto *group = qobject_cast<QGroupBox *>(widget))
+            texts << group->title();
+        if (auto *menu = qobject_cast<QMenu *>(widget))
+            texts << menu->title();
+        if (auto *tabs = qobject_cast<QTabBar *>(widget))
+            for (int i = 0; i < tabs->count(); ++i)
+                texts << tabs->tabText(i);
+        for (QAction *action : widget->actions())
+            texts << action->text() << action->toolTip();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+struct TLanguageCase
+{
+    int Index;
+    const char *File;
+    const char *Title; // the main window's caption in that language
+};
+
+const TLanguageCase German{1, "de", "Zarngerät"};
+const TLanguageCase English{2, "en", "Zarn Apparatus"};
+const TLanguageCase French{3, "fr", "Appareil Zarn"};
+const TLanguageCase Italian{4, "it", "Apparecchio Zarn"};
+const TLanguageCase Spanish{6, "es", "Aparato Zarn"};
+
+class LanguagesTest : public ::testing::Test
+{
+protected:
+    LanguagesTest()
+    {
+        SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
+        WriteStringSetting(QStringLiteral("COM"), Dir.filePath(QStringLiteral("no-such-port")));
+        for (const TLanguageCase *language : {&German, &English, &French, &Italian, &Spanish}) {
+            const QHash<QString, QString> table = TranslationTable(QString::fromLatin1(language->File));
+            Known.unite(QSet<QString>(table.keyBegin(), table.keyEnd()));
+            for (const QString &text : table)
+                Known.insert(text);
+            Tables[language->Index] = table;
+        }
+    }
+
+    // The window as start-up leaves it, in German; it is not shown, so
+    // no search for the apparatus runs (the start-up itself is tested with
+    // the simulated apparatus in the main window's tests).
+    void StartWindow()
+    {
+        Window = std::make_unique<TMainForm>();
+        Switch(German);
+    }
+
+    // The texts of another language (or of the code) that the windows still
+    // show while they should speak `language`.
+    QStringList StaleTexts(const TLanguageCase &language)
+    {
+        const QHash<QString, QString> &table = Tables[language.Index];
+        const QSet<QString> allowed(table.cbegin(), table.cend());
+        QStringList stale;
+        for (const QString &text : VisibleTexts())
+            if (Known.contains(text) && !allowed.contains(text))
+                stale << text;
+        stale.removeDuplicates();
+        return stale;
+    }
+
+    void Switch(const TLanguageCase &language)
+    {
+        Window->SettingsForm()->SetLanguage(language.Index);
+        QApplication::processEvents();
+    }
+
+    TemporarySettings Settings;
+    QTemporaryDir Dir;
+    TScopedMessageBoxAnswer Answers{idOk};
+    QSet<QString> Known;
+    std::map<int, QHash<QString, QString>> Tables;
+    std::unique_ptr<TMainForm> Window;
+};
+
+} // namespace
+
+TEST_F(LanguagesTest, SwitchingRetranslatesEveryWindowInPlaceAndBack)
+{
+    StartWindow();
+    QList<QWidget *> windows;
+    QList<QRect> places;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        windows << widget;
+        places << widget->geometry();
+    }
+    EXPECT_EQ(StaleTexts(German), QStringList()) << "in de";
+    for (const TLanguageCase *language : {&English, &French, &Spanish, &Italian, &German}) {
+        Switch(*language);
+        EXPECT_EQ(Window->SettingsForm()->LanguageIndex(), language->Index);
+        EXPECT_EQ(Window->windowTitle(), QString::fromUtf8(language->Title)) << language->File;
+        EXPECT_EQ(StaleTexts(*language), QStringList()) << "in " << language->File;
+    }
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        EXPECT_EQ(windows.at(i)->geometry(), places.at(i)) << windows.at(i)->objectName().toStdString();
+}
+
+TEST_F(LanguagesTest, NumbersFollowTheLanguagesDecimalSeparator)
+{
+    StartWindow();
+    auto *spacing = Window->SettingsForm()->findChild<QLineEdit *>(QStringLiteral("dEdit"));
+    ASSERT_TRUE(spacing);
+    const struct
+    {
+        const TLanguageCase *Language;
+        const char *Spacing;
+    } cases[] = {{&German, "564,02"}, {&English, "564.02"}, {&French, "564,02"}, {&German, "564,02"}};
+    for (const auto &c : cases) {
+        Switch(*c.Language);
+        Window->SettingsForm()->SetSpacing(564.02);
+        EXPECT_EQ(spacing->text(), QString::fromLatin1(c.Spacing)) << c.Language->File;
+    }
+}
+
+TEST_F(LanguagesTest, SelectingTheLanguageInUseAgainChangesNoText)
+{
+    StartWindow();
+    Switch(French);
+    int changes = 0;
+    struct TCounter : QObject
+    {
+        int *Count;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::LanguageChange)
+                ++*Count;
+            return false;
+        }
+    } counter;
+    counter.Count = &changes;
+    qApp->installEventFilter(&counter);
+    Switch(French);
+    qApp->removeEventFilter(&counter);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(StaleTexts(French), QStringList());
+}
+
+TEST_F(LanguagesTest, MessageBoxesSpeakTheLanguage)
+{
+    StartWindow();
+    const struct
+    {
+        const TLanguageCase *Language;
+        const char *Yes, *No;
+    } cases[] = {{&German, "&Ja", "&Nein"}, {&Spanish, "&Sí", "&No"}, {&English, "&Yes", "&No"}};
+    for (const auto &c : cases) {
+        Switch(*c.Language);
+        QStringList buttons;
+        // The real box, without the test's automatic answer: read its
+        // buttons as it opens, then close it.
+        const TMessageBoxHandler former = SetMessageBoxHandler(nullptr);
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            box->button(QMessageBox::No)->click();
+        });
+        EXPECT_EQ(MessageBox(Window.get(), QStringLiteral("?"), mbYesNo), idNo);
+        SetMessageBoxHandler(former);
+        EXPECT_TRUE(buttons.contains(QString::fromUtf8(c.Yes))) << buttons.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(buttons.contains(QString::fromUtf8(c.No))) << buttons.join(QLatin1Char(' ')).toStdString();
+    }
+}
