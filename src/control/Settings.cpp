@@ -81,6 +81,8 @@ TSettingsForm::~TSettingsForm() = default;
 void TSettingsForm::BuildControls()
 {
     CalPageControl = new QTabWidget(this);
+    // Every page tab shows its whole name in every language.
+    CalPageControl->setUsesScrollButtons(false);
     CalPageControl->setObjectName(QStringLiteral("CalPageControl"));
 
     // Crystal page.
