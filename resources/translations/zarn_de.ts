@@ -144,6 +144,10 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Apparatus firmware %1: %2</source>
+        <translation>Gerätefirmware %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>TBraggProperties</name>
@@ -271,6 +275,13 @@
     <message>
         <source>Evalution not valid.</source>
         <translation>Auswertung nicht möglich.</translation>
+    </message>
+</context>
+<context>
+    <name>TFirmwareImage</name>
+    <message>
+        <source>, a test pattern that holds no firmware</source>
+        <translation>, ein Testmuster ohne Firmware</translation>
     </message>
 </context>
 <context>
@@ -619,6 +630,10 @@
     <message>
         <source>Help</source>
         <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Update Zarn apparatus</source>
+        <translation>Zarngerät aktualisieren</translation>
     </message>
 </context>
 <context>

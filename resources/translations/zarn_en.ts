@@ -144,6 +144,10 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Apparatus firmware %1: %2</source>
+        <translation>Apparatus firmware %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>TBraggProperties</name>
@@ -271,6 +275,13 @@
     <message>
         <source>Evalution not valid.</source>
         <translation>Evalution not valid.</translation>
+    </message>
+</context>
+<context>
+    <name>TFirmwareImage</name>
+    <message>
+        <source>, a test pattern that holds no firmware</source>
+        <translation>, a test pattern that holds no firmware</translation>
     </message>
 </context>
 <context>
@@ -619,6 +630,10 @@
     <message>
         <source>Help</source>
         <translation>Help</translation>
+    </message>
+    <message>
+        <source>Update Zarn apparatus</source>
+        <translation>Update Zarn apparatus</translation>
     </message>
 </context>
 <context>

@@ -144,6 +144,10 @@
         <source>OK</source>
         <translation>Aceptar</translation>
     </message>
+    <message>
+        <source>Apparatus firmware %1: %2</source>
+        <translation>Firmware del aparato %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>TBraggProperties</name>
@@ -271,6 +275,13 @@
     <message>
         <source>Evalution not valid.</source>
         <translation>Evaluación no válida.</translation>
+    </message>
+</context>
+<context>
+    <name>TFirmwareImage</name>
+    <message>
+        <source>, a test pattern that holds no firmware</source>
+        <translation>, un patrón de prueba sin firmware</translation>
     </message>
 </context>
 <context>
@@ -619,6 +630,10 @@
     <message>
         <source>Help</source>
         <translation>Ayuda</translation>
+    </message>
+    <message>
+        <source>Update Zarn apparatus</source>
+        <translation>Actualizar el aparato Zarn</translation>
     </message>
 </context>
 <context>

@@ -144,6 +144,10 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Apparatus firmware %1: %2</source>
+        <translation>Micrologiciel de l&apos;appareil %1 : %2</translation>
+    </message>
 </context>
 <context>
     <name>TBraggProperties</name>
@@ -271,6 +275,13 @@
     <message>
         <source>Evalution not valid.</source>
         <translation>Évaluation impossible.</translation>
+    </message>
+</context>
+<context>
+    <name>TFirmwareImage</name>
+    <message>
+        <source>, a test pattern that holds no firmware</source>
+        <translation>, un motif de test sans micrologiciel</translation>
     </message>
 </context>
 <context>
@@ -619,6 +630,10 @@
     <message>
         <source>Help</source>
         <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Update Zarn apparatus</source>
+        <translation>Mettre à jour l&apos;appareil Zarn</translation>
     </message>
 </context>
 <context>

@@ -144,6 +144,10 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Apparatus firmware %1: %2</source>
+        <translation>Firmware dell&apos;apparecchio %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>TBraggProperties</name>
@@ -271,6 +275,13 @@
     <message>
         <source>Evalution not valid.</source>
         <translation>Valutazione non valida.</translation>
+    </message>
+</context>
+<context>
+    <name>TFirmwareImage</name>
+    <message>
+        <source>, a test pattern that holds no firmware</source>
+        <translation>, uno schema di prova senza firmware</translation>
     </message>
 </context>
 <context>
@@ -619,6 +630,10 @@
     <message>
         <source>Help</source>
         <translation>Guida</translation>
+    </message>
+    <message>
+        <source>Update Zarn apparatus</source>
+        <translation>Aggiorna l&apos;apparecchio Zarn</translation>
     </message>
 </context>
 <context>
