@@ -60,6 +60,8 @@ protected:
         ASSERT_FALSE(Simulator->Port.isEmpty());
         SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
         WriteStringSetting(QStringLiteral("COM"), TSettingsForm::PortSettingValue(Simulator->Port));
+        // The tests read the dialog's English texts.
+        WriteStringSetting(QStringLiteral("Language"), QStringLiteral("2"));
         Window = std::make_unique<TMainForm>();
         Window->AboutTimer().setInterval(20);
         bool ran = false;
