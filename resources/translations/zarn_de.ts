@@ -517,6 +517,110 @@
         <source>Are you sure you want to delete table column &apos;#&apos;?</source>
         <translation>Wollen Sie die Tabellenspalte &apos;#&apos; wirklich löschen?</translation>
     </message>
+    <message>
+        <source>Delete Column</source>
+        <translation>Spalte löschen</translation>
+    </message>
+    <message>
+        <source>Alt+Z</source>
+        <translation>Alt+Z</translation>
+    </message>
+    <message>
+        <source>Alt+O</source>
+        <translation>Alt+O</translation>
+    </message>
+    <message>
+        <source>Set Mar&amp;ker</source>
+        <translation>Mar&amp;kierung setzen</translation>
+    </message>
+    <message>
+        <source>&amp;Text</source>
+        <translation>&amp;Text</translation>
+    </message>
+    <message>
+        <source>Alt+T</source>
+        <translation>Alt+T</translation>
+    </message>
+    <message>
+        <source>&amp;Vertical Line</source>
+        <translation>&amp;Vertikale Linie</translation>
+    </message>
+    <message>
+        <source>Alt+V</source>
+        <translation>Alt+V</translation>
+    </message>
+    <message>
+        <source>&amp;Horizontal Line</source>
+        <translation>&amp;Horizontale Linie</translation>
+    </message>
+    <message>
+        <source>Alt+H</source>
+        <translation>Alt+H</translation>
+    </message>
+    <message>
+        <source>Measure &amp;Difference</source>
+        <translation>&amp;Differenz messen</translation>
+    </message>
+    <message>
+        <source>Alt+D</source>
+        <translation>Alt+D</translation>
+    </message>
+    <message>
+        <source>Calculate &amp;Peak Center</source>
+        <translation>&amp;Peakschwerpunkt berechnen</translation>
+    </message>
+    <message>
+        <source>Draw &amp;K-edge</source>
+        <translation>&amp;K-Kante einzeichnen</translation>
+    </message>
+    <message>
+        <source>Calculate &amp;Best-fit Straight Line</source>
+        <translation>&amp;Ausgleichsgerade berechnen</translation>
+    </message>
+    <message>
+        <source>Calculate Straight Line through &amp;Origin</source>
+        <translation>Ursprungs&amp;gerade berechnen</translation>
+    </message>
+    <message>
+        <source>Calculate &amp;Integral</source>
+        <translation>&amp;Integral berechnen</translation>
+    </message>
+    <message>
+        <source>Delete &amp;Last Evaluation</source>
+        <translation>&amp;Letzte Auswertung löschen</translation>
+    </message>
+    <message>
+        <source>Delete &amp;All Evaluations</source>
+        <translation>&amp;Alle Auswertungen löschen</translation>
+    </message>
+    <message>
+        <source>Export Diagram as Picture...</source>
+        <translation>Diagramm als Bild exportieren...</translation>
+    </message>
+    <message>
+        <source>Export Table as CSV...</source>
+        <translation>Tabelle als CSV exportieren...</translation>
+    </message>
+    <message>
+        <source>Export Diagram</source>
+        <translation>Diagramm exportieren</translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png);;SVG picture (*.svg);;PDF document (*.pdf)</source>
+        <translation>PNG-Bild (*.png);;SVG-Bild (*.svg);;PDF-Dokument (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Export Table</source>
+        <translation>Tabelle exportieren</translation>
+    </message>
+    <message>
+        <source>CSV table (*.csv)</source>
+        <translation>CSV-Tabelle (*.csv)</translation>
+    </message>
+    <message>
+        <source>Print Diagram</source>
+        <translation>Diagramm drucken</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>

@@ -517,6 +517,110 @@
         <source>Are you sure you want to delete table column &apos;#&apos;?</source>
         <translation>Are you sure you want to delete table column &apos;#&apos;?</translation>
     </message>
+    <message>
+        <source>Delete Column</source>
+        <translation>Delete Column</translation>
+    </message>
+    <message>
+        <source>Alt+Z</source>
+        <translation>Alt+Z</translation>
+    </message>
+    <message>
+        <source>Alt+O</source>
+        <translation>Alt+O</translation>
+    </message>
+    <message>
+        <source>Set Mar&amp;ker</source>
+        <translation>Set Mar&amp;ker</translation>
+    </message>
+    <message>
+        <source>&amp;Text</source>
+        <translation>&amp;Text</translation>
+    </message>
+    <message>
+        <source>Alt+T</source>
+        <translation>Alt+T</translation>
+    </message>
+    <message>
+        <source>&amp;Vertical Line</source>
+        <translation>&amp;Vertical Line</translation>
+    </message>
+    <message>
+        <source>Alt+V</source>
+        <translation>Alt+V</translation>
+    </message>
+    <message>
+        <source>&amp;Horizontal Line</source>
+        <translation>&amp;Horizontal Line</translation>
+    </message>
+    <message>
+        <source>Alt+H</source>
+        <translation>Alt+H</translation>
+    </message>
+    <message>
+        <source>Measure &amp;Difference</source>
+        <translation>Measure &amp;Difference</translation>
+    </message>
+    <message>
+        <source>Alt+D</source>
+        <translation>Alt+D</translation>
+    </message>
+    <message>
+        <source>Calculate &amp;Peak Center</source>
+        <translation>Calculate &amp;Peak Center</translation>
+    </message>
+    <message>
+        <source>Draw &amp;K-edge</source>
+        <translation>Draw &amp;K-edge</translation>
+    </message>
+    <message>
+        <source>Calculate &amp;Best-fit Straight Line</source>
+        <translation>Calculate &amp;Best-fit Straight Line</translation>
+    </message>
+    <message>
+        <source>Calculate Straight Line through &amp;Origin</source>
+        <translation>Calculate Straight Line through &amp;Origin</translation>
+    </message>
+    <message>
+        <source>Calculate &amp;Integral</source>
+        <translation>Calculate &amp;Integral</translation>
+    </message>
+    <message>
+        <source>Delete &amp;Last Evaluation</source>
+        <translation>Delete &amp;Last Evaluation</translation>
+    </message>
+    <message>
+        <source>Delete &amp;All Evaluations</source>
+        <translation>Delete &amp;All Evaluations</translation>
+    </message>
+    <message>
+        <source>Export Diagram as Picture...</source>
+        <translation>Export Diagram as Picture...</translation>
+    </message>
+    <message>
+        <source>Export Table as CSV...</source>
+        <translation>Export Table as CSV...</translation>
+    </message>
+    <message>
+        <source>Export Diagram</source>
+        <translation>Export Diagram</translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png);;SVG picture (*.svg);;PDF document (*.pdf)</source>
+        <translation>PNG picture (*.png);;SVG picture (*.svg);;PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Export Table</source>
+        <translation>Export Table</translation>
+    </message>
+    <message>
+        <source>CSV table (*.csv)</source>
+        <translation>CSV table (*.csv)</translation>
+    </message>
+    <message>
+        <source>Print Diagram</source>
+        <translation>Print Diagram</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>

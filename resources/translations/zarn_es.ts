@@ -517,6 +517,110 @@
         <source>Are you sure you want to delete table column &apos;#&apos;?</source>
         <translation>¿Seguro que desea borrar la columna &apos;#&apos; de la tabla?</translation>
     </message>
+    <message>
+        <source>Delete Column</source>
+        <translation>Borrar columna</translation>
+    </message>
+    <message>
+        <source>Alt+Z</source>
+        <translation>Alt+Z</translation>
+    </message>
+    <message>
+        <source>Alt+O</source>
+        <translation>Alt+O</translation>
+    </message>
+    <message>
+        <source>Set Mar&amp;ker</source>
+        <translation>Poner mar&amp;ca</translation>
+    </message>
+    <message>
+        <source>&amp;Text</source>
+        <translation>&amp;Texto</translation>
+    </message>
+    <message>
+        <source>Alt+T</source>
+        <translation>Alt+T</translation>
+    </message>
+    <message>
+        <source>&amp;Vertical Line</source>
+        <translation>Línea &amp;vertical</translation>
+    </message>
+    <message>
+        <source>Alt+V</source>
+        <translation>Alt+V</translation>
+    </message>
+    <message>
+        <source>&amp;Horizontal Line</source>
+        <translation>Línea &amp;horizontal</translation>
+    </message>
+    <message>
+        <source>Alt+H</source>
+        <translation>Alt+H</translation>
+    </message>
+    <message>
+        <source>Measure &amp;Difference</source>
+        <translation>Medir &amp;diferencia</translation>
+    </message>
+    <message>
+        <source>Alt+D</source>
+        <translation>Alt+D</translation>
+    </message>
+    <message>
+        <source>Calculate &amp;Peak Center</source>
+        <translation>Calcular centro del &amp;pico</translation>
+    </message>
+    <message>
+        <source>Draw &amp;K-edge</source>
+        <translation>Trazar arista &amp;K</translation>
+    </message>
+    <message>
+        <source>Calculate &amp;Best-fit Straight Line</source>
+        <translation>Calcular recta de &amp;regresión</translation>
+    </message>
+    <message>
+        <source>Calculate Straight Line through &amp;Origin</source>
+        <translation>Calcular recta por el &amp;origen</translation>
+    </message>
+    <message>
+        <source>Calculate &amp;Integral</source>
+        <translation>Calcular &amp;integral</translation>
+    </message>
+    <message>
+        <source>Delete &amp;Last Evaluation</source>
+        <translation>Borrar la ú&amp;ltima evaluación</translation>
+    </message>
+    <message>
+        <source>Delete &amp;All Evaluations</source>
+        <translation>Borrar &amp;todas las evaluaciones</translation>
+    </message>
+    <message>
+        <source>Export Diagram as Picture...</source>
+        <translation>Exportar diagrama como imagen...</translation>
+    </message>
+    <message>
+        <source>Export Table as CSV...</source>
+        <translation>Exportar tabla como CSV...</translation>
+    </message>
+    <message>
+        <source>Export Diagram</source>
+        <translation>Exportar diagrama</translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png);;SVG picture (*.svg);;PDF document (*.pdf)</source>
+        <translation>Imagen PNG (*.png);;Imagen SVG (*.svg);;Documento PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Export Table</source>
+        <translation>Exportar tabla</translation>
+    </message>
+    <message>
+        <source>CSV table (*.csv)</source>
+        <translation>Tabla CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Print Diagram</source>
+        <translation>Imprimir diagrama</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>

@@ -517,6 +517,110 @@
         <source>Are you sure you want to delete table column &apos;#&apos;?</source>
         <translation>Voulez-vous vraiment supprimer la colonne &apos;#&apos; du tableau ?</translation>
     </message>
+    <message>
+        <source>Delete Column</source>
+        <translation>Supprimer la colonne</translation>
+    </message>
+    <message>
+        <source>Alt+Z</source>
+        <translation>Alt+Z</translation>
+    </message>
+    <message>
+        <source>Alt+O</source>
+        <translation>Alt+O</translation>
+    </message>
+    <message>
+        <source>Set Mar&amp;ker</source>
+        <translation>Placer une mar&amp;que</translation>
+    </message>
+    <message>
+        <source>&amp;Text</source>
+        <translation>&amp;Texte</translation>
+    </message>
+    <message>
+        <source>Alt+T</source>
+        <translation>Alt+T</translation>
+    </message>
+    <message>
+        <source>&amp;Vertical Line</source>
+        <translation>Ligne &amp;verticale</translation>
+    </message>
+    <message>
+        <source>Alt+V</source>
+        <translation>Alt+V</translation>
+    </message>
+    <message>
+        <source>&amp;Horizontal Line</source>
+        <translation>Ligne &amp;horizontale</translation>
+    </message>
+    <message>
+        <source>Alt+H</source>
+        <translation>Alt+H</translation>
+    </message>
+    <message>
+        <source>Measure &amp;Difference</source>
+        <translation>Mesurer la &amp;différence</translation>
+    </message>
+    <message>
+        <source>Alt+D</source>
+        <translation>Alt+D</translation>
+    </message>
+    <message>
+        <source>Calculate &amp;Peak Center</source>
+        <translation>Calculer le centre du &amp;pic</translation>
+    </message>
+    <message>
+        <source>Draw &amp;K-edge</source>
+        <translation>Tracer l&apos;arête &amp;K</translation>
+    </message>
+    <message>
+        <source>Calculate &amp;Best-fit Straight Line</source>
+        <translation>Calculer la droite de &amp;régression</translation>
+    </message>
+    <message>
+        <source>Calculate Straight Line through &amp;Origin</source>
+        <translation>Calculer la droite passant par l&apos;&amp;origine</translation>
+    </message>
+    <message>
+        <source>Calculate &amp;Integral</source>
+        <translation>Calculer l&apos;&amp;intégrale</translation>
+    </message>
+    <message>
+        <source>Delete &amp;Last Evaluation</source>
+        <translation>Supprimer la &amp;dernière évaluation</translation>
+    </message>
+    <message>
+        <source>Delete &amp;All Evaluations</source>
+        <translation>&amp;Supprimer toutes les évaluations</translation>
+    </message>
+    <message>
+        <source>Export Diagram as Picture...</source>
+        <translation>Exporter le diagramme en image...</translation>
+    </message>
+    <message>
+        <source>Export Table as CSV...</source>
+        <translation>Exporter le tableau en CSV...</translation>
+    </message>
+    <message>
+        <source>Export Diagram</source>
+        <translation>Exporter le diagramme</translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png);;SVG picture (*.svg);;PDF document (*.pdf)</source>
+        <translation>Image PNG (*.png);;Image SVG (*.svg);;Document PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Export Table</source>
+        <translation>Exporter le tableau</translation>
+    </message>
+    <message>
+        <source>CSV table (*.csv)</source>
+        <translation>Tableau CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Print Diagram</source>
+        <translation>Imprimer le diagramme</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>

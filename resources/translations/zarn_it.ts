@@ -517,6 +517,110 @@
         <source>Are you sure you want to delete table column &apos;#&apos;?</source>
         <translation>Volete davvero eliminare la colonna &apos;#&apos; della tabella?</translation>
     </message>
+    <message>
+        <source>Delete Column</source>
+        <translation>Elimina colonna</translation>
+    </message>
+    <message>
+        <source>Alt+Z</source>
+        <translation>Alt+Z</translation>
+    </message>
+    <message>
+        <source>Alt+O</source>
+        <translation>Alt+O</translation>
+    </message>
+    <message>
+        <source>Set Mar&amp;ker</source>
+        <translation>Inserisci mar&amp;catore</translation>
+    </message>
+    <message>
+        <source>&amp;Text</source>
+        <translation>&amp;Testo</translation>
+    </message>
+    <message>
+        <source>Alt+T</source>
+        <translation>Alt+T</translation>
+    </message>
+    <message>
+        <source>&amp;Vertical Line</source>
+        <translation>Linea &amp;verticale</translation>
+    </message>
+    <message>
+        <source>Alt+V</source>
+        <translation>Alt+V</translation>
+    </message>
+    <message>
+        <source>&amp;Horizontal Line</source>
+        <translation>Linea &amp;orizzontale</translation>
+    </message>
+    <message>
+        <source>Alt+H</source>
+        <translation>Alt+H</translation>
+    </message>
+    <message>
+        <source>Measure &amp;Difference</source>
+        <translation>Misura &amp;differenza</translation>
+    </message>
+    <message>
+        <source>Alt+D</source>
+        <translation>Alt+D</translation>
+    </message>
+    <message>
+        <source>Calculate &amp;Peak Center</source>
+        <translation>Calcola centro del &amp;picco</translation>
+    </message>
+    <message>
+        <source>Draw &amp;K-edge</source>
+        <translation>Traccia spigolo &amp;K</translation>
+    </message>
+    <message>
+        <source>Calculate &amp;Best-fit Straight Line</source>
+        <translation>Calcola retta di &amp;regressione</translation>
+    </message>
+    <message>
+        <source>Calculate Straight Line through &amp;Origin</source>
+        <translation>Calcola retta per l&apos;&amp;origine</translation>
+    </message>
+    <message>
+        <source>Calculate &amp;Integral</source>
+        <translation>Calcola &amp;integrale</translation>
+    </message>
+    <message>
+        <source>Delete &amp;Last Evaluation</source>
+        <translation>Elimina l&apos;&amp;ultima valutazione</translation>
+    </message>
+    <message>
+        <source>Delete &amp;All Evaluations</source>
+        <translation>Elimina &amp;tutte le valutazioni</translation>
+    </message>
+    <message>
+        <source>Export Diagram as Picture...</source>
+        <translation>Esporta diagramma come immagine...</translation>
+    </message>
+    <message>
+        <source>Export Table as CSV...</source>
+        <translation>Esporta tabella come CSV...</translation>
+    </message>
+    <message>
+        <source>Export Diagram</source>
+        <translation>Esporta diagramma</translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png);;SVG picture (*.svg);;PDF document (*.pdf)</source>
+        <translation>Immagine PNG (*.png);;Immagine SVG (*.svg);;Documento PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Export Table</source>
+        <translation>Esporta tabella</translation>
+    </message>
+    <message>
+        <source>CSV table (*.csv)</source>
+        <translation>Tabella CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Print Diagram</source>
+        <translation>Stampa diagramma</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>
