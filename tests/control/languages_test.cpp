@@ -72,8 +72,12 @@ QStringList VisibleTexts()
         if (auto *tabs = qobject_cast<QTabBar *>(widget))
             for (int i = 0; i < tabs->count(); ++i)
                 texts << tabs->tabText(i);
-        for (QAction *action : widget->actions())
-            texts << action->text() << action->toolTip();
+        for (QAction *action : widget->actions()) {
+            texts << action->text();
+            // An action without a hint of its own shows its text as one.
+            if (action->toolTip() != QString(action->text()).remove(QLatin1Char('&')))
+                texts << action->toolTip();
+        }
     }
     texts.removeAll(QString());
     return texts;
