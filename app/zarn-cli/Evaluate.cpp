@@ -3,11 +3,13 @@
 #include "CliCommand.h"
 #include "CliOptions.h"
 
+#include "BraggParams.h"
 #include "Curves.h"
 #include "CurvePalette.h"
 #include "EvaluationMath.h"
 #include "EvaluationRecords.h"
 #include "ExperimentResults.h"
+#include "KramersFit.h"
 #include "MathCtrls.h"
 #include "Measurement.h"
 #include "MeasurementFile.h"
@@ -34,6 +36,8 @@ Kinds and what --from and --to give:
   xlinefit   straight line x = A*y + B (the Bragg and Moseley fit)
   origin     straight line y = A*x
   integral   peak sum above the chord
+  kramers    short-wavelength limit by a fit of Kramers' law, with its
+             standard error (in the x axis quantity)
   dist       difference between the curve's points at the rows nearest X, Y
   vline      vertical line at x = X
   hline      horizontal line at y = X
@@ -71,7 +75,7 @@ const TKindName KindNames[] = {
     {"textmark", ekTextMark, false}, {"vline", ekVertMark, false},  {"hline", ekHorzMark, false},
     {"dist", ekDistMark, false},     {"peak", ekPeakMeanValue, true}, {"kedge", ekXMeanValue, true},
     {"linefit", ekLineFit, true},    {"xlinefit", ekXLineFit, true}, {"origin", ekLineFitOrigin, true},
-    {"integral", ekPeakSum, true},
+    {"integral", ekPeakSum, true},   {"kramers", ekFreeFit, true},
 };
 
 // An error that ends the command with its exit code.
@@ -247,6 +251,26 @@ int RunEvaluate(const QStringList &args)
                     r = PeakSum(X, Y, first, last);
                     record.Numbers = {double(std::min(first, last)), double(std::max(first, last))};
                     break;
+                case ekFreeFit: {
+                    const auto *scan = dynamic_cast<const TBraggParams *>(Y.AttachedObject());
+                    const TKramersEdge e = KramersEdgeFit(X, Y, first, last, scan ? scan->dt : 0);
+                    TKramersRecord k;
+                    k.Edge = e.Edge;
+                    k.EdgeError = e.EdgeError;
+                    k.A = e.Fit.P.A;
+                    k.B = e.Fit.P.B;
+                    k.Axis = e.Axis;
+                    k.XFrom = e.XFrom;
+                    k.XTo = e.XTo;
+                    const TEvaluationHead head = record.Head;
+                    record = KramersEvaluationRecord(k);
+                    record.Head = head;
+                    r.A = e.Edge;
+                    r.B = e.EdgeError;
+                    r.StatusLine = e.StatusLine;
+                    r.Clipboard = e.Clipboard;
+                    break;
+                }
                 default:
                     r = LineFit(kind->Kind, X, Y, first, last, zoom.XMax - zoom.XMin, zoom.YMax - zoom.YMin);
                     record.Numbers = {r.A, r.B};

@@ -227,6 +227,10 @@ TEvaluation *LoadEvaluation(const QString &line, const TChannels *channels, TDia
         return new TXLineFit(r, channels, d);
     case ekPeakSum:
         return new TPeakSum(r, channels, d);
+    case ekKramersFit:
+        if (IsKramersRecord(r))
+            return new TKramersFit(r, channels, d);
+        return new TInertEvaluation(r, channels, d);
     default:
         return new TInertEvaluation(r, channels, d);
     }
@@ -320,6 +324,8 @@ TEvaluation *MakeRangeEvaluation(int kind, TDiagram *diagram, int first, int las
         return new TXLineFit(diagram, first, last, curve);
     case ekPeakSum:
         return new TPeakSum(diagram, first, last, curve);
+    case ekKramersFit:
+        return new TKramersFit(diagram, first, last, curve);
     default:
         throw EEvaluationError(EvaluationNotValid());
     }

@@ -4,6 +4,7 @@
 #include "NumberText.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <cmath>
 
@@ -270,4 +271,57 @@ QString EvaluationRecordText(const TEvaluationRecord &record)
     else
         tail = EvaluationNumbersTail(kind, record.Numbers);
     return EvaluationHeadText(record.Head) + tail;
+}
+
+namespace {
+
+const QLatin1String KramersTag("Kramers");
+
+} // namespace
+
+bool IsKramersRecord(const TEvaluationRecord &record)
+{
+    if (record.Head.Kind != ekFreeFit)
+        return false;
+    const QStringList words = record.Text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return !words.isEmpty() && words[0] == KramersTag;
+}
+
+TKramersRecord KramersRecordFrom(const TEvaluationRecord &record)
+{
+    if (!IsKramersRecord(record) || record.Numbers.size() < 4)
+        Unreadable(Tr("no Kramers fit"));
+    TKramersRecord k;
+    k.Head = record.Head;
+    k.Edge = record.Numbers[0];
+    k.EdgeError = record.Numbers[1];
+    k.A = record.Numbers[2];
+    k.B = record.Numbers[3];
+    QString rest = record.Text.mid(record.Text.indexOf(KramersTag) + KramersTag.size());
+    TCursor in(rest);
+    k.Axis = in.Integer("axis");
+    if (k.Axis < 0 || k.Axis > 2)
+        Unreadable(Tr("axis %1 out of range").arg(k.Axis));
+    k.XFrom = in.Real("value");
+    k.XTo = in.Real("value");
+    return k;
+}
+
+QString KramersRecordTail(const TKramersRecord &k)
+{
+    return QStringList{EvaluationRealText(k.Edge), EvaluationRealText(k.EdgeError), EvaluationRealText(k.A),
+                       EvaluationRealText(k.B), KramersTag, QString::number(k.Axis), EvaluationRealText(k.XFrom),
+                       EvaluationRealText(k.XTo)}
+        .join(QLatin1Char(' '));
+}
+
+TEvaluationRecord KramersEvaluationRecord(const TKramersRecord &k)
+{
+    TEvaluationRecord r;
+    r.Head = k.Head;
+    r.Head.Kind = ekFreeFit;
+    r.Tail = KramersRecordTail(k);
+    r.Numbers = {k.Edge, k.EdgeError, k.A, k.B};
+    r.Text = r.Tail.mid(r.Tail.indexOf(KramersTag));
+    return r;
 }

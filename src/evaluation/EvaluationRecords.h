@@ -61,3 +61,25 @@ QString EvaluationNumbersTail(int kind, const QList<double> &numbers);
 QString TextMarkTail(int fontSize, int orientation, double x, double y, const QString &text);
 // Head and the tail that the record's kind writes.
 QString EvaluationRecordText(const TEvaluationRecord &record);
+
+// The Kramers edge fit has no kind code of its own: it is a record of the
+// free-formula-fit kind (46), whose four reals are the edge and its standard
+// error in the axis quantity, A and B, and whose formula text is "Kramers"
+// with the axis (0 wavelength, 1 angle, 2 energy) and the axis values the fit
+// spans. A reader that knows only the classical kinds keeps or skips it as a
+// free fit and never misreads the records after it.
+struct TKramersRecord
+{
+    TEvaluationHead Head;
+    double Edge = 0, EdgeError = 0, A = 0, B = 0;
+    int Axis = 0;
+    double XFrom = 0, XTo = 0;
+};
+
+bool IsKramersRecord(const TEvaluationRecord &record);
+// Raises EEvaluationRecordError when the formula text is not a Kramers one.
+TKramersRecord KramersRecordFrom(const TEvaluationRecord &record);
+// The own fields of the record ("28.35 0.12 5000 3.5 Kramers 0 20 40").
+QString KramersRecordTail(const TKramersRecord &record);
+// The record as parsed, the way EvaluationRecordText writes it back.
+TEvaluationRecord KramersEvaluationRecord(const TKramersRecord &record);

@@ -11,9 +11,11 @@
 #include "Diagrams.h"
 #include "EvaluationMath.h"
 #include "EvaluationRecords.h"
+#include "KramersFit.h"
 
 #include <QColor>
 #include <QPoint>
+#include <QPolygon>
 #include <QSize>
 #include <QStringList>
 
@@ -286,6 +288,40 @@ public:
     bool HitTest(QPoint, std::function<void()> &) override { return false; }
 };
 
+// --- Kramers edge ---
+
+// The kind code the Kramers edge fit is made and stored under (see
+// TKramersRecord): its records are free-formula-fit records.
+inline constexpr int ekKramersFit = ekFreeFit;
+
+// The short-wavelength limit by a fit of Kramers' law over the range, drawn
+// as the fitted curve over the range.
+class TKramersFit : public TEvaluation
+{
+public:
+    TKramersFit(TDiagram *diagram, int first, int last, TCurve *curve);
+    TKramersFit(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram);
+    // In the axis quantity.
+    double Edge() const { return FEdge; }
+    double EdgeError() const { return FEdgeError; }
+    TKramersAxis Axis() const { return FAxis; }
+    // In the fit variable of the axis.
+    const TKramersParameters &Parameters() const { return FParameters; }
+    void Calculate() override;
+    void Paint(QPainter &canvas) override;
+    bool HitTest(QPoint point, std::function<void()> &editAction) override;
+
+protected:
+    QString StoreTail() const override;
+
+private:
+    double FEdge = 0, FEdgeError = 0;
+    TKramersAxis FAxis = kaWavelength;
+    TKramersParameters FParameters;
+    double FXFrom = 0, FXTo = 0;
+    QPolygon FPolyline;
+};
+
 // A record of a kind that no command here makes: kept as it was read, drawn
 // as nothing, written back unchanged.
 class TInertEvaluation : public TEvaluation
@@ -352,7 +388,8 @@ void StartTextMarkCommand(TDiagram &diagram);
 void StartVertMarkCommand(TDiagram &diagram);
 void StartHorzMarkCommand(TDiagram &diagram);
 void StartDistMarkCommand(TDiagram &diagram);
-// ekXMeanValue, ekPeakMeanValue, ekLineFit, ekLineFitOrigin, ekXLineFit, ekPeakSum.
+// ekXMeanValue, ekPeakMeanValue, ekLineFit, ekLineFitOrigin, ekXLineFit, ekPeakSum,
+// ekKramersFit.
 void StartRangeEvaluationCommand(TDiagram &diagram, int kind);
 // The range evaluation of that kind, computed; raises EEvaluationError.
 TEvaluation *MakeRangeEvaluation(int kind, TDiagram *diagram, int first, int last, TCurve *curve);
