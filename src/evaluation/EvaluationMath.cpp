@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 
 QString EvaluationNotValid()
 {
@@ -225,6 +228,67 @@ TEvaluationResult LineFit(int kind, TChannel &x, TChannel &y, int first, int las
         break;
     }
     return r;
+}
+
+TLineFitErrors LineFitErrors(int kind, const TChannel &x, const TChannel &y, int first, int last)
+{
+    const bool regressOnY = kind == ekXLineFit;
+    const bool gLog = (regressOnY ? y : x).LogScale(), hLog = (regressOnY ? x : y).LogScale();
+    std::vector<std::pair<double, double>> points;
+    ForPoints(x, y, TRows(first, last, RowCount(x, y)), [&](double px, double py) {
+        double vg = regressOnY ? py : px, vh = regressOnY ? px : py;
+        if ((gLog && vg <= 0) || (hLog && vh <= 0))
+            return;
+        points.emplace_back(gLog ? std::log10(vg) : vg, hLog ? std::log10(vh) : vh);
+    });
+    TLineFitErrors e;
+    e.Points = int(points.size());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double n = double(points.size());
+    if (kind == ekLineFitOrigin) {
+        double sgg = 0, sgh = 0;
+        for (auto [g, h] : points) {
+            sgg += g * g;
+            sgh += g * h;
+        }
+        if (sgg == 0 || points.size() < 2) {
+            e.A = sgg != 0 ? sgh / sgg : nan;
+            e.SigmaA = nan;
+            return e;
+        }
+        e.A = sgh / sgg;
+        double squares = 0;
+        for (auto [g, h] : points)
+            squares += (h - e.A * g) * (h - e.A * g);
+        e.SigmaA = std::sqrt(squares / (n - 1) / sgg);
+        return e;
+    }
+    // About the means, which keeps the sums exact enough for large x.
+    double mg = 0, mh = 0;
+    for (auto [g, h] : points) {
+        mg += g / n;
+        mh += h / n;
+    }
+    double sgg = 0, sgh = 0;
+    for (auto [g, h] : points) {
+        sgg += (g - mg) * (g - mg);
+        sgh += (g - mg) * (h - mh);
+    }
+    if (sgg == 0 || points.size() < 3) {
+        e.A = sgg != 0 ? sgh / sgg : nan;
+        e.B = sgg != 0 ? mh - e.A * mg : nan;
+        e.SigmaA = e.SigmaB = nan;
+        return e;
+    }
+    e.A = sgh / sgg;
+    e.B = mh - e.A * mg;
+    double squares = 0;
+    for (auto [g, h] : points)
+        squares += (h - e.A * g - e.B) * (h - e.A * g - e.B);
+    const double s2 = squares / (n - 2);
+    e.SigmaA = std::sqrt(s2 / sgg);
+    e.SigmaB = std::sqrt(s2 * (1 / n + mg * mg / sgg));
+    return e;
 }
 
 TEvaluationResult PeakSum(TChannel &x, TChannel &y, int first, int last)

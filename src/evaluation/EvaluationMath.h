@@ -87,6 +87,19 @@ TEvaluationResult PeakMeanValue(TChannel &x, TChannel &y, int first, int last);
 TEvaluationResult LineFit(int kind, TChannel &x, TChannel &y, int first, int last, double xSpan = 1,
                           double ySpan = 1);
 
+// The standard errors of a straight-line fit, from the scatter of its points
+// about the line (ordinary least squares, the same points and coordinates as
+// LineFit). A and B as LineFit gives them; for ekLineFitOrigin B and its
+// error are 0. Too few points to tell a scatter (two for a line through the
+// origin, three otherwise) or a regressor that does not vary: the errors are NaN.
+struct TLineFitErrors
+{
+    double A = 0, B = 0;
+    double SigmaA = 0, SigmaB = 0;
+    int Points = 0;
+};
+TLineFitErrors LineFitErrors(int kind, const TChannel &x, const TChannel &y, int first, int last);
+
 // "(A*x+B)" and its relatives: the formula of a fit of kind ekLineFit or
 // ekLineFitOrigin on these axes.
 QString LineFitLabel(int kind, bool xLog, bool yLog);

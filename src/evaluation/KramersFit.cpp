@@ -379,7 +379,7 @@ TKramersEdge KramersEdgeFit(const TChannel &x, const TChannel &y, int first, int
     if (!std::isfinite(e.Edge) || !std::isfinite(e.EdgeError))
         NotValid();
     // Two digits of the error.
-    const int decimals = DecimalsFor(e.EdgeError / 10);
+    const int decimals = DecimalsFor(e.EdgeError / 20);
     e.StatusLine = KramersEdgeSymbol(e.Axis) + QStringLiteral(" = ") + FormatFixed(e.Edge, decimals) +
                    QStringLiteral(" ± ") + FormatValueUnit(e.EdgeError, decimals, x.Units());
     e.Clipboard = FormatFixed(e.Edge, decimals);

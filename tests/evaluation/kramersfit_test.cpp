@@ -192,7 +192,7 @@ TEST_F(KramersChannelsTest, TheStatusLineGivesTheErrorToTwoDigitsAndTheGateTimeC
     SetGateTimeSource(nullptr);
     const TKramersEdge same = KramersEdgeFit(x, R, 0, x.Count() - 1, GateTime);
     EXPECT_EQ(e.StatusLine, same.StatusLine);
-    const int decimals = DecimalsFor(e.EdgeError / 10);
+    const int decimals = DecimalsFor(e.EdgeError / 20);
     EXPECT_EQ(e.StatusLine, QStringLiteral("&l_min = ") + FormatFixed(e.Edge, decimals) + QStringLiteral(" ± ") +
                                 FormatFixed(e.EdgeError, decimals) + QStringLiteral(" pm"));
     EXPECT_EQ(e.Clipboard, FormatFixed(e.Edge, decimals));

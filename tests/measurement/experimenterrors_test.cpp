@@ -1,0 +1,48 @@
+// The errors of h, R and σ_K: propagated from the line's errors, and the
+// texts that follow the result lines.
+#include "ExperimentErrors.h"
+#include "NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+TEST(ExperimentErrors, PlanckAndMoseleyArePropagatedFromTheLine)
+{
+    const TPlanckWithError h = PlanckFromSlope(1240, 12.4);
+    EXPECT_DOUBLE_EQ(h.H, 6.626);
+    EXPECT_DOUBLE_EQ(h.SigmaH, 0.06626);
+    EXPECT_DOUBLE_EQ(PlanckFromSlope(1240, -12.4).SigmaH, 0.06626);
+
+    // Z = A/√λ_K + B with a slope of 1/√λ_K over Z of 0.0033: R = 1.089.
+    const double a = 1 / 0.0033;
+    const TMoseleyWithError m = MoseleyFromLine(a, 0.01 * a, 1.2, 0.3);
+    EXPECT_NEAR(m.R, 1.089, 1e-12);
+    EXPECT_NEAR(m.SigmaR, 2 * 0.01 * 1.089, 1e-12) << "a relative error doubles in the square";
+    EXPECT_DOUBLE_EQ(m.SigmaK, 1.2);
+    EXPECT_DOUBLE_EQ(m.SigmaSigmaK, 0.3);
+}
+
+TEST(ExperimentErrors, TheTextsGiveTwoDigitsInTheDisplaySeparator)
+{
+    SetDecimalSeparator(QLatin1Char(','));
+    EXPECT_EQ(PlanckErrorText({6.626, 0.06626}), QStringLiteral("   (&Dh = 0,066*10^-34 Js)"));
+    EXPECT_EQ(MoseleyErrorText({1.089, 0.02178, 1.2, 0.3}),
+              QStringLiteral("   (&DR = 0,022*10^7 /m,   &D&s_K = 0,30)"));
+    SetDecimalSeparator(QLatin1Char('.'));
+    EXPECT_EQ(PlanckErrorText({6.6, 0.5}), QStringLiteral("   (&Dh = 0.50*10^-34 Js)"));
+    // No error to tell (two points on the line): no text.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(PlanckErrorText({6.6, nan}), QString());
+    EXPECT_EQ(MoseleyErrorText({1.1, nan, 1.2, nan}), QString());
+}
+
+} // namespace
