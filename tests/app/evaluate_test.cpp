@@ -188,6 +188,12 @@ TEST_F(EvaluateCommand, AnEvaluationThatIsNotValidFailsQuietlyForTheFile)
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_TRUE(run.Err.contains(QLatin1String("Evalution not valid."))) << run.Err.toStdString();
     EXPECT_EQ(ReadAll(File), Original);
+
+    // Six points of a falling spectrum hold no edge for the Kramers fit.
+    const TRun kramers = Evaluate(Args("kramers", "31", "28") << QStringLiteral("--save"));
+    EXPECT_EQ(kramers.ExitCode, 1);
+    EXPECT_TRUE(kramers.Err.contains(QLatin1String("Evaluation not valid."))) << kramers.Err.toStdString();
+    EXPECT_EQ(ReadAll(File), Original);
 }
 
 TEST_F(EvaluateCommand, InfoNamesTheRecordsThatOpeningDrops)
