@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 class TChannels;
@@ -211,6 +212,10 @@ class TLineFits : public TEvaluation
 public:
     double Slope() const { return FSlope; }
     double Intercept() const { return FIntercept; }
+    // Their standard errors from the scatter of the points (LineFitErrors);
+    // NaN for loaded fits, whose points are not known, and for too few points.
+    double SlopeError() const { return FSlopeError; }
+    double InterceptError() const { return FInterceptError; }
     // The segment spans the channel range, clipped to the other channel's.
     void Calculate() override;
 
@@ -220,6 +225,8 @@ protected:
     QString StoreTail() const override;
     double FSlope = 0;
     double FIntercept = 0;
+    double FSlopeError = std::numeric_limits<double>::quiet_NaN();
+    double FInterceptError = std::numeric_limits<double>::quiet_NaN();
 };
 
 // y = A*x + B

@@ -23,6 +23,9 @@ TLineFits::TLineFits(int kind, TDiagram *diagram, int first, int last, TCurve *c
                                         zoom.YMax - zoom.YMin);
     FSlope = r.A;
     FIntercept = r.B;
+    const TLineFitErrors errors = LineFitErrors(kind, *curve->XAxis(), *curve->YAxis(), first, last);
+    FSlopeError = errors.SigmaA;
+    FInterceptError = errors.SigmaB;
     Present(r.StatusLine, r.Clipboard);
 }
 
