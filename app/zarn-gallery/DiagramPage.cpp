@@ -113,6 +113,7 @@ public:
         add("Best-fit line (y on x)", [d] { StartRangeEvaluationCommand(*d, ekLineFit); });
         add("Line through origin", [d] { StartRangeEvaluationCommand(*d, ekLineFitOrigin); });
         add("Integral", [d] { StartRangeEvaluationCommand(*d, ekPeakSum); });
+        add("Kramers edge", [d] { StartRangeEvaluationCommand(*d, ekKramersFit); });
         add("Delete last evaluation", [d] { d->Evaluations().DeleteLast(); });
         add("Delete all evaluations", [d] { d->Evaluations().DeleteAll(); });
         add("Restart scan", [this] { Restart(); });

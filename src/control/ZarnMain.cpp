@@ -1,6 +1,7 @@
 #include "ZarnMain.h"
 
 #include "About.h"
+#include "BraggParams.h"
 #include "DiagramCommands.h"
 #include "Evaluations.h"
 #include "HelpViewer.h"
@@ -234,6 +235,11 @@ void TMainForm::BuildLayout()
     FDiagram->SetLineWidth(1);
     // Value drops and the text command make text marks.
     SetupEvaluations(*FDiagram);
+    // The Kramers fit weights each rate by the counts of its scan's gate time.
+    SetGateTimeSource([](const TChannel &rate) {
+        const auto *scan = dynamic_cast<const TBraggParams *>(rate.AttachedObject());
+        return scan ? scan->dt : 0.0;
+    });
     panel->SetParts(FTabular, FBorderLine, FDiagramPanel);
     layout->addWidget(panel, 1);
     setCentralWidget(mainPanel);
