@@ -106,10 +106,13 @@ QStringList EvaluationInfo(const TMeasurementView &view)
         const QString &record = view.EvaluationRecords[i];
         try {
             const TEvaluationRecord r = ParseEvaluationRecord(record);
+            // The Kramers fit lives in a free-fit record and is shown.
+            const bool kramers = IsKramersRecord(r);
             lines << QStringLiteral("  %1: %2%3")
                          .arg(i + 1)
-                         .arg(EvaluationKindName(r.Head.Kind),
-                              IsMadeEvaluationKind(r.Head.Kind) ? QString() : QStringLiteral(" (kept as it is)"));
+                         .arg(kramers ? QStringLiteral("TKramersFit") : EvaluationKindName(r.Head.Kind),
+                              IsMadeEvaluationKind(r.Head.Kind) || kramers ? QString()
+                                                                            : QStringLiteral(" (kept as it is)"));
         } catch (const EEvaluationRecordError &e) {
             lines << QStringLiteral("  %1: dropped, %2: %3").arg(i + 1).arg(e.Message(), record);
         }

@@ -189,6 +189,9 @@ TEST_F(KramersChain, EvaluateSavesTheFitAndTheFileKeepsIt)
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());
 
+    const TRun info = RunCli({QStringLiteral("info"), copy});
+    EXPECT_TRUE(info.Lines.contains(QStringLiteral("  1: TKramersFit"))) << info.Lines.join(QLatin1Char('\n')).toStdString();
+
     // A range without an edge: nothing is saved.
     const TRun flat = RunCli({QStringLiteral("evaluate"), copy, QStringLiteral("--column"), QStringLiteral("R_3"),
                               QStringLiteral("--kind"), QStringLiteral("kramers"), QStringLiteral("--from"),
