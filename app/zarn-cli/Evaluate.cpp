@@ -8,6 +8,7 @@
 #include "CurvePalette.h"
 #include "EvaluationMath.h"
 #include "EvaluationRecords.h"
+#include "ExperimentErrors.h"
 #include "ExperimentResults.h"
 #include "KramersFit.h"
 #include "MathCtrls.h"
@@ -229,6 +230,8 @@ int RunEvaluate(const QStringList &args)
                 throw TFailure{1, QStringLiteral("the column '%1' holds no points").arg(columnName)};
             return row;
         };
+        // The rows of a straight-line fit, for the errors of its results.
+        std::pair<int, int> fittedRows{-1, -1};
         if (kind->Range) {
             const int first = rowNear(from), last = rowNear(to);
             if (first == last)
@@ -274,6 +277,7 @@ int RunEvaluate(const QStringList &args)
                 default:
                     r = LineFit(kind->Kind, X, Y, first, last, zoom.XMax - zoom.XMin, zoom.YMax - zoom.YMin);
                     record.Numbers = {r.A, r.B};
+                    fittedRows = {first, last};
                     break;
                 }
             } catch (const EEvaluationError &e) {
@@ -323,12 +327,19 @@ int RunEvaluate(const QStringList &args)
         outcome.Number = kind->Kind == ekXLineFit                                  ? rnXCrossing
                          : kind->Kind == ekLineFit || kind->Kind == ekLineFitOrigin ? rnSlope
                          : kind->Kind == ekXMeanValue                               ? rnEdge
+                         : kind->Kind == ekFreeFit                                  ? rnEdgeFit
                                                                                     : rnNone;
         outcome.XChannel = &X;
         outcome.YChannel = &Y;
         outcome.StatusLine = status;
         outcome.Clipboard = clipboard;
-        status = EnterExperimentResult(m, outcome).StatusLine;
+        const TExperimentResult result = EnterExperimentResult(m, outcome);
+        status = result.StatusLine;
+        if (fittedRows.first >= 0) {
+            const TLineFitErrors line = LineFitErrors(kind->Kind, X, Y, fittedRows.first, fittedRows.second);
+            status += ResultErrorText(result, {line.A, line.SigmaA, line.B, line.SigmaB,
+                                               X.TimeUnitFactor() / Y.TimeUnitFactor()});
+        }
 
         if (!PrintLine(MarkupToPlainText(status)) || (!clipboard.isEmpty() && !PrintLine(clipboard)))
             return 1;

@@ -1,6 +1,7 @@
 #include "DiagramCommands.h"
 
 #include "Evaluations.h"
+#include "ExperimentErrors.h"
 #include "ExperimentResults.h"
 #include "HelpViewer.h"
 #include "MathCtrls.h"
@@ -146,6 +147,7 @@ void TDiagramCommands::BuildPopupMenu()
     xMeanValue = item(m, "xMeanValue", [this] { xMeanValueClick(); });
     LineFit = item(m, "LineFit", [this] { LineFitClick(); });
     LineFitOrigin = item(m, "LineFitOrigin", [this] { LineFitOriginClick(); });
+    KramersFit = item(m, "KramersFit", [this] { KramersFitClick(); });
     pIntegral = item(m, "pIntegral", [this] { pIntegralClick(); });
 
     m->addSeparator();
@@ -167,7 +169,7 @@ void TDiagramCommands::BuildPopupMenu()
         {DisplayValues, 113}, {DisplayLines, 114}, {SelectRulers->menuAction(), 115}, {RulersOff, 115},
         {RulersLeftTop, 115}, {RulersLeftBottom, 115}, {ShowGrid, 116}, {LogDisplay, 117}, {Zoom, 118},
         {ZoomOff, 119}, {SetMark->menuAction(), 120}, {TextMark, 121}, {VertMark, 122}, {HorzMark, 123},
-        {DistMark, 124}, {pMeanValue, 131}, {xMeanValue, 132}, {LineFit, 133}, {LineFitOrigin, 134},
+        {DistMark, 124}, {pMeanValue, 131}, {xMeanValue, 132}, {LineFit, 133}, {LineFitOrigin, 134}, {KramersFit, 133},
         {pIntegral, 140}, {DeleteLastEvaluation, 150}, {DeleteAllEvaluations, 151}, {CopyTabular, 160},
         {CopyDiagram, 160}, {CopyWindow, 160}, {ExportDiagram, 160}, {ExportTabular, 160},
     };
@@ -242,6 +244,7 @@ void TDiagramCommands::Retranslate()
     xMeanValue->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Draw &K-edge")));
     LineFit->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Calculate &Best-fit Straight Line")));
     LineFitOrigin->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Calculate Straight Line through &Origin")));
+    KramersFit->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Fit &Kramers Edge")));
     pIntegral->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Calculate &Integral")));
     DeleteLastEvaluation->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Delete &Last Evaluation")));
     DeleteLastEvaluation->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
@@ -384,6 +387,8 @@ void TDiagramCommands::DiagramPopupMenuPopup()
     UpdateZoomOffEnabled();
     xMeanValue->setEnabled(Tab() == etTransmission && m.Crystal.Spacing() > 0
                            && m.Crystal.EnergyMode() == emAngular);
+    // Spectra are on 'Bragg' only.
+    KramersFit->setEnabled(Tab() == etBragg);
     const bool any = FWindow.Diagram()->Evaluations().VisibleCount() > 0;
     DeleteLastEvaluation->setEnabled(any);
     DeleteAllEvaluations->setEnabled(any);
@@ -649,6 +654,11 @@ void TDiagramCommands::LineFitOriginClick()
     StartRange(ekLineFitOrigin);
 }
 
+void TDiagramCommands::KramersFitClick()
+{
+    StartRange(ekKramersFit);
+}
+
 void TDiagramCommands::pIntegralClick()
 {
     StartRange(ekPeakSum);
@@ -675,13 +685,20 @@ void TDiagramCommands::DiagramEvaluationAdded(TDiagramEvaluation *sender)
     case ekLineFit:
     case ekLineFitOrigin: outcome.Number = rnSlope; break;
     case ekXMeanValue: outcome.Number = rnEdge; break;
+    case ekKramersFit: outcome.Number = rnEdgeFit; break;
     default: return;
     }
     outcome.XChannel = evaluation->Curve()->XAxis();
     outcome.YChannel = evaluation->Curve()->YAxis();
     outcome.StatusLine = FWindow.Diagram()->StatusLine();
     outcome.Clipboard = evaluation->ClipboardText();
-    const TExperimentResult result = EnterExperimentResult(FWindow.Measurement(), outcome);
+    TExperimentResult result = EnterExperimentResult(FWindow.Measurement(), outcome);
+    // h, R and σ_K with the standard errors of the line they come from.
+    if (const auto *line = dynamic_cast<const TLineFits *>(evaluation)) {
+        const double factor = outcome.XChannel->TimeUnitFactor() / outcome.YChannel->TimeUnitFactor();
+        result.StatusLine += ResultErrorText(
+            result, {line->Slope(), line->SlopeError(), line->Intercept(), line->InterceptError(), factor});
+    }
     if (result.StatusLine != outcome.StatusLine)
         FWindow.Diagram()->SetStatusLine(result.StatusLine);
 }

@@ -87,6 +87,7 @@ public:
     void xMeanValueClick();
     void LineFitClick();
     void LineFitOriginClick();
+    void KramersFitClick();
     void pIntegralClick();
     void DeleteLastEvaluationClick();
     void DeleteAllEvaluationsClick();
@@ -165,6 +166,7 @@ public:
     QAction *xMeanValue = nullptr;
     QAction *LineFit = nullptr;
     QAction *LineFitOrigin = nullptr;
+    QAction *KramersFit = nullptr;
     QAction *pIntegral = nullptr;
     QAction *DeleteLastEvaluation = nullptr;
     QAction *DeleteAllEvaluations = nullptr;

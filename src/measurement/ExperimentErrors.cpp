@@ -10,6 +10,12 @@ namespace {
 constexpr double PlanckSlope = 1240;
 constexpr double PlanckConstant = 6.626;
 
+// Whether an error shows at all in six decimals; NaN does not.
+bool Tellable(double sigma)
+{
+    return sigma >= 5e-7;
+}
+
 // The error with two significant digits.
 QString ErrorText(double sigma)
 {
@@ -36,14 +42,27 @@ TMoseleyWithError MoseleyFromLine(double a, double sigmaA, double b, double sigm
 
 QString PlanckErrorText(const TPlanckWithError &planck)
 {
-    if (!std::isfinite(planck.SigmaH))
+    if (!Tellable(planck.SigmaH) || !std::isfinite(planck.SigmaH))
         return {};
     return QStringLiteral("   (&Dh = ") + ErrorText(planck.SigmaH) + QStringLiteral("*10^-34 Js)");
 }
 
+QString ResultErrorText(const TExperimentResult &result, const TFittedLine &line)
+{
+    switch (result.Kind) {
+    case TExperimentResult::erPlanck:
+        return PlanckErrorText(PlanckFromSlope(line.A * line.SlopeFactor, line.SigmaA * line.SlopeFactor));
+    case TExperimentResult::erRydberg:
+        return MoseleyErrorText(MoseleyFromLine(line.A, line.SigmaA, line.B, line.SigmaB));
+    default:
+        return {};
+    }
+}
+
 QString MoseleyErrorText(const TMoseleyWithError &moseley)
 {
-    if (!std::isfinite(moseley.SigmaR) || !std::isfinite(moseley.SigmaSigmaK))
+    if (!std::isfinite(moseley.SigmaR) || !std::isfinite(moseley.SigmaSigmaK) ||
+        (!Tellable(moseley.SigmaR) && !Tellable(moseley.SigmaSigmaK)))
         return {};
     return QStringLiteral("   (&DR = ") + ErrorText(moseley.SigmaR) + QStringLiteral("*10^7 /m,   &D&s_K = ") +
            ErrorText(moseley.SigmaSigmaK) + QStringLiteral(")");

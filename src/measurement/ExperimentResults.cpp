@@ -29,6 +29,13 @@ QString AfterFirstB(const QString &line)
     return line.mid(line.indexOf(QLatin1Char('B')) + 1);
 }
 
+// The status line from its first " = " on.
+QString FromFirstEquals(const QString &line)
+{
+    const qsizetype at = line.indexOf(QLatin1String(" = "));
+    return at < 0 ? QStringLiteral(" = ") + line : line.mid(at);
+}
+
 // The first row of the Planck table that is empty or holds this voltage.
 int PlanckRow(const TChannel &u, double voltage)
 {
@@ -68,7 +75,7 @@ TExperimentResult EnterExperimentResult(TMeasurement &m, const TEvaluationOutcom
     const QString ySymbol = e.YChannel->Symbol();
 
     // λ_min of a spectrum over nλ, for the voltage of its scan.
-    if (e.Number == rnXCrossing && xSymbol == QLatin1String("n&l") && e.YChannel->dt() > 0
+    if ((e.Number == rnXCrossing || e.Number == rnEdgeFit) && xSymbol == QLatin1String("n&l") && e.YChannel->dt() > 0
         && IsRateColumn(m, e.YChannel)) {
         const std::optional<double> lambda = ClipboardNumber(e.Clipboard);
         if (!lambda)
@@ -80,7 +87,9 @@ TExperimentResult EnterExperimentResult(TMeasurement &m, const TEvaluationOutcom
         result.Kind = TExperimentResult::erLambdaMin;
         result.Row = row;
         result.Value = *lambda;
-        result.StatusLine = QStringLiteral("&lmin") + AfterFirstB(e.StatusLine);
+        // The fit's line keeps its error: "&lmin = 35.42 ± 0.11 pm".
+        result.StatusLine = QStringLiteral("&lmin") + (e.Number == rnEdgeFit ? FromFirstEquals(e.StatusLine)
+                                                                             : AfterFirstB(e.StatusLine));
         return result;
     }
 

@@ -25,6 +25,9 @@ enum TResultNumber {
     rnSlope,
     // The x position of an absorption edge.
     rnEdge,
+    // The short-wavelength limit by a fit of Kramers' law; the status line
+    // reads "symbol = value ± error unit".
+    rnEdgeFit,
 };
 
 // One evaluation as it was made: on the curve of y over x.

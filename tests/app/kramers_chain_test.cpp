@@ -166,7 +166,8 @@ TEST_F(KramersChain, EvaluateSavesTheFitAndTheFileKeepsIt)
                              QStringLiteral("--save")});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     ASSERT_EQ(run.Lines.size(), 2);
-    EXPECT_TRUE(run.Lines[0].startsWith(QStringLiteral("λ_min = "))) << run.Lines[0].toStdString();
+    // Entered into the Planck table as the straight-line edge is.
+    EXPECT_TRUE(run.Lines[0].startsWith(QStringLiteral("λmin = "))) << run.Lines[0].toStdString();
     EXPECT_TRUE(run.Lines[0].contains(QStringLiteral(" ± "))) << run.Lines[0].toStdString();
     EXPECT_TRUE(run.Lines[0].endsWith(QStringLiteral(" pm"))) << run.Lines[0].toStdString();
     EXPECT_TRUE(run.Lines[0].contains(run.Lines[1]));
