@@ -621,6 +621,10 @@
         <source>Print Diagram</source>
         <translation>Diagramm drucken</translation>
     </message>
+    <message>
+        <source>Fit &amp;Kramers Edge</source>
+        <translation>Kante nach &amp;Kramers anpassen</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>

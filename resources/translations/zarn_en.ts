@@ -621,6 +621,10 @@
         <source>Print Diagram</source>
         <translation>Print Diagram</translation>
     </message>
+    <message>
+        <source>Fit &amp;Kramers Edge</source>
+        <translation>Fit &amp;Kramers Edge</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>

@@ -621,6 +621,10 @@
         <source>Print Diagram</source>
         <translation>Imprimir diagrama</translation>
     </message>
+    <message>
+        <source>Fit &amp;Kramers Edge</source>
+        <translation>Ajustar el borde según &amp;Kramers</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>

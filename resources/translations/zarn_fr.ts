@@ -621,6 +621,10 @@
         <source>Print Diagram</source>
         <translation>Imprimer le diagramme</translation>
     </message>
+    <message>
+        <source>Fit &amp;Kramers Edge</source>
+        <translation>Ajuster le bord selon &amp;Kramers</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>

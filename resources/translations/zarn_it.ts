@@ -621,6 +621,10 @@
         <source>Print Diagram</source>
         <translation>Stampa diagramma</translation>
     </message>
+    <message>
+        <source>Fit &amp;Kramers Edge</source>
+        <translation>Adatta il bordo secondo &amp;Kramers</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>
