@@ -140,6 +140,12 @@ void TMainForm::FormCreate()
     FIdleTimer.setSingleShot(true);
     FIdleTimer.setInterval(0);
     connect(&FIdleTimer, &QTimer::timeout, this, [this] { StartupIdle(); });
+    // Readings that pause (a lost link) still reach the disk in time.
+    FJournalTimer.setInterval(TRecordingJournal::SyncIntervalMs / 3);
+    connect(&FJournalTimer, &QTimer::timeout, this, [this] {
+        if (FJournal)
+            FJournal->SyncIfDue();
+    });
 }
 
 void TMainForm::CreateForms(const QString &portOverride)
@@ -518,6 +524,7 @@ void TMainForm::SerialReceiveBragg(TBragg &bragg)
     FScanLineDeadline.setRemainingTime(StatusLineSilenceMs);
     FStatusDisplay->UpdateState(bragg);
     FMeasurement.ReceiveBragg(bragg);
+    JournalReading(bragg);
 }
 
 void TMainForm::SerialStartStop(bool start)
@@ -530,7 +537,14 @@ void TMainForm::SerialStartStop(bool start)
 void TMainForm::StartButtonClick()
 {
     FTabular->SetEditorMode(false);
-    FMeasurement.SetRecording(StartButton->isChecked());
+    const bool recording = StartButton->isChecked();
+    // The journal holds the measurement as the scan finds it, then every
+    // reading; its end reaches the disk once the scan has ended.
+    if (recording)
+        JournalRecordingChanged(true);
+    FMeasurement.SetRecording(recording);
+    if (!recording)
+        JournalRecordingChanged(false);
 }
 
 void TMainForm::StopMeasurement()
