@@ -79,6 +79,8 @@ bool TMainForm::RestoreRecoveryFile(const QString &fileName)
         }
     }
     if (!restored) {
+        // What a broken file left half-read is nobody's work.
+        SetModified(false);
         ClearMeasurement();
         ShowMessageText(msgCannotOpenFile, fileName, mbOk | mbIconStop);
         return false;
