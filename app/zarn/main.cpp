@@ -42,6 +42,8 @@ int main(int argc, char *argv[])
     } else {
         SignalPipe[0] = SignalPipe[1] = -1;
     }
+    // Under a file-size limit a save fails and says so instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setOrganizationName(QStringLiteral("Kelmar"));
     QCoreApplication::setApplicationName(QStringLiteral("Zarn"));
 

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <functional>
 #include <iostream>
 #include <random>
@@ -420,6 +421,44 @@ TEST_F(WindowRecoveryTest, OfferKeepsDiscardsOrRestoresEachFileItsOwnWay)
     Window->OfferRecovery();
     EXPECT_FALSE(QFileInfo::exists(another));
     EXPECT_FALSE(Window->IsModified());
+}
+
+// The window's save into a file system that takes no more (a file-size
+// limit stands in for a full disk): told, the old file whole, the work and
+// its journal kept.
+TEST_F(WindowRecoveryTest, SaveIntoAFullFileSystemSaysSoKeepsTheOldFileAndTheJournal)
+{
+    Scan(200, 40);
+    const QString file = Dir.filePath(QStringLiteral("scan.ovx"));
+    Window->OnAskSaveFileName = [&](const QString &) { return file; };
+    ASSERT_TRUE(Window->SaveMeasurement());
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray old = saved.readAll();
+    saved.close();
+    ASSERT_GT(old.size(), 1000);
+
+    Scan(200, 90);
+    ASSERT_NE(Window->Journal(), nullptr);
+    const QString journal = Window->Journal()->FileName();
+    const auto formerHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit former{};
+    getrlimit(RLIMIT_FSIZE, &former);
+    rlimit limited = former;
+    limited.rlim_cur = rlim_t(old.size() / 2);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool savedAgain = Window->SaveMeasurement();
+    setrlimit(RLIMIT_FSIZE, &former);
+    std::signal(SIGXFSZ, formerHandler);
+
+    EXPECT_FALSE(savedAgain);
+    ASSERT_EQ(Answers.Requests().size(), 1);
+    EXPECT_TRUE(Answers.Requests().at(0).Text.contains(QFileInfo(file).fileName()));
+    EXPECT_TRUE(Window->IsModified());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), old) << "the old file is whole";
+    EXPECT_TRUE(QFileInfo::exists(journal)) << "the unsaved scan is still safe";
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("scan.ovx")});
 }
 
 TEST_F(WindowRecoveryTest, DamagedRecoveryFileSaysSoAndIsKept)
