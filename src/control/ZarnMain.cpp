@@ -79,6 +79,7 @@ TMainForm::~TMainForm()
     qApp->removeEventFilter(this);
     FAboutTimer.stop();
     FIdleTimer.stop();
+    FJournalTimer.stop();
     // No more records from the apparatus, then the views go before the
     // channels they show.
     FSerial->OnReceiveBragg = nullptr;
@@ -140,12 +141,11 @@ void TMainForm::FormCreate()
     FIdleTimer.setSingleShot(true);
     FIdleTimer.setInterval(0);
     connect(&FIdleTimer, &QTimer::timeout, this, [this] { StartupIdle(); });
-    // Readings that pause (a lost link) still reach the disk in time.
+    // Readings that pause (a lost link) still reach the disk in time, and
+    // work done between scans reaches the journal.
     FJournalTimer.setInterval(TRecordingJournal::SyncIntervalMs / 3);
-    connect(&FJournalTimer, &QTimer::timeout, this, [this] {
-        if (FJournal)
-            FJournal->SyncIfDue();
-    });
+    connect(&FJournalTimer, &QTimer::timeout, this, [this] { RefreshJournal(); });
+    FJournalTimer.start();
 }
 
 void TMainForm::CreateForms(const QString &portOverride)

@@ -145,6 +145,11 @@ public:
     // Rebuilds the measurement from a recovery file as unsaved work; false
     // (and the user told) when the file cannot be read.
     bool RestoreRecoveryFile(const QString &fileName);
+    // Keeps the journal up to date with work that changed otherwise than by
+    // a reading (a table typed in, a scan that ended, a file added): a new
+    // snapshot when the measurement differs from the journal's. A timer
+    // runs it every few seconds; while a scan records it only syncs.
+    void RefreshJournal();
 
     // --- Handlers (public for the keys and the tests that drive them) ---
     void SerialReceiveBragg(TBragg &bragg);
@@ -228,7 +233,7 @@ private:
     void AppRestore();
     void JournalRecordingChanged(bool recording);
     void JournalReading(const TBragg &bragg);
-    void StartJournal();
+    void StartJournal(const QByteArray &snapshot = QByteArray());
     void DropJournal();
 
     TMeasurement FMeasurement;
@@ -287,6 +292,7 @@ private:
     std::unique_ptr<TRecordingJournal> FJournal;
     QTimer FJournalTimer;
     bool FJournalFailed = false;
+    quint32 FJournalState = 0;
     bool FRecoveryOffered = false;
     int FRecoveryAnswer = 0;
 };

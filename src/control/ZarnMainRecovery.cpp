@@ -8,6 +8,7 @@
 #include "Bragg.h"
 #include "Tabulars.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -15,13 +16,31 @@
 
 #include <cstdio>
 
-void TMainForm::StartJournal()
+namespace {
+
+QByteArray MeasurementBytes(const TMeasurement &measurement, const TMeasurementView &view)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    try {
+        WriteMeasurement(buffer, measurement, view);
+    } catch (const EMeasurementFileError &) {
+        return {};
+    }
+    return bytes;
+}
+
+} // namespace
+
+void TMainForm::StartJournal(const QByteArray &snapshot)
 {
     if (!FJournal)
         FJournal = std::make_unique<TRecordingJournal>(NewJournalName(RecoveryFolder()));
-    if (FJournal->WriteSnapshot(FMeasurement, CurrentView())) {
+    const QByteArray bytes = snapshot.isEmpty() ? MeasurementBytes(FMeasurement, CurrentView()) : snapshot;
+    FJournalState = JournalChecksum(bytes);
+    if (!bytes.isEmpty() && FJournal->WriteSnapshot(bytes)) {
         FJournalFailed = false;
-        FJournalTimer.start();
     } else if (!FJournalFailed) {
         // Once per failure: the recording itself goes on.
         FJournalFailed = true;
@@ -50,9 +69,23 @@ void TMainForm::JournalReading(const TBragg &bragg)
     }
 }
 
+void TMainForm::RefreshJournal()
+{
+    if (FMeasurement.Recording()) {
+        if (FJournal)
+            FJournal->SyncIfDue();
+        return;
+    }
+    if (!IsModified())
+        return;
+    const QByteArray bytes = MeasurementBytes(FMeasurement, CurrentView());
+    if (FJournal && FJournal->IsOpen() && JournalChecksum(bytes) == FJournalState)
+        return;
+    StartJournal(bytes);
+}
+
 void TMainForm::DropJournal()
 {
-    FJournalTimer.stop();
     if (FJournal) {
         FJournal->Remove();
         FJournal.reset();

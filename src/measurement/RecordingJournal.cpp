@@ -173,19 +173,22 @@ TRecordingJournal::~TRecordingJournal()
 
 bool TRecordingJournal::WriteSnapshot(const TMeasurement &measurement, const TMeasurementView &view)
 {
+    QByteArray snapshot;
+    QBuffer buffer(&snapshot);
+    buffer.open(QIODevice::WriteOnly);
+    try {
+        WriteMeasurement(buffer, measurement, view);
+    } catch (const EMeasurementFileError &e) {
+        FError = e.Reason();
+        return false;
+    }
+    return WriteSnapshot(snapshot);
+}
+
+bool TRecordingJournal::WriteSnapshot(const QByteArray &snapshot)
+{
     if (FFile.isOpen())
         FFile.close();
-    QByteArray snapshot;
-    {
-        QBuffer buffer(&snapshot);
-        buffer.open(QIODevice::WriteOnly);
-        try {
-            WriteMeasurement(buffer, measurement, view);
-        } catch (const EMeasurementFileError &e) {
-            FError = e.Reason();
-            return false;
-        }
-    }
     const QString folder = QFileInfo(FFileName).absolutePath();
     if (!QDir().mkpath(folder)) {
         FError = TJournalTexts::tr("The folder %1 cannot be created.").arg(folder);

@@ -49,6 +49,8 @@ public:
 
     // Starts the journal anew with the measurement as it is now; synced.
     bool WriteSnapshot(const TMeasurement &measurement, const TMeasurementView &view);
+    // The same with the measurement already written as a measurement file.
+    bool WriteSnapshot(const QByteArray &measurementFile);
     // The recording starts (true) or ends (false); an end is synced.
     bool RecordingChanged(bool recording);
     // One status record as the measurement received it; flushed at once,

@@ -364,6 +364,42 @@ TEST_F(WindowRecoveryTest, ScanIsJournaledAndSaveClearAndCleanCloseRemoveTheJour
     EXPECT_TRUE(FindRecoveryFiles(RecoveryFolder()).isEmpty());
 }
 
+TEST_F(WindowRecoveryTest, WorkBetweenScansReachesTheJournalToo)
+{
+    Window->RefreshJournal();
+    EXPECT_EQ(Window->Journal(), nullptr) << "nothing unsaved, no journal";
+    // Typed into the Planck table, no scan at all.
+    Window->Measurement().UChannel.SetValueAt(0, 22);
+    ASSERT_TRUE(Window->IsModified());
+    Window->RefreshJournal();
+    ASSERT_NE(Window->Journal(), nullptr);
+    const QString journal = Window->Journal()->FileName();
+    const auto restore = [&journal](TJournalReport *report = nullptr) {
+        auto m = std::make_unique<TMeasurement>();
+        TMeasurementView view;
+        const TJournalReport r = RestoreJournal(journal, *m, view);
+        if (report)
+            *report = r;
+        return m;
+    };
+    EXPECT_EQ(restore()->UChannel.ValueAt(0), 22);
+    const QDateTime written = QFileInfo(journal).lastModified();
+    QTest::qWait(20);
+    Window->RefreshJournal();
+    EXPECT_EQ(QFileInfo(journal).lastModified(), written) << "unchanged work is not written again";
+
+    // A scan, then the journal is made one snapshot again.
+    Scan(30, 60);
+    TJournalReport report;
+    EXPECT_EQ(restore(&report)->FRateChannels.Count(), 1);
+    EXPECT_EQ(report.Readings, 30);
+    Window->RefreshJournal();
+    const auto compacted = restore(&report);
+    EXPECT_EQ(report.Readings, 0);
+    EXPECT_TRUE(SameReadings(ColumnReadings(*compacted, 0), ColumnReadings(Window->Measurement(), 0)));
+    EXPECT_EQ(compacted->UChannel.ValueAt(0), 22);
+}
+
 TEST_F(WindowRecoveryTest, OfferKeepsDiscardsOrRestoresEachFileItsOwnWay)
 {
     const QString journal = CrashedJournal(700);
