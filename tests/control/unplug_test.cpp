@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -103,6 +104,9 @@ TEST(UnplugTest, PulledMidScanIsShownKeepsEveryReadingIdlesAndRecordingGoesOnWhe
     QElapsedTimer clock;
     clock.start();
     line.Close();
+    // The device file goes with the adapter; a link left behind could lead
+    // to the terminal of another test that got the same number meanwhile.
+    QFile::remove(line.PortPath());
     ASSERT_TRUE(WaitFor([&] { return window->LinkLost(); }));
     const qint64 shownAfter = clock.elapsed();
     const QString lost = QStringLiteral("Connection to the apparatus lost");
