@@ -144,7 +144,17 @@ void TMainForm::FormCreate()
     // Readings that pause (a lost link) still reach the disk in time, and
     // work done between scans reaches the journal.
     FJournalTimer.setInterval(TRecordingJournal::SyncIntervalMs / 3);
-    connect(&FJournalTimer, &QTimer::timeout, this, [this] { RefreshJournal(); });
+    connect(&FJournalTimer, &QTimer::timeout, this, [this] {
+        if (FMeasurement.Recording()) {
+            if (FJournal)
+                FJournal->SyncIfDue();
+        } else if (FJournalDirty) {
+            // Writing a large measurement takes a while: only after the user
+            // did something or a scan ended.
+            FJournalDirty = false;
+            RefreshJournal();
+        }
+    });
     FJournalTimer.start();
 }
 
@@ -659,6 +669,8 @@ bool TMainForm::KeysEnabled() const
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonRelease)
+        FJournalDirty = true;
     if (event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || !KeysEnabled())

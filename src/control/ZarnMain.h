@@ -148,7 +148,7 @@ public:
     // Keeps the journal up to date with work that changed otherwise than by
     // a reading (a table typed in, a scan that ended, a file added): a new
     // snapshot when the measurement differs from the journal's. A timer
-    // runs it every few seconds; while a scan records it only syncs.
+    // runs it every few seconds after a key, a click or the end of a scan.
     void RefreshJournal();
 
     // --- Handlers (public for the keys and the tests that drive them) ---
@@ -293,6 +293,7 @@ private:
     QTimer FJournalTimer;
     bool FJournalFailed = false;
     quint32 FJournalState = 0;
+    bool FJournalDirty = false;
     bool FRecoveryOffered = false;
     int FRecoveryAnswer = 0;
 };

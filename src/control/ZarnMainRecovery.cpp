@@ -55,6 +55,9 @@ void TMainForm::JournalRecordingChanged(bool recording)
         StartJournal();
     if (FJournal && FJournal->IsOpen())
         FJournal->RecordingChanged(recording);
+    // The ended scan is folded into a snapshot of its own soon.
+    if (!recording)
+        FJournalDirty = true;
 }
 
 void TMainForm::JournalReading(const TBragg &bragg)
