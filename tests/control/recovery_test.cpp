@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,6 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <functional>
 #include <iostream>
@@ -141,6 +145,13 @@ protected:
 
     void StartProgram()
     {
+        // What the killed program left unread (a reading in flight) is no
+        // part of the next start: that would begin a scan before the offer.
+        const int stale = ::open(QFile::encodeName(Line.SlavePath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (stale >= 0) {
+            ::tcflush(stale, TCIFLUSH);
+            ::close(stale);
+        }
         Program = std::make_unique<QProcess>();
         Program->setProcessEnvironment(Environment);
         Program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -202,21 +213,31 @@ TEST_P(KillDuringScanTest, JournalHoldsEveryReadingButTheOneInFlightAndIsRestore
         // then only after the scan has ended.
         const int length = std::uniform_int_distribution<int>(5, 25)(random);
         const int killAfter = std::uniform_int_distribution<int>(1, length + 2)(random);
+        // The last reading before the kill is taken in full and then some
+        // time passes, or the kill follows its last byte at once, or only
+        // half of it is on the wire.
+        const int lastReading = std::uniform_int_distribution<int>(0, 2)(random);
         std::vector<TSent> sent;
         for (int step = 0; step < length && int(sent.size()) < killAfter; ++step) {
             sent.push_back({step, 100 * run + 3 * step + GetParam()});
-            Line.Write(StatusLine('1', step, sent.back().Counts));
-            ASSERT_TRUE(Line.WaitUntilRead());
-            if (int(sent.size()) < killAfter)
-                QTest::qWait(40);
+            const QByteArray line = StatusLine('1', step, sent.back().Counts);
+            const bool last = int(sent.size()) == killAfter;
+            if (!last || lastReading == 0) {
+                Line.Write(line);
+                ASSERT_TRUE(Line.WaitUntilRead());
+                QTest::qWait(last ? std::uniform_int_distribution<int>(0, 30)(random) : 40);
+            } else if (lastReading == 1) {
+                Line.Write(line);
+            } else {
+                Line.Write(line.left(line.size() / 2));
+                ASSERT_TRUE(Line.WaitUntilRead());
+            }
         }
         const bool ended = killAfter > length;
         if (ended) {
             Line.Write(StatusLine('0', length, 0));
             ASSERT_TRUE(Line.WaitUntilRead());
             QTest::qWait(300);
-        } else {
-            QTest::qWait(std::uniform_int_distribution<int>(0, 30)(random));
         }
         ::kill(pid_t(Program->processId()), SIGKILL);
         ASSERT_TRUE(Program->waitForFinished(20000));
@@ -246,7 +267,9 @@ TEST_P(KillDuringScanTest, JournalHoldsEveryReadingButTheOneInFlightAndIsRestore
         lostTotal += std::max(lost, 0);
         if (!kept.empty())
             expected.push_back(kept);
-        std::cout << "run " << run << ": sent " << sent.size() << (ended ? " (scan ended)" : "") << ", journaled "
+        std::cout << "run " << run << ": sent " << sent.size()
+                  << (ended ? " (scan ended)" : lastReading == 0 ? "" : lastReading == 1 ? " (killed at once)" : " (last one half sent)")
+                  << ", journaled "
                   << kept.size() << ", lost " << lost << '\n';
     }
 
