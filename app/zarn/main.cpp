@@ -42,6 +42,8 @@ int main(int argc, char *argv[])
     } else {
         SignalPipe[0] = SignalPipe[1] = -1;
     }
+    // Under a file-size limit a save fails and says so instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setOrganizationName(QStringLiteral("Kelmar"));
     QCoreApplication::setApplicationName(QStringLiteral("Zarn"));
 
@@ -56,7 +58,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
         QCoreApplication::translate("main", "End the program after this many milliseconds (unsaved data go to a recovery file)."),
         QStringLiteral("MS"));
+    const QCommandLineOption recovery(QStringLiteral("recovery"),
+        QCoreApplication::translate("main", "Answer the offer to restore a measurement that an earlier run left "
+                                            "unsaved without asking: restore, discard or keep (for the next start)."),
+        QStringLiteral("ANSWER"));
     parser.addOption(simulate);
+    parser.addOption(recovery);
     parser.addOption(port);
     parser.addOption(quitAfter);
     parser.addPositionalArgument(QStringLiteral("file"),
@@ -113,7 +120,23 @@ int main(int argc, char *argv[])
         device = apparatus.PortPath();
     }
 
+    int recoveryAnswer = 0;
+    if (parser.isSet(recovery)) {
+        const QString answer = parser.value(recovery);
+        if (answer == QLatin1String("restore"))
+            recoveryAnswer = idYes;
+        else if (answer == QLatin1String("discard"))
+            recoveryAnswer = idNo;
+        else if (answer == QLatin1String("keep"))
+            recoveryAnswer = idCancel;
+        else {
+            std::fprintf(stderr, "zarn: --recovery takes restore, discard or keep, not %s\n", qPrintable(answer));
+            return 2;
+        }
+    }
+
     TMainForm mainForm(device);
+    mainForm.SetRecoveryAnswer(recoveryAnswer);
     instance.OnActivate = [&mainForm] { mainForm.ActivateFromOutside(); };
     instance.OnExecuteMacro = [&mainForm](const QString &command) { mainForm.ZarnExecuteMacro(command); };
     if (!file.isEmpty())

@@ -84,6 +84,7 @@ TMainForm::~TMainForm()
     qApp->removeEventFilter(this);
     FAboutTimer.stop();
     FIdleTimer.stop();
+    FJournalTimer.stop();
     // No more records from the apparatus, then the views go before the
     // channels they show.
     FSerial->OnReceiveBragg = nullptr;
@@ -145,6 +146,21 @@ void TMainForm::FormCreate()
     FIdleTimer.setSingleShot(true);
     FIdleTimer.setInterval(0);
     connect(&FIdleTimer, &QTimer::timeout, this, [this] { StartupIdle(); });
+    // Readings that pause (a lost link) still reach the disk in time, and
+    // work done between scans reaches the journal.
+    FJournalTimer.setInterval(TRecordingJournal::SyncIntervalMs / 3);
+    connect(&FJournalTimer, &QTimer::timeout, this, [this] {
+        if (FMeasurement.Recording()) {
+            if (FJournal)
+                FJournal->SyncIfDue();
+        } else if (FJournalDirty) {
+            // Writing a large measurement takes a while: only after the user
+            // did something or a scan ended.
+            FJournalDirty = false;
+            RefreshJournal();
+        }
+    });
+    FJournalTimer.start();
 }
 
 void TMainForm::CreateForms(const QString &portOverride)
@@ -530,6 +546,7 @@ void TMainForm::SerialReceiveBragg(TBragg &bragg)
     FScanLineDeadline.setRemainingTime(StatusLineSilenceMs);
     FStatusDisplay->UpdateState(bragg);
     FMeasurement.ReceiveBragg(bragg);
+    JournalReading(bragg);
 }
 
 void TMainForm::SerialStartStop(bool start)
@@ -542,7 +559,14 @@ void TMainForm::SerialStartStop(bool start)
 void TMainForm::StartButtonClick()
 {
     FTabular->SetEditorMode(false);
-    FMeasurement.SetRecording(StartButton->isChecked());
+    const bool recording = StartButton->isChecked();
+    // The journal holds the measurement as the scan finds it, then every
+    // reading; its end reaches the disk once the scan has ended.
+    if (recording)
+        JournalRecordingChanged(true);
+    FMeasurement.SetRecording(recording);
+    if (!recording)
+        JournalRecordingChanged(false);
 }
 
 void TMainForm::StopMeasurement()
@@ -657,6 +681,8 @@ bool TMainForm::KeysEnabled() const
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonRelease)
+        FJournalDirty = true;
     if (event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || !KeysEnabled())

@@ -8,6 +8,7 @@
 #include "Diagrams.h"
 #include "Measurement.h"
 #include "MeasurementFile.h"
+#include "RecordingJournal.h"
 #include "StringRessource.h"
 #include "WindowUtils.h"
 
@@ -131,6 +132,25 @@ public:
     // could not be written.
     QString SaveRecoveryCopy();
 
+    // --- The recording journal and the recovery offer ---
+    // The journal of this run while it holds unsaved work; null otherwise.
+    const TRecordingJournal *Journal() const { return FJournal.get(); }
+    // Offers each recovery file left by an earlier run (a journal after a
+    // crash, a copy after an end from outside): restore, discard or keep for
+    // the next start. Runs once, when the window is ready.
+    void OfferRecovery();
+    // The answer the offer takes without asking (idYes restore, idNo
+    // discard, idCancel keep); 0 asks.
+    void SetRecoveryAnswer(int answer) { FRecoveryAnswer = answer; }
+    // Rebuilds the measurement from a recovery file as unsaved work; false
+    // (and the user told) when the file cannot be read.
+    bool RestoreRecoveryFile(const QString &fileName);
+    // Keeps the journal up to date with work that changed otherwise than by
+    // a reading (a table typed in, a scan that ended, a file added): a new
+    // snapshot when the measurement differs from the journal's. A timer
+    // runs it every few seconds after a key, a click or the end of a scan.
+    void RefreshJournal();
+
     // --- Handlers (public for the keys and the tests that drive them) ---
     void SerialReceiveBragg(TBragg &bragg);
     void SerialStartStop(bool start);
@@ -211,6 +231,10 @@ private:
     void ConnectionRestored();
     void AppMinimize();
     void AppRestore();
+    void JournalRecordingChanged(bool recording);
+    void JournalReading(const TBragg &bragg);
+    void StartJournal(const QByteArray &snapshot = QByteArray());
+    void DropJournal();
 
     TMeasurement FMeasurement;
     std::unique_ptr<TZarnSerial> FSerial;
@@ -265,4 +289,11 @@ private:
     bool FLinkLost = false;
     // Runs out when the apparatus has sent no status line for a while.
     QDeadlineTimer FScanLineDeadline;
+    std::unique_ptr<TRecordingJournal> FJournal;
+    QTimer FJournalTimer;
+    bool FJournalFailed = false;
+    quint32 FJournalState = 0;
+    bool FJournalDirty = false;
+    bool FRecoveryOffered = false;
+    int FRecoveryAnswer = 0;
 };

@@ -82,6 +82,7 @@ bool TMainForm::ClearMeasurement()
     ZarnControlChange();
     SetModified(false);
     UpdateCaption();
+    DropJournal();
     return true;
 }
 
@@ -193,6 +194,7 @@ bool TMainForm::SaveMeasurement()
             FOpenDialogFileName.clear();
             SetModified(false);
             saved = true;
+            DropJournal();
         } catch (const EZarnError &) {
             // The previous file is intact and the measurement still modified.
         }

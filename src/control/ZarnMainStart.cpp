@@ -128,6 +128,7 @@ void TMainForm::StartupIdle()
     }
     FStartState = ssReady;
     CheckApparatus();
+    OfferRecovery();
 }
 
 void TMainForm::AboutTimerTimer()
@@ -203,9 +204,13 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 void TMainForm::Shutdown()
 {
+    const bool unsaved = IsModified();
     const QString recovered = SaveRecoveryCopy();
     if (!recovered.isEmpty())
         std::fprintf(stderr, "zarn: the unsaved measurement was kept in %s\n", qPrintable(recovered));
+    // The copy holds what the journal held; without a copy the journal stays.
+    if (!unsaved || !recovered.isEmpty())
+        DropJournal();
     FClosing = true;
     FAboutTimer.stop();
     FIdleTimer.stop();

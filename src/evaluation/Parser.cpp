@@ -813,9 +813,11 @@ bool TParser::Run(int First, int Last, const TContext &Context)
             TContext other = Context;
             bool exists;
             if (node.Function == pfNext) {
-                if (Context.Row >= 0)
+                // The last representable row has no next one: counting past
+                // it would overflow.
+                if (Context.Row >= 0 && Context.Row < std::numeric_limits<int>::max())
                     ++other.Row;
-                else
+                else if (Context.Row < 0)
                     --other.History;
                 exists = other.History >= 0 && Context.Row < std::numeric_limits<int>::max();
             } else {

@@ -1,0 +1,541 @@
+// Crash-safe recording: the real program records a scan from the test's own
+// apparatus on a pseudo-terminal and is killed with SIGKILL at a random
+// moment; its journal must hold every reading sent but the one in flight,
+// and the next start must restore it. The runs are chained: each start
+// restores the journal the previous kill left and records one scan more.
+#include "Bragg.h"
+#include "MeasurementFile.h"
+#include "PseudoTerminal.h"
+#include "RecordingJournal.h"
+#include "SettingsStore.h"
+#include "StringRessource.h"
+#include "TemporarySettings.h"
+#include "ToolPath.h"
+#include "ZarnMain.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+#include <sys/resource.h>
+#include <functional>
+#include <iostream>
+#include <random>
+#include <vector>
+
+namespace {
+
+bool WaitFor(const std::function<bool()> &done, int timeoutMs = 60000)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+constexpr double ScanStart = 4.0, ScanStop = 30.0, ScanStep = 0.1;
+
+// One reading the test's apparatus sends: the angle step and its counts.
+struct TSent
+{
+    int Step;
+    int Counts;
+};
+
+QByteArray StatusLine(char state, int step, int counts)
+{
+    QByteArray line = "Zarn2.0 ";
+    line += state;
+    line += " S=C U=35.0kV I=1.00mA \xDF" "1=4.0\xB0 \xDF" "2=30.0\xB0 d\xDF=0.1\xB0 dt=1s \xDFT=";
+    line += QByteArray::number(ScanStart + step * ScanStep, 'f', 1).rightJustified(6);
+    line += "\xB0 \xDFS=   2.0\xB0 R=";
+    line += QByteArray::number(counts).rightJustified(6);
+    line += "/s";
+    if (state != '0')
+        line += "|N(dt)= " + QByteArray::number(counts);
+    line += "\r\n";
+    return line;
+}
+
+TBragg Reading(const TSent &sent)
+{
+    TBragg b;
+    b.Mode = 'C';
+    b.U = 35;
+    b.I = 1;
+    b.dt = 1;
+    b.Beta1 = ScanStart;
+    b.Beta2 = ScanStop;
+    b.dBeta = ScanStep;
+    b.Beta = b.BetaT = ScanStart + sent.Step * ScanStep;
+    b.N = sent.Counts;
+    return b;
+}
+
+// The readings a rate column holds, row by row from the scan start.
+std::vector<TSent> ColumnReadings(TMeasurement &m, int column)
+{
+    std::vector<TSent> readings;
+    TChannel *rate = m.FRateChannels.Channel(column);
+    for (int step = 0; step <= 260; ++step) {
+        const int row = m.RowOfAngle(ScanStart + step * ScanStep);
+        if (row >= 0 && rate->HasValueAt(row))
+            readings.push_back({step, int(std::lround(rate->ValueAt(row)))});
+    }
+    return readings;
+}
+
+QStringList Journals(const QString &folder)
+{
+    QStringList journals;
+    for (const QString &f : FindRecoveryFiles(folder))
+        if (IsJournalName(f))
+            journals << f;
+    return journals;
+}
+
+bool SameReadings(const std::vector<TSent> &a, const std::vector<TSent> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].Step != b[i].Step || a[i].Counts != b[i].Counts)
+            return false;
+    return true;
+}
+
+class KillDuringScanTest : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Home.isValid());
+        Folder = Home.filePath(QStringLiteral("data/Kelmar/Zarn/recovered"));
+        Environment = QProcessEnvironment::systemEnvironment();
+        Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Home.filePath(QStringLiteral("config")));
+        Environment.insert(QStringLiteral("XDG_DATA_HOME"), Home.filePath(QStringLiteral("data")));
+        Environment.insert(QStringLiteral("ZARN_INSTANCE_GROUP"),
+                           QStringLiteral("kill-%1-%2").arg(QCoreApplication::applicationPid()).arg(GetParam()));
+        Line.CreateLink(Home.filePath(QStringLiteral("ttyZarn")));
+        // The apparatus idles between scans, so the program can identify it.
+        QObject::connect(&Idle, &QTimer::timeout, [this] {
+            if (Line.IsOpen())
+                Line.Write(StatusLine('0', 0, 0));
+        });
+        Idle.setInterval(50);
+    }
+
+    void StartProgram()
+    {
+        // What the killed program left unread (a reading in flight) is no
+        // part of the next start: that would begin a scan before the offer.
+        const int stale = ::open(QFile::encodeName(Line.SlavePath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (stale >= 0) {
+            ::tcflush(stale, TCIFLUSH);
+            ::close(stale);
+        }
+        Program = std::make_unique<QProcess>();
+        Program->setProcessEnvironment(Environment);
+        Program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        Program->start(ToolPath("ZARN", ZARN_PATH),
+                       {QStringLiteral("--port"), Line.PortPath(), QStringLiteral("--recovery"), QStringLiteral("restore")});
+        ASSERT_TRUE(Program->waitForStarted(20000));
+    }
+
+    // Waits until the program restored `journal` into a journal of its own.
+    void WaitForRestore(const QString &journal)
+    {
+        Idle.start();
+        ASSERT_TRUE(WaitFor([&] {
+            const QStringList now = Journals(Folder);
+            return !QFileInfo::exists(journal) && now.size() == 1;
+        })) << "the journal was not restored";
+        Idle.stop();
+        ASSERT_EQ(Program->state(), QProcess::Running);
+    }
+
+    QTemporaryDir Home;
+    QString Folder;
+    QProcessEnvironment Environment;
+    TPseudoTerminal Line;
+    QTimer Idle;
+    std::unique_ptr<QProcess> Program;
+};
+
+TEST_P(KillDuringScanTest, JournalHoldsEveryReadingButTheOneInFlightAndIsRestored)
+{
+    constexpr int Runs = 5;
+    std::mt19937 random(std::random_device{}());
+    std::cout << "seed batch " << GetParam() << '\n';
+
+    // What a first crash left: one scan, the journal cut off in the middle of it.
+    std::vector<std::vector<TSent>> expected(1);
+    {
+        ASSERT_TRUE(QDir().mkpath(Folder));
+        TMeasurement m;
+        TRecordingJournal seed(NewJournalName(Folder));
+        ASSERT_TRUE(seed.WriteSnapshot(m, TMeasurementView{}));
+        seed.RecordingChanged(true);
+        m.SetRecording(true);
+        for (int step = 0; step < 12; ++step) {
+            expected[0].push_back({step, 1000 + step});
+            seed.Reading(Reading(expected[0].back()));
+        }
+    }
+    QString journal = Journals(Folder).value(0);
+
+    int lostTotal = 0;
+    for (int run = 1; run <= Runs; ++run) {
+        SCOPED_TRACE(run);
+        StartProgram();
+        WaitForRestore(journal);
+        journal = Journals(Folder).value(0);
+
+        // A scan, killed after a random reading and a random pause; now and
+        // then only after the scan has ended.
+        const int length = std::uniform_int_distribution<int>(5, 25)(random);
+        const int killAfter = std::uniform_int_distribution<int>(1, length + 2)(random);
+        // The last reading before the kill is taken in full and then some
+        // time passes, or the kill follows its last byte at once, or only
+        // half of it is on the wire.
+        const int lastReading = std::uniform_int_distribution<int>(0, 2)(random);
+        std::vector<TSent> sent;
+        for (int step = 0; step < length && int(sent.size()) < killAfter; ++step) {
+            sent.push_back({step, 100 * run + 3 * step + GetParam()});
+            const QByteArray line = StatusLine('1', step, sent.back().Counts);
+            const bool last = int(sent.size()) == killAfter;
+            if (!last || lastReading == 0) {
+                Line.Write(line);
+                ASSERT_TRUE(Line.WaitUntilRead());
+                QTest::qWait(last ? std::uniform_int_distribution<int>(0, 30)(random) : 40);
+            } else if (lastReading == 1) {
+                Line.Write(line);
+            } else {
+                Line.Write(line.left(line.size() / 2));
+                ASSERT_TRUE(Line.WaitUntilRead());
+            }
+        }
+        const bool ended = killAfter > length;
+        if (ended) {
+            Line.Write(StatusLine('0', length, 0));
+            ASSERT_TRUE(Line.WaitUntilRead());
+            QTest::qWait(300);
+        }
+        ::kill(pid_t(Program->processId()), SIGKILL);
+        ASSERT_TRUE(Program->waitForFinished(20000));
+        EXPECT_EQ(Program->exitStatus(), QProcess::CrashExit);
+
+        // The journal restored by the module on its own: every scan before
+        // as the previous runs restored it, and this run's scan but the
+        // reading in flight.
+        const QStringList journals = Journals(Folder);
+        ASSERT_EQ(journals.size(), 1);
+        journal = journals.first();
+        TMeasurement restored;
+        TMeasurementView view;
+        const TJournalReport report = RestoreJournal(journal, restored, view);
+        const int columns = restored.FRateChannels.Count();
+        ASSERT_GE(columns, int(expected.size()));
+        ASSERT_LE(columns, int(expected.size()) + 1);
+        for (size_t c = 0; c < expected.size(); ++c)
+            EXPECT_TRUE(SameReadings(ColumnReadings(restored, int(c)), expected[c])) << "scan " << c;
+        std::vector<TSent> kept = columns > int(expected.size()) ? ColumnReadings(restored, columns - 1)
+                                                                 : std::vector<TSent>{};
+        const int lost = int(sent.size()) - int(kept.size());
+        EXPECT_GE(lost, 0);
+        EXPECT_LE(lost, ended ? 0 : 1) << "sent " << sent.size() << ", journaled " << kept.size();
+        EXPECT_TRUE(SameReadings(kept, std::vector<TSent>(sent.begin(), sent.begin() + qsizetype(kept.size()))));
+        EXPECT_EQ(report.ScanOpen, !ended && !kept.empty());
+        lostTotal += std::max(lost, 0);
+        if (!kept.empty())
+            expected.push_back(kept);
+        std::cout << "run " << run << ": sent " << sent.size()
+                  << (ended ? " (scan ended)" : lastReading == 0 ? "" : lastReading == 1 ? " (killed at once)" : " (last one half sent)")
+                  << ", journaled "
+                  << kept.size() << ", lost " << lost << '\n';
+    }
+
+    // The last journal through the program's own offer, then a clean end
+    // from outside: the recovery copy holds every scan, no journal is left.
+    StartProgram();
+    WaitForRestore(journal);
+    ::kill(pid_t(Program->processId()), SIGTERM);
+    ASSERT_TRUE(Program->waitForFinished(30000));
+    EXPECT_EQ(Program->exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(Journals(Folder).isEmpty());
+    const QStringList copies = FindRecoveryFiles(Folder);
+    ASSERT_EQ(copies.size(), 1);
+    TMeasurement last;
+    TMeasurementView view;
+    LoadMeasurementFile(copies.first(), last, view);
+    ASSERT_EQ(last.FRateChannels.Count(), int(expected.size()));
+    for (size_t c = 0; c < expected.size(); ++c)
+        EXPECT_TRUE(SameReadings(ColumnReadings(last, int(c)), expected[c])) << "scan " << c;
+    std::cout << "batch " << GetParam() << ": " << Runs << " kills survived, " << lostTotal << " readings lost\n";
+}
+
+// Twenty kills in all, in batches that ctest runs side by side.
+INSTANTIATE_TEST_SUITE_P(Batches, KillDuringScanTest, ::testing::Values(1, 2, 3, 4));
+
+// --- The journal and the offer inside the window ---
+
+class WindowRecoveryTest : public ::testing::Test
+{
+protected:
+    WindowRecoveryTest()
+    {
+        QDir(RecoveryFolder()).removeRecursively();
+        SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
+        WriteStringSetting(QStringLiteral("COM"), Dir.filePath(QStringLiteral("no-such-port")));
+        Window = std::make_unique<TMainForm>();
+    }
+    ~WindowRecoveryTest() override
+    {
+        Window.reset();
+        QDir(RecoveryFolder()).removeRecursively();
+    }
+
+    // A scan as the link reports it to the window.
+    void Scan(int readings, int counts, bool end = true)
+    {
+        Window->SerialStartStop(true);
+        for (int step = 0; step < readings; ++step) {
+            TBragg b = Reading({step, counts + step});
+            Window->SerialReceiveBragg(b);
+        }
+        if (end)
+            Window->SerialStartStop(false);
+    }
+
+    // A journal of a crashed run with one scan, and a copy of an end from outside.
+    QString CrashedJournal(int counts)
+    {
+        TMeasurement m;
+        TRecordingJournal journal(NewJournalName(RecoveryFolder()));
+        EXPECT_TRUE(journal.WriteSnapshot(m, TMeasurementView{}));
+        journal.RecordingChanged(true);
+        m.SetRecording(true);
+        for (int step = 0; step < 8; ++step)
+            journal.Reading(Reading({step, counts + step}));
+        return journal.FileName();
+    }
+    QString RecoveryCopy(double voltage)
+    {
+        TMeasurement m;
+        m.UChannel.SetValueAt(0, voltage);
+        const QString name = RecoveryFolder() + QStringLiteral("/2026-01-01-120000.ovx");
+        SaveMeasurementFile(name, m, TMeasurementView{});
+        QFile f(name);
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+        return name;
+    }
+
+    TemporarySettings Settings;
+    QTemporaryDir Dir;
+    TScopedMessageBoxAnswer Answers{idOk};
+    std::unique_ptr<TMainForm> Window;
+};
+
+TEST_F(WindowRecoveryTest, ScanIsJournaledAndSaveClearAndCleanCloseRemoveTheJournal)
+{
+    EXPECT_EQ(Window->Journal(), nullptr) << "nothing recorded, nothing journaled";
+    Scan(20, 500, false);
+    ASSERT_NE(Window->Journal(), nullptr);
+    const QString journal = Window->Journal()->FileName();
+    EXPECT_TRUE(journal.startsWith(RecoveryFolder()));
+    {
+        TMeasurement restored;
+        TMeasurementView view;
+        const TJournalReport report = RestoreJournal(journal, restored, view);
+        EXPECT_EQ(report.Readings, 20) << "every reading is in the file at once";
+        EXPECT_TRUE(report.ScanOpen);
+        EXPECT_TRUE(SameReadings(ColumnReadings(restored, 0), ColumnReadings(Window->Measurement(), 0)));
+    }
+    Window->SerialStartStop(false);
+
+    Window->OnAskSaveFileName = [&](const QString &) { return Dir.filePath(QStringLiteral("saved.ovx")); };
+    ASSERT_TRUE(Window->SaveMeasurement());
+    EXPECT_EQ(Window->Journal(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+
+    Scan(5, 10);
+    ASSERT_NE(Window->Journal(), nullptr);
+    const QString second = Window->Journal()->FileName();
+    ASSERT_TRUE(QFileInfo::exists(second));
+    Answers.SetAnswer(idNo);  // do not save: the user's word
+    EXPECT_TRUE(Window->close());
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_TRUE(FindRecoveryFiles(RecoveryFolder()).isEmpty());
+}
+
+TEST_F(WindowRecoveryTest, WorkBetweenScansReachesTheJournalToo)
+{
+    Window->RefreshJournal();
+    EXPECT_EQ(Window->Journal(), nullptr) << "nothing unsaved, no journal";
+    // Typed into the Planck table, no scan at all.
+    Window->Measurement().UChannel.SetValueAt(0, 22);
+    ASSERT_TRUE(Window->IsModified());
+    Window->RefreshJournal();
+    ASSERT_NE(Window->Journal(), nullptr);
+    const QString journal = Window->Journal()->FileName();
+    const auto restore = [&journal](TJournalReport *report = nullptr) {
+        auto m = std::make_unique<TMeasurement>();
+        TMeasurementView view;
+        const TJournalReport r = RestoreJournal(journal, *m, view);
+        if (report)
+            *report = r;
+        return m;
+    };
+    EXPECT_EQ(restore()->UChannel.ValueAt(0), 22);
+    const QDateTime written = QFileInfo(journal).lastModified();
+    QTest::qWait(20);
+    Window->RefreshJournal();
+    EXPECT_EQ(QFileInfo(journal).lastModified(), written) << "unchanged work is not written again";
+
+    // A scan, then the journal is made one snapshot again.
+    Scan(30, 60);
+    TJournalReport report;
+    EXPECT_EQ(restore(&report)->FRateChannels.Count(), 1);
+    EXPECT_EQ(report.Readings, 30);
+    Window->RefreshJournal();
+    const auto compacted = restore(&report);
+    EXPECT_EQ(report.Readings, 0);
+    EXPECT_TRUE(SameReadings(ColumnReadings(*compacted, 0), ColumnReadings(Window->Measurement(), 0)));
+    EXPECT_EQ(compacted->UChannel.ValueAt(0), 22);
+}
+
+TEST_F(WindowRecoveryTest, OfferKeepsDiscardsOrRestoresEachFileItsOwnWay)
+{
+    const QString journal = CrashedJournal(700);
+    const QString copy = RecoveryCopy(27);
+
+    // Keep for later: both asked, in a message of their own, both stay.
+    Answers.SetAnswer(idCancel);
+    Window->OfferRecovery();
+    ASSERT_EQ(Answers.Requests().size(), 2);
+    EXPECT_TRUE(Answers.Requests().at(0).Text.contains(QStringLiteral("not ended properly")));
+    EXPECT_TRUE(Answers.Requests().at(0).Text.contains(QDir::toNativeSeparators(journal)));
+    EXPECT_TRUE(Answers.Requests().at(1).Text.contains(QStringLiteral("ended from outside")));
+    EXPECT_EQ(Answers.Requests().at(0).Flags & 0x0F, mbYesNoCancel);
+    EXPECT_TRUE(QFileInfo::exists(journal));
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_FALSE(Window->IsModified());
+    Window->OfferRecovery();
+    EXPECT_EQ(Answers.Requests().size(), 2) << "offered once a run";
+
+    // Restore the newest (the journal): unsaved work in the window, kept in
+    // a journal of this run; the copy waits for the next start.
+    Window.reset();
+    Window = std::make_unique<TMainForm>();
+    Window->SetRecoveryAnswer(idYes);
+    Window->OfferRecovery();
+    EXPECT_EQ(Answers.Requests().size(), 2) << "the automatic answer asks nobody";
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_TRUE(Window->IsModified());
+    EXPECT_TRUE(Window->SaveFileName().isEmpty());
+    ASSERT_EQ(Window->Measurement().FRateChannels.Count(), 1);
+    EXPECT_EQ(ColumnReadings(Window->Measurement(), 0).size(), 8u);
+    EXPECT_EQ(Window->Measurement().FRateChannels.Channel(0)->ValueAt(0), 700);
+    ASSERT_NE(Window->Journal(), nullptr);
+    EXPECT_EQ(FindRecoveryFiles(RecoveryFolder()), (QStringList{Window->Journal()->FileName(), copy}));
+
+    // The copy restored too, in a later run; its journal is replaced by
+    // this run's own.
+    Answers.SetAnswer(idNo);  // not saved when closing
+    Window->close();
+    Window.reset();
+    EXPECT_EQ(FindRecoveryFiles(RecoveryFolder()), QStringList{copy});
+    Window = std::make_unique<TMainForm>();
+    Window->SetRecoveryAnswer(idYes);
+    Window->OfferRecovery();
+    EXPECT_EQ(Window->Measurement().UChannel.ValueAt(0), 27);
+    EXPECT_TRUE(Window->IsModified());
+    EXPECT_FALSE(QFileInfo::exists(copy));
+
+    // Discard: gone without a trace.
+    Window.reset();
+    const QString another = CrashedJournal(1);
+    Window = std::make_unique<TMainForm>();
+    Window->SetRecoveryAnswer(idNo);
+    Window->OfferRecovery();
+    EXPECT_FALSE(QFileInfo::exists(another));
+    EXPECT_FALSE(Window->IsModified());
+}
+
+// The window's save into a file system that takes no more (a file-size
+// limit stands in for a full disk): told, the old file whole, the work and
+// its journal kept.
+TEST_F(WindowRecoveryTest, SaveIntoAFullFileSystemSaysSoKeepsTheOldFileAndTheJournal)
+{
+    Scan(200, 40);
+    const QString file = Dir.filePath(QStringLiteral("scan.ovx"));
+    Window->OnAskSaveFileName = [&](const QString &) { return file; };
+    ASSERT_TRUE(Window->SaveMeasurement());
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray old = saved.readAll();
+    saved.close();
+    ASSERT_GT(old.size(), 1000);
+
+    Scan(200, 90);
+    ASSERT_NE(Window->Journal(), nullptr);
+    const QString journal = Window->Journal()->FileName();
+    const auto formerHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit former{};
+    getrlimit(RLIMIT_FSIZE, &former);
+    rlimit limited = former;
+    limited.rlim_cur = rlim_t(old.size() / 2);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool savedAgain = Window->SaveMeasurement();
+    setrlimit(RLIMIT_FSIZE, &former);
+    std::signal(SIGXFSZ, formerHandler);
+
+    EXPECT_FALSE(savedAgain);
+    ASSERT_EQ(Answers.Requests().size(), 1);
+    EXPECT_TRUE(Answers.Requests().at(0).Text.contains(QFileInfo(file).fileName()));
+    EXPECT_TRUE(Window->IsModified());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), old) << "the old file is whole";
+    EXPECT_TRUE(QFileInfo::exists(journal)) << "the unsaved scan is still safe";
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("scan.ovx")});
+}
+
+TEST_F(WindowRecoveryTest, DamagedRecoveryFileSaysSoAndIsKept)
+{
+    QDir().mkpath(RecoveryFolder());
+    const QString broken = NewJournalName(RecoveryFolder());
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ZARN-JOURNAL 1\nSNAPSHOT 99");
+    }
+    Answers.SetAnswer(idYes);
+    Window->OfferRecovery();
+    ASSERT_EQ(Answers.Requests().size(), 2);
+    EXPECT_TRUE(Answers.Requests().at(1).Text.contains(QFileInfo(broken).fileName()));
+    EXPECT_TRUE(QFileInfo::exists(broken)) << "the user may still want to look at it";
+    EXPECT_FALSE(Window->IsModified());
+    EXPECT_EQ(Window->Measurement().FRateChannels.Count(), 0);
+}
+
+} // namespace
