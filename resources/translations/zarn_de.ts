@@ -124,6 +124,17 @@
     </message>
 </context>
 <context>
+    <name>RecordingJournal</name>
+    <message>
+        <source>The folder %1 cannot be created.</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The recovery file is damaged.</source>
+        <translation>Die Wiederherstellungsdatei ist beschädigt.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>Registry key not found</source>
@@ -625,6 +636,26 @@
         <source>Fit &amp;Kramers Edge</source>
         <translation>Kante nach &amp;Kramers anpassen</translation>
     </message>
+    <message>
+        <source>Zarn was not ended properly while a measurement was recorded (last reading %1).</source>
+        <translation>Zarn wurde während einer Messung nicht ordnungsgemäß beendet (letzter Messwert %1).</translation>
+    </message>
+    <message>
+        <source>Zarn was ended from outside (%1) and kept the measurement that was not saved.</source>
+        <translation>Zarn wurde von außen beendet (%1) und hat die nicht gespeicherte Messung aufgehoben.</translation>
+    </message>
+    <message>
+        <source>Restore this measurement?
+
+Yes restores it as unsaved work, No discards it, Cancel keeps it for the next start.
+
+%1</source>
+        <translation>Diese Messung wiederherstellen?
+
+Ja stellt sie als ungespeicherte Arbeit wieder her, Nein verwirft sie, Abbruch hebt sie für den nächsten Start auf.
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>
@@ -765,6 +796,10 @@
     <message>
         <source>A measurement file (.ovx) to open.</source>
         <translation>Eine zu öffnende Messdatei (.ovx).</translation>
+    </message>
+    <message>
+        <source>Answer the offer to restore a measurement that an earlier run left unsaved without asking: restore, discard or keep (for the next start).</source>
+        <translation>Das Angebot, eine von einem früheren Lauf ungespeichert hinterlassene Messung wiederherzustellen, ohne Rückfrage beantworten: restore (wiederherstellen), discard (verwerfen) oder keep (für den nächsten Start aufheben).</translation>
     </message>
 </context>
 </TS>

@@ -124,6 +124,17 @@
     </message>
 </context>
 <context>
+    <name>RecordingJournal</name>
+    <message>
+        <source>The folder %1 cannot be created.</source>
+        <translation>The folder %1 cannot be created.</translation>
+    </message>
+    <message>
+        <source>The recovery file is damaged.</source>
+        <translation>The recovery file is damaged.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>Registry key not found</source>
@@ -625,6 +636,26 @@
         <source>Fit &amp;Kramers Edge</source>
         <translation>Fit &amp;Kramers Edge</translation>
     </message>
+    <message>
+        <source>Zarn was not ended properly while a measurement was recorded (last reading %1).</source>
+        <translation>Zarn was not ended properly while a measurement was recorded (last reading %1).</translation>
+    </message>
+    <message>
+        <source>Zarn was ended from outside (%1) and kept the measurement that was not saved.</source>
+        <translation>Zarn was ended from outside (%1) and kept the measurement that was not saved.</translation>
+    </message>
+    <message>
+        <source>Restore this measurement?
+
+Yes restores it as unsaved work, No discards it, Cancel keeps it for the next start.
+
+%1</source>
+        <translation>Restore this measurement?
+
+Yes restores it as unsaved work, No discards it, Cancel keeps it for the next start.
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>
@@ -765,6 +796,10 @@
     <message>
         <source>A measurement file (.ovx) to open.</source>
         <translation>A measurement file (.ovx) to open.</translation>
+    </message>
+    <message>
+        <source>Answer the offer to restore a measurement that an earlier run left unsaved without asking: restore, discard or keep (for the next start).</source>
+        <translation>Answer the offer to restore a measurement that an earlier run left unsaved without asking: restore, discard or keep (for the next start).</translation>
     </message>
 </context>
 </TS>

@@ -124,6 +124,17 @@
     </message>
 </context>
 <context>
+    <name>RecordingJournal</name>
+    <message>
+        <source>The folder %1 cannot be created.</source>
+        <translation>No se puede crear la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>The recovery file is damaged.</source>
+        <translation>El archivo de recuperación está dañado.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>Registry key not found</source>
@@ -625,6 +636,26 @@
         <source>Fit &amp;Kramers Edge</source>
         <translation>Ajustar el borde según &amp;Kramers</translation>
     </message>
+    <message>
+        <source>Zarn was not ended properly while a measurement was recorded (last reading %1).</source>
+        <translation>Zarn no se cerró correctamente mientras se registraba una medición (última lectura %1).</translation>
+    </message>
+    <message>
+        <source>Zarn was ended from outside (%1) and kept the measurement that was not saved.</source>
+        <translation>Zarn fue terminado desde fuera (%1) y guardó la medición que no se había guardado.</translation>
+    </message>
+    <message>
+        <source>Restore this measurement?
+
+Yes restores it as unsaved work, No discards it, Cancel keeps it for the next start.
+
+%1</source>
+        <translation>¿Restaurar esta medición?
+
+Sí la restaura como trabajo sin guardar, No la descarta, Cancelar la guarda para el próximo inicio.
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>
@@ -765,6 +796,10 @@
     <message>
         <source>A measurement file (.ovx) to open.</source>
         <translation>Un archivo de medición (.ovx) que abrir.</translation>
+    </message>
+    <message>
+        <source>Answer the offer to restore a measurement that an earlier run left unsaved without asking: restore, discard or keep (for the next start).</source>
+        <translation>Responder sin preguntar a la oferta de restaurar una medición que una ejecución anterior dejó sin guardar: restore (restaurar), discard (descartar) o keep (guardar para el próximo inicio).</translation>
     </message>
 </context>
 </TS>

@@ -124,6 +124,17 @@
     </message>
 </context>
 <context>
+    <name>RecordingJournal</name>
+    <message>
+        <source>The folder %1 cannot be created.</source>
+        <translation>Le dossier %1 ne peut pas être créé.</translation>
+    </message>
+    <message>
+        <source>The recovery file is damaged.</source>
+        <translation>Le fichier de récupération est endommagé.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>Registry key not found</source>
@@ -625,6 +636,26 @@
         <source>Fit &amp;Kramers Edge</source>
         <translation>Ajuster le bord selon &amp;Kramers</translation>
     </message>
+    <message>
+        <source>Zarn was not ended properly while a measurement was recorded (last reading %1).</source>
+        <translation>Zarn n&apos;a pas été arrêté correctement pendant l&apos;enregistrement d&apos;une mesure (dernière valeur %1).</translation>
+    </message>
+    <message>
+        <source>Zarn was ended from outside (%1) and kept the measurement that was not saved.</source>
+        <translation>Zarn a été arrêté de l&apos;extérieur (%1) et a gardé la mesure non enregistrée.</translation>
+    </message>
+    <message>
+        <source>Restore this measurement?
+
+Yes restores it as unsaved work, No discards it, Cancel keeps it for the next start.
+
+%1</source>
+        <translation>Restaurer cette mesure ?
+
+Oui la restaure comme travail non enregistré, Non l&apos;abandonne, Annuler la garde pour le prochain démarrage.
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>
@@ -765,6 +796,10 @@
     <message>
         <source>A measurement file (.ovx) to open.</source>
         <translation>Un fichier de mesure (.ovx) à ouvrir.</translation>
+    </message>
+    <message>
+        <source>Answer the offer to restore a measurement that an earlier run left unsaved without asking: restore, discard or keep (for the next start).</source>
+        <translation>Répondre sans demander à l&apos;offre de restaurer une mesure laissée non enregistrée par une exécution précédente : restore (restaurer), discard (abandonner) ou keep (garder pour le prochain démarrage).</translation>
     </message>
 </context>
 </TS>

@@ -124,6 +124,17 @@
     </message>
 </context>
 <context>
+    <name>RecordingJournal</name>
+    <message>
+        <source>The folder %1 cannot be created.</source>
+        <translation>Impossibile creare la cartella %1.</translation>
+    </message>
+    <message>
+        <source>The recovery file is damaged.</source>
+        <translation>Il file di recupero è danneggiato.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>Registry key not found</source>
@@ -625,6 +636,26 @@
         <source>Fit &amp;Kramers Edge</source>
         <translation>Adatta il bordo secondo &amp;Kramers</translation>
     </message>
+    <message>
+        <source>Zarn was not ended properly while a measurement was recorded (last reading %1).</source>
+        <translation>Zarn non è stato chiuso correttamente durante la registrazione di una misura (ultima lettura %1).</translation>
+    </message>
+    <message>
+        <source>Zarn was ended from outside (%1) and kept the measurement that was not saved.</source>
+        <translation>Zarn è stato terminato dall&apos;esterno (%1) e ha conservato la misura non salvata.</translation>
+    </message>
+    <message>
+        <source>Restore this measurement?
+
+Yes restores it as unsaved work, No discards it, Cancel keeps it for the next start.
+
+%1</source>
+        <translation>Ripristinare questa misura?
+
+Sì la ripristina come lavoro non salvato, No la scarta, Annulla la conserva per il prossimo avvio.
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>
@@ -765,6 +796,10 @@
     <message>
         <source>A measurement file (.ovx) to open.</source>
         <translation>Un file di misura (.ovx) da aprire.</translation>
+    </message>
+    <message>
+        <source>Answer the offer to restore a measurement that an earlier run left unsaved without asking: restore, discard or keep (for the next start).</source>
+        <translation>Rispondere senza chiedere all&apos;offerta di ripristinare una misura lasciata non salvata da un&apos;esecuzione precedente: restore (ripristina), discard (scarta) o keep (conserva per il prossimo avvio).</translation>
     </message>
 </context>
 </TS>

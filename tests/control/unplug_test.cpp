@@ -72,6 +72,8 @@ TEST(UnplugTest, PulledMidScanIsShownKeepsEveryReadingIdlesAndRecordingGoesOnWhe
     line.CreateLink(dir.filePath(QStringLiteral("ttyZarn")));
     SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
     WriteStringSetting(QStringLiteral("COM"), TSettingsForm::PortSettingValue(line.PortPath()));
+    // The test reads the status bar's English texts.
+    WriteStringSetting(QStringLiteral("Language"), QStringLiteral("2"));
     auto window = std::make_unique<TMainForm>();
     window->AboutTimer().setInterval(20);
 
