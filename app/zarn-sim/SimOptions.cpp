@@ -1,5 +1,8 @@
 #include "SimOptions.h"
 
+#include "SimProgrammes.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -23,7 +26,7 @@ bool ToUnsigned(const std::string &text, std::uint64_t &value)
 
 std::string SimUsage()
 {
-    return R"(Usage: zarn-sim [options]
+    std::string text = R"(Usage: zarn-sim [options]
 
 Simulates the Zarn X-ray apparatus on a pseudo-terminal. The first line on
 standard output is the path of the terminal's slave side, for example
@@ -62,6 +65,8 @@ Scans:
                       coupled 1:2, T crystal only, S counter only; others are
                       sent as given and scan like T), absorber=NAME|none.
                       Defaults: U=35,I=1,b1=4,b2=30,db=0.1,dt=1,mode=C
+  --programme NAME    the scans of one experiment (added to the list):
+PROGRAMMES
   --auto-scan         after the listed scans, run them (or the default scan)
                       again, forever
   --idle S            idle time before each scheduled scan, seconds (default 3)
@@ -104,6 +109,15 @@ Other:
 It ends cleanly on SIGINT and SIGTERM, and when its standard output is a
 pipe whose reader has gone (the end of the pipeline above).
 )";
+    std::string programmes;
+    for (const TSimProgramme &p : SimProgrammes()) {
+        std::string name = "                        " + p.Name;
+        name.resize(std::max<std::size_t>(name.size() + 1, 38), ' ');
+        programmes += name + p.Description + "\n";
+    }
+    programmes.pop_back();
+    text.replace(text.find("PROGRAMMES"), 10, programmes);
+    return text;
 }
 
 std::string ParseSimOptions(const std::vector<std::string> &args, TSimOptions &options)
@@ -165,6 +179,15 @@ std::string ParseSimOptions(const std::vector<std::string> &args, TSimOptions &o
                 error = "--scan " + value + ": " + error;
             else
                 a.Scans.push_back(scan);
+        } else if (name == "--programme" || name == "--program") {
+            if (!takeValue())
+                return name + " needs a value";
+            const std::optional<TSimProgramme> programme = FindSimProgramme(value);
+            if (!programme)
+                return "unknown programme " + value + " (" + SimProgrammeList() + ")";
+            a.Scans.insert(a.Scans.end(), programme->Scans.begin(), programme->Scans.end());
+            if (programme->Repeat)
+                a.AutoScan = true;
         } else if (name == "--auto-scan") {
             a.AutoScan = true;
         } else if (name == "--idle") {

@@ -3,6 +3,7 @@
 #include "DemoApparatus.h"
 #include "FileNameBytes.h"
 #include "SingleInstance.h"
+#include "VersionInfo.h"
 #include "ZarnMain.h"
 
 #include <QApplication>
@@ -29,7 +30,6 @@ void OnTerminate(int)
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
     // SIGTERM and SIGINT end the program as the window's own shutdown does,
     // from the moment it starts.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, SignalPipe) == 0) {
@@ -46,12 +46,16 @@ int main(int argc, char *argv[])
     std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setOrganizationName(QStringLiteral("Kelmar"));
     QCoreApplication::setApplicationName(QStringLiteral("Zarn"));
+    QCoreApplication::setApplicationVersion(VersionString(QStringLiteral("ProductVersion")));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate("main", "Software of the Zarn X-ray apparatus."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption simulate(QStringLiteral("simulate"),
-        QCoreApplication::translate("main", "Start the apparatus simulator zarn-sim and connect to it."));
+        QCoreApplication::translate("main", "Start the apparatus simulator zarn-sim and connect to it. A programme "
+                                            "may follow: bragg (the default), planck, transmission, moseley or "
+                                            "classroom (all of them in turn)."));
     const QCommandLineOption port(QStringLiteral("port"),
         QCoreApplication::translate("main", "Use this serial device instead of the stored port (this run only)."),
         QStringLiteral("DEVICE"));
@@ -68,11 +72,33 @@ int main(int argc, char *argv[])
     parser.addOption(quitAfter);
     parser.addPositionalArgument(QStringLiteral("file"),
         QCoreApplication::translate("main", "A measurement file (.ovx) to open."), QStringLiteral("[file]"));
+    // Help and version are text on standard output: they need no display,
+    // so they are answered before the window system is asked for one.
+    {
+        QStringList early;
+        for (int k = 0; k < argc; ++k)
+            early << FileNameFromBytes(argv[k]);
+        const QString programme = TDemoApparatus::TakeSimulateProgramme(early);
+        parser.parse(early);
+        if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"))) {
+            const QCoreApplication textOnly(argc, argv);
+            if (parser.isSet(QStringLiteral("help")))
+                parser.showHelp(0);
+            parser.showVersion();
+        }
+        if (!programme.isEmpty() && !TDemoApparatus::Programmes().contains(programme.toLower())) {
+            std::fprintf(stderr, "zarn: --simulate takes %s, not %s\n",
+                         qPrintable(TDemoApparatus::Programmes().join(QStringLiteral(", "))), qPrintable(programme));
+            return 2;
+        }
+    }
+    QApplication application(argc, argv);
     // The arguments as bytes (what QApplication left of them): a file name
     // that is no UTF-8 must reach the file unchanged.
     QStringList arguments;
     for (int k = 0; k < argc; ++k)
         arguments << FileNameFromBytes(argv[k]);
+    const QString programme = TDemoApparatus::TakeSimulateProgramme(arguments);
     parser.process(arguments);
     const QStringList files = parser.positionalArguments();
     const QString file = files.isEmpty() ? QString() : files.first();
@@ -111,7 +137,7 @@ int main(int argc, char *argv[])
     TDemoApparatus apparatus;
     QString device = parser.value(port);
     if (parser.isSet(simulate)) {
-        QStringList arguments = TDemoApparatus::DemoArguments();
+        QStringList arguments = TDemoApparatus::DemoArguments(programme);
         arguments << QStringLiteral("--exit-on-eof");
         if (!apparatus.Start(TDemoApparatus::FindSimulator(), arguments)) {
             std::fprintf(stderr, "zarn: %s\n", qPrintable(apparatus.ErrorText()));

@@ -4,12 +4,40 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 
-QStringList TDemoApparatus::DemoArguments()
+QStringList TDemoApparatus::Programmes()
+{
+    return {QStringLiteral("bragg"), QStringLiteral("planck"), QStringLiteral("transmission"),
+            QStringLiteral("moseley"), QStringLiteral("classroom")};
+}
+
+QStringList TDemoApparatus::DemoArguments(const QString &programme)
 {
     // Five times the apparatus's pace: a whole scan in about a minute, slow
     // enough to watch the spectrum grow. "Update Zarn apparatus" works too,
     // the transfer then takes about half a minute.
-    return {QStringLiteral("--speed"), QStringLiteral("5"), QStringLiteral("--auto-scan"), QStringLiteral("--loader")};
+    return {QStringLiteral("--speed"), QStringLiteral("5"), QStringLiteral("--programme"),
+            programme.isEmpty() ? Programmes().first() : programme.toLower(), QStringLiteral("--loader")};
+}
+
+QString TDemoApparatus::TakeSimulateProgramme(QStringList &arguments)
+{
+    const QString option = QStringLiteral("--simulate");
+    const QString withValue = option + QLatin1Char('=');
+    QString programme;
+    for (qsizetype k = 1; k < arguments.size(); ++k) {
+        const QString &argument = arguments.at(k);
+        if (argument == QStringLiteral("--"))
+            break;
+        if (argument.startsWith(withValue)) {
+            programme = argument.mid(withValue.size());
+            arguments[k] = option;
+        } else if (argument == option && k + 1 < arguments.size()
+                   && Programmes().contains(arguments.at(k + 1).toLower())) {
+            programme = arguments.at(k + 1).toLower();
+            arguments.removeAt(k + 1);
+        }
+    }
+    return programme;
 }
 
 QString TDemoApparatus::FindSimulator()

@@ -9,8 +9,18 @@
 class TDemoApparatus
 {
 public:
-    // The options of the demo: a pace one can watch, scans one after the other.
-    static QStringList DemoArguments();
+    // The simulator's programmes the demo offers; the first is the default.
+    static QStringList Programmes();
+    // The options of the demo: a pace one can watch, the programme's scans
+    // one after the other.
+    static QStringList DemoArguments(const QString &programme = QString());
+    // Takes "--simulate [PROGRAMME]" and "--simulate=PROGRAMME" out of a
+    // command line (a following word counts only when it names a programme,
+    // so "--simulate series.ovx" still opens that file) and leaves a plain
+    // "--simulate" in its place. Returns the programme, empty when none was
+    // named; unknown names after '=' are returned as they are, for the
+    // caller to refuse.
+    static QString TakeSimulateProgramme(QStringList &arguments);
     // Where zarn-sim is: $ZARN_SIM, else next to the program, else in
     // ../zarn-sim/ beside it (the build tree); empty when none is found.
     static QString FindSimulator();
