@@ -9,6 +9,8 @@
 #include "MeasurementFile.h"
 #include "NumberText.h"
 
+#include <algorithm>
+
 namespace {
 
 const char InfoUsage[] = R"(Usage: zarn-cli info FILE.ovx
@@ -61,13 +63,16 @@ QStringList MeasurementInfo(const TMeasurement &m)
 {
     QStringList lines;
     const double spacing = m.Crystal.Spacing();
-    static const char *const modes[] = {"angle", "energy for a Mo anode (up to 100 pm)",
-                                        "energy for a Cu anode (up to 200 pm)"};
+    // The quantity the 'Bragg' and 'Transmission' tables and diagrams show:
+    // with a crystal the wavelength by Bragg's law, or the energy from it.
+    static const char *const modes[] = {"wavelength nλ in pm", "energy E in keV, for a Mo anode (up to 100 pm)",
+                                        "energy E in keV, for a Cu anode (up to 200 pm)"};
     if (spacing > 0)
         lines << QStringLiteral("crystal: 2d = %1 pm%2, x axis: %3")
-                     .arg(Number(spacing), CrystalName(spacing), QString::fromLatin1(modes[m.Crystal.EnergyMode()]));
+                     .arg(Number(spacing), CrystalName(spacing),
+                          QString::fromUtf8(modes[std::clamp(m.Crystal.EnergyMode(), 0, 2)]));
     else
-        lines << QStringLiteral("crystal: none, x axis: angle");
+        lines << QStringLiteral("crystal: none, x axis: angle β in degrees");
 
     const int rows = m.FRateChannels.MaxCount();
     if (rows > 0)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -67,6 +68,16 @@ THelpViewer::THelpViewer(QWidget *parent)
     layout->addWidget(FBrowser);
     resize(560, 480);
     setWindowTitle(tr("Help"));
+}
+
+void THelpViewer::keyPressEvent(QKeyEvent *event)
+{
+    // As every help window: Esc puts it away (the page passes the key on).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void THelpViewer::ShowContext(int context)

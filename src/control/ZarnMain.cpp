@@ -85,6 +85,7 @@ TMainForm::~TMainForm()
     FAboutTimer.stop();
     FIdleTimer.stop();
     FJournalTimer.stop();
+    FModifiedTimer.stop();
     // No more records from the apparatus, then the views go before the
     // channels they show.
     FSerial->OnReceiveBragg = nullptr;
@@ -143,6 +144,14 @@ void TMainForm::FormCreate()
     FAboutTimer.setObjectName(QStringLiteral("AboutTimer"));
     FAboutTimer.setInterval(3000);
     connect(&FAboutTimer, &QTimer::timeout, this, [this] { AboutTimerTimer(); });
+    // Channels and diagram change in many places and tell nobody; the mark
+    // in the title bar follows them a few times a second.
+    FModifiedTimer.setInterval(250);
+    connect(&FModifiedTimer, &QTimer::timeout, this, [this] {
+        if (IsModified() != isWindowModified())
+            UpdateCaption();
+    });
+    FModifiedTimer.start();
     FIdleTimer.setSingleShot(true);
     FIdleTimer.setInterval(0);
     connect(&FIdleTimer, &QTimer::timeout, this, [this] { StartupIdle(); });
@@ -423,7 +432,12 @@ void TMainForm::UpdateCaption()
             }
         }
     }
-    setWindowTitle(caption);
+    // The desktop marks unsaved work in the title bar its own way; the
+    // placeholder is there only while there is something to mark, so the
+    // caption of a saved measurement stays as it reads.
+    const bool modified = FDiagram && IsModified();
+    setWindowTitle(modified ? caption + QStringLiteral("[*]") : caption);
+    setWindowModified(modified);
 }
 
 // --- Modified state and channel updates ---
@@ -437,6 +451,7 @@ void TMainForm::SetModified(bool modified)
 {
     FDiagram->SetSettingsChanged(modified);
     FMeasurement.SetModified(modified);
+    UpdateCaption();
 }
 
 void TMainForm::BeginChannelUpdate()

@@ -284,6 +284,7 @@ private:
     TDiagram::TZoom FViewDefault;
     TOwnedWindows FOwnedWindows;
     QTimer FIdleTimer;
+    QTimer FModifiedTimer;
     bool FInIdentification = false;
     bool FMinimized = false;
     bool FLinkLost = false;

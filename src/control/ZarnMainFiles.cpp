@@ -3,6 +3,7 @@
 #include "ZarnMain.h"
 
 #include "Evaluations.h"
+#include "SaveName.h"
 #include "Settings.h"
 #include "SettingsStore.h"
 #include "Tabulars.h"
@@ -88,7 +89,11 @@ bool TMainForm::ClearMeasurement()
 
 QString TMainForm::AskFileName(bool save)
 {
-    const QString preset = save ? FSaveFileName : FOpenDialogFileName;
+    const QString folder = FileDialogFolder(FDirectory, QCoreApplication::applicationDirPath(),
+                                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QString preset = save ? FSaveFileName : FOpenDialogFileName;
+    if (save && preset.isEmpty())
+        preset = SuggestedSaveName(folder, FZarnControl->tabText(FZarnControl->currentIndex()), QDate::currentDate());
     if (save && OnAskSaveFileName)
         return OnAskSaveFileName(preset);
     if (!save && OnAskOpenFileName)
@@ -98,7 +103,7 @@ QString TMainForm::AskFileName(bool save)
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("ovx"));
     dialog.setNameFilters({tr("Zarn Apparatus (*.ovx)"), tr("All Files (*)")});
-    dialog.setDirectory(FDirectory);
+    dialog.setDirectory(folder);
     if (!preset.isEmpty())
         dialog.selectFile(preset);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -159,7 +159,7 @@ TEST_F(RecordedSeries, InfoNamesScansCrystalAndRows)
     const TRun info = RunCli({QStringLiteral("info"), File});
     EXPECT_EQ(info.ExitCode, 0) << info.Err.toStdString();
     const QString text = QString::fromUtf8(info.Out);
-    EXPECT_TRUE(text.contains(QStringLiteral("crystal: 2d = 564.02 pm (NaCl), x axis: angle\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("crystal: 2d = 564.02 pm (NaCl), x axis: wavelength nλ in pm\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("rows: 0..30, angles 3..6 degrees in steps of 0.1\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("scans: 2\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("  R_0: U = 30 kV, I = 0.8 mA, Δt = 1 s, Δβ = 0.1°, rows 10..30 (21 values)\n")));

@@ -981,7 +981,9 @@ TEST_F(WindowTest, OpenInAdditionKeepsTheWindowAndAFailedOneKeepsTheSeries)
         if (c.Columns == 1) {
             EXPECT_EQ(Window->windowTitle(), title);
         } else {
-            EXPECT_EQ(Window->windowTitle(), QStringLiteral("Zarn Apparatus - other"));
+            // Unsaved work: the caption carries the desktop's mark for it.
+            EXPECT_EQ(Window->windowTitle(), QStringLiteral("Zarn Apparatus - other[*]"));
+            EXPECT_TRUE(Window->isWindowModified());
         }
     }
 }
