@@ -14,6 +14,7 @@
 #include "SettingsStore.h"
 #include "Status.h"
 #include "Tabulars.h"
+#include "ToolWindowPlaces.h"
 #include "VersionInfo.h"
 #include "ZarnSerial.h"
 
@@ -86,6 +87,7 @@ TMainForm::~TMainForm()
     FIdleTimer.stop();
     FJournalTimer.stop();
     FModifiedTimer.stop();
+    FToolWindowPlaces->SaveAll();
     // No more records from the apparatus, then the views go before the
     // channels they show.
     FSerial->OnReceiveBragg = nullptr;
@@ -211,6 +213,23 @@ void TMainForm::CreateForms(const QString &portOverride)
     FStatusDisplay->setObjectName(QStringLiteral("StatusForm"));
     FBraggProperties = new TBraggProperties(this);
     FBraggProperties->setObjectName(QStringLiteral("BraggProperties"));
+
+    // The displays open beside the window, clear of its toolbar and tabs.
+    FToolWindowPlaces = new TToolWindowPlaces(this);
+    const auto topClear = [this] {
+        return (geometry().top() - frameGeometry().top()) + FSpeedPanel->height() + FZarnControl->height();
+    };
+    FToolWindowPlaces->Add(FStatusDisplay, QStringLiteral("StatusDisplayPlace"), topClear);
+    FToolWindowPlaces->Add(FLargeDisplay, QStringLiteral("LargeDisplayPlace"), topClear);
+    RetranslateToolWindows();
+}
+
+void TMainForm::RetranslateToolWindows()
+{
+    if (FStatusDisplay)
+        FStatusDisplay->SetWindowName(tr("Status and Angle Display"));
+    if (FLargeDisplay)
+        FLargeDisplay->SetWindowName(tr("Large Display"));
 }
 
 void TMainForm::BuildLayout()
@@ -364,6 +383,7 @@ void TMainForm::RetranslateUi()
     PrintButton->setToolTip(tr("Print Diagram"));
     FCommands->Retranslate();
     FMessages.SetStrings(MainFormMessages());
+    RetranslateToolWindows();
 }
 
 void TMainForm::changeEvent(QEvent *event)

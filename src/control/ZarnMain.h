@@ -215,6 +215,7 @@ private:
     void BuildToolbar();
     void CreateForms(const QString &portOverride);
     void RetranslateUi();
+    void RetranslateToolWindows();
     void FormShow();
     void StartupIdle();
     void BindStartupIdle();
@@ -268,6 +269,7 @@ private:
     TLargeDisplayForm *FLargeDisplay = nullptr;
     TStatusForm *FStatusDisplay = nullptr;
     TBraggProperties *FBraggProperties = nullptr;
+    class TToolWindowPlaces *FToolWindowPlaces = nullptr;
 
     QTimer FAboutTimer;
     bool FKeysEnabled = true;

@@ -24,7 +24,15 @@ TDisplayForm::TDisplayForm(QWidget *owner, Qt::WindowFlags buttons)
 
 void TDisplayForm::FormShow()
 {
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    const QString title = QGuiApplication::applicationDisplayName();
+    setWindowTitle(FWindowName.isEmpty() ? title : title + QStringLiteral(" - ") + FWindowName);
+}
+
+void TDisplayForm::SetWindowName(const QString &name)
+{
+    FWindowName = name;
+    if (isVisible())
+        FormShow();
 }
 
 void TDisplayForm::showEvent(QShowEvent *event)

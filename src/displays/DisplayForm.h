@@ -24,8 +24,11 @@ public:
     std::function<void()> OnShow;
     std::function<void()> OnHide;
 
-    // Caption := the application title.
+    // Caption := the application title, followed by the window's name when
+    // it has one, so that a window list tells the displays apart.
     void FormShow();
+    void SetWindowName(const QString &name);
+    const QString &WindowName() const { return FWindowName; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -35,4 +38,6 @@ protected:
 
 private:
     void FormKeyDown();
+
+    QString FWindowName;
 };
