@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -445,6 +446,75 @@ void TDiagram::SetZoom(double xMin, double xMax, double yMin, double yMax)
     FSettingsChanged = true;
     UpdateScrollBars();
     ApplyZoom();
+}
+
+namespace {
+
+// One axis of the wheel's scroll or zoom: the window [lo, hi] of [0, 1].
+std::pair<double, double> ShiftWithin(double lo, double hi, double by)
+{
+    const double span = hi - lo;
+    by = std::clamp(by, -lo, 1.0 - hi);
+    if (span >= 1.0)
+        return {0.0, 1.0};
+    return {lo + by, hi + by};
+}
+
+std::pair<double, double> ScaleAround(double lo, double hi, double at, double factor)
+{
+    const double span = hi - lo;
+    const double pivot = lo + std::clamp(at, 0.0, 1.0) * span;
+    // Not narrower than a thousandth of the whole: the scales need room for their steps.
+    const double newSpan = std::clamp(span * factor, 1e-3, 1.0);
+    double newLo = pivot - (pivot - lo) * newSpan / span;
+    newLo = std::clamp(newLo, 0.0, 1.0 - newSpan);
+    return {newLo, newLo + newSpan};
+}
+
+} // namespace
+
+TDiagram::TZoom TDiagram::WheelScrolled(const TZoom &zoom, double dx, double dy)
+{
+    const auto [x0, x1] = ShiftWithin(zoom.XMin, zoom.XMax, dx * (zoom.XMax - zoom.XMin));
+    const auto [y0, y1] = ShiftWithin(zoom.YMin, zoom.YMax, dy * (zoom.YMax - zoom.YMin));
+    return TZoom{x0, x1, y0, y1};
+}
+
+TDiagram::TZoom TDiagram::WheelZoomed(const TZoom &zoom, double fx, double fy, double factor)
+{
+    if (!(factor > 0) || !(zoom.XMax > zoom.XMin) || !(zoom.YMax > zoom.YMin))
+        return zoom;
+    const auto [x0, x1] = ScaleAround(zoom.XMin, zoom.XMax, fx, factor);
+    const auto [y0, y1] = ScaleAround(zoom.YMin, zoom.YMax, fy, factor);
+    return TZoom{x0, x1, y0, y1};
+}
+
+void TDiagram::wheelEvent(QWheelEvent *event)
+{
+    const QPoint angle = event->angleDelta();
+    if (angle.isNull() || ModeActive()) {
+        event->ignore();
+        return;
+    }
+    const double notchesY = angle.y() / 120.0;
+    const double notchesX = angle.x() / 120.0;
+    TZoom next;
+    if (event->modifiers() & Qt::ControlModifier) {
+        const QPointF at = event->position();  // the viewport's own coordinates
+        const double fx = viewport()->width() > 0 ? at.x() / viewport()->width() : 0.5;
+        const double fy = viewport()->height() > 0 ? 1.0 - at.y() / viewport()->height() : 0.5;
+        next = WheelZoomed(FZoom, fx, fy, std::pow(0.8, notchesY + notchesX));
+    } else {
+        // Away from the user (a positive delta) goes up, or to the right.
+        const bool xOnly = FZoom.YMax - FZoom.YMin >= 1.0 || (event->modifiers() & Qt::ShiftModifier);
+        const double step = 0.1;
+        next = xOnly ? WheelScrolled(FZoom, -step * (notchesY + notchesX), 0)
+                     : WheelScrolled(FZoom, -step * notchesX, step * notchesY);
+    }
+    event->accept();
+    if (next.XMin == FZoom.XMin && next.XMax == FZoom.XMax && next.YMin == FZoom.YMin && next.YMax == FZoom.YMax)
+        return;
+    SetZoom(next.XMin, next.XMax, next.YMin, next.YMax);
 }
 
 void TDiagram::ApplyZoom()

@@ -209,6 +209,13 @@ public:
     void SetZoom(double xMin, double xMax, double yMin, double yMax);
     TZoom Zoom() const { return FZoom; }
     void ZoomOff() { SetZoom(0, 1, 0, 1); }
+    // The mouse wheel's arithmetic on a zoom window (fractions 0..1 of the
+    // whole range). Scrolling moves the window by `dx`, `dy` of its own
+    // width and height and stops at the ends; zooming by `factor` (below 1
+    // zooms in) keeps the point at `fx`, `fy` of the window (0 left or
+    // bottom, 1 right or top) where it is, and never beyond the whole range.
+    static TZoom WheelScrolled(const TZoom &zoom, double dx, double dy);
+    static TZoom WheelZoomed(const TZoom &zoom, double fx, double fy, double factor);
     int VirtualWidth() const { return FVirtualWidth; }
     int VirtualHeight() const { return FVirtualHeight; }
     // Pixels the plot is scrolled by (the curves' transforms include them).
@@ -275,6 +282,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // The wheel scrolls a zoomed diagram (across when only the x axis is
+    // zoomed, or with Shift); Ctrl + wheel zooms around the mouse.
+    void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -646,6 +646,18 @@ void TMainForm::DiagramCurveClick(TCurve *curve, int row)
     if (channel == &FMeasurement.LambdaK1Channel)
         channel = &FMeasurement.LambdaKChannel;
     FTabular->SelectCell(channel, row);
+    // The point's values, where the coordinates are shown.
+    QStringList values;
+    for (const TChannel *axis : {static_cast<const TChannel *>(curve->XAxis()), static_cast<const TChannel *>(curve->YAxis())}) {
+        if (!axis || !axis->HasValueAt(row))
+            continue;
+        QString text = axis->Symbol() + QStringLiteral(" = ") + axis->CellText(row).trimmed();
+        if (!axis->Units().isEmpty())
+            text += QLatin1Char(' ') + axis->Units();
+        values << text;
+    }
+    if (!values.isEmpty())
+        FStatusBar->SetPanelText(0, values.join(QStringLiteral(",  ")));
 }
 
 void TMainForm::DiagramStatusChange()

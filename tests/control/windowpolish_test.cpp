@@ -1,7 +1,10 @@
 // What a first-time user meets in the window: the name the first save
 // offers, the title bar's mark for unsaved work, Esc in the help window, the
 // tool windows' places and titles, the splitter, the mouse wheel.
+#include "Curves.h"
+#include "Diagrams.h"
 #include "HelpViewer.h"
+#include "MainStatusBar.h"
 #include "SaveName.h"
 #include "SettingsStore.h"
 #include "StringRessource.h"
@@ -15,6 +18,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -141,4 +145,82 @@ TEST_F(WindowPolishTest, ToolWindowsHaveTitlesOfTheirOwnAndKeepTheirPlace)
     status = reinterpret_cast<QWidget *>(Window->StatusDisplay());
     ASSERT_TRUE(status->isVisible());
     EXPECT_EQ(status->geometry(), moved);
+}
+
+TEST(DiagramWheel, ScrollAndZoomArithmetic)
+{
+    using TZoom = TDiagram::TZoom;
+    auto near = [](const TZoom &a, const TZoom &b) {
+        return std::abs(a.XMin - b.XMin) < 1e-9 && std::abs(a.XMax - b.XMax) < 1e-9
+               && std::abs(a.YMin - b.YMin) < 1e-9 && std::abs(a.YMax - b.YMax) < 1e-9;
+    };
+    struct TScrollCase
+    {
+        TZoom From;
+        double Dx, Dy;
+        TZoom To;
+    } scrolls[] = {
+        {{0.2, 0.4, 0, 1}, 0.1, 0, {0.22, 0.42, 0, 1}},       // a tenth of the window
+        {{0.2, 0.4, 0, 1}, -5, 0, {0.0, 0.2, 0, 1}},          // stops at the start
+        {{0.7, 0.9, 0.5, 0.75}, 5, 5, {0.8, 1.0, 0.75, 1.0}}, // and at the ends
+        {{0, 1, 0, 1}, 0.1, 0.1, {0, 1, 0, 1}},               // nothing to scroll
+    };
+    for (const TScrollCase &c : scrolls)
+        EXPECT_TRUE(near(TDiagram::WheelScrolled(c.From, c.Dx, c.Dy), c.To)) << c.Dx << " " << c.Dy;
+
+    // Zooming keeps the point under the mouse in place.
+    const TZoom from{0.2, 0.6, 0.0, 1.0};
+    const TZoom in = TDiagram::WheelZoomed(from, 0.25, 0.5, 0.5);
+    EXPECT_TRUE(near(in, TZoom{0.25, 0.45, 0.25, 0.75}));
+    EXPECT_NEAR(from.XMin + 0.25 * (from.XMax - from.XMin), in.XMin + 0.25 * (in.XMax - in.XMin), 1e-12);
+    // Out again and beyond: never more than the whole range, never outside it.
+    EXPECT_TRUE(near(TDiagram::WheelZoomed(in, 0.25, 0.5, 2.0), from));
+    EXPECT_TRUE(near(TDiagram::WheelZoomed(in, 0.9, 0.1, 100.0), TZoom{0, 1, 0, 1}));
+    const TZoom edge = TDiagram::WheelZoomed(TZoom{0.8, 1.0, 0, 1}, 1.0, 0.0, 1.5);
+    EXPECT_GE(edge.XMin, 0.0);
+    EXPECT_LE(edge.XMax, 1.0);
+    EXPECT_NEAR(edge.XMax - edge.XMin, 0.3, 1e-12);
+    EXPECT_TRUE(near(TDiagram::WheelZoomed(from, 0.5, 0.5, 0), from));  // no factor, no change
+}
+
+TEST_F(WindowPolishTest, WheelZoomStaysTheTabsKeptZoom)
+{
+    Window->setWindowState(Qt::WindowNoState);
+    Window->resize(900, 700);
+    Window->show();
+    TDiagram *diagram = Window->Diagram();
+    QWidget *viewport = diagram->viewport();
+    auto wheel = [&](QPoint at, int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    Window->SelectTab(etTransmission);
+    wheel(QPoint(viewport->width() / 2, viewport->height() / 2), 120, Qt::ControlModifier);
+    const TDiagram::TZoom zoomed = diagram->Zoom();
+    EXPECT_LT(zoomed.XMax - zoomed.XMin, 1.0);
+    EXPECT_NEAR((zoomed.XMin + zoomed.XMax) / 2, 0.5, 0.02);
+    EXPECT_NEAR(Window->KeptView(etTransmission).XMin, zoomed.XMin, 1e-12);
+    // The plain wheel scrolls the zoomed diagram downwards, toward smaller values.
+    wheel(QPoint(10, 10), -120, Qt::NoModifier);
+    EXPECT_LT(diagram->Zoom().YMin, zoomed.YMin);
+    EXPECT_NEAR(Window->KeptView(etTransmission).YMin, diagram->Zoom().YMin, 1e-12);
+    // Another tab keeps its own.
+    Window->SelectTab(etBragg);
+    EXPECT_DOUBLE_EQ(diagram->Zoom().XMax - diagram->Zoom().XMin, 1.0);
+    Window->SelectTab(etTransmission);
+    EXPECT_NEAR(diagram->Zoom().YMin, Window->KeptView(etTransmission).YMin, 1e-12);
+}
+
+TEST_F(WindowPolishTest, ClickOnACurveShowsThePointsValues)
+{
+    TMeasurement &m = Window->Measurement();
+    m.ZChannel.SetValueAt(0, 40);
+    m.LambdaKChannel.SetValueAt(0, 100);
+    Window->SelectTab(etMoseley);
+    TCurves &curves = Window->Diagram()->Curves();
+    Window->DiagramCurveClick(curves.Curve(curves.Count() - 1), 0);
+    const QString shown = Window->MainStatusBar()->PanelText(0);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Z = 40"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("1/&Ö&l_K = 0.1"))) << shown.toStdString();
 }
