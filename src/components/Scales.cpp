@@ -989,6 +989,18 @@ void TBorderLine::paintEvent(QPaintEvent *)
         painter.setPen(Qt::white);
         painter.drawLine(0, middle, width() - 1, middle);
     }
+    // A grip in the middle shows that the bar can be taken and moved.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const int length = Vertical() ? height() : width();
+    const int dots = 5, pitch = 6;
+    const int first = length / 2 - (dots - 1) * pitch / 2;
+    for (int k = 0; k < dots; ++k) {
+        const int along = first + k * pitch;
+        const QPointF centre = Vertical() ? QPointF(middle, along) : QPointF(along, middle);
+        painter.setBrush(QColor(0x60, 0x60, 0x60));
+        painter.drawEllipse(centre, 1.6, 1.6);
+    }
 }
 
 void TBorderLine::FindNeighbours(QWidget **before, QWidget **after) const
@@ -1087,6 +1099,8 @@ void TBorderLine::mouseReleaseEvent(QMouseEvent *event)
     FLine = nullptr;
     const int start = Vertical() ? x() : y();
     MoveTo(start + AlongAxis(event->position().toPoint()) - FSize / 2);
+    if (OnMoved)
+        OnMoved(Vertical() ? x() : y());
 }
 
 void TBorderLine::MoveTo(int position)

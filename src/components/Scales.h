@@ -323,6 +323,9 @@ public:
     void MoveTo(int position);
     // Whether the live line is shown (a drag is running).
     bool Tracking() const { return FLine != nullptr; }
+    // Run after the user dragged the bar to a new place, with its start
+    // along the axis (so that the place can be kept).
+    std::function<void(int position)> OnMoved;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

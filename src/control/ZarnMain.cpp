@@ -266,6 +266,14 @@ void TMainForm::BuildLayout()
     FBorderLine->SetKind(borVertical);
     FBorderLine->SetSize(8);
     FBorderLine->resize(8, 100);
+    // The table keeps the width the user gave it.
+    FBorderLine->OnMoved = [this](int position) {
+        WriteStringSetting(QStringLiteral("TableWidth"), QString::number(position));
+    };
+    bool widthKept = false;
+    const int keptWidth = StringSettingOr(QStringLiteral("TableWidth"), QString()).toInt(&widthKept);
+    if (widthKept && keptWidth >= 40 && keptWidth <= 4000)
+        FTabular->resize(keptWidth, 100);
     FDiagramPanel = new TDiagramPanel(panel);
     FDiagramPanel->setObjectName(QStringLiteral("DiagramPanel"));
     FDiagram = FDiagramPanel->Diagram();

@@ -5,6 +5,8 @@
 #include "Diagrams.h"
 #include "HelpViewer.h"
 #include "MainStatusBar.h"
+#include "Scales.h"
+#include "Tabulars.h"
 #include "SaveName.h"
 #include "SettingsStore.h"
 #include "StringRessource.h"
@@ -223,4 +225,35 @@ TEST_F(WindowPolishTest, ClickOnACurveShowsThePointsValues)
     const QString shown = Window->MainStatusBar()->PanelText(0);
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Z = 40"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("1/&Ö&l_K = 0.1"))) << shown.toStdString();
+}
+
+TEST_F(WindowPolishTest, SplitterShowsItsGripAndKeepsTheTablesWidth)
+{
+    Window->setWindowState(Qt::WindowNoState);
+    Window->resize(900, 700);
+    Window->show();
+    auto *bar = Window->findChild<TBorderLine *>(QStringLiteral("BorderLine2"));
+    ASSERT_TRUE(bar);
+    // The grip: dark dots in the middle of the bar, not only its two lines.
+    const QImage image = bar->grab().toImage();
+    int dark = 0;
+    for (int y = image.height() / 2 - 15; y <= image.height() / 2 + 15; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (x != bar->Size() / 2 - 1 && qGray(image.pixel(x, y)) < 0x70)
+                ++dark;
+    EXPECT_GT(dark, 5);
+
+    const QPoint middle(bar->width() / 2, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::mouseMove(bar, middle + QPoint(120, 0));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, middle + QPoint(120, 0));
+    const int width = Window->Tabular()->width();
+    EXPECT_GT(width, 250);
+    EXPECT_EQ(StringSettingOr(QStringLiteral("TableWidth"), QString()).toInt(), bar->x());
+
+    Window = std::make_unique<TMainForm>();
+    Window->setWindowState(Qt::WindowNoState);
+    Window->resize(900, 700);
+    Window->show();
+    EXPECT_EQ(Window->Tabular()->width(), width);
 }
