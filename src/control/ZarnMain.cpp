@@ -15,6 +15,7 @@
 #include "Status.h"
 #include "Tabulars.h"
 #include "ToolWindowPlaces.h"
+#include "ToolbarIcons.h"
 #include "VersionInfo.h"
 #include "ZarnSerial.h"
 
@@ -334,27 +335,27 @@ void TMainForm::BuildToolbar()
         QToolButton *&Button;
         const char *Name;
         int Left;
-        QStyle::StandardPixmap Icon;
+        TToolbarIcon Icon;
         bool Checkable;
     };
     const TSpeedButtonLayout buttons[] = {
-        {FileNewButton, "FileNewButton", 2, QStyle::SP_FileIcon, false},
-        {FileOpenButton, "FileOpenButton", 26, QStyle::SP_DialogOpenButton, false},
-        {FileSaveButton, "FileSaveButton", 50, QStyle::SP_DialogSaveButton, false},
-        {PrintButton, "PrintButton", 74, QStyle::SP_FileDialogContentsView, false},
-        {StartButton, "StartButton", 102, QStyle::SP_MediaPlay, true},
-        {ToolButton, "ToolButton", 113, QStyle::SP_FileDialogDetailedView, false},
-        {LargeDisplayButton, "LargeDisplayButton", 137, QStyle::SP_DesktopIcon, true},
-        {StatusButton, "StatusButton", 161, QStyle::SP_FileDialogInfoView, true},
-        {HelpButton, "HelpButton", 200, QStyle::SP_DialogHelpButton, false},
-        {AboutButton, "AboutButton", 224, QStyle::SP_MessageBoxInformation, false},
+        {FileNewButton, "FileNewButton", 2, TToolbarIcon::New, false},
+        {FileOpenButton, "FileOpenButton", 26, TToolbarIcon::Open, false},
+        {FileSaveButton, "FileSaveButton", 50, TToolbarIcon::Save, false},
+        {PrintButton, "PrintButton", 74, TToolbarIcon::Print, false},
+        {StartButton, "StartButton", 102, TToolbarIcon::Start, true},
+        {ToolButton, "ToolButton", 113, TToolbarIcon::Settings, false},
+        {LargeDisplayButton, "LargeDisplayButton", 137, TToolbarIcon::LargeDisplay, true},
+        {StatusButton, "StatusButton", 161, TToolbarIcon::StatusDisplay, true},
+        {HelpButton, "HelpButton", 200, TToolbarIcon::Help, false},
+        {AboutButton, "AboutButton", 224, TToolbarIcon::About, false},
     };
     for (const TSpeedButtonLayout &layout : buttons) {
         auto *button = new QToolButton(FSpeedPanel);
         button->setObjectName(QString::fromLatin1(layout.Name));
         button->setGeometry(layout.Left, 2, 25, 25);
         button->setAutoRaise(true);
-        button->setIcon(style()->standardIcon(layout.Icon));
+        button->setIcon(ToolbarIcon(layout.Icon));
         button->setCheckable(layout.Checkable);
         button->setFocusPolicy(Qt::NoFocus);
         layout.Button = button;

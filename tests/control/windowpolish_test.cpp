@@ -11,6 +11,7 @@
 #include "SettingsStore.h"
 #include "StringRessource.h"
 #include "ToolWindowPlaces.h"
+#include "ToolbarIcons.h"
 #include "TemporarySettings.h"
 #include "ZarnMain.h"
 
@@ -256,4 +257,26 @@ TEST_F(WindowPolishTest, SplitterShowsItsGripAndKeepsTheTablesWidth)
     Window->resize(900, 700);
     Window->show();
     EXPECT_EQ(Window->Tabular()->width(), width);
+}
+
+TEST(ToolbarIcons, EveryButtonHasADrawingOfItsOwn)
+{
+    const TToolbarIcon icons[] = {TToolbarIcon::New,          TToolbarIcon::Open,          TToolbarIcon::Save, TToolbarIcon::Print,
+                                  TToolbarIcon::Start,        TToolbarIcon::Settings,      TToolbarIcon::LargeDisplay,
+                                  TToolbarIcon::StatusDisplay, TToolbarIcon::Help,         TToolbarIcon::About};
+    QList<QImage> seen;
+    for (TToolbarIcon icon : icons) {
+        const QImage image = DrawnToolbarIcon(icon).pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(24, 24));
+        int opaque = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x)
+                opaque += qAlpha(image.pixel(x, y)) > 128;
+        EXPECT_GT(opaque, 40) << int(icon);
+        EXPECT_FALSE(seen.contains(image)) << int(icon);
+        seen << image;
+    }
+    EXPECT_EQ(ToolbarIconThemeName(TToolbarIcon::Help), QStringLiteral("help-contents"));
+    EXPECT_EQ(ToolbarIconThemeName(TToolbarIcon::Settings), QStringLiteral("preferences-system"));
+    EXPECT_TRUE(ToolbarIconThemeName(TToolbarIcon::StatusDisplay).isEmpty());
 }
