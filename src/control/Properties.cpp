@@ -1,5 +1,7 @@
 #include "Properties.h"
 
+#include "WindowUtils.h"
+
 #include "BraggParams.h"
 #include "Channels.h"
 #include "MathCtrls.h"
@@ -10,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -74,6 +77,10 @@ TBraggProperties::TBraggProperties(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    // The dialog takes its size from its contents, and at least the width
+    // that shows its title in full.
+    FTitleStrut = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    layout->addItem(FTitleStrut);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -89,6 +96,9 @@ void TBraggProperties::RetranslateUi()
     FGateTimeLabel->setText(tr("Gate Time"));
     FAngleStepLabel->setText(tr("Angle Step"));
     OkButton->setText(tr("OK"));
+    FTitleStrut->changeSize(TitleBarWidth(windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    if (layout())
+        layout()->invalidate();
 }
 
 void TBraggProperties::changeEvent(QEvent *event)

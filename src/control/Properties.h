@@ -41,6 +41,7 @@ private:
     TMathLabel *FGateTimeSymbol;
     QLabel *FAngleStepLabel;
     TMathLabel *FAngleStepSymbol;
+    class QSpacerItem *FTitleStrut = nullptr;
     TMathLabel *PropN;
     QLabel *PropU;
     QLabel *PropI;

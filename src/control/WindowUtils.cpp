@@ -1,5 +1,7 @@
 #include "WindowUtils.h"
 
+#include <QFontMetrics>
+
 #include "MathCtrls.h"
 
 #include <QApplication>
@@ -95,4 +97,14 @@ void RelayoutLabels(QWidget *root)
         for (QWidget *child : children)
             RelayoutLabel(child);
     }
+}
+
+int TitleBarWidth(const QString &title)
+{
+    // Window managers draw titles in about the application's font, often
+    // bold; icon, close, minimise and maximise buttons and the margins take
+    // some 150 pixels beside it.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + 150;
 }

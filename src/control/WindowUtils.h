@@ -46,3 +46,9 @@ private:
 // their text again: formula labels re-measure, plain labels update their size
 // hint and, where no layout places them, resize.
 void RelayoutLabels(QWidget *root = nullptr);
+
+// The width a window needs for its title to show in full in the title bar:
+// the text in the title font plus room for the window icon and the title
+// bar's buttons. Dialogs that size themselves to their contents take at
+// least this width.
+int TitleBarWidth(const QString &title);

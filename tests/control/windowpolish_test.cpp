@@ -5,6 +5,7 @@
 #include "Diagrams.h"
 #include "HelpViewer.h"
 #include "MainStatusBar.h"
+#include "Properties.h"
 #include "Scales.h"
 #include "Tabulars.h"
 #include "SaveName.h"
@@ -13,6 +14,7 @@
 #include "ToolWindowPlaces.h"
 #include "ToolbarIcons.h"
 #include "TemporarySettings.h"
+#include "WindowUtils.h"
 #include "ZarnMain.h"
 
 #include <QApplication>
@@ -279,4 +281,16 @@ TEST(ToolbarIcons, EveryButtonHasADrawingOfItsOwn)
     EXPECT_EQ(ToolbarIconThemeName(TToolbarIcon::Help), QStringLiteral("help-contents"));
     EXPECT_EQ(ToolbarIconThemeName(TToolbarIcon::Settings), QStringLiteral("preferences-system"));
     EXPECT_TRUE(ToolbarIconThemeName(TToolbarIcon::StatusDisplay).isEmpty());
+}
+
+TEST(DialogSize, ScanPropertiesShowTheirWholeTitle)
+{
+    TBraggProperties dialog;
+    dialog.show();
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int titleText = QFontMetrics(bold).horizontalAdvance(dialog.windowTitle());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Properties of Measurement"));
+    EXPECT_GE(dialog.width(), titleText + 100);
+    EXPECT_GE(dialog.width(), TitleBarWidth(dialog.windowTitle()));
 }
