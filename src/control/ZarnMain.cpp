@@ -8,6 +8,7 @@
 #include "Intl.h"
 #include "LargeDisplay.h"
 #include "MainStatusBar.h"
+#include "MathCtrls.h"
 #include "Properties.h"
 #include "Scales.h"
 #include "Settings.h"
@@ -25,7 +26,9 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
@@ -45,6 +48,45 @@ public:
         FLeft = left;
         FBar = bar;
         FRight = right;
+        FUserWidth = left->width();
+    }
+    // The table's width as the user set it; a larger character size may
+    // widen the table beyond it for a while.
+    void SetUserWidth(int width) { FUserWidth = width; }
+    // Widens the table so that its first two columns (the x quantity and
+    // the first values) are in view, up to 60 % of the panel; back to the
+    // user's width when they fit in that.
+    void FitTable(TTabular *tabular)
+    {
+        if (!FLeft)
+            return;
+        // Large characters: columns as wide as their numbers and captions
+        // need (at least six digits), not wider than the character size's
+        // default, so that more than one of them finds room.
+        const int frame = 2 * tabular->frameWidth() + tabular->verticalScrollBar()->sizeHint().width();
+        if (2 * (tabular->DefaultColWidth() + 1) + frame > FUserWidth) {
+            const QFontMetrics metrics(tabular->font());
+            const int pad = metrics.horizontalAdvance(QLatin1Char('0'));
+            for (int c = 0; c < tabular->Channels().Count(); ++c) {
+                const TChannel *channel = tabular->Channels().Channel(c);
+                int widest = metrics.horizontalAdvance(QStringLiteral("000000"));
+                for (int row = 0; row < channel->Count(); ++row)
+                    if (channel->HasValueAt(row))
+                        widest = std::max(widest, metrics.horizontalAdvance(channel->CellText(row).trimmed()));
+                widest = std::max(widest, MathTextWidth(tabular->font(), channel->SymbolUnit()));
+                tabular->SetColWidth(c, std::min(tabular->DefaultColWidth(), widest + pad));
+            }
+        }
+        int needed = frame;
+        for (int c = 0; c < 2; ++c)
+            needed += tabular->ColWidth(c) + 1;
+        const int room = std::max(FUserWidth, width() * 6 / 10);
+        const int wanted = std::clamp(needed, FUserWidth, room);
+        if (wanted == FLeft->width())
+            return;
+        FLeft->resize(wanted, FLeft->height());
+        QResizeEvent event(size(), size());
+        resizeEvent(&event);
     }
 
 protected:
@@ -65,6 +107,7 @@ private:
     QWidget *FLeft = nullptr;
     QWidget *FBar = nullptr;
     QWidget *FRight = nullptr;
+    int FUserWidth = 0;
 };
 
 } // namespace
@@ -268,7 +311,8 @@ void TMainForm::BuildLayout()
     FBorderLine->SetSize(8);
     FBorderLine->resize(8, 100);
     // The table keeps the width the user gave it.
-    FBorderLine->OnMoved = [this](int position) {
+    FBorderLine->OnMoved = [this, panel](int position) {
+        panel->SetUserWidth(position);
         WriteStringSetting(QStringLiteral("TableWidth"), QString::number(position));
     };
     bool widthKept = false;
@@ -294,6 +338,9 @@ void TMainForm::BuildLayout()
         return scan ? scan->dt : 0.0;
     });
     panel->SetParts(FTabular, FBorderLine, FDiagramPanel);
+    // A new character size changes the column widths right after the font
+    // (see eventFilter): the table is fitted once both are in place.
+    FFitTable = [this, panel] { panel->FitTable(FTabular); };
     layout->addWidget(panel, 1);
     setCentralWidget(mainPanel);
 
@@ -739,6 +786,8 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonRelease)
         FJournalDirty = true;
+    if (watched == FTabular && event->type() == QEvent::FontChange && FFitTable)
+        QTimer::singleShot(0, this, [this] { FFitTable(); });
     if (event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || !KeysEnabled())

@@ -287,6 +287,7 @@ private:
     TOwnedWindows FOwnedWindows;
     QTimer FIdleTimer;
     QTimer FModifiedTimer;
+    std::function<void()> FFitTable;
     bool FInIdentification = false;
     bool FMinimized = false;
     bool FLinkLost = false;

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QLayout>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -293,4 +294,28 @@ TEST(DialogSize, ScanPropertiesShowTheirWholeTitle)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Properties of Measurement"));
     EXPECT_GE(dialog.width(), titleText + 100);
     EXPECT_GE(dialog.width(), TitleBarWidth(dialog.windowTitle()));
+}
+
+TEST_F(WindowPolishTest, LargeCharactersWidenTheTableToItsNumbers)
+{
+    // Laid out without being shown: showing starts the search for the apparatus.
+    Window->setWindowState(Qt::WindowNoState);
+    Window->resize(1000, 700);
+    Window->layout()->activate();
+    Window->centralWidget()->layout()->activate();
+    TMeasurement &m = Window->Measurement();
+    m.ZChannel.SetValueAt(0, 40);
+    m.LambdaKChannel.SetValueAt(0, 68.9);
+    Window->SelectTab(etMoseley);
+    TTabular *table = Window->Tabular();
+    const int small = table->width();
+    Window->TabularBigTextClick();
+    QCoreApplication::processEvents();
+    // The quantity and the first values are in view, and the diagram keeps room.
+    EXPECT_GE(table->width(), table->ColWidth(0) + table->ColWidth(1));
+    EXPECT_LE(table->width(), table->parentWidget()->width() * 6 / 10);
+    EXPECT_GT(table->ColWidth(1), QFontMetrics(table->font()).horizontalAdvance(QStringLiteral("68.9")));
+    Window->TabularSmallTextClick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->width(), small);
 }
