@@ -921,6 +921,14 @@ TBorderLine::TBorderLine(QWidget *parent) : QWidget(parent)
     ApplyCursor();
 }
 
+void TBorderLine::SetGrip(bool on)
+{
+    if (on == FGrip)
+        return;
+    FGrip = on;
+    update();
+}
+
 TBorderLine::~TBorderLine()
 {
     delete FLine;
@@ -989,6 +997,8 @@ void TBorderLine::paintEvent(QPaintEvent *)
         painter.setPen(Qt::white);
         painter.drawLine(0, middle, width() - 1, middle);
     }
+    if (!FGrip)
+        return;
     // A grip in the middle shows that the bar can be taken and moved.
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

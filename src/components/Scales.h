@@ -323,6 +323,10 @@ public:
     void MoveTo(int position);
     // Whether the live line is shown (a drag is running).
     bool Tracking() const { return FLine != nullptr; }
+    // A grip of dots in the middle of the bar, showing that it can be moved;
+    // off by default (the plain groove).
+    bool Grip() const { return FGrip; }
+    void SetGrip(bool on);
     // Run after the user dragged the bar to a new place, with its start
     // along the axis (so that the place can be kept).
     std::function<void(int position)> OnMoved;
@@ -335,6 +339,7 @@ protected:
 
 private:
     bool Vertical() const { return FKind == borVertical; }
+    bool FGrip = false;
     void FindNeighbours(QWidget **before, QWidget **after) const;
     int AlongAxis(const QPoint &pos) const;
     void PlaceLine(int offset);

@@ -310,6 +310,7 @@ void TMainForm::BuildLayout()
     FBorderLine->SetKind(borVertical);
     FBorderLine->SetSize(8);
     FBorderLine->resize(8, 100);
+    FBorderLine->SetGrip(true);
     // The table keeps the width the user gave it.
     FBorderLine->OnMoved = [this, panel](int position) {
         panel->SetUserWidth(position);

@@ -197,3 +197,21 @@ TEST(BorderLine, PaintsAGrooveInTheMiddle)
 }
 
 } // namespace
+
+TEST(BorderLineGrip, DotsInTheMiddleOnlyWhenAsked)
+{
+    TBorderLine bar;
+    bar.SetColor(QColor(0xC0, 0xC0, 0xC0));
+    bar.resize(8, 60);
+    auto darkPixels = [&bar] {
+        const QImage image = bar.grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 0x70;
+        return dark;
+    };
+    EXPECT_EQ(darkPixels(), 0);
+    bar.SetGrip(true);
+    EXPECT_GT(darkPixels(), 5);
+}
