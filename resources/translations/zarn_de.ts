@@ -353,6 +353,10 @@
         <translation>Status- und Winkelanzeige</translation>
     </message>
     <message>
+        <source>Large Display</source>
+        <translation>Großanzeige</translation>
+    </message>
+    <message>
         <source>F1 Help</source>
         <translation>F1 Hilfe</translation>
     </message>
@@ -782,8 +786,8 @@ Ja stellt sie als ungespeicherte Arbeit wieder her, Nein verwirft sie, Abbruch h
         <translation>Software des Zarn-Röntgengeräts.</translation>
     </message>
     <message>
-        <source>Start the apparatus simulator zarn-sim and connect to it.</source>
-        <translation>Den Gerätesimulator zarn-sim starten und mit ihm verbinden.</translation>
+        <source>Start the apparatus simulator zarn-sim and connect to it. A programme may follow: bragg (the default), planck, transmission, moseley or classroom (all of them in turn).</source>
+        <translation>Den Gerätesimulator zarn-sim starten und mit ihm verbinden. Ein Programm kann folgen: bragg (Vorgabe), planck, transmission, moseley oder classroom (alle nacheinander).</translation>
     </message>
     <message>
         <source>Use this serial device instead of the stored port (this run only).</source>

@@ -353,6 +353,10 @@
         <translation>Status and Angle Display</translation>
     </message>
     <message>
+        <source>Large Display</source>
+        <translation>Large Display</translation>
+    </message>
+    <message>
         <source>F1 Help</source>
         <translation>F1 Help</translation>
     </message>
@@ -782,8 +786,8 @@ Yes restores it as unsaved work, No discards it, Cancel keeps it for the next st
         <translation>Software of the Zarn X-ray apparatus.</translation>
     </message>
     <message>
-        <source>Start the apparatus simulator zarn-sim and connect to it.</source>
-        <translation>Start the apparatus simulator zarn-sim and connect to it.</translation>
+        <source>Start the apparatus simulator zarn-sim and connect to it. A programme may follow: bragg (the default), planck, transmission, moseley or classroom (all of them in turn).</source>
+        <translation>Start the apparatus simulator zarn-sim and connect to it. A programme may follow: bragg (the default), planck, transmission, moseley or classroom (all of them in turn).</translation>
     </message>
     <message>
         <source>Use this serial device instead of the stored port (this run only).</source>

@@ -353,6 +353,10 @@
         <translation>Indicación de estado y ángulos</translation>
     </message>
     <message>
+        <source>Large Display</source>
+        <translation>Pantalla grande</translation>
+    </message>
+    <message>
         <source>F1 Help</source>
         <translation>F1 Ayuda</translation>
     </message>
@@ -782,8 +786,8 @@ Sí la restaura como trabajo sin guardar, No la descarta, Cancelar la guarda par
         <translation>Software del aparato de rayos X Zarn.</translation>
     </message>
     <message>
-        <source>Start the apparatus simulator zarn-sim and connect to it.</source>
-        <translation>Iniciar el simulador de aparato zarn-sim y conectarse a él.</translation>
+        <source>Start the apparatus simulator zarn-sim and connect to it. A programme may follow: bragg (the default), planck, transmission, moseley or classroom (all of them in turn).</source>
+        <translation>Iniciar el simulador del aparato zarn-sim y conectarse a él. Puede seguir un programa: bragg (predeterminado), planck, transmission, moseley o classroom (todos sucesivamente).</translation>
     </message>
     <message>
         <source>Use this serial device instead of the stored port (this run only).</source>

@@ -353,6 +353,10 @@
         <translation>Affichage de l&apos;état et des angles</translation>
     </message>
     <message>
+        <source>Large Display</source>
+        <translation>Grand affichage</translation>
+    </message>
+    <message>
         <source>F1 Help</source>
         <translation>F1 Aide</translation>
     </message>
@@ -782,8 +786,8 @@ Oui la restaure comme travail non enregistré, Non l&apos;abandonne, Annuler la 
         <translation>Logiciel de l&apos;appareil à rayons X Zarn.</translation>
     </message>
     <message>
-        <source>Start the apparatus simulator zarn-sim and connect to it.</source>
-        <translation>Démarrer le simulateur d&apos;appareil zarn-sim et s&apos;y connecter.</translation>
+        <source>Start the apparatus simulator zarn-sim and connect to it. A programme may follow: bragg (the default), planck, transmission, moseley or classroom (all of them in turn).</source>
+        <translation>Démarrer le simulateur d'appareil zarn-sim et s'y connecter. Un programme peut suivre : bragg (par défaut), planck, transmission, moseley ou classroom (tous à la suite).</translation>
     </message>
     <message>
         <source>Use this serial device instead of the stored port (this run only).</source>

@@ -353,6 +353,10 @@
         <translation>Visualizzazione di stato e angoli</translation>
     </message>
     <message>
+        <source>Large Display</source>
+        <translation>Display grande</translation>
+    </message>
+    <message>
         <source>F1 Help</source>
         <translation>F1 Guida</translation>
     </message>
@@ -782,8 +786,8 @@ Sì la ripristina come lavoro non salvato, No la scarta, Annulla la conserva per
         <translation>Software dell&apos;apparecchio a raggi X Zarn.</translation>
     </message>
     <message>
-        <source>Start the apparatus simulator zarn-sim and connect to it.</source>
-        <translation>Avvia il simulatore dell&apos;apparecchio zarn-sim e collegati ad esso.</translation>
+        <source>Start the apparatus simulator zarn-sim and connect to it. A programme may follow: bragg (the default), planck, transmission, moseley or classroom (all of them in turn).</source>
+        <translation>Avviare il simulatore dell'apparecchio zarn-sim e collegarsi. Può seguire un programma: bragg (predefinito), planck, transmission, moseley o classroom (tutti di seguito).</translation>
     </message>
     <message>
         <source>Use this serial device instead of the stored port (this run only).</source>

@@ -132,8 +132,13 @@ TEST_F(WindowPolishTest, ToolWindowsHaveTitlesOfTheirOwnAndKeepTheirPlace)
     QWidget *large = reinterpret_cast<QWidget *>(Window->LargeDisplay());
     ASSERT_TRUE(status->isVisible());
     ASSERT_TRUE(large->isVisible());
-    EXPECT_TRUE(status->windowTitle().endsWith(QStringLiteral(" - Status and Angle Display")));
-    EXPECT_TRUE(large->windowTitle().endsWith(QStringLiteral(" - Large Display")));
+    // In the window's language (German in a fresh installation).
+    EXPECT_TRUE(status->windowTitle().endsWith(
+        QStringLiteral(" - ") + QCoreApplication::translate("TMainForm", "Status and Angle Display")))
+        << status->windowTitle().toStdString();
+    EXPECT_TRUE(large->windowTitle().endsWith(QStringLiteral(" - ") + QCoreApplication::translate("TMainForm", "Large Display")))
+        << large->windowTitle().toStdString();
+    EXPECT_NE(status->windowTitle(), large->windowTitle());
     // Neither lies over the toolbar, and they do not lie on each other.
     const int toolbarBottom = Window->mapToGlobal(QPoint(0, 29)).y();
     EXPECT_GE(status->frameGeometry().top(), toolbarBottom);
