@@ -500,9 +500,10 @@ void TDiagram::wheelEvent(QWheelEvent *event)
     const double notchesX = angle.x() / 120.0;
     TZoom next;
     if (event->modifiers() & Qt::ControlModifier) {
-        const QPointF at = event->position();  // the viewport's own coordinates
-        const double fx = viewport()->width() > 0 ? at.x() / viewport()->width() : 0.5;
-        const double fy = viewport()->height() > 0 ? 1.0 - at.y() / viewport()->height() : 0.5;
+        // The viewport is the plot: its pixels 0 .. width - 1 span the zoom window.
+        const QPointF at = event->position();
+        const double fx = viewport()->width() > 1 ? at.x() / (viewport()->width() - 1) : 0.5;
+        const double fy = viewport()->height() > 1 ? 1.0 - at.y() / (viewport()->height() - 1) : 0.5;
         next = WheelZoomed(FZoom, fx, fy, std::pow(0.8, notchesY + notchesX));
     } else {
         // Away from the user (a positive delta) goes up, or to the right.
