@@ -379,10 +379,13 @@ public:
         const QString display = Line();
         const qsizetype blank = display.indexOf(QLatin1Char(' '));
         file.View.DisplayFlags = Integer(blank < 0 ? display : display.left(blank), tr("Unreadable display options."));
-        qsizetype lead = blank < 0 ? display.size() : blank + 1;
-        while (lead < display.size() && display[lead] == QLatin1Char(' '))
+        // Taken as the writer gives it back (a lone CR inside is a blank), so
+        // that the next save writes what this one does.
+        const QString status = OneLine(display.mid(blank < 0 ? display.size() : blank + 1));
+        qsizetype lead = 0;
+        while (lead < status.size() && status[lead] == QLatin1Char(' '))
             ++lead;
-        file.View.StatusLine = display.mid(lead);
+        file.View.StatusLine = status.mid(lead);
 
         const int evaluations = Integer(Line().trimmed(), tr("Unreadable evaluation block."));
         if (evaluations < 0)

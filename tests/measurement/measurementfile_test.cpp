@@ -686,6 +686,30 @@ TEST(MeasurementFile, EveryFileThatLoadsSettlesAfterOneSave)
         }
 }
 
+// Files the fuzz target found that loaded but did not settle: a line of the
+// good file replaced (0 is the magic).
+TEST(MeasurementFile, FoundFilesSettleAfterOneSave)
+{
+    const QByteArray good = ReadAll(CaseFolder() + QStringLiteral("/two-scans/input.ovx"));
+    ASSERT_FALSE(good.isEmpty());
+    constexpr int displayLine = 38;
+    ASSERT_TRUE(good.split('\n')[displayLine].startsWith("91712 R = "));
+    const struct {
+        int line;
+        QByteArray record;
+    } found[] = {
+        {displayLine, "91200  \r&b"},  // a lone CR in the status line: a blank once saved
+        {displayLine, "91200 \r"},
+    };
+    for (const auto &f : found)
+        for (const bool crystalBefore : {false, true}) {
+            SCOPED_TRACE(std::to_string(f.line) + ": " + f.record.toStdString());
+            const QByteArray first = Resaved(WithLine(good, f.line, f.record), crystalBefore);
+            const QByteArray second = Resaved(first, crystalBefore);
+            EXPECT_EQ(FirstDifference(first, second), "");
+        }
+}
+
 TEST(MeasurementFile, LoadInAdditionReadsNothingBehindTheScanLines)
 {
     TMeasurement source;
