@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 bool TSetupIni::Load(const QString &fileName)
 {
     FEntries.clear();
@@ -82,8 +84,11 @@ int TSetupIni::ReadInteger(const QString &section, const QString &key, int fallb
     bool negative = false;
     if (i < value.size() && (value.at(i) == QLatin1Char('-') || value.at(i) == QLatin1Char('+')))
         negative = value.at(i++) == QLatin1Char('-');
+    // A number beyond the range of int is read as the nearest one it holds,
+    // not wrapped around into another (a language 4294967297 is no 1).
+    constexpr long long limit = 1LL << 31;
     long long number = 0;
-    while (i < value.size() && value.at(i).isDigit() && number < 1000000000)
-        number = number * 10 + value.at(i++).digitValue();
-    return int(negative ? -number : number);
+    while (i < value.size() && value.at(i).isDigit())
+        number = std::min(number * 10 + value.at(i++).digitValue(), limit);
+    return int(negative ? -number : std::min(number, limit - 1));
 }

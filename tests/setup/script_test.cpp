@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TSetupIni Ini(const char *text)
@@ -43,6 +45,31 @@ TEST(SetupIni, ReadsLikeTheProfileFunctions)
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Setup"), QStringLiteral("Language"), 0), 3);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Setup"), QStringLiteral("Bad"), 7), 0);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Setup"), QStringLiteral("Missing"), 7), 7);
+}
+
+// Numbers beyond the range of int (found by the fuzz target: they wrapped
+// around into other numbers, even of the other sign).
+TEST(SetupIni, NumbersBeyondTheRangeAreTheNearestOneWithin)
+{
+    const struct {
+        const char *value;
+        int number;
+    } cases[] = {
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"32147483647", 2147483647},
+        {"4294967297", 2147483647},
+        {"99999999999999999999999 (many)", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"-2147483649", -2147483647 - 1},
+        {"-9999999999", -2147483647 - 1},
+        {"+1234567890", 1234567890},
+        {"0000000000000000000012", 12},
+    };
+    for (const auto &c : cases) {
+        const TSetupIni ini = Ini((std::string("[Setup]\nLanguage=") + c.value + "\n").c_str());
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Setup"), QStringLiteral("Language"), 7), c.number) << c.value;
+    }
 }
 
 TEST(SetupIni, CutsValuesToTheBuffer)
