@@ -10,6 +10,9 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra
   libmspack-dev dpkg-dev file
 )
+# A caller may name more for its own work (scripts/fuzz.sh: clang and its
+# fuzzer runtime); building and testing do not need them.
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do
