@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +58,26 @@ private:
     bool FRunning = false;
 };
 
+// The lines of `bytes` read one byte after the other, and how many times a
+// full buffer was thrown away; `rest` keeps the bytes of the unfinished line.
+std::vector<std::string> PlainLines(const std::string &bytes, std::string &rest, quint64 &discarded)
+{
+    std::vector<std::string> lines;
+    rest.clear();
+    discarded = 0;
+    for (char c : bytes) {
+        rest.push_back(c);
+        if (rest.ends_with("\r\n")) {
+            lines.push_back(rest);
+            rest.clear();
+        } else if (qsizetype(rest.size()) == TLineCutter::Capacity) {
+            ++discarded;
+            rest.clear();
+        }
+    }
+    return lines;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -68,26 +89,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         state = state * 1103515245u + 12345u;
         return state >> 16;
     };
-    const char *bytes = reinterpret_cast<const char *>(data + 2);
-    const std::size_t count = size - 2;
+    const std::string payload(reinterpret_cast<const char *>(data + 2), size - 2);
+    std::string bytes;
+    for (int k = 0, times = 1 + (data[1] >> 4); k < times; ++k)
+        bytes += payload;
 
     auto cutter = std::make_unique<TLineCutter>();
     TBraggParser parser;
     TCheckingSink sink(parser);
-    std::string received;  // what the lines handed on add up to
+    std::vector<std::string> lines;
     auto takeLine = [&](std::string_view line) {
-        Check(line.size() >= 2 && line.ends_with("\r\n"), "a line without CR LF");
-        Check(line.substr(0, line.size() - 1).find("\r\n") == std::string_view::npos, "two lines in one");
-        received.append(line);
+        lines.emplace_back(line);
         parser.ParseLine(line, sink);
     };
 
     std::size_t offset = 0;
-    while (offset < count || cutter->Pending()) {
-        if (offset < count && cutter->FreeSize() > 0) {
+    while (offset < bytes.size() || cutter->Pending()) {
+        if (offset < bytes.size() && cutter->FreeSize() > 0) {
             const std::size_t chunk = std::min<std::size_t>(
-                {count - offset, std::size_t(cutter->FreeSize()), 1 + next() % (data[0] & 1 ? 64 : 4096)});
-            std::memcpy(cutter->FreeSpace(), bytes + offset, chunk);
+                {bytes.size() - offset, std::size_t(cutter->FreeSize()), 1 + next() % (data[0] & 1 ? 64 : 4096)});
+            std::memcpy(cutter->FreeSpace(), bytes.data() + offset, chunk);
             cutter->Added(qsizetype(chunk));
             offset += chunk;
         }
@@ -96,9 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         cutter->Cut(takeLine, [&budget] { return budget >= 0 && budget-- == 0; });
         Check(cutter->Filled() >= 0 && cutter->Filled() < TLineCutter::Capacity, "a buffer that stays full");
     }
-    if (cutter->Discarded() == 0) {
-        received.append(cutter->FreeSpace() - cutter->Filled(), std::size_t(cutter->Filled()));
-        Check(received == std::string_view(bytes, count), "lines that are not the bytes received");
-    }
+    std::string rest;
+    quint64 discarded = 0;
+    Check(lines == PlainLines(bytes, rest, discarded), "lines that are not those of the bytes received");
+    Check(cutter->Discarded() == discarded, "a full buffer thrown away at the wrong time");
+    Check(std::string_view(cutter->FreeSpace() - cutter->Filled(), std::size_t(cutter->Filled())) == rest,
+          "a buffer that does not hold the unfinished line");
     return 0;
 }
