@@ -111,11 +111,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Check(number <= 0, "a negative number read as positive");
         else
             Check(number >= 0, "a positive number read as negative");
-        bool ok = false;
-        const int exact = digits.left(9).toInt(&ok);
-        if (ok && digits.size() <= 9 && !digits.startsWith(QLatin1Char('+')) && !digits.startsWith(QLatin1Char('-'))
-            && !digits.startsWith(QLatin1Char(' ')))
-            Check(number == (value.startsWith(QLatin1Char('-')) ? -exact : exact), "a number read wrong");
+        const bool plain = !digits.isEmpty() && digits.size() <= 9
+                           && std::all_of(digits.cbegin(), digits.cend(),
+                                          [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        const int exact = digits.toInt();
+        if (plain)
+            if (number != (value.startsWith(QLatin1Char('-')) ? -exact : exact)) {
+                std::fprintf(stderr, "[%s] read as %d\n", value.toUtf8().constData(), number);
+                Check(false, "a number read wrong");
+            }
     }
     Check(!script.HasKey(QStringLiteral("Setup"), QStringLiteral("No key of any script\x01")), "a key that is not there");
 

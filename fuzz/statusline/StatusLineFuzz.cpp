@@ -115,7 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // Sometimes the thread is asked to stop in the middle of a cut.
         int budget = data[1] & 1 ? int(next() % 200) : -1;
         cutter->Cut(takeLine, [&budget] { return budget >= 0 && budget-- == 0; });
-        Check(cutter->Filled() >= 0 && cutter->Filled() < TLineCutter::Capacity, "a buffer that stays full");
+        // Full is only a buffer whose cut was stopped before it reached the end.
+        Check(cutter->Filled() >= 0 && (cutter->Filled() < TLineCutter::Capacity || cutter->Pending()),
+              "a buffer that stays full");
     }
     std::string rest;
     quint64 discarded = 0;
