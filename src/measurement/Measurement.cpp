@@ -332,10 +332,15 @@ void TMeasurement::ExtendAngleAxis(double stop, double start)
 
 void TMeasurement::DeriveWavelengthRange()
 {
+    DeriveWavelengthRange(ThetaChannel.Min(), ThetaChannel.Max());
+}
+
+void TMeasurement::DeriveWavelengthRange(double thetaMin, double thetaMax)
+{
     if (Crystal.Spacing() <= 0)
         return;
-    LambdaChannel.SetMin(Crystal.Spacing() * SinDeg(ThetaChannel.Min()));
-    LambdaChannel.SetMax(Crystal.Spacing() * SinDeg(ThetaChannel.Max()));
+    LambdaChannel.SetMin(Crystal.Spacing() * SinDeg(thetaMin));
+    LambdaChannel.SetMax(Crystal.Spacing() * SinDeg(thetaMax));
 }
 
 void TMeasurement::RateOutOfRange(TObject *sender, double min, double max)

@@ -83,8 +83,10 @@ public:
     // The row of the angle grid that an angle falls into.
     int RowOfAngle(double beta) const;
     double FirstAngle() const;
-    // With a crystal the wavelength axis spans what the angle axis spans.
+    // With a crystal the wavelength axis spans what the angle axis spans
+    // (or the angles given).
     void DeriveWavelengthRange();
+    void DeriveWavelengthRange(double thetaMin, double thetaMax);
 
     void RateOutOfRange(TObject *sender, double min, double max);
     void TransOutOfRange(TObject *sender, double min, double max);

@@ -684,8 +684,11 @@ TLoadReport ReadMeasurement(QIODevice &device, TMeasurement &measurement, TMeasu
     // The angle axis takes its final range only as the notifications
     // resume (a header may ask for an automatic range); the wavelength axis
     // derived from it before would be saved with a range that the next load
-    // derives differently.
-    measurement.DeriveWavelengthRange();
+    // derives differently. So would one derived from more digits of the
+    // angles than the file holds.
+    const auto asWritten = [](double value) { return ParseNumber(FormatGeneral(value)); };
+    measurement.DeriveWavelengthRange(asWritten(measurement.ThetaChannel.Min()),
+                                      asWritten(measurement.ThetaChannel.Max()));
     measurement.SetModified(keptModified);
     return report;
 }

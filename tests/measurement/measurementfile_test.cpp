@@ -700,6 +700,9 @@ TEST(MeasurementFile, FoundFilesSettleAfterOneSave)
     } found[] = {
         {displayLine, "91200  \r&b"},  // a lone CR in the status line: a blank once saved
         {displayLine, "91200 \r"},
+        // More digits in the angle range than a save keeps: the wavelength
+        // range was derived from the finer angle.
+        {HeaderFieldsLine(0), "4 4.2147483648 0 0 1 0 0 0 0"},
     };
     for (const auto &f : found)
         for (const bool crystalBefore : {false, true}) {
