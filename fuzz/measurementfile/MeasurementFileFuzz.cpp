@@ -11,12 +11,14 @@
 #include "MeasurementFile.h"
 
 #include <QBuffer>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -33,6 +35,14 @@ void CheckSame(const QByteArray &a, const QByteArray &b, const char *what)
 {
     if (a == b)
         return;
+    // ZARN_FUZZ_KEEP=FOLDER keeps both versions there, to look at them.
+    if (const char *folder = std::getenv("ZARN_FUZZ_KEEP")) {
+        for (const auto &[name, bytes] : {std::pair{"first.ovx", &a}, std::pair{"second.ovx", &b}}) {
+            QFile file(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(*bytes);
+        }
+    }
     const QList<QByteArray> x = a.split('\n'), y = b.split('\n');
     for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i)
         if (x.value(i) != y.value(i)) {
