@@ -119,9 +119,11 @@ void WriteHeaderOf(QTextStream &out, const TChannel &channel)
 
 // The file carries the angle of the first row as the Min of the angle
 // header; a copy takes it, so the channel itself never changes for a save.
-void WriteAngleHeader(QTextStream &out, const TChannel &theta)
+// Without data rows the file has no first row (loading it creates none), and
+// the header carries the axis as it is.
+void WriteAngleHeader(QTextStream &out, const TChannel &theta, bool dataRows)
 {
-    if (!theta.HasValueAt(0)) {
+    if (!dataRows || !theta.HasValueAt(0)) {
         WriteHeaderOf(out, theta);
         return;
     }
@@ -607,7 +609,7 @@ qint64 WriteMeasurement(QIODevice &device, const TMeasurement &m, const TMeasure
     const QChar blank = QLatin1Char(' ');
 
     out << Magic << '\n';
-    WriteAngleHeader(out, m.ThetaChannel);
+    WriteAngleHeader(out, m.ThetaChannel, m.FRateChannels.MaxCount() > 0);
     WriteHeaderOf(out, m.LambdaChannel);
     WriteHeaderOf(out, m.EnergyChannel);
     WriteHeaderOf(out, m.RateTemplateChannel);

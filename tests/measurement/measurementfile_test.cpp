@@ -686,10 +686,20 @@ TEST(MeasurementFile, EveryFileThatLoadsSettlesAfterOneSave)
         }
 }
 
-// Files the fuzz target found that loaded but did not settle: a line of the
-// good file replaced (0 is the magic).
+// Files the fuzz target found that loaded but did not settle: as it found
+// them (found/), and a line of the good file replaced (0 is the magic).
 TEST(MeasurementFile, FoundFilesSettleAfterOneSave)
 {
+    const QDir foundFolder(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/found"));
+    const QStringList foundFiles = foundFolder.entryList({QStringLiteral("*.ovx")}, QDir::Files);
+    EXPECT_FALSE(foundFiles.isEmpty());
+    for (const QString &name : foundFiles)
+        for (const bool crystalBefore : {false, true}) {
+            SCOPED_TRACE(name.toStdString() + (crystalBefore ? ", loaded where a crystal was set" : ""));
+            const QByteArray first = Resaved(ReadAll(foundFolder.filePath(name)), crystalBefore);
+            EXPECT_EQ(FirstDifference(first, Resaved(first, crystalBefore)), "");
+        }
+
     const QByteArray good = ReadAll(CaseFolder() + QStringLiteral("/two-scans/input.ovx"));
     ASSERT_FALSE(good.isEmpty());
     constexpr int displayLine = 38;
