@@ -3,7 +3,8 @@
 // is read, written back and read again. Besides the sanitizers it checks
 // what must always hold: a record that reads writes a record that reads to
 // the same head, texts and numbers (to the ten digits written), and writing
-// that again gives the same text.
+// that again gives the same text; the same for the Kramers fit that a free
+// fit's record may carry.
 #include "EvaluationMath.h"
 #include "EvaluationRecords.h"
 #include "Windows1252.h"
@@ -33,6 +34,29 @@ bool SameNumber(double a, double b)
     return std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b));
 }
 
+void KramersRoundTrip(const TEvaluationRecord &record)
+{
+    TKramersRecord first;
+    try {
+        first = KramersRecordFrom(record);
+    } catch (const EEvaluationRecordError &) {
+        return;
+    }
+    const QString written = EvaluationRecordText(KramersEvaluationRecord(first));
+    TKramersRecord second;
+    try {
+        second = KramersRecordFrom(ParseEvaluationRecord(written));
+    } catch (const EEvaluationRecordError &) {
+        Check(false, "a Kramers fit written back that does not read");
+    }
+    Check(second.Head == first.Head && second.Axis == first.Axis, "a Kramers fit's head that changes when written back");
+    for (auto field : {&TKramersRecord::Edge, &TKramersRecord::EdgeError, &TKramersRecord::A, &TKramersRecord::B,
+                       &TKramersRecord::XFrom, &TKramersRecord::XTo})
+        Check(SameNumber(first.*field, second.*field), "a Kramers fit's number that changes when written back");
+    Check(EvaluationRecordText(KramersEvaluationRecord(second)) == written,
+          "a Kramers fit that writes other text on the second round");
+}
+
 void RoundTrip(const QString &line)
 {
     TEvaluationRecord first;
@@ -57,6 +81,9 @@ void RoundTrip(const QString &line)
     for (qsizetype i = 0; i < first.Numbers.size(); ++i)
         Check(SameNumber(first.Numbers[i], second.Numbers[i]), "a number that changes when written back");
     Check(EvaluationRecordText(second) == written, "a record that writes other text on the second round");
+    Check(IsKramersRecord(second) == IsKramersRecord(first), "a Kramers fit that changes when written back");
+    if (IsKramersRecord(first))
+        KramersRoundTrip(first);
 }
 
 } // namespace
