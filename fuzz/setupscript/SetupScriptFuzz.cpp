@@ -88,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     TSetupIni script;
     Check(script.Load(ScriptFile()), "a script on disk that does not load");
+    QFile::remove(ScriptFile());
 
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
