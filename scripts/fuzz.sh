@@ -10,7 +10,8 @@
 # input is kept in BUILD/findings/NAME/ and its report in BUILD/logs/NAME.log.
 # What the runs learn stays in BUILD/corpus/NAME/, so the next run goes on
 # from there. Targets run side by side, at most ZARN_FUZZ_PARALLEL at a time
-# (default: the number of processors), one process each.
+# (default: the number of processors), one process each. ZARN_FUZZ_SEED fixes
+# libFuzzer's random seed, so that a run can be repeated.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -58,6 +59,7 @@ run_target() {
   local status=0
   "$build_dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
     -dict="fuzz/$name/$name.dict" -artifact_prefix="$findings" -print_final_stats=1 \
+    ${ZARN_FUZZ_SEED:+-seed="$ZARN_FUZZ_SEED"} \
     "$corpus" "fuzz/$name/corpus" >"$log" 2>&1 || status=$?
   echo "$status" >"$build_dir/status/$name"
 }
