@@ -4,8 +4,14 @@
 #include "ZarnSerial.h"
 
 #include <QMetaObject>
+#include <QtGlobal>
+
+#include <cxxabi.h>
+#include <exception>
+#include <typeinfo>
 
 #include <cerrno>
+#include <cstdlib>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -178,8 +184,37 @@ void TZarnSerialThread::Raise(const Event &event, Args &&...args)
     try {
         event(std::forward<Args>(args)...);
     } catch (...) {
+        ReportHandlerFailure();
     }
     --FOwner->FHandlerDepth;
+}
+
+void TZarnSerialThread::ReportHandlerFailure()
+{
+    // Called inside the handler's catch block: the exception is current.
+    // A handler that fails on every line would flood the log, so each kind
+    // (type and message) is told once per connection.
+    std::string kind = "unknown type";
+    if (const std::type_info *type = abi::__cxa_current_exception_type()) {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void *)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
+                                                     std::free);
+        kind = status == 0 && name ? name.get() : type->name();
+    }
+    std::string what;
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        what = e.what();
+    } catch (...) {
+    }
+    const std::string key = kind + '\n' + what;
+    if (!FReportedFailures.insert(key).second)
+        return;
+    if (what.empty())
+        qWarning("Serial link: an event handler threw an exception of type %s; the link goes on", kind.c_str());
+    else
+        qWarning("Serial link: an event handler threw %s (%s); the link goes on", kind.c_str(), what.c_str());
 }
 
 void TZarnSerialThread::ConnectionChanged(bool connected)

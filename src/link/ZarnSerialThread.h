@@ -10,6 +10,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <memory>
+#include <set>
+#include <string>
 #include <mutex>
 
 class TSerialDevice;
@@ -72,12 +74,15 @@ private:
     void ConnectionChanged(bool connected);
     template <class Handler> void Synchronize(Handler &&handler);
     template <class Event, class... Args> void Raise(const Event &event, Args &&...args);
+    // Owner thread only: tells, once per kind, of an exception a handler let out.
+    void ReportHandlerFailure();
 
     void Identified(std::string_view identification) override;
     void StartStop(bool start) override;
     void ReceiveBragg(TBragg &bragg) override;
 
     TZarnSerial *const FOwner;
+    std::set<std::string> FReportedFailures;
     const std::shared_ptr<TSerialDevice> FDevice;
     const std::shared_ptr<TIdentificationEvent> FIdentification;
     const QString FPort;

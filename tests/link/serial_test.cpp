@@ -296,9 +296,27 @@ TEST_F(Link, ThrowingHandlersNeverSilenceTheLink)
         ++changes;
         throw 42;
     };
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type == QtWarningMsg)
+            warnings.push_back(text.toStdString());
+    });
     Pty.Write(Line('1', 1) + Line('0', 2) + Line('1', 3));
-    ASSERT_TRUE(WaitUntil([&] { return records == 3; }));
+    const bool arrived = WaitUntil([&] { return records == 3; });
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(arrived);
     EXPECT_EQ(changes, 3);
+    // Each kind of failure is told once, with its type and message.
+    ASSERT_EQ(warnings.size(), 2u);
+    int told = 0;
+    for (const std::string &warning : warnings) {
+        if (warning.find("std::runtime_error") != std::string::npos && warning.find("handler failed") != std::string::npos)
+            told |= 1;
+        if (warning.find("type int") != std::string::npos)
+            told |= 2;
+    }
+    EXPECT_EQ(told, 3) << warnings[0] << " / " << warnings[1];
 }
 
 TEST_F(Link, SendEndsTheRunningStateSoTheNextRunningLineStartsAgain)
