@@ -442,7 +442,7 @@ void TDiagram::UpdateTransforms(int width, int height)
 
 void TDiagram::SetZoom(double xMin, double xMax, double yMin, double yMax)
 {
-    FZoom = TZoom{Limit01(xMin), Limit01(xMax), Limit01(yMin), Limit01(yMax)};
+    FZoom = TZoomWindow{Limit01(xMin), Limit01(xMax), Limit01(yMin), Limit01(yMax)};
     FSettingsChanged = true;
     UpdateScrollBars();
     ApplyZoom();

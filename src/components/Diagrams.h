@@ -12,6 +12,7 @@
 #include "Curves.h"
 #include "Scales.h"
 #include "ZarnErrors.h"
+#include "ZoomWindow.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -128,10 +129,6 @@ public:
     enum TMode { mdNone, mdZoom, mdRange, mdPoint, mdTwoPoint };
     enum TPointKind { pkText = 0, pkVertical = 1, pkHorizontal = 2 };
     enum TRulers { rulOff, rulTopLeft, rulBottomLeft };
-    struct TZoom
-    {
-        double XMin = 0, XMax = 1, YMin = 0, YMax = 1;
-    };
 
     explicit TDiagram(QWidget *parent = nullptr);
     ~TDiagram() override;
@@ -207,7 +204,7 @@ public:
 
     // --- Zoom ---
     void SetZoom(double xMin, double xMax, double yMin, double yMax);
-    TZoom Zoom() const { return FZoom; }
+    TZoomWindow Zoom() const { return FZoom; }
     void ZoomOff() { SetZoom(0, 1, 0, 1); }
     // The mouse wheel's arithmetic on a zoom window (fractions 0..1 of the
     // whole range). Scrolling moves the window by `dx`, `dy` of its own
@@ -372,7 +369,7 @@ private:
     TCurves FCurves;
     TDiagramEvaluations FEvaluations{this};
 
-    TZoom FZoom;
+    TZoomWindow FZoom;
     int FVirtualWidth = 0;
     int FVirtualHeight = 0;
     int FHorzScroll = 0;

@@ -557,7 +557,7 @@ void TDiagramCommands::LogDisplayClick(bool fromMenu)
     FWord.Logarithmic = !FWord.Logarithmic;
     SyncChecks();
     if (fromMenu) {
-        TDiagram::TZoom view = FWindow.KeptView(etBragg);
+        TZoomWindow view = FWindow.KeptView(etBragg);
         view.YMin = 0;
         view.YMax = 1;
         FWindow.SetKeptView(etBragg, view);
@@ -587,7 +587,7 @@ void TDiagramCommands::ZoomClick()
 
 void TDiagramCommands::ZoomOffClick()
 {
-    const TDiagram::TZoom view = FWindow.DefaultView();
+    const TZoomWindow view = FWindow.DefaultView();
     FWindow.Diagram()->SetZoom(view.XMin, view.XMax, view.YMin, view.YMax);
 }
 
@@ -602,7 +602,7 @@ void TDiagramCommands::UpdateZoomOffEnabled()
 {
     if (!ZoomOff)
         return;
-    const TDiagram::TZoom z = FWindow.Diagram()->Zoom();
+    const TZoomWindow z = FWindow.Diagram()->Zoom();
     ZoomOff->setEnabled(!(z.XMax - z.XMin >= 1 && z.YMax - z.YMin >= 1));
 }
 

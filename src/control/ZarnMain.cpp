@@ -592,7 +592,7 @@ void TMainForm::ZarnControlChange()
 void TMainForm::ApplyKeptView()
 {
     const int tab = std::clamp(FZarnControl->currentIndex(), 0, ExperimentTabCount - 1);
-    const TDiagram::TZoom view = FViews[size_t(tab)];
+    const TZoomWindow view = FViews[size_t(tab)];
     FDiagram->SetZoom(view.XMin, view.XMax, view.YMin, view.YMax);
 }
 

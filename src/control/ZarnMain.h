@@ -199,9 +199,9 @@ public:
     void CopyWindowClick();
 
     // The kept zoom window of a tab and the one the diagram started with.
-    TDiagram::TZoom KeptView(int tab) const { return FViews[size_t(tab)]; }
-    void SetKeptView(int tab, const TDiagram::TZoom &view) { FViews[size_t(tab)] = view; }
-    TDiagram::TZoom DefaultView() const { return FViewDefault; }
+    TZoomWindow KeptView(int tab) const { return FViews[size_t(tab)]; }
+    void SetKeptView(int tab, const TZoomWindow &view) { FViews[size_t(tab)] = view; }
+    TZoomWindow DefaultView() const { return FViewDefault; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -282,8 +282,8 @@ private:
     QString FSaveFileName;
     QString FOpenDialogFileName;
     QString FDirectory;
-    std::array<TDiagram::TZoom, ExperimentTabCount> FViews{};
-    TDiagram::TZoom FViewDefault;
+    std::array<TZoomWindow, ExperimentTabCount> FViews{};
+    TZoomWindow FViewDefault;
     TOwnedWindows FOwnedWindows;
     QTimer FIdleTimer;
     QTimer FModifiedTimer;

@@ -145,10 +145,7 @@ TMeasurementView TMainForm::CurrentView()
 {
     DiagramZoom();
     TMeasurementView view;
-    for (int i = 0; i < ExperimentTabCount; ++i) {
-        const TDiagram::TZoom &z = FViews[size_t(i)];
-        view.Zoom[size_t(i)] = TZoomWindow{z.XMin, z.XMax, z.YMin, z.YMax};
-    }
+    view.Zoom = FViews;
     view.Tab = std::clamp(FZarnControl->currentIndex(), 0, ExperimentTabCount - 1);
     view.DisplayFlags = GetDisplayFlags();
     view.StatusLine = FDiagram->StatusLine();
@@ -212,10 +209,7 @@ bool TMainForm::SaveMeasurement()
 
 void TMainForm::ApplyView(const TMeasurementView &view)
 {
-    for (int i = 0; i < ExperimentTabCount; ++i) {
-        const TZoomWindow &z = view.Zoom[size_t(i)];
-        FViews[size_t(i)] = TDiagram::TZoom{z.XMin, z.XMax, z.YMin, z.YMax};
-    }
+    FViews = view.Zoom;
     {
         const QSignalBlocker blocker(FZarnControl);
         FZarnControl->setCurrentIndex(std::clamp(view.Tab, 0, ExperimentTabCount - 1));

@@ -18,7 +18,7 @@ TLineFits::TLineFits(int kind, TDiagram *diagram, int first, int last, TCurve *c
     if (!curve || !curve->XAxis() || !curve->YAxis())
         throw EEvaluationError(EvalutionNotValid());
     UseSeriesColor(std::min(first, last));
-    const TDiagram::TZoom zoom = diagram ? diagram->Zoom() : TDiagram::TZoom();
+    const TZoomWindow zoom = diagram ? diagram->Zoom() : TZoomWindow();
     const TEvaluationResult r = LineFit(kind, *curve->XAxis(), *curve->YAxis(), first, last, zoom.XMax - zoom.XMin,
                                         zoom.YMax - zoom.YMin);
     FSlope = r.A;

@@ -12,6 +12,7 @@
 #include "DisplayWord.h"
 #include "Measurement.h"
 #include "ZarnErrors.h"
+#include "ZoomWindow.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,12 +21,6 @@
 
 class QIODevice;
 
-// The zoom window of the diagram: fractions 0..1 of the full range shown.
-struct TZoomWindow
-{
-    double XMin = 0, XMax = 1, YMin = 0, YMax = 1;
-    bool operator==(const TZoomWindow &) const = default;
-};
 
 
 // What a file keeps of the window besides the measurement. The window fills

@@ -235,7 +235,7 @@ TEST_F(DiagramTest, ZoomRectangleMustBeLargeEnough)
         Click({100 + c.width, 200});
         EXPECT_FALSE(D->ModeActive());
         EXPECT_EQ(D->Beeps, c.zooms ? 0 : 1) << c.width;
-        const TDiagram::TZoom z = D->Zoom();
+        const TZoomWindow z = D->Zoom();
         if (c.zooms) {
             EXPECT_NEAR(z.XMin, 100.0 / 401, 1e-9);
             EXPECT_NEAR(z.XMax, 106.0 / 401, 1e-9);
