@@ -10,11 +10,11 @@ set(distribution_dir ${PROJECT_BINARY_DIR}/distribution)
 add_custom_target(zarn-distribution
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${distribution_dir}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${distribution_dir}/HELP ${distribution_dir}/HILFE
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zarn> $<TARGET_FILE:zarn-sim> $<TARGET_FILE:zarn-cli>
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zarn> $<TARGET_FILE:zarn-sim> $<TARGET_FILE:zarn-cli> $<TARGET_FILE:zarn-cli-picture>
           $<TARGET_FILE:zarn-setup> ${PROJECT_SOURCE_DIR}/resources/setup/SETUP.INI ${distribution_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/help/HELP/zarn.html ${distribution_dir}/HELP
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/help/HILFE/zarn.html ${distribution_dir}/HILFE
-  DEPENDS zarn zarn-sim zarn-cli zarn-setup
+  DEPENDS zarn zarn-sim zarn-cli zarn-cli-picture zarn-setup
   COMMENT "Assembling the distribution folder ${distribution_dir}"
   VERBATIM)
 

@@ -1,6 +1,6 @@
 #include "DiagramPicture.h"
 
-#include "CliCommand.h"
+#include "CliOutput.h"
 #include "Info.h"
 
 #include "Curves.h"

@@ -4,17 +4,17 @@
 #include "CliOptions.h"
 
 #include "BraggParams.h"
-#include "Curves.h"
 #include "CurvePalette.h"
 #include "EvaluationMath.h"
 #include "EvaluationRecords.h"
 #include "ExperimentErrors.h"
 #include "ExperimentResults.h"
 #include "KramersFit.h"
-#include "MathCtrls.h"
+#include "MathText.h"
 #include "Measurement.h"
 #include "MeasurementFile.h"
 #include "NumberText.h"
+#include "SeriesColor.h"
 
 #include <cmath>
 #include <limits>
@@ -214,7 +214,6 @@ int RunEvaluate(const QStringList &args)
         TChannel &Y = *places[size_t(curveIndex)].YChannel;
         TChannel &scaleX = *m.DiagramXChannel(tab);
         TChannel &scaleY = *m.DiagramYChannel(tab);
-        TCurve curve(nullptr, &Y, &X);
 
         TEvaluationRecord record;
         record.Head.Kind = kind->Kind;
@@ -283,7 +282,7 @@ int RunEvaluate(const QStringList &args)
             } catch (const EEvaluationError &e) {
                 throw TFailure{1, e.Message()};
             }
-            color = curve.SeriesColor(std::min(first, last), color);
+            color = SeriesColorAt(&X, std::min(first, last), color);
             status = r.StatusLine;
             clipboard = r.Clipboard;
         } else {

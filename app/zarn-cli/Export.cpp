@@ -4,8 +4,8 @@
 #include "CliOptions.h"
 #include "Info.h"
 
-#include "DiagramPicture.h"
-#include "MathCtrls.h"
+#include "PictureHelper.h"
+#include "MathText.h"
 #include "Measurement.h"
 #include "NumberText.h"
 #include "TableText.h"
@@ -76,7 +76,7 @@ int RunExport(const QStringList &args)
         return CliUsage(ExportUsage, command, QStringLiteral("unknown format '%1'").arg(format));
 
     if (options.Values.contains(QStringLiteral("--picture")))
-        return ExportPicture(command, options.Plain[0], tab, options.Values.value(QStringLiteral("--picture")),
+        return RunPictureHelper(command, options.Plain[0], tab, options.Values.value(QStringLiteral("--picture")),
                              options.Values.value(QStringLiteral("--size"), QStringLiteral("1400x1000")));
 
     TMeasurement m;

@@ -3,11 +3,7 @@
 // added as files of their own and listed in CliCommands().
 #include "CliCommand.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-
-#include <cstring>
-#include <memory>
 
 #include <cstdio>
 
@@ -25,18 +21,8 @@ void PrintOverview(std::FILE *out)
 
 int main(int argc, char **argv)
 {
-    // Pictures need fonts and a paint engine, never a screen.
-    bool pictures = false;
-    for (const TCliCommand &command : CliCommands())
-        pictures = pictures || (argc > 1 && command.Pictures && std::strcmp(argv[1], command.Name) == 0);
-    bool picture = false;
-    for (int i = 2; i < argc; ++i)
-        picture = picture || std::strcmp(argv[i], "--picture") == 0;
-    pictures = pictures && picture;
-    if (pictures && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> application =
-        pictures ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    // No GUI application: pictures are drawn by the picture helper.
+    QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zarn-cli"));
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "CurvePalette.h"
 #include "Diagrams.h"
+#include "SeriesColor.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -732,19 +733,7 @@ double TCurve::AutomaticBarWidth() const
 
 QColor TCurve::SeriesColor(int row, QColor c) const
 {
-    int index = PaletteIndex(c);
-    if (!FVisible || !FXAxis || index < 0 || row < 0 || row >= FXAxis->Count())
-        return c;
-    bool gap = true;
-    for (int i = 0; i <= row; ++i) {
-        if (FXAxis->HasValueAt(i)) {
-            gap = false;
-        } else if (!gap) {
-            gap = true;
-            index = (index + 1) % 8;
-        }
-    }
-    return PaletteColor(index);
+    return FVisible ? SeriesColorAt(FXAxis, row, c) : c;
 }
 
 // ---------------------------------------------------------------- list
