@@ -3,8 +3,11 @@
 // A full repaint draws 20 curves of 6 000 points each (with the grid) into the
 // plot image; the same points, already in pixels, drawn as plain polylines on
 // an image of the same size are the yardstick. Goals: the repaint takes at
-// most 1.5 times the raw polylines, and one value appended to a channel
+// most 1.0 times the raw polylines, and one value appended to a channel
 // during a scan is drawn (incrementally) in under 1 ms.
+//
+// Huge series: 3 curves of 1 000 000 points repainted with min-max
+// decimation (goal: under 50 ms) and with every point drawn, side by side.
 #include "CurvePalette.h"
 #include "Diagrams.h"
 
@@ -25,6 +28,8 @@ namespace {
 
 constexpr int kCurves = 20;
 constexpr int kPoints = 6000;
+constexpr int kHugeCurves = 3;
+constexpr int kHugePoints = 1000000;
 const QSize kPlot(800, 600);
 
 double Sample(int curve, int i)
@@ -42,11 +47,11 @@ struct TPlot
     TChannel X;
     std::vector<std::unique_ptr<TChannel>> Y;
 
-    explicit TPlot(int points)
+    explicit TPlot(int points, int curves = kCurves, int range = kPoints)
     {
         X.SetMin(0);
-        X.SetMax(kPoints);
-        X.SetScale(1000);
+        X.SetMax(range);
+        X.SetScale(range / 6);
         XS->SetKind(sclBottom);
         YS->SetKind(sclLeft);
         YS->setGeometry(0, 0, 80, kPlot.height());
@@ -61,7 +66,7 @@ struct TPlot
         for (int i = 0; i < points; ++i)
             X.SetValueAt(i, i);
         X.EndUpdate(chgValues);
-        for (int c = 0; c < kCurves; ++c) {
+        for (int c = 0; c < curves; ++c) {
             auto y = std::make_unique<TChannel>();
             y->SetMin(0);
             y->SetMax(100);
@@ -92,6 +97,27 @@ void BM_DiagramFullRepaint(benchmark::State &state)
         plot.D->Redraw();
         benchmark::DoNotOptimize(plot.D->PlotImage().constBits());
     }
+}
+
+void HugeRepaint(benchmark::State &state, bool decimation)
+{
+    TPlot plot(kHugePoints, kHugeCurves, kHugePoints);
+    for (TCurve *curve : plot.D->Curves())
+        curve->SetMinMaxDecimation(decimation);
+    for (auto _ : state) {
+        plot.D->Redraw();
+        benchmark::DoNotOptimize(plot.D->PlotImage().constBits());
+    }
+}
+
+void BM_HugeRepaintDecimated(benchmark::State &state)
+{
+    HugeRepaint(state, true);
+}
+
+void BM_HugeRepaintEveryPoint(benchmark::State &state)
+{
+    HugeRepaint(state, false);
 }
 
 void BM_RawPolylines(benchmark::State &state)
@@ -157,6 +183,8 @@ public:
 BENCHMARK(BM_DiagramFullRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawPolylines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppendOnePoint)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HugeRepaintDecimated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeRepaintEveryPoint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -171,9 +199,15 @@ int main(int argc, char **argv)
     const double raw = recorder.Times["BM_RawPolylines"];
     const double append = recorder.Times["BM_AppendOnePoint/iterations:2000"];
     if (full > 0 && raw > 0)
-        std::printf("\nFull repaint %.2f ms, raw polylines %.2f ms: ratio %.2f (goal: at most 1.5)\n", full / 1e6,
+        std::printf("\nFull repaint %.2f ms, raw polylines %.2f ms: ratio %.2f (goal: at most 1.0)\n", full / 1e6,
                     raw / 1e6, full / raw);
     if (append > 0)
         std::printf("One appended point drawn incrementally: %.1f us (goal: under 1000 us)\n", append / 1e3);
+    const double huge = recorder.Times["BM_HugeRepaintDecimated"];
+    const double hugeFull = recorder.Times["BM_HugeRepaintEveryPoint"];
+    if (huge > 0 && hugeFull > 0)
+        std::printf("3 x 1 000 000 points: %.1f ms with min-max decimation (goal: under 50 ms), %.1f ms with every "
+                    "point drawn\n",
+                    huge / 1e6, hugeFull / 1e6);
     return 0;
 }

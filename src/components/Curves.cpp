@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -46,6 +47,62 @@ void Emit(QPolygon &out, QPoint start, QPoint p)
     out << p;
 }
 
+// Min-max decimation of a straight line: of the points that fall into one
+// pixel column only the first, the lowest, the highest and the last go on, in
+// the order they came. All of them lie in the column, so the line through the
+// four covers the same pixels there as the line through all, and a spike of a
+// single point stays visible.
+class TColumnDecimator
+{
+public:
+    template <class Sink>
+    void Add(QPoint p, Sink &&sink)
+    {
+        if (FCount > 0 && p.x() != FFirst.x())
+            Flush(sink);
+        if (FCount == 0) {
+            FFirst = FMin = FMax = FLast = p;
+            FMinAt = FMaxAt = 0;
+            FCount = 1;
+            return;
+        }
+        if (p.y() < FMin.y()) {
+            FMin = p;
+            FMinAt = FCount;
+        }
+        if (p.y() > FMax.y()) {
+            FMax = p;
+            FMaxAt = FCount;
+        }
+        FLast = p;
+        ++FCount;
+    }
+
+    template <class Sink>
+    void Flush(Sink &&sink)
+    {
+        if (FCount == 0)
+            return;
+        sink(FFirst);
+        if (FCount > 1) {
+            const int last = FCount - 1;
+            const bool minFirst = FMinAt < FMaxAt;
+            const int at[2] = {minFirst ? FMinAt : FMaxAt, minFirst ? FMaxAt : FMinAt};
+            const QPoint point[2] = {minFirst ? FMin : FMax, minFirst ? FMax : FMin};
+            for (int k = 0; k < 2; ++k)
+                if (at[k] != 0 && at[k] != last)
+                    sink(point[k]);
+            sink(FLast);
+        }
+        FCount = 0;
+    }
+
+private:
+    QPoint FFirst, FMin, FMax, FLast;
+    int FMinAt = 0, FMaxAt = 0;
+    int FCount = 0;
+};
+
 } // namespace
 
 QColor SpectralColor(double nm)
@@ -62,6 +119,17 @@ QColor SpectralColor(double nm)
     if (nm >= 650 && nm <= 800)
         return QColor(c((800 - nm) * 220 / 150), 0, 0);
     return QColor(0, 0, 0);
+}
+
+void PolarMap(double angle, double value, double m, bool mathDirection, double &x, double &y)
+{
+    double r = value - m;
+    if (m != 0 && r < 0)
+        r = 0;
+    const double a = angle * std::numbers::pi / 180;
+    const double c = m + r * std::cos(a), s = m + r * std::sin(a);
+    x = mathDirection ? c : s;
+    y = mathDirection ? s : c;
 }
 
 // ---------------------------------------------------------------- lines
@@ -276,7 +344,7 @@ void TCurve::MarkDiagram()
 
 bool TCurve::Polar() const
 {
-    return FDiagram && FDiagram->PolarChannel();
+    return FView.Polar;
 }
 
 void TCurve::SetAxis(TChannel *&axis, TChannel *other, TChannel *channel)
@@ -365,27 +433,27 @@ void TCurve::Assign(const TCurve &other)
 
 int TCurve::XToPixel(double x) const
 {
-    return FX.ValueToPixel(x);
+    return FView.X.ValueToPixel(x);
 }
 
 int TCurve::YToPixel(double y) const
 {
-    return FY.ValueToPixel(y);
+    return FView.Y.ValueToPixel(y);
 }
 
 double TCurve::PixelToX(int p) const
 {
-    if (!FX.Valid())
+    if (!FView.X.Valid())
         return 0;
-    const double v = FX.PixelToValue(p);
+    const double v = FView.X.PixelToValue(p);
     return FXAxis && FXAxis->LogScale() ? std::pow(10.0, v) : v;
 }
 
 double TCurve::PixelToY(int p) const
 {
-    if (!FY.Valid())
+    if (!FView.Y.Valid())
         return 0;
-    const double v = FY.PixelToValue(p);
+    const double v = FView.Y.PixelToValue(p);
     return FYAxis && FYAxis->LogScale() ? std::pow(10.0, v) : v;
 }
 
@@ -402,9 +470,9 @@ QPoint TCurve::PointToPixel(double x, double y) const
         x = LogOf(x);
     if (FYAxis && FYAxis->LogScale())
         y = LogOf(y);
-    if (Polar() && FYAxis)
-        FDiagram->PolarMap(x, y, FYAxis->Min(), x, y);
-    return QPoint(XToPixel(x), YToPixel(y));
+    if (FView.Polar && FYAxis)
+        PolarMap(x, y, FYAxis->Min(), FView.PolarMathDirection, x, y);
+    return QPoint(FView.X.ValueToPixel(x), FView.Y.ValueToPixel(y));
 }
 
 void TCurve::DrawAxes(QPainter &canvas)
@@ -415,9 +483,7 @@ void TCurve::DrawAxes(QPainter &canvas)
         canvas.drawLine(XToPixel(m), YToPixel(m - r), XToPixel(m), YToPixel(m + r));
         return;
     }
-    TChannel *x = FXAxis;
-    if (FDiagram && FDiagram->XScale() && FDiagram->XScale()->Channel())
-        x = FDiagram->XScale()->Channel();
+    const TChannel *x = FView.XChannel ? FView.XChannel : FXAxis;
     if (x->Min() < 0 && 0 < x->Max())
         canvas.drawLine(XToPixel(0), YToPixel(FYAxis->Min()), XToPixel(0), YToPixel(FYAxis->Max()));
     if (FYAxis->Min() < 0 && 0 < FYAxis->Max())
@@ -502,6 +568,15 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
     bool barsStopped = false;
     double barWidth = -1;
     std::vector<QPolygon> polys;
+    // Far more points than pixel columns: a straight line without marks is
+    // drawn through each column's extremes only. With fewer points every
+    // point is drawn, so small curves look exactly as they always did.
+    const int columns = canvas.device() ? canvas.device()->width() : 0;
+    const bool decimate = FMinMaxDecimation && lines && pass.Line.Kind() == TLineBuilder::Straight && !rainbow &&
+                          !(FStyle & (cstDots | cstSquares | cstTriangles | cstCircles | cstDiamonds | cstAutoMarks)) &&
+                          columns > 0 && to - from > columns;
+    TColumnDecimator column;
+    auto addToLine = [&](QPoint q) { pass.Line.Add(q, polys); };
 
     QPen pen = canvas.pen();
     auto setColor = [&](QColor c) {
@@ -510,6 +585,7 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
     };
     setColor(pass.Color);
     auto flushLines = [&](bool final) {
+        column.Flush(addToLine);
         if (final)
             pass.Line.Finish(polys);
         for (const QPolygon &poly : polys)
@@ -527,7 +603,8 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
             end = i;
             break;
         }
-        if (!X->HasValueAt(i)) {
+        const double *xValue = X->FindValueAt(i);
+        if (!xValue) {
             if (pass.HadX) {
                 flushLines(true);
                 pass.Line.Reset();
@@ -541,9 +618,10 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
             continue;
         }
         pass.HadX = true;
-        if (!Y->HasValueAt(i))
+        const double *yValue = Y->FindValueAt(i);
+        if (!yValue)
             continue;
-        const double x = X->ValueAt(i), y = Y->ValueAt(i);
+        const double x = *xValue, y = *yValue;
         // No number, no place on the plot: passed over like a missing value.
         if (std::isnan(x) || std::isnan(y))
             continue;
@@ -605,7 +683,9 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
                 canvas.drawPolygon(QPolygon({p + QPoint(-h, 0), p + QPoint(0, -h), p + QPoint(h, 0), p + QPoint(0, h)}));
             }
         }
-        if (lines)
+        if (decimate)
+            column.Add(p, addToLine);
+        else if (lines)
             pass.Line.Add(p, polys);
     }
     if (!keepState) {

@@ -79,6 +79,25 @@ private:
     int FCount = 0;              // points in the run so far
 };
 
+// Where a curve is drawn: the transforms of both axes (scroll included) and
+// what the diagram's settings add to them. The diagram hands it over on
+// resize, on zoom and before rendering; a curve drawn without a diagram keeps
+// the default (Cartesian, the axes crossing on its own x channel).
+struct TCurveView
+{
+    TScaleTransform X, Y;
+    // Values are (angle in degrees, radius) pairs around the y channel's minimum.
+    bool Polar = false;
+    // Angles counted counter-clockwise from the x axis; else clockwise from the y axis.
+    bool PolarMathDirection = true;
+    // The channel of the diagram's x scale, along which the coordinate axes run.
+    const TChannel *XChannel = nullptr;
+};
+
+// The polar map: angle (degrees) and value around the centre m to a Cartesian
+// pair. A radius below zero counts as zero unless the centre is 0.
+void PolarMap(double angle, double value, double m, bool mathDirection, double &x, double &y);
+
 class TCurve : public TObject
 {
 public:
@@ -110,6 +129,10 @@ public:
     void SetDefaultBarWidth(double width);
     bool Visible() const { return FVisible; }
     void SetVisible(bool visible);
+    // Min-max decimation of lines with far more points than pixel columns
+    // (on by default; off draws every point, for comparison).
+    bool MinMaxDecimation() const { return FMinMaxDecimation; }
+    void SetMinMaxDecimation(bool on) { FMinMaxDecimation = on; }
 
     void Assign(const TCurve &other);
 
@@ -117,11 +140,13 @@ public:
     // zoom and before rendering.
     void SetTransform(const TScaleTransform &x, const TScaleTransform &y)
     {
-        FX = x;
-        FY = y;
+        FView.X = x;
+        FView.Y = y;
     }
-    const TScaleTransform &XTransform() const { return FX; }
-    const TScaleTransform &YTransform() const { return FY; }
+    void SetView(const TCurveView &view) { FView = view; }
+    const TCurveView &View() const { return FView; }
+    const TScaleTransform &XTransform() const { return FView.X; }
+    const TScaleTransform &YTransform() const { return FView.Y; }
     int XToPixel(double x) const;
     int YToPixel(double y) const;
     double PixelToX(int p) const;
@@ -182,7 +207,8 @@ private:
     bool FAutoBarWidth = false;
     double FDefaultBarWidth = 1.0;
     bool FVisible = true;
-    TScaleTransform FX, FY;
+    bool FMinMaxDecimation = true;
+    TCurveView FView;
 
     // incremental drawing state
     int FNext = 0;

@@ -344,6 +344,7 @@ void TDiagram::SetPolarMathDirection(bool on)
         return;
     FPolarMathDirection = on;
     FSettingsChanged = true;
+    UpdateTransforms(viewport()->width(), viewport()->height());
     Invalidate();
 }
 
@@ -431,7 +432,7 @@ void TDiagram::UpdateTransforms(int width, int height)
         TChannel *cy = curve->YAxis();
         ty = ComputeScaleTransform(TScaleRange{cy->Min(), cy->Max(), FZoom.YMin, FZoom.YMax, polar}, true,
                                    height - 1);
-        curve->SetTransform(tx, ty);
+        curve->SetView(TCurveView{tx, ty, polar, FPolarMathDirection, x});
     }
     const double xs = FZoom.XMax - FZoom.XMin, ys = FZoom.YMax - FZoom.YMin;
     FHorzScroll = xs < 1 && xs > 0 ? int(std::lround((width - 1) * FZoom.XMin / xs)) : 0;
@@ -666,18 +667,7 @@ QPoint TDiagram::SelectedPixel() const
 
 void TDiagram::PolarMap(double angle, double value, double m, double &x, double &y) const
 {
-    double r = value - m;
-    if (m != 0 && r < 0)
-        r = 0;
-    const double a = angle * kPi / 180;
-    const double c = m + r * std::cos(a), s = m + r * std::sin(a);
-    if (FPolarMathDirection) {
-        x = c;
-        y = s;
-    } else {
-        x = s;
-        y = c;
-    }
+    ::PolarMap(angle, value, m, FPolarMathDirection, x, y);
 }
 
 void TDiagram::PolarInverse(double x, double y, double m, double &angle, double &value) const

@@ -28,7 +28,7 @@ constexpr double kMaxMajorSteps = 1000.0;
 // Tenth steps through the decades of a logarithmic scale only up to this many
 // ticks (a thousand decades).
 constexpr double kMaxLogTicks = 10000.0;
-constexpr double kPixelLimit = 32000.0;
+constexpr double kPixelLimit = TScaleTransform::PixelLimit;
 // Ticks and numbers between major ticks appear only when they are further
 // apart than this.
 constexpr int kMinTickSpacing = 8;
@@ -41,16 +41,6 @@ bool Near(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(std::a
 // ---------------------------------------------------------------------------
 // Transform
 // ---------------------------------------------------------------------------
-
-int TScaleTransform::ValueToPixel(double value) const
-{
-    if (Factor == 0.0)
-        return 0;
-    const double pixel = Factor * value + Offset - Scroll;
-    if (std::isnan(pixel))
-        return 0;
-    return static_cast<int>(std::nearbyint(std::clamp(pixel, -kPixelLimit, kPixelLimit)));
-}
 
 double TScaleTransform::PixelToValue(double pixel) const
 {

@@ -11,6 +11,8 @@
 #include <QPen>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "Channels.h"
@@ -53,7 +55,20 @@ struct TScaleTransform
     // is no number maps to 0.
     int ValueToPixel(double value) const;
     double PixelToValue(double pixel) const;
+    static constexpr double PixelLimit = 32000.0;
 };
+
+// Inline: curves map every point of a series through it.
+inline int TScaleTransform::ValueToPixel(double value) const
+{
+    if (Factor == 0.0)
+        return 0;
+    const double pixel = Factor * value + Offset - Scroll;
+    if (std::isnan(pixel))
+        return 0;
+    // Halves to even, as nearbyint in the default rounding mode.
+    return static_cast<int>(std::rint(std::clamp(pixel, -PixelLimit, PixelLimit)));
+}
 
 // The transform of an axis whose usable length is `usable` pixels (the
 // control's extent along the axis minus both margins minus 1). Horizontal axes

@@ -452,4 +452,139 @@ TEST_F(CurveTest, IncrementalDrawingMatchesAFullDrawing)
     }
 }
 
+// Far more points than the 401 pixel columns: a noisy series with a gap and a
+// one-point spike, as a long scan at a fine step gives.
+void FillHuge(TChannel &x, TChannel &y, int n)
+{
+    x.BeginUpdate();
+    y.BeginUpdate();
+    for (int i = 0; i < n; ++i) {
+        if (i == n / 3)
+            continue; // a gap: the second series
+        x.SetValueAt(i, 100.0 * i / n);
+        y.SetValueAt(i, i == n / 2 ? 99.0 : 40 + 10 * std::sin(i * 0.01) + 8 * std::sin(i * 1.7));
+    }
+    y.EndUpdate(chgValues);
+    x.EndUpdate(chgValues);
+}
+
+int DifferingPixels(const QImage &a, const QImage &b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
+TEST_F(CurveTest, MinMaxDecimationDrawsWhatEveryPointDraws)
+{
+    struct Case
+    {
+        const char *name;
+        int points;
+        int penWidth;
+    };
+    for (const Case c : {Case{"fewer points than columns", 300, 1}, Case{"as many as columns", 401, 1},
+                         Case{"250 points per column", 100000, 1}, Case{"a wide pen", 100000, 3}}) {
+        X.ClearValues();
+        Y.ClearValues();
+        Y.SetPen(QPen(Qt::black, c.penWidth));
+        FillHuge(X, Y, c.points);
+        Curve.SetMinMaxDecimation(false);
+        Image.fill(Qt::white);
+        Draw();
+        const QImage full = Image;
+        Curve.SetMinMaxDecimation(true);
+        Image.fill(Qt::white);
+        Draw();
+        EXPECT_EQ(DifferingPixels(full, Image), 0) << c.name;
+        // The spike of one point reaches the top (y 99 is pixel row 3).
+        const int spikeColumn = Curve.XToPixel(X.ValueAt(c.points / 2));
+        EXPECT_NE(Pixel(spikeColumn, 3), 0xFFFFFFu) << c.name;
+    }
+}
+
+TEST_F(CurveTest, DecimatedCurveStillGrowsIncrementallyAndIsHitEverywhere)
+{
+    const int n = 100000;
+    FillHuge(X, Y, n);
+    Draw();
+    // The scan goes on: new points beyond the old ones, drawn one by one.
+    for (int i = n; i < n + 50; ++i) {
+        X.SetValueAt(i, 100.0 * i / (n + 50));
+        Y.SetValueAt(i, 70);
+        Draw(true);
+    }
+    EXPECT_EQ(Curve.NextPosition(), n + 50);
+    const QImage incremental = Image;
+    Image.fill(Qt::white);
+    Draw();
+    EXPECT_LE(DifferingPixels(incremental, Image), 5);
+
+    // Every point can be hit, also those decimation did not draw as corners:
+    // on the line, and as a point of its own when only points count.
+    for (const TCurveStyle style : {TCurveStyle(cstLines), TCurveStyle(cstDots)}) {
+        Curve.SetStyle(style);
+        for (const int row : {1, n / 2, n / 2 + 1, n / 2 + 7, 2 * n / 3, n + 49}) {
+            const QPoint at = Curve.PointToPixel(X.ValueAt(row), Y.ValueAt(row));
+            int index = -1;
+            qint64 distance = 2000000000;
+            ASSERT_TRUE(Curve.HitTest(at, row, index, distance)) << row;
+            EXPECT_EQ(distance, 0) << row;
+            if (style == cstDots) {
+                EXPECT_EQ(Curve.PointToPixel(X.ValueAt(index), Y.ValueAt(index)), at) << row;
+            }
+        }
+    }
+}
+
+TEST_F(CurveTest, PolarViewAndAxesNeedNoDiagram)
+{
+    // Radius 0 ... 100 on both axes, mirrored around 0: the plot's middle
+    // (200, 150) is the origin; 4/2 px per unit across, 3/2 px upward.
+    TCurveView view;
+    view.X = ComputeScaleTransform(TScaleRange{0, 100, 0, 1, true}, false, 400);
+    view.Y = ComputeScaleTransform(TScaleRange{0, 100, 0, 1, true}, true, 300);
+    view.Polar = true;
+    struct Case
+    {
+        bool math;
+        double angle, radius;
+        QPoint pixel;
+    };
+    for (const Case &c : {Case{true, 0, 50, {300, 150}}, Case{true, 90, 50, {200, 75}},
+                          Case{false, 0, 50, {200, 75}}, Case{false, 90, 100, {400, 150}}}) {
+        view.PolarMathDirection = c.math;
+        Curve.SetView(view);
+        EXPECT_EQ(Curve.PointToPixel(c.angle, c.radius), c.pixel) << c.math << " " << c.angle;
+    }
+
+    // Drawn and hit without a diagram: the point at 90 degrees, radius 50.
+    view.PolarMathDirection = true;
+    Curve.SetView(view);
+    Fill({{{0, 50}}, {{90, 50}}});
+    Curve.SetStyle(cstDots);
+    Draw();
+    EXPECT_EQ(Pixel(200, 75), 0x000000u);
+    int index = -1;
+    qint64 distance = 2000000000;
+    ASSERT_TRUE(Curve.HitTest(QPoint(201, 76), -1, index, distance));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(distance, 2);
+
+    // The coordinate axes run along the channel the view names.
+    TChannel wide;
+    wide.SetMin(-100);
+    wide.SetMax(100);
+    Curve.SetView(TCurveView{ComputeScaleTransform(TScaleRange{-100, 100}, false, 400), view.Y, false, true, &wide});
+    Curve.SetStyle(cstAxes);
+    X.ClearValues();
+    Y.ClearValues();
+    Image.fill(Qt::white);
+    Fill({{{-50, 50}}});
+    Draw();
+    EXPECT_EQ(Pixel(200, 10), 0x000000u) << "the y axis at x = 0 of the wide channel";
+}
+
 } // namespace
