@@ -51,30 +51,37 @@ void Emit(QPolygon &out, QPoint start, QPoint p)
 // pixel column only the first, the lowest, the highest and the last go on, in
 // the order they came. All of them lie in the column, so the line through the
 // four covers the same pixels there as the line through all, and a spike of a
-// single point stays visible.
+// single point stays visible. The extremes are found on the values (the map
+// to pixels, logarithm included, is monotonic), so only the points that go on
+// are mapped.
 class TColumnDecimator
 {
 public:
-    template <class Sink>
-    void Add(QPoint p, Sink &&sink)
+    struct TValue
     {
-        if (FCount > 0 && p.x() != FFirst.x())
+        double X, Y;
+    };
+
+    template <class Sink>
+    void Add(int column, TValue v, Sink &&sink)
+    {
+        if (FCount > 0 && column != FColumn)
             Flush(sink);
         if (FCount == 0) {
-            FFirst = FMin = FMax = FLast = p;
+            FColumn = column;
+            FFirst = FMin = FMax = FLast = v;
             FMinAt = FMaxAt = 0;
             FCount = 1;
             return;
         }
-        if (p.y() < FMin.y()) {
-            FMin = p;
+        if (v.Y < FMin.Y) {
+            FMin = v;
             FMinAt = FCount;
-        }
-        if (p.y() > FMax.y()) {
-            FMax = p;
+        } else if (v.Y > FMax.Y) {
+            FMax = v;
             FMaxAt = FCount;
         }
-        FLast = p;
+        FLast = v;
         ++FCount;
     }
 
@@ -88,17 +95,18 @@ public:
             const int last = FCount - 1;
             const bool minFirst = FMinAt < FMaxAt;
             const int at[2] = {minFirst ? FMinAt : FMaxAt, minFirst ? FMaxAt : FMinAt};
-            const QPoint point[2] = {minFirst ? FMin : FMax, minFirst ? FMax : FMin};
+            const TValue value[2] = {minFirst ? FMin : FMax, minFirst ? FMax : FMin};
             for (int k = 0; k < 2; ++k)
                 if (at[k] != 0 && at[k] != last)
-                    sink(point[k]);
+                    sink(value[k]);
             sink(FLast);
         }
         FCount = 0;
     }
 
 private:
-    QPoint FFirst, FMin, FMax, FLast;
+    TValue FFirst{}, FMin{}, FMax{}, FLast{};
+    int FColumn = 0;
     int FMinAt = 0, FMaxAt = 0;
     int FCount = 0;
 };
@@ -572,11 +580,13 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
     // drawn through each column's extremes only. With fewer points every
     // point is drawn, so small curves look exactly as they always did.
     const int columns = canvas.device() ? canvas.device()->width() : 0;
-    const bool decimate = FMinMaxDecimation && lines && pass.Line.Kind() == TLineBuilder::Straight && !rainbow &&
+    const bool decimate = FMinMaxDecimation && lines && !polar && pass.Line.Kind() == TLineBuilder::Straight &&
+                          !rainbow &&
                           !(FStyle & (cstDots | cstSquares | cstTriangles | cstCircles | cstDiamonds | cstAutoMarks)) &&
                           columns > 0 && to - from > columns;
+    const bool logX = FXAxis->LogScale();
     TColumnDecimator column;
-    auto addToLine = [&](QPoint q) { pass.Line.Add(q, polys); };
+    auto addToLine = [&](TColumnDecimator::TValue v) { pass.Line.Add(PointToPixel(v.X, v.Y), polys); };
 
     QPen pen = canvas.pen();
     auto setColor = [&](QColor c) {
@@ -625,6 +635,10 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
         // No number, no place on the plot: passed over like a missing value.
         if (std::isnan(x) || std::isnan(y))
             continue;
+        if (decimate) {
+            column.Add(FView.X.ValueToPixel(logX ? LogOf(x) : x), {x, y}, addToLine);
+            continue;
+        }
         const QPoint p = PointToPixel(x, y);
 
         if (rainbow && x >= 400 && x <= 800 && std::abs(qint64(p.x()) - pass.RainbowX) >= 1) {
@@ -683,9 +697,7 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
                 canvas.drawPolygon(QPolygon({p + QPoint(-h, 0), p + QPoint(0, -h), p + QPoint(h, 0), p + QPoint(0, h)}));
             }
         }
-        if (decimate)
-            column.Add(p, addToLine);
-        else if (lines)
+        if (lines)
             pass.Line.Add(p, polys);
     }
     if (!keepState) {

@@ -484,11 +484,21 @@ TEST_F(CurveTest, MinMaxDecimationDrawsWhatEveryPointDraws)
         const char *name;
         int points;
         int penWidth;
+        bool logY = false;
     };
     for (const Case c : {Case{"fewer points than columns", 300, 1}, Case{"as many as columns", 401, 1},
-                         Case{"250 points per column", 100000, 1}, Case{"a wide pen", 100000, 3}}) {
+                         Case{"250 points per column", 100000, 1}, Case{"a wide pen", 100000, 3},
+                         Case{"a logarithmic y axis", 100000, 1, true}}) {
         X.ClearValues();
         Y.ClearValues();
+        Y.SetLogScale(c.logY);
+        if (c.logY) {
+            Y.SetMin(1);
+            Y.SetMax(100);
+        }
+        Curve.SetTransform(ComputeScaleTransform(TScaleRange{0, 100}, false, 400),
+                           c.logY ? ComputeScaleTransform(TScaleRange{0, 2}, true, 300)
+                                  : ComputeScaleTransform(TScaleRange{0, 100}, true, 300));
         Y.SetPen(QPen(Qt::black, c.penWidth));
         FillHuge(X, Y, c.points);
         Curve.SetMinMaxDecimation(false);
@@ -499,9 +509,9 @@ TEST_F(CurveTest, MinMaxDecimationDrawsWhatEveryPointDraws)
         Image.fill(Qt::white);
         Draw();
         EXPECT_EQ(DifferingPixels(full, Image), 0) << c.name;
-        // The spike of one point reaches the top (y 99 is pixel row 3).
-        const int spikeColumn = Curve.XToPixel(X.ValueAt(c.points / 2));
-        EXPECT_NE(Pixel(spikeColumn, 3), 0xFFFFFFu) << c.name;
+        // The spike of one point reaches the top.
+        const QPoint spike = Curve.PointToPixel(X.ValueAt(c.points / 2), Y.ValueAt(c.points / 2));
+        EXPECT_NE(Pixel(spike.x(), spike.y()), 0xFFFFFFu) << c.name;
     }
 }
 
