@@ -3,11 +3,13 @@
 #include "DemoApparatus.h"
 #include "FileNameBytes.h"
 #include "SingleInstance.h"
+#include "StartupTime.h"
 #include "VersionInfo.h"
 #include "ZarnMain.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -30,6 +32,8 @@ void OnTerminate(int)
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
     // SIGTERM and SIGINT end the program as the window's own shutdown does,
     // from the moment it starts.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, SignalPipe) == 0) {
@@ -66,7 +70,10 @@ int main(int argc, char *argv[])
         QCoreApplication::translate("main", "Answer the offer to restore a measurement that an earlier run left "
                                             "unsaved without asking: restore, discard or keep (for the next start)."),
         QStringLiteral("ANSWER"));
+    const QCommandLineOption startupTime(QStringLiteral("startup-time"),
+        QCoreApplication::translate("main", "Print how long the start took, up to the first painted window, and end."));
     parser.addOption(simulate);
+    parser.addOption(startupTime);
     parser.addOption(recovery);
     parser.addOption(port);
     parser.addOption(quitAfter);
@@ -192,6 +199,17 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "zarn: the unsaved measurement was kept in %s\n", qPrintable(recovered));
     });
 
+    if (parser.isSet(startupTime)) {
+        auto *watch = new TFirstPaintWatch(&mainForm);
+        watch->OnFirstPaint = [&mainForm, &sinceMain] {
+            const double mainMs = double(sinceMain.nsecsElapsed()) / 1e6;
+            std::printf("zarn: first paint of the main window %.1f ms after the process started "
+                        "(%.1f ms after main)\n",
+                        ProcessAgeMs(), mainMs);
+            std::fflush(stdout);
+            mainForm.Shutdown();
+        };
+    }
     mainForm.show();
     const int result = QApplication::exec();
     apparatus.Stop();
