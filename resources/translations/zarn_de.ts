@@ -798,6 +798,10 @@ Ja stellt sie als ungespeicherte Arbeit wieder her, Nein verwirft sie, Abbruch h
         <translation>Das Programm nach so vielen Millisekunden beenden (ungespeicherte Daten kommen in eine Wiederherstellungsdatei).</translation>
     </message>
     <message>
+        <source>Print how long the start took, up to the first painted window, and end.</source>
+        <translation>Ausgeben, wie lange der Start bis zum ersten gezeichneten Fenster dauerte, und beenden.</translation>
+    </message>
+    <message>
         <source>A measurement file (.ovx) to open.</source>
         <translation>Eine zu öffnende Messdatei (.ovx).</translation>
     </message>

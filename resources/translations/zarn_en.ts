@@ -798,6 +798,10 @@ Yes restores it as unsaved work, No discards it, Cancel keeps it for the next st
         <translation>End the program after this many milliseconds (unsaved data go to a recovery file).</translation>
     </message>
     <message>
+        <source>Print how long the start took, up to the first painted window, and end.</source>
+        <translation>Print how long the start took, up to the first painted window, and end.</translation>
+    </message>
+    <message>
         <source>A measurement file (.ovx) to open.</source>
         <translation>A measurement file (.ovx) to open.</translation>
     </message>

@@ -798,6 +798,10 @@ Sí la restaura como trabajo sin guardar, No la descarta, Cancelar la guarda par
         <translation>Terminar el programa tras estos milisegundos (los datos no guardados van a un archivo de recuperación).</translation>
     </message>
     <message>
+        <source>Print how long the start took, up to the first painted window, and end.</source>
+        <translation>Mostrar cuánto tardó el inicio hasta la primera ventana dibujada y terminar.</translation>
+    </message>
+    <message>
         <source>A measurement file (.ovx) to open.</source>
         <translation>Un archivo de medición (.ovx) que abrir.</translation>
     </message>

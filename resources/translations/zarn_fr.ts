@@ -798,6 +798,10 @@ Oui la restaure comme travail non enregistré, Non l&apos;abandonne, Annuler la 
         <translation>Quitter le programme après ce nombre de millisecondes (les données non enregistrées vont dans un fichier de récupération).</translation>
     </message>
     <message>
+        <source>Print how long the start took, up to the first painted window, and end.</source>
+        <translation>Afficher la durée du démarrage jusqu’à la première fenêtre dessinée, puis terminer.</translation>
+    </message>
+    <message>
         <source>A measurement file (.ovx) to open.</source>
         <translation>Un fichier de mesure (.ovx) à ouvrir.</translation>
     </message>

@@ -798,6 +798,10 @@ Sì la ripristina come lavoro non salvato, No la scarta, Annulla la conserva per
         <translation>Termina il programma dopo questi millisecondi (i dati non salvati vanno in un file di recupero).</translation>
     </message>
     <message>
+        <source>Print how long the start took, up to the first painted window, and end.</source>
+        <translation>Mostrare quanto è durato l’avvio fino alla prima finestra disegnata, poi terminare.</translation>
+    </message>
+    <message>
         <source>A measurement file (.ovx) to open.</source>
         <translation>Un file di misura (.ovx) da aprire.</translation>
     </message>
