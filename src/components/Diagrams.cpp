@@ -474,20 +474,20 @@ std::pair<double, double> ScaleAround(double lo, double hi, double at, double fa
 
 } // namespace
 
-TDiagram::TZoom TDiagram::WheelScrolled(const TZoom &zoom, double dx, double dy)
+TZoomWindow TDiagram::WheelScrolled(const TZoomWindow &zoom, double dx, double dy)
 {
     const auto [x0, x1] = ShiftWithin(zoom.XMin, zoom.XMax, dx * (zoom.XMax - zoom.XMin));
     const auto [y0, y1] = ShiftWithin(zoom.YMin, zoom.YMax, dy * (zoom.YMax - zoom.YMin));
-    return TZoom{x0, x1, y0, y1};
+    return TZoomWindow{x0, x1, y0, y1};
 }
 
-TDiagram::TZoom TDiagram::WheelZoomed(const TZoom &zoom, double fx, double fy, double factor)
+TZoomWindow TDiagram::WheelZoomed(const TZoomWindow &zoom, double fx, double fy, double factor)
 {
     if (!(factor > 0) || !(zoom.XMax > zoom.XMin) || !(zoom.YMax > zoom.YMin))
         return zoom;
     const auto [x0, x1] = ScaleAround(zoom.XMin, zoom.XMax, fx, factor);
     const auto [y0, y1] = ScaleAround(zoom.YMin, zoom.YMax, fy, factor);
-    return TZoom{x0, x1, y0, y1};
+    return TZoomWindow{x0, x1, y0, y1};
 }
 
 void TDiagram::wheelEvent(QWheelEvent *event)
@@ -499,7 +499,7 @@ void TDiagram::wheelEvent(QWheelEvent *event)
     }
     const double notchesY = angle.y() / 120.0;
     const double notchesX = angle.x() / 120.0;
-    TZoom next;
+    TZoomWindow next;
     if (event->modifiers() & Qt::ControlModifier) {
         // The viewport is the plot: its pixels 0 .. width - 1 span the zoom window.
         const QPointF at = event->position();

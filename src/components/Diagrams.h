@@ -211,8 +211,8 @@ public:
     // width and height and stops at the ends; zooming by `factor` (below 1
     // zooms in) keeps the point at `fx`, `fy` of the window (0 left or
     // bottom, 1 right or top) where it is, and never beyond the whole range.
-    static TZoom WheelScrolled(const TZoom &zoom, double dx, double dy);
-    static TZoom WheelZoomed(const TZoom &zoom, double fx, double fy, double factor);
+    static TZoomWindow WheelScrolled(const TZoomWindow &zoom, double dx, double dy);
+    static TZoomWindow WheelZoomed(const TZoomWindow &zoom, double fx, double fy, double factor);
     int VirtualWidth() const { return FVirtualWidth; }
     int VirtualHeight() const { return FVirtualHeight; }
     // Pixels the plot is scrolled by (the curves' transforms include them).

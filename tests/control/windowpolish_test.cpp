@@ -160,16 +160,16 @@ TEST_F(WindowPolishTest, ToolWindowsHaveTitlesOfTheirOwnAndKeepTheirPlace)
 
 TEST(DiagramWheel, ScrollAndZoomArithmetic)
 {
-    using TZoom = TDiagram::TZoom;
-    auto near = [](const TZoom &a, const TZoom &b) {
+    using TZoomWindow = TZoomWindow;
+    auto near = [](const TZoomWindow &a, const TZoomWindow &b) {
         return std::abs(a.XMin - b.XMin) < 1e-9 && std::abs(a.XMax - b.XMax) < 1e-9
                && std::abs(a.YMin - b.YMin) < 1e-9 && std::abs(a.YMax - b.YMax) < 1e-9;
     };
     struct TScrollCase
     {
-        TZoom From;
+        TZoomWindow From;
         double Dx, Dy;
-        TZoom To;
+        TZoomWindow To;
     } scrolls[] = {
         {{0.2, 0.4, 0, 1}, 0.1, 0, {0.22, 0.42, 0, 1}},       // a tenth of the window
         {{0.2, 0.4, 0, 1}, -5, 0, {0.0, 0.2, 0, 1}},          // stops at the start
@@ -180,14 +180,14 @@ TEST(DiagramWheel, ScrollAndZoomArithmetic)
         EXPECT_TRUE(near(TDiagram::WheelScrolled(c.From, c.Dx, c.Dy), c.To)) << c.Dx << " " << c.Dy;
 
     // Zooming keeps the point under the mouse in place.
-    const TZoom from{0.2, 0.6, 0.0, 1.0};
-    const TZoom in = TDiagram::WheelZoomed(from, 0.25, 0.5, 0.5);
-    EXPECT_TRUE(near(in, TZoom{0.25, 0.45, 0.25, 0.75}));
+    const TZoomWindow from{0.2, 0.6, 0.0, 1.0};
+    const TZoomWindow in = TDiagram::WheelZoomed(from, 0.25, 0.5, 0.5);
+    EXPECT_TRUE(near(in, TZoomWindow{0.25, 0.45, 0.25, 0.75}));
     EXPECT_NEAR(from.XMin + 0.25 * (from.XMax - from.XMin), in.XMin + 0.25 * (in.XMax - in.XMin), 1e-12);
     // Out again and beyond: never more than the whole range, never outside it.
     EXPECT_TRUE(near(TDiagram::WheelZoomed(in, 0.25, 0.5, 2.0), from));
-    EXPECT_TRUE(near(TDiagram::WheelZoomed(in, 0.9, 0.1, 100.0), TZoom{0, 1, 0, 1}));
-    const TZoom edge = TDiagram::WheelZoomed(TZoom{0.8, 1.0, 0, 1}, 1.0, 0.0, 1.5);
+    EXPECT_TRUE(near(TDiagram::WheelZoomed(in, 0.9, 0.1, 100.0), TZoomWindow{0, 1, 0, 1}));
+    const TZoomWindow edge = TDiagram::WheelZoomed(TZoomWindow{0.8, 1.0, 0, 1}, 1.0, 0.0, 1.5);
     EXPECT_GE(edge.XMin, 0.0);
     EXPECT_LE(edge.XMax, 1.0);
     EXPECT_NEAR(edge.XMax - edge.XMin, 0.3, 1e-12);
@@ -208,7 +208,7 @@ TEST_F(WindowPolishTest, WheelZoomStaysTheTabsKeptZoom)
     };
     Window->SelectTab(etTransmission);
     wheel(QPoint(viewport->width() / 2, viewport->height() / 2), 120, Qt::ControlModifier);
-    const TDiagram::TZoom zoomed = diagram->Zoom();
+    const TZoomWindow zoomed = diagram->Zoom();
     EXPECT_LT(zoomed.XMax - zoomed.XMin, 1.0);
     EXPECT_NEAR((zoomed.XMin + zoomed.XMax) / 2, 0.5, 0.02);
     EXPECT_NEAR(Window->KeptView(etTransmission).XMin, zoomed.XMin, 1e-12);
