@@ -98,6 +98,9 @@ struct TTickPlan
     double Position(int i) const;
     bool IsMajor(int i) const { return (Phase + i) % Per == 0; }
     bool IsMid(int i) const { return Per == 10 && (Phase + i) % 10 == 5; }
+    // Relative to the range's low end: how far a tick may lie outside the
+    // range and still count as inside (a rounded image of a decimal step).
+    static constexpr double RangeTolerance = 1e-7;
 };
 
 // The channel's settings and the control's size that a tick plan depends on.
