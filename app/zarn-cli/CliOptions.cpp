@@ -2,7 +2,9 @@
 
 #include "CliCommand.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 TCliOptions ParseCliOptions(const QStringList &args, const QStringList &withValue, const QStringList &flags)
 {
@@ -47,4 +49,23 @@ int CliUsage(const char *usage, const QString &command, const QString &error)
     PrintError(command + QStringLiteral(": ") + error);
     std::fputs(usage, stderr);
     return 2;
+}
+
+namespace {
+
+const char *const TabNames[] = {"Bragg", "Planck", "Transmission", "Moseley"};
+
+} // namespace
+
+int CliTabIndex(const QString &name)
+{
+    for (int t = 0; t < int(std::size(TabNames)); ++t)
+        if (name.compare(QLatin1String(TabNames[t]), Qt::CaseInsensitive) == 0)
+            return t;
+    return -1;
+}
+
+QString CliTabName(int tab)
+{
+    return QLatin1String(TabNames[std::clamp(tab, 0, int(std::size(TabNames)) - 1)]);
 }

@@ -20,6 +20,12 @@ struct TCliOptions
 // "--help" and "-h", which become the flag "--help".
 TCliOptions ParseCliOptions(const QStringList &args, const QStringList &withValue, const QStringList &flags);
 
+// The experiment tabs by the names the subcommands take ("Bragg", "Planck",
+// "Transmission", "Moseley", in any case): the tab's index, -1 for another
+// name; and the name of a tab index.
+int CliTabIndex(const QString &name);
+QString CliTabName(int tab);
+
 // Writes the usage text to standard output (asked for) or standard error
 // after the error (wrong arguments); returns the exit code 0 or 2.
 int CliUsage(const char *usage, const QString &command, const QString &error = QString());

@@ -63,8 +63,6 @@ unreadable file, an empty range, an evaluation that is not valid or a file
 that cannot be written exit with code 1 and leave the file as it was.
 )";
 
-const char *const TabNames[] = {"Bragg", "Planck", "Transmission", "Moseley"};
-
 struct TKindName
 {
     const char *Name;
@@ -153,10 +151,7 @@ int RunEvaluate(const QStringList &args)
 
     try {
         const QString tabName = options.Values.value(QStringLiteral("--tab"), QStringLiteral("Bragg"));
-        int tab = -1;
-        for (int t = 0; t < ExperimentTabCount; ++t)
-            if (tabName.compare(QLatin1String(TabNames[t]), Qt::CaseInsensitive) == 0)
-                tab = t;
+        const int tab = CliTabIndex(tabName);
         if (tab < 0)
             throw TFailure{2, QStringLiteral("unknown tab '%1'").arg(tabName)};
         const QString kindName = options.Values.value(QStringLiteral("--kind"));
@@ -208,7 +203,7 @@ int RunEvaluate(const QStringList &args)
         }
         if (curveIndex < 0)
             throw TFailure{2, QStringLiteral("no column '%1' on the tab '%2'; it shows %3")
-                                  .arg(columnName, QLatin1String(TabNames[tab]),
+                                  .arg(columnName, CliTabName(tab),
                                        shown.isEmpty() ? QStringLiteral("none") : shown.join(QStringLiteral(", ")))};
         TChannel &X = *places[size_t(curveIndex)].XChannel;
         TChannel &Y = *places[size_t(curveIndex)].YChannel;
@@ -345,7 +340,7 @@ int RunEvaluate(const QStringList &args)
         if (save) {
             if (view.Tab != tab)
                 throw TFailure{2, QStringLiteral("the file shows the tab '%1'; its evaluations belong to that tab")
-                                      .arg(QLatin1String(TabNames[std::clamp(view.Tab, 0, ExperimentTabCount - 1)]))};
+                                      .arg(CliTabName(view.Tab))};
             view.EvaluationRecords << EvaluationRecordText(record);
             try {
                 SaveMeasurementFile(fileName, m, view);

@@ -63,12 +63,8 @@ int RunExport(const QStringList &args)
     if (options.Plain.size() != 1)
         return CliUsage(ExportUsage, command, QStringLiteral("one measurement file is needed"));
 
-    static const char *const tabs[] = {"Bragg", "Planck", "Transmission", "Moseley"};
     const QString tabName = options.Values.value(QStringLiteral("--tab"), QStringLiteral("Bragg"));
-    int tab = -1;
-    for (int t = 0; t < ExperimentTabCount; ++t)
-        if (tabName.compare(QLatin1String(tabs[t]), Qt::CaseInsensitive) == 0)
-            tab = t;
+    const int tab = CliTabIndex(tabName);
     if (tab < 0)
         return CliUsage(ExportUsage, command, QStringLiteral("unknown tab '%1'").arg(tabName));
     const QString format = options.Values.value(QStringLiteral("--format"), QStringLiteral("tsv")).toLower();

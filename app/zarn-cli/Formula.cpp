@@ -100,12 +100,8 @@ int RunFormula(const QStringList &args)
     const QString targetName = options.Values.value(QStringLiteral("--target"));
     if (targetName.isEmpty())
         return CliUsage(FormulaUsage, command, QStringLiteral("--target NAME is missing"));
-    static const char *const tabs[] = {"Bragg", "Planck", "Transmission", "Moseley"};
     const QString tabName = options.Values.value(QStringLiteral("--tab"), QStringLiteral("Bragg"));
-    int tab = -1;
-    for (int t = 0; t < ExperimentTabCount; ++t)
-        if (tabName.compare(QLatin1String(tabs[t]), Qt::CaseInsensitive) == 0)
-            tab = t;
+    const int tab = CliTabIndex(tabName);
     if (tab < 0)
         return CliUsage(FormulaUsage, command, QStringLiteral("unknown tab '%1'").arg(tabName));
     const bool save = options.Flags.contains(QLatin1String("--save"));
@@ -133,7 +129,7 @@ int RunFormula(const QStringList &args)
         if (tab != etBragg)
             return CliUsage(FormulaUsage, command,
                             QStringLiteral("no column '%1' on the %2 tab (it has %3)")
-                                .arg(targetName, QLatin1String(tabs[tab]), Names(columns)));
+                                .arg(targetName, CliTabName(tab), Names(columns)));
         target = m.AddRateColumn();
         added = true;
     }
