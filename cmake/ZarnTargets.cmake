@@ -13,6 +13,8 @@ target_compile_definitions(zarn_options INTERFACE
 if(ZARN_SANITIZE)
   target_compile_options(zarn_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(zarn_options INTERFACE -fsanitize=address,undefined)
+  # Lets a test leave out what the sanitizer runtimes themselves cannot take.
+  target_compile_definitions(zarn_options INTERFACE ZARN_SANITIZED)
 endif()
 
 # zarn_library(<target> SOURCES <files...> LIBS <deps...>)

@@ -25,6 +25,7 @@
 #include <memory>
 #include <signal.h>
 #include <cstring>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -249,6 +250,11 @@ int OpenDescriptors()
 
 TEST_F(SingleInstanceTest, ListensAgainAfterRunningOutOfDescriptors)
 {
+#ifdef ZARN_SANITIZED
+    // The undefined-behaviour checker opens a pipe to look at an object's
+    // type; with no descriptor left it reports every object as broken.
+    GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
+#endif
     // Peers in a child process, so that only the program runs short.
     int go[2];
     ASSERT_EQ(::pipe(go), 0);
@@ -256,6 +262,8 @@ TEST_F(SingleInstanceTest, ListensAgainAfterRunningOutOfDescriptors)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // Ends with the test, also when the test itself dies.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         char byte;
         if (::read(go[0], &byte, 1) == 1) {
             for (int k = 0; k < 20; ++k) {
