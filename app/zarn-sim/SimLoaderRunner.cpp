@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <poll.h>
@@ -21,21 +19,6 @@
 namespace {
 
 using TClock = std::chrono::steady_clock;
-
-int StopPipe[2] = {-1, -1};
-
-extern "C" void OnStopSignal(int)
-{
-    const int saved = errno;
-    const char byte = 1;
-    [[maybe_unused]] const auto ignored = write(StopPipe[1], &byte, 1);
-    errno = saved;
-}
-
-void Log(const std::string &text)
-{
-    std::fprintf(stderr, "zarn-sim: %s\n", text.c_str());
-}
 
 // The bit rate the program has set on its side of the line.
 int LineRate(int master)
@@ -73,23 +56,12 @@ struct TOutgoing
 
 int RunLoaderSimulator(const TSimOptions &options)
 {
-    std::unique_ptr<TSimPort> port;
-    try {
-        port = std::make_unique<TSimPort>();
-    } catch (const std::exception &e) {
-        Log(e.what());
+    const std::unique_ptr<TSimPort> port = OpenSimPort();
+    if (!port)
         return 1;
-    }
-    if (pipe2(StopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        Log(std::string("cannot create a pipe: ") + std::strerror(errno));
+    const int stopHandle = CatchStopSignals();
+    if (stopHandle < 0)
         return 1;
-    }
-    struct sigaction action{};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    signal(SIGPIPE, SIG_IGN);
 
     // The apparatus answers without delay; a loaded machine should not make
     // the simulated one slow (without the right to, it runs as it is).
@@ -98,7 +70,7 @@ int RunLoaderSimulator(const TSimOptions &options)
     std::printf("%s\n", port->SlavePath().c_str());
     std::fflush(stdout);
     TApparatusConfig config = options.Apparatus;
-    Log("apparatus on " + port->SlavePath() + ", firmware " + config.Firmware + ", loader mode available");
+    SimLog("apparatus on " + port->SlavePath() + ", firmware " + config.Firmware + ", loader mode available");
 
     const TClock::time_point start = TClock::now();
     auto now = [start] { return std::chrono::duration<double>(TClock::now() - start).count(); };
@@ -122,12 +94,12 @@ int RunLoaderSimulator(const TSimOptions &options)
         const bool nowListened = port->Listened();
         if (nowListened != listened) {
             listened = nowListened;
-            Log(listened ? "port opened by a program" : "port closed");
+            SimLog(listened ? "port opened by a program" : "port closed");
         }
         const int rate = LineRate(port->Handle());
 
         auto enterBootstrap = [&] {
-            Log("line at 1200 bit/s: REPLAY and SCAN held at RESET, the bootstrap waits");
+            SimLog("line at 1200 bit/s: REPLAY and SCAN held at RESET, the bootstrap waits");
             loader = std::make_unique<TSimLoader>(options.LoaderConfig);
             line.clear();
             incoming.clear();
@@ -136,7 +108,7 @@ int RunLoaderSimulator(const TSimOptions &options)
         if (!loader && listened && rate == 1200)
             enterBootstrap();
         if (loader && loader->Stage() == TSimLoader::TStage::Bootstrap && incoming.empty() && rate == 9600) {
-            Log("line back at 9600 bit/s before the bootstrap began: the firmware runs on");
+            SimLog("line back at 9600 bit/s before the bootstrap began: the firmware runs on");
             loader.reset();
         }
 
@@ -148,7 +120,7 @@ int RunLoaderSimulator(const TSimOptions &options)
                 break;
             const TSimLoader::TReply reply = loader->Receive(in.Byte, in.Rate);
             for (const std::string &complaint : loader->TakeComplaints())
-                Log(complaint);
+                SimLog(complaint);
             busyUntil = taken + workSeconds(reply.Seconds);
             const int replyRate = loader->Stage() <= TSimLoader::TStage::BootstrapData ? 1200 : 9600;
             double due = busyUntil;
@@ -172,7 +144,7 @@ int RunLoaderSimulator(const TSimOptions &options)
             std::size_t programmed = 0;
             for (const auto &cell : loader->NonVolatileMemory())
                 programmed += cell.first < TSimLoader::EepromStart || cell.first > TSimLoader::EepromStart + 5;
-            Log("transfer complete: " + std::to_string(programmed) + " bytes programmed besides the calibration");
+            SimLog("transfer complete: " + std::to_string(programmed) + " bytes programmed besides the calibration");
             if (!options.ImageOut.empty()) {
                 // Whoever waits for the file sees it whole or not at all.
                 const std::string partial = options.ImageOut + ".part";
@@ -180,14 +152,14 @@ int RunLoaderSimulator(const TSimOptions &options)
                 file << loader->NonVolatileSRecords();
                 file.close();
                 const bool written = file && std::rename(partial.c_str(), options.ImageOut.c_str()) == 0;
-                Log(written ? "memory written to " + options.ImageOut : "cannot write " + options.ImageOut);
+                SimLog(written ? "memory written to " + options.ImageOut : "cannot write " + options.ImageOut);
             }
             const std::string version = loader->FirmwareVersion();
             if (version.empty())
-                Log("the new firmware has no identification text; the version stays " + config.Firmware);
+                SimLog("the new firmware has no identification text; the version stays " + config.Firmware);
             else
                 config.Firmware = version;
-            Log("RESET: firmware " + config.Firmware + " runs");
+            SimLog("RESET: firmware " + config.Firmware + " runs");
             apparatus = std::make_unique<TSimApparatus>(config);
             loader.reset();
             line.clear();
@@ -226,15 +198,15 @@ int RunLoaderSimulator(const TSimOptions &options)
             until = std::min(until, outgoing.front().Due - now());
         const int timeoutMs = until < 0.002 ? 0 : static_cast<int>(until * 1000.0) - 1;
 
-        pollfd fds[3] = {{StopPipe[0], POLLIN, 0},
+        pollfd fds[3] = {{stopHandle, POLLIN, 0},
                          {listened ? port->Handle() : -1, POLLIN, 0},
                          {watchStdin ? STDIN_FILENO : -1, POLLIN, 0}};
         if (poll(fds, 3, timeoutMs) < 0 && errno != EINTR) {
-            Log(std::string("poll failed: ") + std::strerror(errno));
+            SimLog(std::string("poll failed: ") + std::strerror(errno));
             return 1;
         }
         if (fds[0].revents & POLLIN) {
-            Log("stopped by a signal");
+            SimLog("stopped by a signal");
             return 0;
         }
         if (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -242,14 +214,14 @@ int RunLoaderSimulator(const TSimOptions &options)
             const ssize_t n = read(STDIN_FILENO, keys, sizeof keys);
             if (n <= 0 && !(n < 0 && errno == EINTR)) {
                 if (options.ExitOnEof) {
-                    Log("standard input closed");
+                    SimLog("standard input closed");
                     return 0;
                 }
                 watchStdin = false;
             }
             for (ssize_t k = 0; k < n; ++k) {
                 if (keys[k] == 'q' || keys[k] == 'Q') {
-                    Log("quit");
+                    SimLog("quit");
                     return 0;
                 }
                 if ((keys[k] == 's' || keys[k] == 'S') && !loader)

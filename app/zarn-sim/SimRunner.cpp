@@ -18,19 +18,14 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-int SignalPipe[2] = {-1, -1};
+int StopPipe[2] = {-1, -1};
 
-extern "C" void OnSignal(int)
+extern "C" void OnStopSignal(int)
 {
     const int saved = errno;
     const char byte = 1;
-    [[maybe_unused]] const auto ignored = write(SignalPipe[1], &byte, 1);
+    [[maybe_unused]] const auto ignored = write(StopPipe[1], &byte, 1);
     errno = saved;
-}
-
-void Log(const std::string &text)
-{
-    std::fprintf(stderr, "zarn-sim: %s\n", text.c_str());
 }
 
 std::string Describe(const TScanSettings &s, const TSimPhysics &physics)
@@ -119,25 +114,44 @@ bool TSimPort::Listened() const
     return !(p.revents & (POLLHUP | POLLERR));
 }
 
-int RunSimulator(const TSimOptions &options)
+void SimLog(const std::string &text)
 {
-    std::unique_ptr<TSimPort> port;
+    std::fprintf(stderr, "zarn-sim: %s\n", text.c_str());
+}
+
+std::unique_ptr<TSimPort> OpenSimPort()
+{
     try {
-        port = std::make_unique<TSimPort>();
+        return std::make_unique<TSimPort>();
     } catch (const std::exception &e) {
-        Log(e.what());
-        return 1;
+        SimLog(e.what());
+        return nullptr;
     }
-    if (pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        Log(std::string("cannot create a pipe: ") + std::strerror(errno));
-        return 1;
+}
+
+int CatchStopSignals()
+{
+    if (StopPipe[0] < 0 && pipe2(StopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        SimLog(std::string("cannot create a pipe: ") + std::strerror(errno));
+        return -1;
     }
     struct sigaction action{};
-    action.sa_handler = OnSignal;
+    action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    return StopPipe[0];
+}
+
+int RunSimulator(const TSimOptions &options)
+{
+    const std::unique_ptr<TSimPort> port = OpenSimPort();
+    if (!port)
+        return 1;
+    const int stopHandle = CatchStopSignals();
+    if (stopHandle < 0)
+        return 1;
 
     // The path is all that goes to standard output. When that is a pipe,
     // the simulator ends with the pipeline: once the reader has gone, nobody
@@ -146,7 +160,7 @@ int RunSimulator(const TSimOptions &options)
     std::fflush(stdout);
     struct stat outInfo{};
     const bool watchStdout = fstat(STDOUT_FILENO, &outInfo) == 0 && S_ISFIFO(outInfo.st_mode);
-    Log("apparatus on " + port->SlavePath() + ", firmware " + options.Apparatus.Firmware);
+    SimLog("apparatus on " + port->SlavePath() + ", firmware " + options.Apparatus.Firmware);
 
     TKeyboard keyboard;
     TSimApparatus apparatus(options.Apparatus);
@@ -171,7 +185,7 @@ int RunSimulator(const TSimOptions &options)
         const bool nowListened = port->Listened();
         if (nowListened != listened) {
             listened = nowListened;
-            Log(listened ? "port opened by a program" : "port closed; nobody listens");
+            SimLog(listened ? "port opened by a program" : "port closed; nobody listens");
             if (!listened && havePending)
                 sent = line.size();  // the rest of the line goes nowhere
         }
@@ -199,12 +213,12 @@ int RunSimulator(const TSimOptions &options)
             if (!options.Unpaced && seconds(TClock::now() - lineStart) > 0.5)
                 lineStart = TClock::now();
             if (apparatus.Scanning() && !scanLogged) {
-                Log("scan started: " + Describe(apparatus.CurrentScan(), apparatus.Physics()));
+                SimLog("scan started: " + Describe(apparatus.CurrentScan(), apparatus.Physics()));
                 scanLogged = true;
             }
             if (apparatus.ScansCompleted() != scansLogged) {
                 scansLogged = apparatus.ScansCompleted();
-                Log("scan ended (" + std::to_string(scansLogged) + " so far)");
+                SimLog("scan ended (" + std::to_string(scansLogged) + " so far)");
                 scanLogged = apparatus.Scanning();
             }
         }
@@ -256,7 +270,7 @@ int RunSimulator(const TSimOptions &options)
 
         pollfd fds[4];
         nfds_t count = 0;
-        fds[count++] = {SignalPipe[0], POLLIN, 0};
+        fds[count++] = {stopHandle, POLLIN, 0};
         nfds_t stdoutIndex = 0;
         if (watchStdout) {
             stdoutIndex = count;
@@ -275,15 +289,15 @@ int RunSimulator(const TSimOptions &options)
         if (!listened)
             fds[portIndex].fd = -1;
         if (poll(fds, count, timeoutMs) < 0 && errno != EINTR) {
-            Log(std::string("poll failed: ") + std::strerror(errno));
+            SimLog(std::string("poll failed: ") + std::strerror(errno));
             return 1;
         }
         if (fds[0].revents & POLLIN) {
-            Log("stopped by a signal");
+            SimLog("stopped by a signal");
             return 0;
         }
         if (watchStdout && (fds[stdoutIndex].revents & (POLLERR | POLLHUP))) {
-            Log("the reader of standard output has gone");
+            SimLog("the reader of standard output has gone");
             return 0;
         }
         if (listened && (fds[portIndex].revents & POLLIN)) {
@@ -297,7 +311,7 @@ int RunSimulator(const TSimOptions &options)
             const ssize_t n = read(STDIN_FILENO, keys, sizeof keys);
             if (n <= 0 && !(n < 0 && errno == EINTR)) {
                 if (options.ExitOnEof) {
-                    Log("standard input closed");
+                    SimLog("standard input closed");
                     return 0;
                 }
                 watchStdin = false;
@@ -305,10 +319,10 @@ int RunSimulator(const TSimOptions &options)
             for (ssize_t k = 0; k < n; ++k) {
                 const char key = keys[k];
                 if (key == 's' || key == 'S') {
-                    Log(apparatus.Scanning() ? "SCAN key: ending the scan" : "SCAN key: starting a scan");
+                    SimLog(apparatus.Scanning() ? "SCAN key: ending the scan" : "SCAN key: starting a scan");
                     apparatus.PressScan();
                 } else if (key == 'q' || key == 'Q') {
-                    Log("quit");
+                    SimLog("quit");
                     return 0;
                 }
             }

@@ -2,6 +2,7 @@
 // Puts the simulated apparatus on a pseudo-terminal and keeps its pace.
 #include "SimOptions.h"
 
+#include <memory>
 #include <string>
 
 // The master side of a pseudo-terminal set up like the apparatus's line:
@@ -25,6 +26,13 @@ private:
     int FMaster = -1;
     std::string FSlavePath;
 };
+
+// What both modes of the simulator share on the way in.
+void SimLog(const std::string &text);              // one line on stderr
+std::unique_ptr<TSimPort> OpenSimPort();             // null, with the reason logged
+// SIGINT and SIGTERM become a byte on the returned handle, for the main
+// loop to poll; SIGPIPE is ignored. -1, with the reason logged, without a pipe.
+int CatchStopSignals();
 
 // Runs until SIGINT, SIGTERM, the 'q' key or (when asked) the end of
 // standard input. Writes the slave path as the only line on stdout.
