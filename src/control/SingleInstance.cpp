@@ -92,6 +92,15 @@ private:
     int FHandle = -1;
 };
 
+// Whether the program at the other end of a connection runs as this user.
+bool PeerIsOwnUser(const QLocalSocket &socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+        && size == sizeof peer && peer.uid == ::getuid();
+}
+
 } // namespace
 
 QString TSingleInstance::PrivateFolder()
@@ -285,6 +294,14 @@ void TSingleInstance::NewConnection()
         QLocalSocket *socket = FServer->nextPendingConnection();
         if (!socket)
             break;
+        // Only the user's own programs are heard, whatever the folder's and
+        // the socket's modes let others reach: anybody else is dropped
+        // unread and takes no place among the connections.
+        if (!PeerIsOwnUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         // Full: the oldest has had the longest time to say what it wants.
         // Whatever it did send is still read.
         if (FOpen.size() >= MaxConnections) {

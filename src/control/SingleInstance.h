@@ -6,7 +6,8 @@
 // program to open a measurement file, with the command "[OPEN(" file ")]".
 //
 // The socket lies in a folder only the user can create entries in, a start
-// sends only to a listener that runs as the user, and a lock file beside
+// sends only to a listener that runs as the user, the listener hears only
+// programs that run as the user, and a lock file beside
 // the socket makes "is one running? else listen" one step, so that two
 // starts at the same moment never both listen.
 #include <QList>

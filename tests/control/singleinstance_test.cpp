@@ -448,6 +448,66 @@ TEST(SingleInstanceStart, AListenerRunningAsAnotherUserIsToldNothing)
     EXPECT_FALSE(start.Listening()) << "nor did it take the place of the other user's socket";
 }
 
+TEST(SingleInstanceStart, AListenerHearsNothingFromAnotherUser)
+{
+    // The folder and the socket are opened to everybody, so that only the
+    // listener's own check stands between another user and the program:
+    // a child drops to another user and sends an open command.
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to connect as another user";
+    QTemporaryDir folder;
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0711);
+    const QString name = folder.filePath(QStringLiteral("Zarn"));
+    TSingleInstance server(name);
+    ASSERT_TRUE(server.Listen());
+    ::chmod(QFile::encodeName(name).constData(), 0777);
+    QStringList commands;
+    int activations = 0;
+    server.OnActivate = [&activations] { ++activations; };
+    server.OnExecuteMacro = [&commands](const QString &command) { commands << command; };
+
+    const QByteArray path = QFile::encodeName(name);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // 2: could not become the other user, 3: could not connect.
+        if (::setgid(4242) != 0 || ::setuid(4242) != 0)
+            ::_exit(2);
+        const int peer = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+        if (::connect(peer, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            ::_exit(3);
+        const char request[] = "[OPEN(/home/kim/planted.ovx)]\n";
+        // A listener that already dropped the connection refuses the bytes.
+        [[maybe_unused]] const ssize_t sent = ::send(peer, request, sizeof request - 1, MSG_NOSIGNAL);
+        // Waits until the listener is done with the connection.
+        char byte;
+        while (::read(peer, &byte, 1) > 0) {
+        }
+        ::_exit(0);
+    }
+    int status = -1;
+    const bool ended = WaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the child did not reach the listener";
+
+    // The user's own command after it arrives, and alone: the foreign one,
+    // had it been taken, would have been carried out first.
+    const QString ownCommand = OpenCommand(QStringLiteral("/home/kim/own.ovx"));
+    TSingleInstance own(name);
+    ASSERT_TRUE(own.SendToRunning(ownCommand));
+    ASSERT_TRUE(WaitFor([&] { return commands.contains(ownCommand); }));
+    EXPECT_EQ(commands.join(QLatin1Char('\n')).toStdString(), ownCommand.toStdString());
+    EXPECT_EQ(activations, 1);
+}
+
 TEST(SingleInstanceStart, TheSocketLiesInAFolderOnlyTheUserCanWriteTo)
 {
     QTemporaryDir root;
