@@ -143,6 +143,15 @@ std::optional<TFileVersion> ReadFileVersion(const QString &fileName)
     return FileVersionOfImage(file.readAll());
 }
 
+std::optional<TFileVersion> ReadFileVersion(int fd)
+{
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || file.size() > MaximumImageSize
+        || !file.seek(0))
+        return std::nullopt;
+    return FileVersionOfImage(file.readAll());
+}
+
 bool IsOlderVersion(const std::optional<TFileVersion> &source, const std::optional<TFileVersion> &installed)
 {
     if (!installed)

@@ -13,6 +13,8 @@ struct TFileVersion
 };
 
 std::optional<TFileVersion> ReadFileVersion(const QString &fileName);
+// The same for a file open for reading, read from its start; the descriptor stays open.
+std::optional<TFileVersion> ReadFileVersion(int fd);
 std::optional<TFileVersion> FileVersionOfImage(const QByteArray &image);
 
 // Whether installing `source` over `installed` would put an older program in

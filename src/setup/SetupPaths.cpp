@@ -13,65 +13,36 @@
 
 namespace {
 
-// A descriptor closed on every path.
-class TFd
-{
-public:
-    explicit TFd(int fd = -1) : FFd(fd) {}
-    ~TFd() { Reset(); }
-    TFd(const TFd &) = delete;
-    TFd &operator=(const TFd &) = delete;
-    TFd(TFd &&other) noexcept : FFd(other.FFd) { other.FFd = -1; }
-    TFd &operator=(TFd &&other) noexcept
-    {
-        if (this != &other) {
-            Reset();
-            FFd = other.FFd;
-            other.FFd = -1;
-        }
-        return *this;
-    }
-    int Get() const { return FFd; }
-    bool Valid() const { return FFd >= 0; }
-    void Reset()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-        FFd = -1;
-    }
-
-private:
-    int FFd;
-};
-
 QByteArray Native(const QString &name)
 {
     return QFile::encodeName(name);
 }
 
-TFd OpenRoot(const QString &root)
-{
-    return TFd(::open(Native(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-}
+constexpr int DirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// Opens the directory that holds the last level, creating missing levels
-// when asked; a symbolic link on the way fails the open.
-TFd OpenParent(const QString &root, const QStringList &levels, bool create)
+bool SameFile(const struct stat &a, const struct stat &b)
 {
-    TFd dir = OpenRoot(root);
-    for (qsizetype i = 0; dir.Valid() && i + 1 < levels.size(); ++i) {
-        const QByteArray name = Native(levels.at(i));
-        int next = ::openat(dir.Get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0 && errno == ENOENT && create) {
-            if (::mkdirat(dir.Get(), name.constData(), 0755) == 0 || errno == EEXIST)
-                next = ::openat(dir.Get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        }
-        dir = TFd(next);
-    }
-    return dir;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace
+
+TFileDescriptor &TFileDescriptor::operator=(TFileDescriptor &&other) noexcept
+{
+    if (this != &other) {
+        Reset();
+        FFd = other.FFd;
+        other.FFd = -1;
+    }
+    return *this;
+}
+
+void TFileDescriptor::Reset()
+{
+    if (FFd >= 0)
+        ::close(FFd);
+    FFd = -1;
+}
 
 std::optional<QStringList> ScriptPathLevels(const QString &path)
 {
@@ -112,32 +83,73 @@ bool CreateDirectoryLevels(const QString &directory)
     return QDir().mkpath(directory) && QFileInfo(directory).isDir();
 }
 
-bool LevelsStayInside(const QString &root, const QStringList &levels)
+bool TSetupFolder::Open(const QString &path)
 {
-    QString path = root;
-    for (qsizetype i = 0; i < levels.size(); ++i) {
-        path += QLatin1Char('/') + levels.at(i);
+    FPath = QDir::cleanPath(path);
+    FDir = TFileDescriptor(::open(Native(FPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return FDir.Valid();
+}
+
+bool TSetupFolder::StillAtPath() const
+{
+    struct stat held = {};
+    struct stat named = {};
+    return FDir.Valid() && ::fstat(FDir.Get(), &held) == 0 && ::stat(Native(FPath).constData(), &named) == 0
+        && SameFile(held, named);
+}
+
+// Opens the directory that holds the last level, creating missing levels
+// when asked; a symbolic link on the way fails the open.
+TFileDescriptor TSetupFolder::OpenParent(const QStringList &levels, bool create) const
+{
+    TFileDescriptor dir(FDir.Valid() ? ::fcntl(FDir.Get(), F_DUPFD_CLOEXEC, 0) : -1);
+    for (qsizetype i = 0; dir.Valid() && i + 1 < levels.size(); ++i) {
+        const QByteArray name = Native(levels.at(i));
+        int next = ::openat(dir.Get(), name.constData(), DirectoryFlags);
+        if (next < 0 && errno == ENOENT && create) {
+            if (::mkdirat(dir.Get(), name.constData(), 0755) == 0 || errno == EEXIST)
+                next = ::openat(dir.Get(), name.constData(), DirectoryFlags);
+        }
+        const int error = errno;
+        dir = TFileDescriptor(next);
+        errno = error;
+    }
+    return dir;
+}
+
+bool TSetupFolder::LevelsStayInside(const QStringList &levels) const
+{
+    if (!FDir.Valid())
+        return false;
+    TFileDescriptor dir(::fcntl(FDir.Get(), F_DUPFD_CLOEXEC, 0));
+    for (qsizetype i = 0; dir.Valid() && i < levels.size(); ++i) {
+        const QByteArray name = Native(levels.at(i));
         struct stat info = {};
-        if (::lstat(Native(path).constData(), &info) != 0)
+        if (::fstatat(dir.Get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
             return errno == ENOENT;
         if (S_ISLNK(info.st_mode))
             return false;
-        if (i + 1 < levels.size() && !S_ISDIR(info.st_mode))
+        if (i + 1 == levels.size())
+            return true;
+        if (!S_ISDIR(info.st_mode))
             return false;
+        dir = TFileDescriptor(::openat(dir.Get(), name.constData(), DirectoryFlags));
     }
-    return true;
+    return dir.Valid();
 }
 
-bool InstallFile(const QString &source, const QString &root, const QStringList &levels, bool *readFailed)
+bool TSetupFolder::InstallFile(const QString &source, const QStringList &levels, bool *readFailed) const
 {
     *readFailed = false;
-    TFd input(::open(Native(source).constData(), O_RDONLY | O_CLOEXEC));
+    TFileDescriptor input(::open(Native(source).constData(), O_RDONLY | O_CLOEXEC));
     struct stat sourceInfo = {};
     if (!input.Valid() || ::fstat(input.Get(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) {
         *readFailed = true;
         return false;
     }
-    const TFd dir = OpenParent(root, levels, true);
+    if (levels.isEmpty())
+        return false;
+    const TFileDescriptor dir = OpenParent(levels, true);
     if (!dir.Valid())
         return false;
     const QByteArray name = Native(levels.last());
@@ -148,14 +160,14 @@ bool InstallFile(const QString &source, const QString &root, const QStringList &
     const QByteArray temporary = "." + name + ".setup-" + QByteArray::number(::getpid());
     // Programs keep their execute bits; nothing else of the source's mode comes along.
     const mode_t mode = (sourceInfo.st_mode & 0111) ? 0755 : 0644;
-    TFd output(::openat(dir.Get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    TFileDescriptor output(::openat(dir.Get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (!output.Valid())
         return false;
     const TLzResult copied = LzCopy(input.Get(), output.Get());
     bool ok = copied == TLzResult::Ok && ::fchmod(output.Get(), mode) == 0;
-    if (::close(output.Get()) != 0)
+    // Closed here to see its result, and given up, so that it is closed once.
+    if (::close(output.Release()) != 0)
         ok = false;
-    output = TFd();
     if (copied == TLzResult::ReadError)
         *readFailed = true;
     if (ok && ::renameat(dir.Get(), temporary.constData(), dir.Get(), name.constData()) == 0)
@@ -164,9 +176,25 @@ bool InstallFile(const QString &source, const QString &root, const QStringList &
     return false;
 }
 
-TDeleteResult DeleteFileInside(const QString &root, const QStringList &levels)
+TFileDescriptor TSetupFolder::OpenFile(const QStringList &levels) const
 {
-    const TFd dir = OpenParent(root, levels, false);
+    if (levels.isEmpty())
+        return TFileDescriptor();
+    const TFileDescriptor dir = OpenParent(levels, false);
+    if (!dir.Valid())
+        return TFileDescriptor();
+    TFileDescriptor file(::openat(dir.Get(), Native(levels.last()).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info = {};
+    if (!file.Valid() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return TFileDescriptor();
+    return file;
+}
+
+TDeleteResult TSetupFolder::DeleteFile(const QStringList &levels) const
+{
+    if (levels.isEmpty())
+        return TDeleteResult::Failed;
+    const TFileDescriptor dir = OpenParent(levels, false);
     if (!dir.Valid())
         return errno == ENOENT ? TDeleteResult::Missing : TDeleteResult::Failed;
     if (::unlinkat(dir.Get(), Native(levels.last()).constData(), 0) == 0)
@@ -174,12 +202,40 @@ TDeleteResult DeleteFileInside(const QString &root, const QStringList &levels)
     return errno == ENOENT ? TDeleteResult::Missing : TDeleteResult::Failed;
 }
 
-void RemoveEmptyLevels(const QString &root, const QStringList &levels)
+void TSetupFolder::RemoveEmptyLevels(const QStringList &levels) const
 {
     for (qsizetype depth = levels.size() - 1; depth >= 1; --depth) {
         const QStringList upTo = levels.mid(0, depth);
-        const TFd dir = OpenParent(root, upTo, false);
+        const TFileDescriptor dir = OpenParent(upTo, false);
         if (!dir.Valid() || ::unlinkat(dir.Get(), Native(upTo.last()).constData(), AT_REMOVEDIR) != 0)
             return;
+    }
+}
+
+void TSetupFolder::RemoveWithParents(const QString &base) const
+{
+    if (!FDir.Valid())
+        return;
+    const QString below = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
+    QString path = FPath;
+    TFileDescriptor current(::fcntl(FDir.Get(), F_DUPFD_CLOEXEC, 0));
+    while (current.Valid() && path.size() > 1) {
+        // The parent is the one the folder really lies in, whatever its path
+        // names now; the folder goes only while it is found there by its name.
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0)
+            return;
+        const QByteArray name = Native(path.mid(slash + 1));
+        TFileDescriptor parent(::openat(current.Get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat self = {};
+        struct stat there = {};
+        if (!parent.Valid() || ::fstat(current.Get(), &self) != 0
+            || ::fstatat(parent.Get(), name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(there.st_mode)
+            || !SameFile(self, there) || ::unlinkat(parent.Get(), name.constData(), AT_REMOVEDIR) != 0)
+            return;
+        path = slash == 0 ? QStringLiteral("/") : path.left(slash);
+        if (!path.startsWith(below))
+            return;
+        current = std::move(parent);
     }
 }

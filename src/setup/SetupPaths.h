@@ -2,9 +2,11 @@
 // Paths that a setup script names, and the only ways the installer touches
 // the target directory. A script path is relative and stays inside its
 // folder: no leading separator, no drive letter, no empty, "." or ".." level.
-// Every operation below walks the levels from an open descriptor of the
-// folder without following a symbolic link, so nothing the script names can
-// reach outside it, not even by a link placed there earlier.
+// The folder is opened once and held: every operation below walks the levels
+// from that descriptor without following a symbolic link, so nothing the
+// script names can reach outside it, not even by a link placed there earlier
+// or by the folder itself being moved away and replaced while the installer
+// works.
 #include <QString>
 #include <QStringList>
 
@@ -21,18 +23,70 @@ std::optional<QString> CheckedTargetDirectory(const QString &text);
 // Creates every missing level of an absolute directory path.
 bool CreateDirectoryLevels(const QString &directory);
 
-// Whether the levels below `root` can be written without passing a symbolic
-// link or a non-directory: checked before anything is changed.
-bool LevelsStayInside(const QString &root, const QStringList &levels);
+// A descriptor closed on every path.
+class TFileDescriptor
+{
+public:
+    explicit TFileDescriptor(int fd = -1) : FFd(fd) {}
+    ~TFileDescriptor() { Reset(); }
+    TFileDescriptor(const TFileDescriptor &) = delete;
+    TFileDescriptor &operator=(const TFileDescriptor &) = delete;
+    TFileDescriptor(TFileDescriptor &&other) noexcept : FFd(other.FFd) { other.FFd = -1; }
+    TFileDescriptor &operator=(TFileDescriptor &&other) noexcept;
+    int Get() const { return FFd; }
+    bool Valid() const { return FFd >= 0; }
+    void Reset();
+    // Gives the descriptor up to the caller, who closes it.
+    int Release()
+    {
+        const int fd = FFd;
+        FFd = -1;
+        return fd;
+    }
 
-// Copies `source` to root/levels, expanding it when it is SZDD-compressed;
-// missing directory levels are created. The file appears complete or not at
-// all (written beside it, then renamed). `readFailed` tells a source that
-// could not be read from a destination that could not be written.
-bool InstallFile(const QString &source, const QString &root, const QStringList &levels, bool *readFailed);
+private:
+    int FFd;
+};
 
 enum class TDeleteResult { Deleted, Missing, Failed };
-TDeleteResult DeleteFileInside(const QString &root, const QStringList &levels);
-// Removes the directory levels of `levels` (without its last) that are
-// empty, deepest first.
-void RemoveEmptyLevels(const QString &root, const QStringList &levels);
+
+// A folder the installer works in (the target, or the installed folder),
+// held open from the moment it is chosen.
+class TSetupFolder
+{
+public:
+    // Opens the directory at `path`; the path is resolved once, here.
+    bool Open(const QString &path);
+    bool IsOpen() const { return FDir.Valid(); }
+    const QString &Path() const { return FPath; }
+    // Whether the path it was opened by still names this very folder, and
+    // not one put in its place (a link, or another folder).
+    bool StillAtPath() const;
+
+    // Whether the levels below the folder can be written without passing a
+    // symbolic link or a non-directory: checked before anything is changed.
+    bool LevelsStayInside(const QStringList &levels) const;
+
+    // Copies `source` to levels, expanding it when it is SZDD-compressed;
+    // missing directory levels are created. The file appears complete or not
+    // at all (written beside it, then renamed). `readFailed` tells a source
+    // that could not be read from a destination that could not be written.
+    bool InstallFile(const QString &source, const QStringList &levels, bool *readFailed) const;
+    // The regular file at levels opened for reading; invalid for anything else.
+    TFileDescriptor OpenFile(const QStringList &levels) const;
+
+    TDeleteResult DeleteFile(const QStringList &levels) const;
+    // Removes the directory levels of `levels` (without its last) that are
+    // empty, deepest first.
+    void RemoveEmptyLevels(const QStringList &levels) const;
+    // Removes the folder itself when it is empty, and then its empty parents
+    // as long as their paths lie below `base` + "/". Each goes only while its
+    // parent still holds it under its name.
+    void RemoveWithParents(const QString &base) const;
+
+private:
+    TFileDescriptor OpenParent(const QStringList &levels, bool create) const;
+
+    TFileDescriptor FDir;
+    QString FPath;
+};

@@ -134,7 +134,7 @@ bool TSetupRun::ChooseTarget()
             return false;
         }
         const std::optional<QString> target = CheckedTargetDirectory(*answer);
-        if (target && CreateDirectoryLevels(*target)) {
+        if (target && CreateDirectoryLevels(*target) && FTargetFolder.Open(*target)) {
             FTarget = *target;
             return true;
         }
@@ -154,7 +154,7 @@ bool TSetupRun::CheckFileEntries()
             return false;
         }
         const auto levels = ScriptPathLevels(entry.Destination);
-        if (!levels || !LevelsStayInside(FTarget, *levels)) {
+        if (!levels || !FTargetFolder.LevelsStayInside(*levels)) {
             Show(MsgCannotWrite, entry.Destination);
             return false;
         }
@@ -176,22 +176,31 @@ bool TSetupRun::CopyFiles()
         }
         const QString destination = FTarget + QLatin1Char('/') + levels.join(QLatin1Char('/'));
         if (entry.Delete) {
-            DeleteFileInside(FTarget, levels);
-            continue;
-        }
-        const QString source = FFolder + QLatin1Char('/') + ScriptPathLevels(entry.Source).value_or(QStringList()).join(QLatin1Char('/'));
-        if (askOlder && IsProgram(entry.Source) && IsProgram(entry.Destination) && QFileInfo(destination).isFile()
-            && IsOlderVersion(ReadFileVersion(source), ReadFileVersion(destination))) {
-            if (!Show(MsgOlderVersion, destination))
+            FTargetFolder.DeleteFile(levels);
+        } else {
+            const QString source = FFolder + QLatin1Char('/') + ScriptPathLevels(entry.Source).value_or(QStringList()).join(QLatin1Char('/'));
+            if (askOlder && IsProgram(entry.Source) && IsProgram(entry.Destination)) {
+                const TFileDescriptor installed = FTargetFolder.OpenFile(levels);
+                if (installed.Valid() && IsOlderVersion(ReadFileVersion(source), ReadFileVersion(installed.Get()))) {
+                    if (!Show(MsgOlderVersion, destination))
+                        return false;
+                    askOlder = false;
+                }
+            }
+            bool readFailed = false;
+            if (!FTargetFolder.InstallFile(source, levels, &readFailed)) {
+                if (readFailed)
+                    Show(MsgCannotRead, source);
+                else
+                    Show(MsgCannotWrite, destination);
                 return false;
-            askOlder = false;
+            }
         }
-        bool readFailed = false;
-        if (!InstallFile(source, FTarget, levels, &readFailed)) {
-            if (readFailed)
-                Show(MsgCannotRead, source);
-            else
-                Show(MsgCannotWrite, destination);
+        // The files went into the folder chosen; when its path names another
+        // one now (moved away, a link put in its place), the installation
+        // is not where it was asked to be and must not be reported done.
+        if (!FTargetFolder.StillAtPath()) {
+            Show(MsgCannotWrite, destination);
             return false;
         }
     }
@@ -249,6 +258,9 @@ int TSetupRun::Uninstall()
 {
     FCaption = MsgUninstallCaption;
     const QString scriptFile = FFolder + QLatin1Char('/') + IniName;
+    // Held from here on: what is deleted is deleted in this folder, even
+    // when its path comes to name another one.
+    FInstalledFolder.Open(FFolder);
     const bool loaded = FScript.Load(scriptFile);
     FLanguage = loaded ? FScript.ReadInteger(SetupSection, QStringLiteral("Language"), 0) : 0;
     if (!IsSetupLanguage(FLanguage)) {
@@ -265,7 +277,7 @@ int TSetupRun::Uninstall()
     for (const TFileEntry &entry : entries) {
         const QString part = InstalledPart(entry.Text);
         const auto levels = ScriptPathLevels(part);
-        if (!levels || !LevelsStayInside(FFolder, *levels)) {
+        if (!levels || !FInstalledFolder.LevelsStayInside(*levels)) {
             Show(MsgCannotWrite, part);
             return 1;
         }
@@ -283,27 +295,15 @@ int TSetupRun::Uninstall()
         const QStringList levels = ScriptPathLevels(InstalledPart(entry.Text)).value_or(QStringList());
         if (levels.size() == 1 && levels.first().compare(IniName, Qt::CaseInsensitive) == 0)
             continue;
-        if (DeleteFileInside(FFolder, levels) == TDeleteResult::Failed)
+        if (FInstalledFolder.DeleteFile(levels) == TDeleteResult::Failed)
             Show(MsgCannotDelete, FFolder + QLatin1Char('/') + levels.join(QLatin1Char('/')));
-        RemoveEmptyLevels(FFolder, levels);
+        FInstalledFolder.RemoveEmptyLevels(levels);
     }
     DeleteProgramGroups(FScript);
     // The script goes before the folder, so that an emptied folder goes too.
-    DeleteFileInside(FFolder, {IniName});
-    RemoveInstalledFolder();
-    return 0;
-}
-
-void TSetupRun::RemoveInstalledFolder()
-{
+    FInstalledFolder.DeleteFile({IniName});
     // Parents go only as far as the installer's own program folder below
     // ~/.local/opt or /opt, never those folders themselves.
-    const QString base = ProgramFilesBase() + QLatin1Char('/');
-    QString folder = QDir::cleanPath(FFolder);
-    if (!QDir().rmdir(folder))
-        return;
-    for (folder = QFileInfo(folder).absolutePath(); folder.startsWith(base); folder = QFileInfo(folder).absolutePath()) {
-        if (!QDir().rmdir(folder))
-            return;
-    }
+    FInstalledFolder.RemoveWithParents(ProgramFilesBase());
+    return 0;
 }

@@ -3,6 +3,7 @@
 // installation from the distribution folder, or with "u" uninstallation of
 // the folder the installer was started from.
 #include "SetupIni.h"
+#include "SetupPaths.h"
 
 #include <QString>
 
@@ -27,7 +28,6 @@ private:
     // Shows message `number` of the present language with the run's caption.
     bool Show(int number, const QString &argument = QString());
     int Cancel();
-    void RemoveInstalledFolder();
 
     TSetupUi &FUi;
     QString FFolder;
@@ -36,4 +36,9 @@ private:
     int FLanguage = 0;
     int FCaption = 100;
     QString FTarget;
+    // The target, held open from the moment it is chosen: every file goes
+    // into this folder, even when its path comes to name another one.
+    TSetupFolder FTargetFolder;
+    // The folder being uninstalled, held open from the start.
+    TSetupFolder FInstalledFolder;
 };
