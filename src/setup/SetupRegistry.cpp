@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -132,6 +133,23 @@ QList<TSetupRegistry::TValue> TSetupRegistry::Values(const QString &nameKey, con
         values.append({name, text});
     }
     return values;
+}
+
+QString TSetupRegistry::UnusableUserKey() const
+{
+    for (const TListedKey &key : ListedKeys(FScript, QStringLiteral("UserKey"), LastListedKey)) {
+        QString path = key.Path;
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        // The levels become a folder, a file and groups in it: each must be
+        // a name, never a step out.
+        const QStringList levels = path.split(QLatin1Char('/'));
+        const bool usable = !path.contains(QChar(0)) && std::none_of(levels.cbegin(), levels.cend(), [](const QString &level) {
+            return level.isEmpty() || level == QLatin1String(".") || level == QLatin1String("..");
+        });
+        if (!usable)
+            return key.Path;
+    }
+    return QString();
 }
 
 void TSetupRegistry::WriteUserKeys()

@@ -16,6 +16,11 @@ class TSetupRegistry
 public:
     TSetupRegistry(const TSetupIni &script, const QString &target);
 
+    // The first user key path that names no settings store of its own: one
+    // with an empty, "." or ".." level or a separator at either end, which
+    // would reach files outside the settings folder. Empty when all are
+    // usable; checked before anything is written or removed.
+    QString UnusableUserKey() const;
     // Write failures of user keys are ignored, as for any profile that cannot take them.
     void WriteUserKeys();
     bool WriteClassKeys();

@@ -230,6 +230,12 @@ int TSetupRun::Install(int presetLanguage)
     if (!ChooseScript(presetLanguage))
         return 1;
     FUi.ShowBackground(FScript.ReadString(SetupSection, QStringLiteral("Title")).left(80), FLanguage);
+    // A script whose user keys would write outside the settings folder is
+    // refused before anything is made, the target directory included.
+    if (!TSetupRegistry(FScript, QString()).UnusableUserKey().isEmpty()) {
+        Show(MsgRegistryError);
+        return 1;
+    }
     if (!ChooseTarget())
         return 1;
     if (!CheckFileEntries())
@@ -284,6 +290,10 @@ int TSetupRun::Uninstall()
     }
 
     TSetupRegistry registry(FScript, FFolder);
+    if (!registry.UnusableUserKey().isEmpty()) {
+        Show(MsgRegistryError);
+        return 1;
+    }
     registry.RemoveUserKeys();
     if (!registry.RemoveClassKeys()) {
         Show(MsgRegistryError);

@@ -1,10 +1,12 @@
-// A script that names anything outside the target directory is refused as a
-// whole before anything changes: every such entry, alone or all together,
-// leaves the target empty and a tree outside it exactly as it was.
+// A script that names anything outside the target directory, or a user key
+// outside the settings folder, is refused as a whole before anything
+// changes: every such entry, alone or all together, leaves the target empty
+// and a tree outside it exactly as it was.
 #include "support/SetupFixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -133,5 +135,101 @@ TEST(SetupHostile, UninstallDeletesNothingWhenTheScriptLeavesTheFolder)
         EXPECT_TRUE(result.Shown(QStringLiteral("message 130"))) << entry;
         EXPECT_EQ(TreeFingerprint(sandbox.Outside), outsideBefore) << entry;
         EXPECT_EQ(TreeFingerprint(installed), installedBefore) << entry;
+    }
+}
+
+namespace {
+
+// User key paths that would put a settings file outside the settings folder,
+// or name a store by a step out of it.
+const char *const HostileUserKeys[] = {
+    "Software\\..\\..\\victim-key",
+    "Software\\Kelmar\\..\\..\\..\\victim-key",
+    "Software/../../victim-key",
+    "Software\\..\\Zarn",
+    "Software\\Kelmar\\..",
+    "Software\\Kelmar\\Zarn\\..\\..",
+    "Software\\.\\Zarn",
+    "Software\\Kelmar\\.",
+    "\\Software\\Kelmar\\Zarn",
+    "Software\\Kelmar\\Zarn\\",
+    "Software\\\\Kelmar\\Zarn",
+    "Software\\Kelmar\\\\Zarn",
+    "Software\\Kelmar\\Zarn\\\\Sub",
+    "/Software/Kelmar/Zarn",
+    "Software/Kelmar/Zarn/",
+};
+
+} // namespace
+
+TEST(SetupHostile, UserKeysThatLeaveTheSettingsFolderAreRefusedBeforeAnythingIsWritten)
+{
+    for (const char *key : HostileUserKeys) {
+        for (const bool numbered : {false, true}) {
+            TSetupSandbox box;
+            box.Put(QStringLiteral("A.TXT"), "a");
+            // Numbered, the bad key follows a good one: the script is refused as a whole.
+            const QStringList keys = numbered
+                ? QStringList{QStringLiteral("UserKey 1=Software\\Kelmar\\Good"), QStringLiteral("UserName 1:1=X"),
+                              QStringLiteral("UserValue 1:1=%s"), QStringLiteral("UserKey 2=") + QString::fromUtf8(key),
+                              QStringLiteral("UserName 2:1=X"), QStringLiteral("UserValue 2:1=%s")}
+                : QStringList{QStringLiteral("UserKey=") + QString::fromUtf8(key), QStringLiteral("UserName 1=X"),
+                              QStringLiteral("UserValue 1=%s")};
+            box.Put(QStringLiteral("SETUP.IN2"), Script(keys + QStringList{QStringLiteral("Title=Hostile"), QStringLiteral("File 1=A.TXT")}));
+            const QByteArray before = TreeFingerprint(box.Root());
+            const TSetupResult result = box.Run({QStringLiteral("target=") + box.Target()});
+            EXPECT_EQ(result.ExitCode, 1) << key << " " << numbered;
+            EXPECT_TRUE(result.Shown(QStringLiteral("message 200"))) << key << " " << numbered;
+            EXPECT_FALSE(result.Shown(QStringLiteral("finished"))) << key << " " << numbered;
+            // Neither the settings, nor the target, nor anything beside them.
+            EXPECT_EQ(TreeFingerprint(box.Root()).toStdString(), before.toStdString()) << key << " " << numbered;
+        }
+    }
+}
+
+TEST(SetupHostile, UninstallWithAnUnusableUserKeyRemovesNothing)
+{
+    for (const char *key : {"Software\\..\\..\\victim-key", "Software\\Kelmar\\Zarn\\"}) {
+        TSetupSandbox box;
+        const QString installed = box.Target();
+        box.PlaceSetup(installed);
+        WriteFile(installed + QStringLiteral("/A.TXT"), "a");
+        WriteFile(installed + QStringLiteral("/SETUP.INI"),
+                  Script({QStringLiteral("Language=2"), QStringLiteral("Title=T"), QStringLiteral("UserKey=") + QString::fromUtf8(key),
+                          QStringLiteral("UserName 1=X"), QStringLiteral("File 1=A.TXT")}));
+        // The stores such a key would name, each with the one value the script lists.
+        WriteFile(box.Home() + QStringLiteral("/...conf"), "[General]\nX=1\n");
+        WriteFile(box.Config() + QStringLiteral("/Kelmar/Zarn.conf"), "[General]\nX=1\n");
+        const QByteArray before = TreeFingerprint(box.Root());
+        const TSetupResult result = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, installed);
+        EXPECT_EQ(result.ExitCode, 1) << key;
+        EXPECT_TRUE(result.Shown(QStringLiteral("message 200"))) << key;
+        EXPECT_EQ(TreeFingerprint(box.Root()).toStdString(), before.toStdString()) << key;
+    }
+}
+
+TEST(SetupHostile, PlainUserKeysStillWriteTheirStores)
+{
+    struct TCase
+    {
+        const char *Key;
+        const char *File;
+        const char *Value;
+    };
+    const TCase cases[] = {
+        {"Software\\Kelmar\\Zarn", "/Kelmar/Zarn.conf", "X"},
+        {"Software/Kelmar/Zarn", "/Kelmar/Zarn.conf", "X"},
+        {"software\\Kelmar\\Zarn\\Sub\\Deeper", "/Kelmar/Zarn.conf", "Sub/Deeper/X"},
+        {"Software\\Kel.mar\\Zarn..Test", "/Kel.mar/Zarn..Test.conf", "X"},
+    };
+    for (const TCase &c : cases) {
+        TSetupSandbox box;
+        box.Put(QStringLiteral("A.TXT"), "a");
+        box.Put(QStringLiteral("SETUP.IN2"), Script({QStringLiteral("UserKey=") + QString::fromUtf8(c.Key), QStringLiteral("UserName 1=X"),
+                                                     QStringLiteral("UserValue 1=%s"), QStringLiteral("File 1=A.TXT")}));
+        const TSetupResult result = box.Run({QStringLiteral("target=") + box.Target()});
+        EXPECT_EQ(result.ExitCode, 0) << c.Key;
+        const QSettings store(box.Config() + QString::fromUtf8(c.File), QSettings::IniFormat);
+        EXPECT_EQ(store.value(QString::fromUtf8(c.Value)).toString(), box.Target()) << c.Key;
     }
 }
