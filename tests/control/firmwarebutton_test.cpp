@@ -7,6 +7,7 @@
 #include "SettingsStore.h"
 #include "StringRessource.h"
 #include "TemporarySettings.h"
+#include "Watchdog.h"
 #include "ZarnMain.h"
 
 #include <QCoreApplication>
@@ -200,16 +201,10 @@ TEST_F(FirmwareButtonTest, ApparatusNotInLoaderModeFailsAtOnceWithTheReason)
         {}, idYes,
         [&] {
             const qint64 pid = Simulator->ProcessId();
-            QTimer watchdog;
-            watchdog.setSingleShot(true);
-            bool fired = false;
-            QObject::connect(&watchdog, &QTimer::timeout, [&] {
-                fired = true;
-                ::kill(static_cast<pid_t>(pid), SIGKILL);
-            });
-            watchdog.start(TLoaderSimulator::PatienceMs);
+            TWatchdog watchdog(TLoaderSimulator::PatienceMs, [pid] { ::kill(static_cast<pid_t>(pid), SIGKILL); });
             UpdateButton()->click();
-            EXPECT_FALSE(fired) << "the transfer did not end by itself";
+            watchdog.Disarm();
+            EXPECT_FALSE(watchdog.Fired) << "the transfer did not end by itself";
             asked = MessagesSince(Answers, Asked);
             failure = Answers.Requests().size() >= 2 ? LastMessage(Answers, 1) : QString();
             ident = Form()->Ident();

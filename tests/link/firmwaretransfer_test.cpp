@@ -6,6 +6,7 @@
 #include "LoaderSimulator.h"
 #include "PseudoTerminal.h"
 #include "SerialDevice.h"
+#include "Watchdog.h"
 #include "ZarnSerial.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
-#include <condition_variable>
-#include <functional>
 #include <map>
-#include <mutex>
 #include <set>
 #include <signal.h>
 #include <termios.h>
@@ -113,42 +111,6 @@ void ExpectPortRestored(TZarnSerial &serial, const TRecordingView &view)
     EXPECT_FALSE(view.Visible);
     EXPECT_FALSE(view.Busy);
 }
-
-// Runs `stop` once `patienceMs` have passed unless disarmed first: a
-// transfer that would never end is ended from outside, and its test fails
-// instead of hanging.
-class TWatchdog
-{
-public:
-    TWatchdog(int patienceMs, std::function<void()> stop)
-        : FThread([this, patienceMs, stop = std::move(stop)] {
-              std::unique_lock<std::mutex> lock(FMutex);
-              if (!FDisarmed.wait_for(lock, std::chrono::milliseconds(patienceMs), [this] { return FDone; })) {
-                  Fired = true;
-                  stop();
-              }
-          })
-    {
-    }
-    ~TWatchdog() { Disarm(); }
-    void Disarm()
-    {
-        {
-            std::lock_guard<std::mutex> lock(FMutex);
-            FDone = true;
-        }
-        FDisarmed.notify_all();
-        if (FThread.joinable())
-            FThread.join();
-    }
-    std::atomic<bool> Fired{false};
-
-private:
-    std::mutex FMutex;
-    std::condition_variable FDisarmed;
-    bool FDone = false;
-    std::thread FThread;
-};
 
 const unsigned char RealCalibration[] = {0x01, 0x40, 0x02, 0x60, 0x03, 0xA0};
 
