@@ -45,7 +45,11 @@ private:
     TFailure FFailure;
 };
 
-QString Tr(const char *text) { return QCoreApplication::translate("TFirmwareTransfer", text); }
+// What the user is told about a transfer that did not succeed.
+struct TTransferTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(TFirmwareTransfer)
+};
 
 // The process's scheduling priority raised while the bytes are timed, and
 // what it was put back afterwards. Without the right to raise it (an
@@ -206,24 +210,24 @@ QString TFirmwareTransfer::Reason() const
     case TFailure::None:
         return QString();
     case TFailure::PortNotOpen:
-        return Tr("The serial port is not open.");
+        return TTransferTexts::tr("The serial port is not open.");
     case TFailure::Port:
-        return Tr("The serial port failed: %1").arg(FError);
+        return TTransferTexts::tr("The serial port failed: %1").arg(FError);
     case TFailure::Image:
-        return Tr("The firmware image must not be programmed: %1").arg(FError);
+        return TTransferTexts::tr("The firmware image must not be programmed: %1").arg(FError);
     case TFailure::NotInLoaderMode:
-        return Tr("The apparatus is not in its loader mode: it sends its status lines. Hold down the keys 'REPLAY' "
+        return TTransferTexts::tr("The apparatus is not in its loader mode: it sends its status lines. Hold down the keys 'REPLAY' "
                   "and 'SCAN' while you press 'RESET', then start the transfer again.");
     case TFailure::Timeout:
-        return Tr("The apparatus did not answer in time.");
+        return TTransferTexts::tr("The apparatus did not answer in time.");
     case TFailure::Flash:
-        return Tr("A byte of the Flash memory was not programmed correctly.");
+        return TTransferTexts::tr("A byte of the Flash memory was not programmed correctly.");
     case TFailure::Eeprom:
-        return Tr("A byte of the EEPROM did not read back as it was programmed.");
+        return TTransferTexts::tr("A byte of the EEPROM did not read back as it was programmed.");
     case TFailure::Calibration:
-        return Tr("The calibration bytes of the apparatus could not be read reliably: two readings differ.");
+        return TTransferTexts::tr("The calibration bytes of the apparatus could not be read reliably: two readings differ.");
     case TFailure::Cancelled:
-        return Tr("The transfer was cancelled.");
+        return TTransferTexts::tr("The transfer was cancelled.");
     }
     return FError;
 }
@@ -234,21 +238,21 @@ QString TFirmwareTransfer::StateText() const
         return QString();
     switch (FState) {
     case TApparatusState::Unchanged:
-        return Tr("Nothing has been erased or programmed: the apparatus is as it was. Press 'RESET' on it to start "
+        return TTransferTexts::tr("Nothing has been erased or programmed: the apparatus is as it was. Press 'RESET' on it to start "
                   "its firmware again.");
     case TApparatusState::Incomplete:
-        return Tr("Erasing and programming had begun: the firmware of the apparatus is incomplete, its calibration "
+        return TTransferTexts::tr("Erasing and programming had begun: the firmware of the apparatus is incomplete, its calibration "
                   "is kept. Transmit the firmware again before you use the apparatus.");
     case TApparatusState::CalibrationErased: {
         QString bytes;
         for (unsigned char byte : FCalibration)
             bytes += QStringLiteral("%1 ").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-        return Tr("The calibration bytes of the apparatus were erased and not all programmed back; they held %1. "
+        return TTransferTexts::tr("The calibration bytes of the apparatus were erased and not all programmed back; they held %1. "
                   "The firmware of the apparatus is incomplete.")
             .arg(bytes.trimmed());
     }
     case TApparatusState::Programmed:
-        return Tr("The firmware was programmed completely.");
+        return TTransferTexts::tr("The firmware was programmed completely.");
     }
     return QString();
 }
