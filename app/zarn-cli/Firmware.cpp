@@ -39,8 +39,15 @@ Options:
   --reply-timeout MS   how long a reply of the loader may take (default 10000)
   --help               this text
 
+A transfer to an apparatus that is not in its loader mode (it sends its
+status lines) stops at once; every reply has its own deadline. After a
+failure the reason and the state the apparatus was left in are printed.
+
 Exit codes: 0 transmitted (or declined at the question), 1 the transfer
-failed or the port cannot be opened, 2 wrong arguments or an unusable image.
+failed or the port cannot be opened, 2 wrong arguments or an unusable image
+(not a regular file, too large, unreadable, or writing where no firmware
+may: outside the runs' areas, the calibration bytes 0xFE00..0xFE05, past
+0xFFFF, or an address twice).
 )";
 
 // Enter goes on, end of input or 'q' declines.
@@ -186,6 +193,7 @@ int RunFirmware(const QStringList &args)
     if (!transfer.Run()) {
         PrintError(QStringLiteral("Could not transmit firmware. The connected hardware is not compatible. (%1)")
                        .arg(transfer.Error()));
+        PrintError(transfer.FailureText());
         serial.Close();
         return 1;
     }

@@ -66,6 +66,8 @@ std::vector<std::string> TSimLoader::TakeComplaints()
 
 TSimLoader::TReply TSimLoader::Answer(std::string bytes, double seconds)
 {
+    if (!bytes.empty() && FConfig.Faults.Kind == TLoaderFaults::TKind::StrayByte && ++FReplies == FConfig.Faults.At)
+        bytes += bytes.back();
     if (!bytes.empty() && FConfig.Faults.Kind == TLoaderFaults::TKind::Silence && ++FReplies >= FConfig.Faults.At)
         FSilent = true;
     if (FSilent)

@@ -11,10 +11,11 @@
 
 struct TLoaderFaults
 {
-    enum class TKind { None, WrongFlashReply, EepromDiffers, Silence };
+    enum class TKind { None, WrongFlashReply, EepromDiffers, Silence, StrayByte };
     TKind Kind = TKind::None;
     // Which occurrence is hit, from 1: the Flash reply, the EEPROM byte
-    // programmed, or the reply from which on the loader stays silent.
+    // programmed, the reply from which on the loader stays silent, or the
+    // reply whose last byte is sent twice.
     long At = 1;
 };
 

@@ -24,11 +24,11 @@ bool ParseLoaderOption(const std::string &name, const std::function<bool(std::st
     std::string value;
     if (name == "--loader") {
         options.Loader = true;
-    } else if (name == "--image-out") {
+    } else if (name == "--image-out" || name == "--dump-out") {
         if (!takeValue(value) || value.empty())
             error = name + " needs a file name";
         else
-            options.ImageOut = value;
+            (name == "--image-out" ? options.ImageOut : options.DumpOut) = value;
     } else if (name == "--calibration") {
         if (!takeValue(value) || value.size() != 12) {
             error = "--calibration needs 12 hex digits";
@@ -56,8 +56,10 @@ bool ParseLoaderOption(const std::string &name, const std::function<bool(std::st
             faults.Kind = TLoaderFaults::TKind::EepromDiffers;
         else if (kind == "silence")
             faults.Kind = TLoaderFaults::TKind::Silence;
+        else if (kind == "stray")
+            faults.Kind = TLoaderFaults::TKind::StrayByte;
         else {
-            error = "--loader-fault: flash, eeprom or silence, not " + kind;
+            error = "--loader-fault: flash, eeprom, silence or stray, not " + kind;
             return true;
         }
         if (colon != std::string::npos) {

@@ -52,10 +52,31 @@ struct TOutgoing
     double Due;
 };
 
+// Whoever waits for the file sees it whole or not at all.
+bool WriteWhole(const std::string &path, const std::string &content)
+{
+    const std::string partial = path + ".part";
+    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+    file << content;
+    file.close();
+    return file && std::rename(partial.c_str(), path.c_str()) == 0;
+}
+
 } // namespace
 
 int RunLoaderSimulator(const TSimOptions &options)
 {
+    std::unique_ptr<TSimLoader> loader;
+    // The memory as the last finished transfer left it.
+    std::string finished = TSimLoader(options.LoaderConfig).NonVolatileSRecords();
+    auto end = [&](int code) {
+        if (!options.DumpOut.empty()) {
+            const bool written = WriteWhole(options.DumpOut, loader ? loader->NonVolatileSRecords() : finished);
+            SimLog(written ? "memory dumped to " + options.DumpOut : "cannot write " + options.DumpOut);
+        }
+        return code;
+    };
+
     const std::unique_ptr<TSimPort> port = OpenSimPort();
     if (!port)
         return 1;
@@ -80,7 +101,6 @@ int RunLoaderSimulator(const TSimOptions &options)
     auto workSeconds = [speed](double seconds) { return speed > 0 ? seconds / speed : 0.0; };
 
     auto apparatus = std::make_unique<TSimApparatus>(config);
-    std::unique_ptr<TSimLoader> loader;
     std::string line;
     std::size_t lineSent = 0;
     double nextLine = 0;
@@ -145,13 +165,9 @@ int RunLoaderSimulator(const TSimOptions &options)
             for (const auto &cell : loader->NonVolatileMemory())
                 programmed += cell.first < TSimLoader::EepromStart || cell.first > TSimLoader::EepromStart + 5;
             SimLog("transfer complete: " + std::to_string(programmed) + " bytes programmed besides the calibration");
+            finished = loader->NonVolatileSRecords();
             if (!options.ImageOut.empty()) {
-                // Whoever waits for the file sees it whole or not at all.
-                const std::string partial = options.ImageOut + ".part";
-                std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-                file << loader->NonVolatileSRecords();
-                file.close();
-                const bool written = file && std::rename(partial.c_str(), options.ImageOut.c_str()) == 0;
+                const bool written = WriteWhole(options.ImageOut, finished);
                 SimLog(written ? "memory written to " + options.ImageOut : "cannot write " + options.ImageOut);
             }
             const std::string version = loader->FirmwareVersion();
@@ -203,11 +219,11 @@ int RunLoaderSimulator(const TSimOptions &options)
                          {watchStdin ? STDIN_FILENO : -1, POLLIN, 0}};
         if (poll(fds, 3, timeoutMs) < 0 && errno != EINTR) {
             SimLog(std::string("poll failed: ") + std::strerror(errno));
-            return 1;
+            return end(1);
         }
         if (fds[0].revents & POLLIN) {
             SimLog("stopped by a signal");
-            return 0;
+            return end(0);
         }
         if (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) {
             char keys[64];
@@ -215,14 +231,14 @@ int RunLoaderSimulator(const TSimOptions &options)
             if (n <= 0 && !(n < 0 && errno == EINTR)) {
                 if (options.ExitOnEof) {
                     SimLog("standard input closed");
-                    return 0;
+                    return end(0);
                 }
                 watchStdin = false;
             }
             for (ssize_t k = 0; k < n; ++k) {
                 if (keys[k] == 'q' || keys[k] == 'Q') {
                     SimLog("quit");
-                    return 0;
+                    return end(0);
                 }
                 if ((keys[k] == 's' || keys[k] == 'S') && !loader)
                     apparatus->PressScan();

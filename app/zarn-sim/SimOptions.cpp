@@ -97,9 +97,13 @@ Firmware loader:
                       W1 = 0x0260, W2 = 0x03A0, so W0 + W1 = W2)
   --image-out FILE    write the Flash and EEPROM content as S-records there
                       after a transfer
+  --dump-out FILE     write the Flash and EEPROM content as S-records there
+                      when the simulator ends, also after a transfer that
+                      stopped half-way (the calibration alone without one)
   --loader-fault KIND[:N]  flash: the N-th Flash reply is wrong; eeprom: the
                       N-th EEPROM byte programmed reads back differently;
-                      silence: no reply from the N-th on (N default 1)
+                      silence: no reply from the N-th on; stray: the last
+                      byte of the N-th reply is sent twice (N default 1)
 
 Other:
   --exit-on-eof       end when standard input closes (by default it keeps

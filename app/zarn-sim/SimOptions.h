@@ -19,10 +19,13 @@ struct TSimOptions
     bool Loader = false;
     TLoaderConfig LoaderConfig;
     std::string ImageOut;
+    // --dump-out: where the memory goes when the simulator ends, also after
+    // a transfer that did not finish.
+    std::string DumpOut;
 };
 
 // Parses the loader's options (--loader, --calibration, --loader-fault,
-// --image-out); false when `name` is none of them.
+// --image-out, --dump-out); false when `name` is none of them.
 bool ParseLoaderOption(const std::string &name, const std::function<bool(std::string &)> &takeValue,
                        TSimOptions &options, std::string &error);
 

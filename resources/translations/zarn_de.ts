@@ -296,6 +296,61 @@
     </message>
 </context>
 <context>
+    <name>TFirmwareTransfer</name>
+    <message>
+        <source>The serial port is not open.</source>
+        <translation>Die serielle Schnittstelle ist nicht geöffnet.</translation>
+    </message>
+    <message>
+        <source>The serial port failed: %1</source>
+        <translation>Die serielle Schnittstelle hat versagt: %1</translation>
+    </message>
+    <message>
+        <source>The firmware image must not be programmed: %1</source>
+        <translation>Das Firmware-Abbild darf nicht programmiert werden: %1</translation>
+    </message>
+    <message>
+        <source>The apparatus is not in its loader mode: it sends its status lines. Hold down the keys &apos;REPLAY&apos; and &apos;SCAN&apos; while you press &apos;RESET&apos;, then start the transfer again.</source>
+        <translation>Das Gerät ist nicht im Lademodus: Es sendet seine Statuszeilen. Halten Sie die Tasten &apos;REPLAY&apos; und &apos;SCAN&apos; gedrückt, während Sie &apos;RESET&apos; drücken, und starten Sie die Übertragung dann erneut.</translation>
+    </message>
+    <message>
+        <source>The apparatus did not answer in time.</source>
+        <translation>Das Gerät hat nicht rechtzeitig geantwortet.</translation>
+    </message>
+    <message>
+        <source>A byte of the Flash memory was not programmed correctly.</source>
+        <translation>Ein Byte des Flash-Speichers wurde nicht richtig programmiert.</translation>
+    </message>
+    <message>
+        <source>A byte of the EEPROM did not read back as it was programmed.</source>
+        <translation>Ein Byte des EEPROMs wurde nicht so zurückgelesen, wie es programmiert wurde.</translation>
+    </message>
+    <message>
+        <source>The calibration bytes of the apparatus could not be read reliably: two readings differ.</source>
+        <translation>Die Kalibrierbytes des Geräts ließen sich nicht zuverlässig lesen: Zwei Lesungen weichen voneinander ab.</translation>
+    </message>
+    <message>
+        <source>The transfer was cancelled.</source>
+        <translation>Die Übertragung wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Nothing has been erased or programmed: the apparatus is as it was. Press &apos;RESET&apos; on it to start its firmware again.</source>
+        <translation>Es wurde nichts gelöscht oder programmiert: Das Gerät ist unverändert. Drücken Sie am Gerät &apos;RESET&apos;, um seine Firmware wieder zu starten.</translation>
+    </message>
+    <message>
+        <source>Erasing and programming had begun: the firmware of the apparatus is incomplete, its calibration is kept. Transmit the firmware again before you use the apparatus.</source>
+        <translation>Löschen und Programmieren hatten begonnen: Die Firmware des Geräts ist unvollständig, seine Kalibrierung bleibt erhalten. Übertragen Sie die Firmware erneut, bevor Sie das Gerät benutzen.</translation>
+    </message>
+    <message>
+        <source>The calibration bytes of the apparatus were erased and not all programmed back; they held %1. The firmware of the apparatus is incomplete.</source>
+        <translation>Die Kalibrierbytes des Geräts wurden gelöscht und nicht alle zurückprogrammiert; sie enthielten %1. Die Firmware des Geräts ist unvollständig.</translation>
+    </message>
+    <message>
+        <source>The firmware was programmed completely.</source>
+        <translation>Die Firmware wurde vollständig programmiert.</translation>
+    </message>
+</context>
+<context>
     <name>THelpViewer</name>
     <message>
         <source>Help</source>

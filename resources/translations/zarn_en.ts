@@ -296,6 +296,61 @@
     </message>
 </context>
 <context>
+    <name>TFirmwareTransfer</name>
+    <message>
+        <source>The serial port is not open.</source>
+        <translation>The serial port is not open.</translation>
+    </message>
+    <message>
+        <source>The serial port failed: %1</source>
+        <translation>The serial port failed: %1</translation>
+    </message>
+    <message>
+        <source>The firmware image must not be programmed: %1</source>
+        <translation>The firmware image must not be programmed: %1</translation>
+    </message>
+    <message>
+        <source>The apparatus is not in its loader mode: it sends its status lines. Hold down the keys &apos;REPLAY&apos; and &apos;SCAN&apos; while you press &apos;RESET&apos;, then start the transfer again.</source>
+        <translation>The apparatus is not in its loader mode: it sends its status lines. Hold down the keys &apos;REPLAY&apos; and &apos;SCAN&apos; while you press &apos;RESET&apos;, then start the transfer again.</translation>
+    </message>
+    <message>
+        <source>The apparatus did not answer in time.</source>
+        <translation>The apparatus did not answer in time.</translation>
+    </message>
+    <message>
+        <source>A byte of the Flash memory was not programmed correctly.</source>
+        <translation>A byte of the Flash memory was not programmed correctly.</translation>
+    </message>
+    <message>
+        <source>A byte of the EEPROM did not read back as it was programmed.</source>
+        <translation>A byte of the EEPROM did not read back as it was programmed.</translation>
+    </message>
+    <message>
+        <source>The calibration bytes of the apparatus could not be read reliably: two readings differ.</source>
+        <translation>The calibration bytes of the apparatus could not be read reliably: two readings differ.</translation>
+    </message>
+    <message>
+        <source>The transfer was cancelled.</source>
+        <translation>The transfer was cancelled.</translation>
+    </message>
+    <message>
+        <source>Nothing has been erased or programmed: the apparatus is as it was. Press &apos;RESET&apos; on it to start its firmware again.</source>
+        <translation>Nothing has been erased or programmed: the apparatus is as it was. Press &apos;RESET&apos; on it to start its firmware again.</translation>
+    </message>
+    <message>
+        <source>Erasing and programming had begun: the firmware of the apparatus is incomplete, its calibration is kept. Transmit the firmware again before you use the apparatus.</source>
+        <translation>Erasing and programming had begun: the firmware of the apparatus is incomplete, its calibration is kept. Transmit the firmware again before you use the apparatus.</translation>
+    </message>
+    <message>
+        <source>The calibration bytes of the apparatus were erased and not all programmed back; they held %1. The firmware of the apparatus is incomplete.</source>
+        <translation>The calibration bytes of the apparatus were erased and not all programmed back; they held %1. The firmware of the apparatus is incomplete.</translation>
+    </message>
+    <message>
+        <source>The firmware was programmed completely.</source>
+        <translation>The firmware was programmed completely.</translation>
+    </message>
+</context>
+<context>
     <name>THelpViewer</name>
     <message>
         <source>Help</source>

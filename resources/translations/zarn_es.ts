@@ -296,6 +296,61 @@
     </message>
 </context>
 <context>
+    <name>TFirmwareTransfer</name>
+    <message>
+        <source>The serial port is not open.</source>
+        <translation>El puerto serie no está abierto.</translation>
+    </message>
+    <message>
+        <source>The serial port failed: %1</source>
+        <translation>El puerto serie ha fallado: %1</translation>
+    </message>
+    <message>
+        <source>The firmware image must not be programmed: %1</source>
+        <translation>La imagen del firmware no debe programarse: %1</translation>
+    </message>
+    <message>
+        <source>The apparatus is not in its loader mode: it sends its status lines. Hold down the keys &apos;REPLAY&apos; and &apos;SCAN&apos; while you press &apos;RESET&apos;, then start the transfer again.</source>
+        <translation>El aparato no está en su modo de carga: envía sus líneas de estado. Mantenga pulsadas las teclas &apos;REPLAY&apos; y &apos;SCAN&apos; mientras pulsa &apos;RESET&apos; y vuelva a iniciar la transmisión.</translation>
+    </message>
+    <message>
+        <source>The apparatus did not answer in time.</source>
+        <translation>El aparato no ha respondido a tiempo.</translation>
+    </message>
+    <message>
+        <source>A byte of the Flash memory was not programmed correctly.</source>
+        <translation>Un byte de la memoria Flash no se ha programado correctamente.</translation>
+    </message>
+    <message>
+        <source>A byte of the EEPROM did not read back as it was programmed.</source>
+        <translation>Un byte de la EEPROM no se ha vuelto a leer tal como se programó.</translation>
+    </message>
+    <message>
+        <source>The calibration bytes of the apparatus could not be read reliably: two readings differ.</source>
+        <translation>Los bytes de calibración del aparato no se han podido leer de forma fiable: dos lecturas difieren.</translation>
+    </message>
+    <message>
+        <source>The transfer was cancelled.</source>
+        <translation>La transmisión se ha cancelado.</translation>
+    </message>
+    <message>
+        <source>Nothing has been erased or programmed: the apparatus is as it was. Press &apos;RESET&apos; on it to start its firmware again.</source>
+        <translation>No se ha borrado ni programado nada: el aparato está como estaba. Pulse &apos;RESET&apos; en el aparato para volver a iniciar su firmware.</translation>
+    </message>
+    <message>
+        <source>Erasing and programming had begun: the firmware of the apparatus is incomplete, its calibration is kept. Transmit the firmware again before you use the apparatus.</source>
+        <translation>El borrado y la programación habían comenzado: el firmware del aparato está incompleto, su calibración se conserva. Vuelva a transmitir el firmware antes de usar el aparato.</translation>
+    </message>
+    <message>
+        <source>The calibration bytes of the apparatus were erased and not all programmed back; they held %1. The firmware of the apparatus is incomplete.</source>
+        <translation>Los bytes de calibración del aparato se han borrado y no se han vuelto a programar todos; contenían %1. El firmware del aparato está incompleto.</translation>
+    </message>
+    <message>
+        <source>The firmware was programmed completely.</source>
+        <translation>El firmware se ha programado por completo.</translation>
+    </message>
+</context>
+<context>
     <name>THelpViewer</name>
     <message>
         <source>Help</source>

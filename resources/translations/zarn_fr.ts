@@ -296,6 +296,61 @@
     </message>
 </context>
 <context>
+    <name>TFirmwareTransfer</name>
+    <message>
+        <source>The serial port is not open.</source>
+        <translation>Le port série n&apos;est pas ouvert.</translation>
+    </message>
+    <message>
+        <source>The serial port failed: %1</source>
+        <translation>Le port série a échoué : %1</translation>
+    </message>
+    <message>
+        <source>The firmware image must not be programmed: %1</source>
+        <translation>L&apos;image du micrologiciel ne doit pas être programmée : %1</translation>
+    </message>
+    <message>
+        <source>The apparatus is not in its loader mode: it sends its status lines. Hold down the keys &apos;REPLAY&apos; and &apos;SCAN&apos; while you press &apos;RESET&apos;, then start the transfer again.</source>
+        <translation>L&apos;appareil n&apos;est pas en mode de chargement : il envoie ses lignes d&apos;état. Maintenez les touches &apos;REPLAY&apos; et &apos;SCAN&apos; enfoncées pendant que vous appuyez sur &apos;RESET&apos;, puis relancez la transmission.</translation>
+    </message>
+    <message>
+        <source>The apparatus did not answer in time.</source>
+        <translation>L&apos;appareil n&apos;a pas répondu à temps.</translation>
+    </message>
+    <message>
+        <source>A byte of the Flash memory was not programmed correctly.</source>
+        <translation>Un octet de la mémoire Flash n&apos;a pas été programmé correctement.</translation>
+    </message>
+    <message>
+        <source>A byte of the EEPROM did not read back as it was programmed.</source>
+        <translation>Un octet de l&apos;EEPROM n&apos;a pas été relu tel qu&apos;il avait été programmé.</translation>
+    </message>
+    <message>
+        <source>The calibration bytes of the apparatus could not be read reliably: two readings differ.</source>
+        <translation>Les octets d&apos;étalonnage de l&apos;appareil n&apos;ont pas pu être lus de façon fiable : deux lectures diffèrent.</translation>
+    </message>
+    <message>
+        <source>The transfer was cancelled.</source>
+        <translation>La transmission a été annulée.</translation>
+    </message>
+    <message>
+        <source>Nothing has been erased or programmed: the apparatus is as it was. Press &apos;RESET&apos; on it to start its firmware again.</source>
+        <translation>Rien n&apos;a été effacé ni programmé : l&apos;appareil est tel qu&apos;il était. Appuyez sur &apos;RESET&apos; sur l&apos;appareil pour relancer son micrologiciel.</translation>
+    </message>
+    <message>
+        <source>Erasing and programming had begun: the firmware of the apparatus is incomplete, its calibration is kept. Transmit the firmware again before you use the apparatus.</source>
+        <translation>L&apos;effacement et la programmation avaient commencé : le micrologiciel de l&apos;appareil est incomplet, son étalonnage est conservé. Transmettez de nouveau le micrologiciel avant d&apos;utiliser l&apos;appareil.</translation>
+    </message>
+    <message>
+        <source>The calibration bytes of the apparatus were erased and not all programmed back; they held %1. The firmware of the apparatus is incomplete.</source>
+        <translation>Les octets d&apos;étalonnage de l&apos;appareil ont été effacés et pas tous reprogrammés ; ils contenaient %1. Le micrologiciel de l&apos;appareil est incomplet.</translation>
+    </message>
+    <message>
+        <source>The firmware was programmed completely.</source>
+        <translation>Le micrologiciel a été entièrement programmé.</translation>
+    </message>
+</context>
+<context>
     <name>THelpViewer</name>
     <message>
         <source>Help</source>
@@ -787,7 +842,7 @@ Oui la restaure comme travail non enregistré, Non l&apos;abandonne, Annuler la 
     </message>
     <message>
         <source>Start the apparatus simulator zarn-sim and connect to it. A programme may follow: bragg (the default), planck, transmission, moseley or classroom (all of them in turn).</source>
-        <translation>Démarrer le simulateur d'appareil zarn-sim et s'y connecter. Un programme peut suivre : bragg (par défaut), planck, transmission, moseley ou classroom (tous à la suite).</translation>
+        <translation>Démarrer le simulateur d&apos;appareil zarn-sim et s&apos;y connecter. Un programme peut suivre : bragg (par défaut), planck, transmission, moseley ou classroom (tous à la suite).</translation>
     </message>
     <message>
         <source>Use this serial device instead of the stored port (this run only).</source>

@@ -296,6 +296,61 @@
     </message>
 </context>
 <context>
+    <name>TFirmwareTransfer</name>
+    <message>
+        <source>The serial port is not open.</source>
+        <translation>La porta seriale non è aperta.</translation>
+    </message>
+    <message>
+        <source>The serial port failed: %1</source>
+        <translation>La porta seriale non ha funzionato: %1</translation>
+    </message>
+    <message>
+        <source>The firmware image must not be programmed: %1</source>
+        <translation>L&apos;immagine del firmware non deve essere programmata: %1</translation>
+    </message>
+    <message>
+        <source>The apparatus is not in its loader mode: it sends its status lines. Hold down the keys &apos;REPLAY&apos; and &apos;SCAN&apos; while you press &apos;RESET&apos;, then start the transfer again.</source>
+        <translation>L&apos;apparecchio non è in modalità di caricamento: invia le sue righe di stato. Tenere premuti i tasti &apos;REPLAY&apos; e &apos;SCAN&apos; mentre si preme &apos;RESET&apos;, poi avviare di nuovo la trasmissione.</translation>
+    </message>
+    <message>
+        <source>The apparatus did not answer in time.</source>
+        <translation>L&apos;apparecchio non ha risposto in tempo.</translation>
+    </message>
+    <message>
+        <source>A byte of the Flash memory was not programmed correctly.</source>
+        <translation>Un byte della memoria Flash non è stato programmato correttamente.</translation>
+    </message>
+    <message>
+        <source>A byte of the EEPROM did not read back as it was programmed.</source>
+        <translation>Un byte della EEPROM non è stato riletto come era stato programmato.</translation>
+    </message>
+    <message>
+        <source>The calibration bytes of the apparatus could not be read reliably: two readings differ.</source>
+        <translation>I byte di calibrazione dell&apos;apparecchio non si sono potuti leggere in modo affidabile: due letture differiscono.</translation>
+    </message>
+    <message>
+        <source>The transfer was cancelled.</source>
+        <translation>La trasmissione è stata annullata.</translation>
+    </message>
+    <message>
+        <source>Nothing has been erased or programmed: the apparatus is as it was. Press &apos;RESET&apos; on it to start its firmware again.</source>
+        <translation>Non è stato cancellato né programmato nulla: l&apos;apparecchio è com&apos;era. Premere &apos;RESET&apos; sull&apos;apparecchio per riavviare il suo firmware.</translation>
+    </message>
+    <message>
+        <source>Erasing and programming had begun: the firmware of the apparatus is incomplete, its calibration is kept. Transmit the firmware again before you use the apparatus.</source>
+        <translation>La cancellazione e la programmazione erano iniziate: il firmware dell&apos;apparecchio è incompleto, la sua calibrazione è conservata. Trasmettere di nuovo il firmware prima di usare l&apos;apparecchio.</translation>
+    </message>
+    <message>
+        <source>The calibration bytes of the apparatus were erased and not all programmed back; they held %1. The firmware of the apparatus is incomplete.</source>
+        <translation>I byte di calibrazione dell&apos;apparecchio sono stati cancellati e non tutti riprogrammati; contenevano %1. Il firmware dell&apos;apparecchio è incompleto.</translation>
+    </message>
+    <message>
+        <source>The firmware was programmed completely.</source>
+        <translation>Il firmware è stato programmato completamente.</translation>
+    </message>
+</context>
+<context>
     <name>THelpViewer</name>
     <message>
         <source>Help</source>
@@ -787,7 +842,7 @@ Sì la ripristina come lavoro non salvato, No la scarta, Annulla la conserva per
     </message>
     <message>
         <source>Start the apparatus simulator zarn-sim and connect to it. A programme may follow: bragg (the default), planck, transmission, moseley or classroom (all of them in turn).</source>
-        <translation>Avviare il simulatore dell'apparecchio zarn-sim e collegarsi. Può seguire un programma: bragg (predefinito), planck, transmission, moseley o classroom (tutti di seguito).</translation>
+        <translation>Avviare il simulatore dell&apos;apparecchio zarn-sim e collegarsi. Può seguire un programma: bragg (predefinito), planck, transmission, moseley o classroom (tutti di seguito).</translation>
     </message>
     <message>
         <source>Use this serial device instead of the stored port (this run only).</source>

@@ -243,8 +243,12 @@ void TSettingsForm::showEvent(QShowEvent *event)
 void TSettingsForm::done(int result)
 {
     // The transfer keeps the port; the dialog stays until it has ended.
-    if (FTransferRunning)
+    // Cancel, Esc and closing the window ask it to stop.
+    if (FTransferRunning) {
+        if (result != QDialog::Accepted)
+            FCancelRequested = true;
         return;
+    }
     // Cancelled edits leave the controls too, so that nothing applies them later.
     if (result != QDialog::Accepted) {
         SetSpacing(FCrystal->Spacing());

@@ -96,10 +96,14 @@ public:
     static QString PortFromSettingValue(const QString &value);
 
     // "Update Zarn apparatus": asks, transmits the firmware the program
-    // carries with FlashBar showing the progress, reports a failure, and
-    // reopens the port, identifies and checks the apparatus in any case.
+    // carries with FlashBar showing the progress, reports a failure with its
+    // reason and the state of the apparatus, and reopens the port,
+    // identifies and checks the apparatus in any case. The dialog keeps
+    // painting meanwhile; Cancel (or Esc, or closing it) stops the transfer.
     void FlashButtonClick();
     bool TransferRunning() const { return FTransferRunning; }
+    // Cancel was asked for while the transfer runs.
+    bool TransferCancelRequested() const { return FCancelRequested; }
     // How long the transfer waits for a reply of the apparatus's loader.
     int FirmwareReplyTimeoutMs() const { return FFirmwareReplyTimeoutMs; }
     void SetFirmwareReplyTimeoutMs(int milliseconds) { FFirmwareReplyTimeoutMs = milliseconds; }
@@ -117,9 +121,10 @@ public:
     // texts are not there. Unset, the language asked for counts as in use.
     std::function<int(int index)> OnSetLanguage;
     std::function<void()> OnApplyCrystal;         // 2d or the mode were applied
-    // Shows message n of the main window's list with the flag word's buttons
-    // and icon; returns the button code. Unset: the dialog shows it itself.
-    std::function<int(int n, int flags)> OnShowMessage;
+    // Shows message n of the main window's list (none when n < 0) followed
+    // by `detail` (when not empty) with the flag word's buttons and icon;
+    // returns the button code. Unset: the dialog shows it itself.
+    std::function<int(int n, int flags, const QString &detail)> OnShowMessage;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -138,7 +143,7 @@ private:
     void HelpButtonClick();
     void LanguageComboBoxChange();
     double EditedSpacing() const;
-    int ShowMessage(int n, int flags);
+    int ShowMessage(int n, int flags, const QString &detail = QString());
 
     TZarnSerial *FSerial;
     TMeasurement *FMeasurement;
@@ -148,6 +153,7 @@ private:
     QString FIdent;
     bool FChanged = false;
     bool FTransferRunning = false;
+    bool FCancelRequested = false;
     int FFirmwareReplyTimeoutMs = TFirmwareTransfer::DefaultReplyTimeoutMs;
 
     QTabWidget *CalPageControl = nullptr;

@@ -7,6 +7,9 @@
 #include "WindowUtils.h"
 #include "ZarnSerial.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -14,13 +17,16 @@
 
 namespace {
 
-// What the transfer shows and asks, in the dialog.
+// What the transfer shows and asks, in the dialog. While the transfer runs
+// the dialog's events are processed here, so that it keeps painting and its
+// Cancel button is heard.
 class TDialogTransferView final : public TFirmwareTransferView
 {
 public:
-    TDialogTransferView(QProgressBar *bar, std::function<int(int, int)> message)
-        : FBar(bar), FMessage(std::move(message))
+    TDialogTransferView(QProgressBar *bar, std::function<int(int, int)> message, std::function<bool()> cancelled)
+        : FBar(bar), FMessage(std::move(message)), FCancelled(std::move(cancelled))
     {
+        FSinceEvents.start();
     }
 
     bool ConfirmLoaderMode() override
@@ -38,22 +44,35 @@ public:
         else
             FBusy.reset();
     }
+    bool CancelRequested() override
+    {
+        // A few times a second is enough for painting and the buttons, and
+        // costs the transfer nothing noticeable.
+        constexpr qint64 EventsEveryMs = 30;
+        if (FSinceEvents.elapsed() >= EventsEveryMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            FSinceEvents.restart();
+        }
+        return FCancelled();
+    }
 
 private:
     QProgressBar *FBar;
     std::function<int(int, int)> FMessage;
+    std::function<bool()> FCancelled;
     std::unique_ptr<TBusyCursor> FBusy;
+    QElapsedTimer FSinceEvents;
 };
 
 } // namespace
 
-int TSettingsForm::ShowMessage(int n, int flags)
+int TSettingsForm::ShowMessage(int n, int flags, const QString &detail)
 {
     if (OnShowMessage)
-        return OnShowMessage(n, flags);
+        return OnShowMessage(n, flags, detail);
     TStringRessource messages;
     messages.SetStrings(MainFormMessages());
-    return ShowMessageText(messages, n, QString(), flags, this);
+    return MessageBox(this, JoinedMessage(MessageText(messages, n, QString()), detail), flags);
 }
 
 void TSettingsForm::FlashButtonClick()
@@ -61,24 +80,35 @@ void TSettingsForm::FlashButtonClick()
     if (FTransferRunning || ShowMessage(msgTransmitFirmware, mbYesNo | mbIconQuestion) != idYes)
         return;
     SetIdent(QStringLiteral("UPDATING"));
-    // Opening and closing the port lets events through; the dialog's
-    // buttons must not start or end anything meanwhile.
+    // The dialog processes its events while the transfer runs: nothing in it
+    // may start anything else or change the port meanwhile. Cancel stays,
+    // and stops the transfer.
     FTransferRunning = true;
-    const QList<QPushButton *> buttons{FlashButton, OkButton, CancelButton, SaveDefaultButton};
-    for (QPushButton *button : buttons)
-        button->setEnabled(false);
+    FCancelRequested = false;
+    const QList<QWidget *> controls{FlashButton, OkButton, SaveDefaultButton, SerialComboBox, IntlLanguagesComboBox1};
+    for (QWidget *control : controls)
+        control->setEnabled(false);
     bool transmitted = false;
+    QString failure;
+    bool cancelled = false;
     if (FSerial) {
         // The transfer shows the hourglass while it sends, and its messages over the normal cursor.
-        TDialogTransferView view(FlashBar, [this](int n, int flags) { return ShowMessage(n, flags); });
+        TDialogTransferView view(
+            FlashBar, [this](int n, int flags) { return ShowMessage(n, flags); },
+            [this] { return FCancelRequested; });
         TFirmwareTransfer transfer(*FSerial, TFirmwareImage::Embedded(), view);
         transfer.SetReplyTimeoutMs(FFirmwareReplyTimeoutMs);
         transmitted = transfer.Run();
+        failure = transfer.FailureText();
+        cancelled = transfer.Cancelled();
     }
-    for (QPushButton *button : buttons)
-        button->setEnabled(true);
+    for (QWidget *control : controls)
+        control->setEnabled(true);
     FTransferRunning = false;
-    if (!transmitted)
-        ShowMessage(msgTransmitFailed, mbOk | mbIconStop);
+    FCancelRequested = false;
+    if (cancelled)
+        ShowMessage(-1, mbOk | mbIconExclamation, failure);
+    else if (!transmitted)
+        ShowMessage(msgTransmitFailed, mbOk | mbIconStop, failure);
     SerialComboBoxChange(CommPort());
 }

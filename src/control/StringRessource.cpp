@@ -166,6 +166,13 @@ QString MessageText(const TStringRessource &messages, int n, const QString &argu
     return text;
 }
 
+QString JoinedMessage(const QString &text, const QString &detail)
+{
+    if (text.isEmpty() || detail.isEmpty())
+        return text + detail;
+    return text + QStringLiteral("\n\n") + detail;
+}
+
 int ShowMessageText(const TStringRessource &messages, int n, const QString &argument, int flags,
                     QWidget *parent, const QString &caption)
 {

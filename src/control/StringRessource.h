@@ -115,6 +115,10 @@ int ShowMessageText(const TStringRessource &messages, int n, const QString &argu
 // The text ShowMessageText shows.
 QString MessageText(const TStringRessource &messages, int n, const QString &argument);
 
+// A message followed by what it needs to be understood: `text`, a blank
+// line, `detail`; either alone when the other is empty.
+QString JoinedMessage(const QString &text, const QString &detail);
+
 // Answers every message box with `answer` while it lives and records what was
 // asked, for tests and for scripted runs; the former handler returns after.
 class TScopedMessageBoxAnswer

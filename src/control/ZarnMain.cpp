@@ -231,7 +231,10 @@ void TMainForm::CreateForms(const QString &portOverride)
         }
     }
     FSettingsForm->OnCheckApparatus = [this] { CheckApparatus(); };
-    FSettingsForm->OnShowMessage = [this](int n, int flags) { return ShowMessageText(n, QString(), flags); };
+    FSettingsForm->OnShowMessage = [this](int n, int flags, const QString &detail) {
+        return ::MessageBox(this, JoinedMessage(MessageText(FMessages, n, QString()), detail), flags,
+                            tr("Zarn Apparatus"));
+    };
     FSettingsForm->GetDisplayFlags = [this] { return GetDisplayFlags(); };
     FSettingsForm->OnSetLanguage = [this](int index) {
         // Installing the language's translations sends every window a

@@ -1,12 +1,14 @@
 #include "FirmwareImage.h"
 
 #include "FirmwareImageData.h"
+#include "RegularFile.h"
 #include "SRecordFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
 #include <sstream>
 
 TFirmwareRun::TFirmwareRun(QByteArray countedRecords, std::vector<qsizetype> offsets)
@@ -78,14 +80,26 @@ const TFirmwareImage &TFirmwareImage::Embedded()
 
 TFirmwareImage TFirmwareImage::FromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFirmwareImageError(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    // An image is some 40 KB of text; anything far larger is no image.
+    // An image is some 40 KB of text; anything far larger is no image. A
+    // FIFO or a device is refused before it is read: it may block or never end.
     constexpr qint64 MaxImageSize = 4 * 1024 * 1024;
-    if (file.size() > MaxImageSize)
+    QFile file;
+    const TRegularFileOpen opened = OpenRegularFile(file, path, MaxImageSize);
+    switch (opened.Result) {
+    case TRegularFileResult::Opened:
+        break;
+    case TRegularFileResult::NotRegular:
+        throw EFirmwareImageError(QStringLiteral("%1: not a regular file").arg(path));
+    case TRegularFileResult::TooLarge:
         throw EFirmwareImageError(QStringLiteral("%1: too large for a firmware image").arg(path));
-    const QByteArray content = file.readAll();
+    case TRegularFileResult::Failed:
+        throw EFirmwareImageError(QStringLiteral("%1: %2").arg(
+            path, opened.Error != 0 ? QString::fromLocal8Bit(std::strerror(opened.Error)) : file.errorString()));
+    }
+    // Read no more than the bound, should the file have grown since.
+    const QByteArray content = file.read(MaxImageSize + 1);
+    if (content.size() > MaxImageSize)
+        throw EFirmwareImageError(QStringLiteral("%1: too large for a firmware image").arg(path));
     std::istringstream in(content.toStdString());
     TSRecordImage image;
     std::string error = ReadSRecordImage(in, image);

@@ -1,9 +1,11 @@
 #include "FirmwareTransfer.h"
 
 #include "FirmwareImage.h"
+#include "SRecordFile.h"
 #include "SerialDevice.h"
 #include "ZarnSerial.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
 
@@ -22,12 +24,31 @@ constexpr unsigned char Escape = 0x1B;
 constexpr unsigned CalibrationAddress = 0xFE00;
 constexpr unsigned EepromStart = 0xFE00;
 constexpr int RaisedNice = -10;
+// Every status line of the apparatus's firmware begins with it.
+constexpr char StatusLineStart[] = "Zarn";
+constexpr qsizetype StatusLineStartSize = sizeof StatusLineStart - 1;
+// The loader's commands are answered at once; a wait for one is cut into
+// slices so that the view is called in between.
+constexpr int SliceMs = 20;
+
+using TFailure = TFirmwareTransfer::TFailure;
+using TApparatusState = TFirmwareTransfer::TApparatusState;
 
 // A failure of the transfer, with the text Error() gives.
 class ETransferFailure : public EZarnError
 {
 public:
-    using EZarnError::EZarnError;
+    ETransferFailure(TFailure failure, const QString &message) : EZarnError(message), FFailure(failure) {}
+    TFailure Failure() const { return FFailure; }
+
+private:
+    TFailure FFailure;
+};
+
+// What the user is told about a transfer that did not succeed.
+struct TTransferTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(TFirmwareTransfer)
 };
 
 // The process's scheduling priority raised while the bytes are timed, and
@@ -89,20 +110,50 @@ void TFirmwareTransfer::SelectBaudrate(int baudrate)
         throw ESerialError(QStringLiteral("Error opening port ") + FSerial.CommPort());
 }
 
+void TFirmwareTransfer::Fail(TFailure failure, const QString &error)
+{
+    FFailure = failure;
+    FError = error;
+}
+
+QString TFirmwareTransfer::CheckImage(const TFirmwareImage &image)
+{
+    std::vector<TFirmwarePlace> places;
+    const TFirmwareRun *runs[] = {&image.Bootstrap(), &image.Loader(), &image.Firmware()};
+    for (std::size_t r = 0; r < 3; ++r)
+        for (int k = 1; k <= runs[r]->Count(); ++k) {
+            const QByteArrayView record = runs[r]->Record(k);
+            places.push_back({r, TFirmwareRun::Address(record), static_cast<std::size_t>(TFirmwareRun::Data(record).size())});
+        }
+    return QString::fromStdString(CheckFirmwarePlaces(places));
+}
+
 bool TFirmwareTransfer::Run()
 {
     FError.clear();
+    FFailure = TFailure::None;
+    FState = TApparatusState::Unchanged;
     FDeclined = false;
     FDevice = nullptr;
+    FCancelDeferred = FCancelPending = false;
+    FRecent.clear();
+    FSentTail.clear();
+    FEchoMayHoldStatusLine = false;
     if (!FSerial.IsOpen()) {
-        FError = QStringLiteral("Port not open");
+        Fail(TFailure::PortNotOpen, QStringLiteral("Port not open"));
+        return false;
+    }
+    // An image that would write where it must not is refused before a byte is sent.
+    const QString imageError = CheckImage(FImage);
+    if (!imageError.isEmpty()) {
+        Fail(TFailure::Image, imageError);
         return false;
     }
 
     try {
         SelectBaudrate(BootstrapRate);
     } catch (const EZarnError &error) {
-        FError = error.Message();
+        Fail(TFailure::Port, error.Message());
         try {
             FSerial.SetBaudrate(LoaderRate);
         } catch (const EZarnError &) {
@@ -130,9 +181,14 @@ bool TFirmwareTransfer::Run()
         try {
             FDevice->PurgeReceive();
             Download();
+            FState = TApparatusState::Programmed;
+        } catch (const ETransferFailure &error) {
+            FView.SetBusy(false);
+            Fail(error.Failure(), error.Message());
+            result = false;
         } catch (const EZarnError &error) {
             FView.SetBusy(false);
-            FError = error.Message();
+            Fail(TFailure::Port, error.Message());
             result = false;
         }
     }
@@ -142,10 +198,97 @@ bool TFirmwareTransfer::Run()
         FSerial.SetBaudrate(LoaderRate);
     } catch (const EZarnError &error) {
         if (result)
-            FError = error.Message();
+            Fail(TFailure::Port, error.Message());
         result = false;
     }
     return result;
+}
+
+QString TFirmwareTransfer::Reason() const
+{
+    switch (FFailure) {
+    case TFailure::None:
+        return QString();
+    case TFailure::PortNotOpen:
+        return TTransferTexts::tr("The serial port is not open.");
+    case TFailure::Port:
+        return TTransferTexts::tr("The serial port failed: %1").arg(FError);
+    case TFailure::Image:
+        return TTransferTexts::tr("The firmware image must not be programmed: %1").arg(FError);
+    case TFailure::NotInLoaderMode:
+        return TTransferTexts::tr("The apparatus is not in its loader mode: it sends its status lines. Hold down the keys 'REPLAY' "
+                  "and 'SCAN' while you press 'RESET', then start the transfer again.");
+    case TFailure::Timeout:
+        return TTransferTexts::tr("The apparatus did not answer in time.");
+    case TFailure::Flash:
+        return TTransferTexts::tr("A byte of the Flash memory was not programmed correctly.");
+    case TFailure::Eeprom:
+        return TTransferTexts::tr("A byte of the EEPROM did not read back as it was programmed.");
+    case TFailure::Calibration:
+        return TTransferTexts::tr("The calibration bytes of the apparatus could not be read reliably: two readings differ.");
+    case TFailure::Cancelled:
+        return TTransferTexts::tr("The transfer was cancelled.");
+    }
+    return FError;
+}
+
+QString TFirmwareTransfer::StateText() const
+{
+    if (FFailure == TFailure::None)
+        return QString();
+    switch (FState) {
+    case TApparatusState::Unchanged:
+        return TTransferTexts::tr("Nothing has been erased or programmed: the apparatus is as it was. Press 'RESET' on it to start "
+                  "its firmware again.");
+    case TApparatusState::Incomplete:
+        return TTransferTexts::tr("Erasing and programming had begun: the firmware of the apparatus is incomplete, its calibration "
+                  "is kept. Transmit the firmware again before you use the apparatus.");
+    case TApparatusState::CalibrationErased: {
+        QString bytes;
+        for (unsigned char byte : FCalibration)
+            bytes += QStringLiteral("%1 ").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+        return TTransferTexts::tr("The calibration bytes of the apparatus were erased and not all programmed back; they held %1. "
+                  "The firmware of the apparatus is incomplete.")
+            .arg(bytes.trimmed());
+    }
+    case TApparatusState::Programmed:
+        return TTransferTexts::tr("The firmware was programmed completely.");
+    }
+    return QString();
+}
+
+QString TFirmwareTransfer::FailureText() const
+{
+    const QString reason = Reason(), state = StateText();
+    return state.isEmpty() ? reason : reason + QLatin1Char('\n') + state;
+}
+
+void TFirmwareTransfer::CheckCancel()
+{
+    if (FView.CancelRequested())
+        FCancelPending = true;
+    if (FCancelPending && !FCancelDeferred)
+        throw ETransferFailure(TFailure::Cancelled, CancelledError());
+}
+
+void TFirmwareTransfer::NoteSent(const char *bytes, qint64 count)
+{
+    FSentTail.append(bytes, count);
+    if (FSentTail.contains(StatusLineStart))
+        FEchoMayHoldStatusLine = true;
+    if (FSentTail.size() >= StatusLineStartSize)
+        FSentTail = FSentTail.right(StatusLineStartSize - 1);
+}
+
+void TFirmwareTransfer::NoteReceived(const char *bytes, qint64 count, bool echo)
+{
+    // A status line where the loader's reply is due: the apparatus runs its
+    // firmware. The echo of what was sent may hold the same text, though.
+    FRecent.append(bytes, count);
+    if (FRecent.contains(StatusLineStart) && !(echo && FEchoMayHoldStatusLine))
+        throw ETransferFailure(TFailure::NotInLoaderMode, NotInLoaderModeError());
+    if (FRecent.size() >= StatusLineStartSize)
+        FRecent = FRecent.right(StatusLineStartSize - 1);
 }
 
 void TFirmwareTransfer::Download()
@@ -158,6 +301,7 @@ void TFirmwareTransfer::Download()
     const TFirmwareRun &bootstrap = FImage.Bootstrap();
     for (int k = 1; k <= bootstrap.Count(); ++k) {
         FView.SetProgressPosition(k);
+        CheckCancel();
         for (char byte : TFirmwareRun::Data(bootstrap.Record(k)))
             SendByte(static_cast<unsigned char>(byte));
     }
@@ -169,6 +313,8 @@ void TFirmwareTransfer::Download()
 
     SelectBaudrate(LoaderRate);
     QThread::msleep(SettleMs);
+    // Nothing has been sent at this rate: what arrives now is no echo, and
+    // status lines tell that the apparatus runs its firmware.
     DiscardEchoes();
     SendByte(Escape);
     SendByte(0x01);
@@ -178,6 +324,7 @@ void TFirmwareTransfer::Download()
     const int loaderBase = bootstrap.Count();
     for (int k = 1; k <= loader.Count(); ++k) {
         FView.SetProgressPosition(loaderBase + k);
+        CheckCancel();
         const QByteArrayView record = loader.Record(k);
         const QByteArrayView data = TFirmwareRun::Data(record);
         const unsigned address = TFirmwareRun::Address(record);
@@ -188,23 +335,43 @@ void TFirmwareTransfer::Download()
             SendByte(static_cast<unsigned char>(byte));
     }
     DiscardEchoes();
+    CheckCancel();
     SendByte(0x00);
 
+    // From here on the apparatus's memory changes.
+    FState = TApparatusState::Incomplete;
     EraseByte(0x103F);
 
-    unsigned char calibration[6];
-    for (unsigned k = 0; k < 6; ++k)
-        calibration[k] = ReadEeprom(CalibrationAddress + k);
+    // The calibration is read twice, each time after the line has fallen
+    // quiet, so that a stray byte cannot shift the replies unseen; only two
+    // readings that agree are used.
+    unsigned char calibration[6], again[6];
+    ReadCalibration(calibration);
+    ReadCalibration(again);
+    if (!std::equal(std::begin(calibration), std::end(calibration), std::begin(again)))
+        throw ETransferFailure(TFailure::Calibration, CalibrationError());
     SimpleCommand(0x03, true);
+    std::copy(std::begin(calibration), std::end(calibration), std::begin(FCalibration));
     KeepCalibration(calibration);
+    CheckCancel();
+
+    // Between erasing the calibration and programming it back a cancel waits.
+    DiscardEchoes();
+    FCancelDeferred = true;
+    FState = TApparatusState::CalibrationErased;
     for (unsigned k = 0; k < 6; ++k)
         EraseByte(CalibrationAddress + k);
     for (unsigned k = 0; k < 6; ++k)
         ProgramEeprom(CalibrationAddress + k, calibration[k]);
-    // The apparatus's calibration must not be lost unnoticed either.
+    // The apparatus's calibration must not be lost unnoticed either; the
+    // line falls quiet first, as before the readings above.
+    DiscardEchoes();
     for (unsigned k = 0; k < 6; ++k)
         if (ReadEeprom(CalibrationAddress + k) != calibration[k])
-            throw ETransferFailure(EepromError());
+            throw ETransferFailure(TFailure::Eeprom, EepromError());
+    FState = TApparatusState::Incomplete;
+    FCancelDeferred = false;
+    CheckCancel();
 
     SimpleCommand(0x06, false);
     WriteRegister(0x105D, 0xF4);
@@ -216,6 +383,7 @@ void TFirmwareTransfer::Download()
     const int firmwareBase = loaderBase + loader.Count();
     for (int k = 1; k <= firmware.Count(); ++k) {
         FView.SetProgressPosition(firmwareBase + k);
+        CheckCancel();
         const QByteArrayView record = firmware.Record(k);
         unsigned address = TFirmwareRun::Address(record);
         for (char byte : TFirmwareRun::Data(record)) {
@@ -223,7 +391,7 @@ void TFirmwareTransfer::Download()
             if (address >= EepromStart) {
                 ProgramEeprom(address, value);
                 if (ReadEeprom(address) != value)
-                    throw ETransferFailure(EepromError());
+                    throw ETransferFailure(TFailure::Eeprom, EepromError());
             } else {
                 ProgramFlash(address, value);
             }
@@ -236,7 +404,7 @@ void TFirmwareTransfer::Download()
     // Nothing answers these writes; the port must not be closed (which
     // purges it) before they are out.
     if (!FDevice->Drain())
-        throw ETransferFailure(QStringLiteral("Write Error"));
+        throw ETransferFailure(TFailure::Port, QStringLiteral("Write Error"));
     QThread::msleep(EchoQuietMs);
     FView.SetBusy(false);
     FView.AskForReset();
@@ -251,34 +419,48 @@ void TFirmwareTransfer::SendByte(unsigned char byte)
 void TFirmwareTransfer::SendCommand(const unsigned char *bytes, int size)
 {
     if (FDevice->Write(reinterpret_cast<const char *>(bytes), size, FReplyTimeoutMs) != size)
-        throw ETransferFailure(QStringLiteral("Write Error"));
+        throw ETransferFailure(TFailure::Port, QStringLiteral("Write Error"));
+    NoteSent(reinterpret_cast<const char *>(bytes), size);
 }
 
-unsigned char TFirmwareTransfer::ReadByte()
+unsigned char TFirmwareTransfer::ReadByte(const QDeadlineTimer &deadline, bool statusLineMayFollow)
 {
     // Waiting in the read instead of polling in a loop costs no processor
-    // time and sees a byte as soon as it arrives.
-    constexpr int SliceMs = 50;
-    const QDeadlineTimer deadline(FReplyTimeoutMs);
+    // time and sees a byte as soon as it arrives; the wait is cut into
+    // slices for the view.
     char byte = 0;
     for (;;) {
+        CheckCancel();
         const int wait = static_cast<int>(std::min<qint64>(SliceMs, std::max<qint64>(0, deadline.remainingTime())));
         const TSerialDevice::TReadResult read = FDevice->Read(&byte, 1, wait);
         if (read.Count == 1)
-            return static_cast<unsigned char>(byte);
-        if (read.Lost)
-            throw ETransferFailure(QStringLiteral("Port lost"));
-        if (deadline.hasExpired())
             break;
+        if (read.Lost)
+            throw ETransferFailure(TFailure::Port, QStringLiteral("Port lost"));
+        if (deadline.hasExpired()) {
+            if (FDevice->Read(&byte, 1, 0).Count == 1) // the one further attempt
+                break;
+            throw ETransferFailure(TFailure::Timeout, TimeoutError());
+        }
     }
-    if (FDevice->Read(&byte, 1, 0).Count == 1) // the one further attempt
-        return static_cast<unsigned char>(byte);
-    throw ETransferFailure(TimeoutError());
+    if (statusLineMayFollow)
+        NoteReceived(&byte, 1, false);
+    return static_cast<unsigned char>(byte);
+}
+
+unsigned char TFirmwareTransfer::ReadReply()
+{
+    FRecent.clear();
+    return ReadByte(QDeadlineTimer(FReplyTimeoutMs), false);
 }
 
 void TFirmwareTransfer::ReadUntilEscape()
 {
-    while (ReadByte() != Escape) {
+    // One deadline for the whole reply: bytes that are not the escape byte
+    // do not put it off.
+    const QDeadlineTimer deadline(FReplyTimeoutMs);
+    FRecent.clear();
+    while (ReadByte(deadline, true) != Escape) {
     }
 }
 
@@ -288,24 +470,45 @@ void TFirmwareTransfer::DiscardEchoes()
     // would miss echoes still on their way (the port's driver reports bytes
     // as written before they have left), so the line must first fall quiet.
     if (!FDevice->Drain())
-        throw ETransferFailure(QStringLiteral("Write Error"));
+        throw ETransferFailure(TFailure::Port, QStringLiteral("Write Error"));
     FDevice->PurgeReceive();
+    FRecent.clear();
     const QDeadlineTimer patience(FReplyTimeoutMs);
     char discard[256];
     for (;;) {
-        const TSerialDevice::TReadResult read = FDevice->Read(discard, sizeof discard, EchoQuietMs);
+        CheckCancel();
+        // Quiet means EchoQuietMs without a byte, waited in slices.
+        const QDeadlineTimer quiet(EchoQuietMs);
+        TSerialDevice::TReadResult read;
+        while (read.Count == 0 && !read.Lost && !quiet.hasExpired()) {
+            read = FDevice->Read(discard, sizeof discard,
+                                 static_cast<int>(std::min<qint64>(SliceMs, std::max<qint64>(1, quiet.remainingTime()))));
+            if (read.Count == 0)
+                CheckCancel();
+        }
         if (read.Lost)
-            throw ETransferFailure(QStringLiteral("Port lost"));
+            throw ETransferFailure(TFailure::Port, QStringLiteral("Port lost"));
+        NoteReceived(discard, read.Count, true);
         if (read.Count == 0 || patience.hasExpired())
             break;
     }
+    // Whatever was sent has been echoed by now.
+    FSentTail.clear();
+    FEchoMayHoldStatusLine = false;
+}
+
+void TFirmwareTransfer::ReadCalibration(unsigned char bytes[6])
+{
+    DiscardEchoes();
+    for (unsigned k = 0; k < 6; ++k)
+        bytes[k] = ReadEeprom(CalibrationAddress + k);
 }
 
 unsigned char TFirmwareTransfer::ReadEeprom(unsigned address)
 {
     const unsigned char command[] = {Escape, 0x01, High(address), Low(address)};
     SendCommand(command, sizeof command);
-    const unsigned char value = ReadByte();
+    const unsigned char value = ReadReply();
     const unsigned char acknowledge[] = {0x10, 0x36};
     SendCommand(acknowledge, sizeof acknowledge);
     return value;
@@ -335,8 +538,8 @@ void TFirmwareTransfer::ProgramFlash(unsigned address, unsigned char value)
 {
     const unsigned char command[] = {Escape, 0x07, High(address), Low(address), value};
     SendCommand(command, sizeof command);
-    if (ReadByte() != value)
-        throw ETransferFailure(FlashError());
+    if (ReadReply() != value)
+        throw ETransferFailure(TFailure::Flash, FlashError());
 }
 
 void TFirmwareTransfer::SimpleCommand(unsigned char command, bool awaitEscape)

@@ -22,6 +22,15 @@ std::string AtLine(std::size_t line, const std::string &text)
 
 unsigned AddressOf(const TSRecord &record) { return (unsigned(record[1]) << 8) | record[2]; }
 
+std::string Hex4(unsigned value)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text = "0x";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        text += digits[(value >> shift) & 0xF];
+    return text;
+}
+
 } // namespace
 
 std::uint8_t SRecordChecksum(const std::uint8_t *body, std::size_t size)
@@ -116,5 +125,40 @@ std::string CheckFirmwareLayout(const TSRecordImage &image)
     }
     if (next > 256)
         return "the bootstrap run holds " + std::to_string(next) + " bytes, the bootstrap takes at most 256";
+    std::vector<TFirmwarePlace> places;
+    for (std::size_t r = 0; r < 3; ++r)
+        for (const TSRecord &record : image.Runs[r].Records)
+            places.push_back({r, AddressOf(record), record.size() - 4});
+    return CheckFirmwarePlaces(places);
+}
+
+std::string CheckFirmwarePlaces(const std::vector<TFirmwarePlace> &places)
+{
+    std::vector<bool> taken(0x10000, false);
+    std::size_t number = 0, run = 0;
+    for (const TFirmwarePlace &place : places) {
+        number = place.Run == run ? number + 1 : 1;
+        run = place.Run;
+        const std::string record = "run " + std::to_string(place.Run + 1) + ", record " + std::to_string(number)
+                                   + " at " + Hex4(place.Address);
+        if (place.Run > 2)
+            return record + ": there are only three runs";
+        if (place.Size == 0)
+            return record + ": no data";
+        const unsigned last = place.Address + static_cast<unsigned>(place.Size) - 1;
+        if (place.Address > 0xFFFF || last > 0xFFFF)
+            return record + " with " + std::to_string(place.Size) + " bytes runs past 0xFFFF";
+        const TFirmwareArea area = FirmwareRunAreas[place.Run];
+        if (place.Address < area.First || last > area.Last)
+            return record + ": outside the area " + Hex4(area.First) + ".." + Hex4(area.Last) + " of its run";
+        if (place.Address <= CalibrationArea.Last && last >= CalibrationArea.First)
+            return record + ": it would overwrite the apparatus's calibration bytes " + Hex4(CalibrationArea.First)
+                   + ".." + Hex4(CalibrationArea.Last);
+        for (unsigned address = place.Address; address <= last; ++address) {
+            if (taken[address])
+                return record + ": address " + Hex4(address) + " is given twice";
+            taken[address] = true;
+        }
+    }
     return {};
 }

@@ -1,8 +1,8 @@
 #include "MeasurementFile.h"
 
 #include "BraggParams.h"
-#include "FileNameBytes.h"
 #include "NumberText.h"
+#include "RegularFile.h"
 #include "Windows1252.h"
 
 #include <QCoreApplication>
@@ -13,16 +13,12 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -557,38 +553,19 @@ TLoadReport Apply(TFileContents &file, TMeasurement &m, TMeasurementView &view)
     throw EMeasurementFileError(fileName, TFileTexts::tr("This is not a regular file."));
 }
 
-// Opens a file for reading only when it is a regular one: opening a FIFO
-// blocks until somebody writes into it, and a device may never end. The
-// descriptor is opened without blocking and checked again, in case the name
-// was replaced in between.
-void OpenRegularFile(QFile &file, const QString &fileName)
+// Opens a file for reading only when it is a regular one (see RegularFile.h).
+void OpenMeasurementFile(QFile &file, const QString &fileName)
 {
-    // By its bytes: a name that is no UTF-8 (passed by the open command)
-    // names that very file.
-    const QByteArray path = FileNameToBytes(fileName);
-    struct stat info {};
-    if (::stat(path.constData(), &info) != 0)
-        RaiseSystemError(fileName, errno);
-    if (!S_ISREG(info.st_mode))
+    const TRegularFileOpen opened = OpenRegularFile(file, fileName);
+    switch (opened.Result) {
+    case TRegularFileResult::Opened:
+        return;
+    case TRegularFileResult::NotRegular:
+    case TRegularFileResult::TooLarge:
         RaiseNotRegular(fileName);
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        RaiseSystemError(fileName, errno);
-    auto fail = [&](int error) {
-        ::close(fd);
-        if (error == 0)
-            RaiseNotRegular(fileName);
-        RaiseSystemError(fileName, error);
-    };
-    if (::fstat(fd, &info) != 0)
-        fail(errno);
-    if (!S_ISREG(info.st_mode))
-        fail(0);
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        fail(errno);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    case TRegularFileResult::Failed:
+        if (opened.Error != 0)
+            RaiseSystemError(fileName, opened.Error);
         throw EMeasurementFileError(fileName, file.errorString());
     }
 }
@@ -698,6 +675,6 @@ TLoadReport ReadMeasurement(QIODevice &device, TMeasurement &measurement, TMeasu
 TLoadReport LoadMeasurementFile(const QString &fileName, TMeasurement &measurement, TMeasurementView &view)
 {
     QFile file;
-    OpenRegularFile(file, fileName);
+    OpenMeasurementFile(file, fileName);
     return ReadMeasurement(file, measurement, view, fileName);
 }

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,11 +22,37 @@ struct TCliRun
     QString Out, Err;
 };
 
-TCliRun RunCli(const QStringList &args, const QByteArray &input = QByteArray())
+// With `bounded` the tool may take this long, and this much memory, before
+// the kernel ends it: a regression that blocks or reads without end fails
+// instead of hanging or eating the machine. (The address sanitizer reserves
+// more address space than any bound, so there only the alarm holds.)
+constexpr unsigned ChildAlarmSeconds = 30;
+constexpr rlim_t ChildMemory = rlim_t(2) << 30;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool LimitChildMemory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool LimitChildMemory = false;
+#else
+constexpr bool LimitChildMemory = true;
+#endif
+#else
+constexpr bool LimitChildMemory = true;
+#endif
+
+TCliRun RunCli(const QStringList &args, const QByteArray &input = QByteArray(), bool bounded = false)
 {
     QProcess cli;
     cli.setProgram(ToolPath("ZARN_CLI", ZARN_CLI_PATH));
     cli.setArguments(QStringList{QStringLiteral("firmware")} + args);
+    if (bounded)
+        cli.setChildProcessModifier([] {
+            ::alarm(ChildAlarmSeconds);
+            if (LimitChildMemory) {
+                const rlimit memory{ChildMemory, ChildMemory};
+                ::setrlimit(RLIMIT_AS, &memory);
+            }
+        });
     cli.start();
     cli.write(input);
     cli.closeWriteChannel();
@@ -149,6 +178,78 @@ TEST(FirmwareCli, FaultAndUnusableImageAreErrors)
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_TRUE(run.Err.contains(QLatin1String("Could not transmit firmware"))) << run.Err.toStdString();
     EXPECT_TRUE(run.Err.contains(QLatin1String("Timeout Error"))) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.isEmpty());
+}
+
+// Only a regular file is read as an image, and only up to its bound: a
+// FIFO would block, a device never end.
+TEST(FirmwareCli, ImageThatIsNoRegularFileOrTooLargeIsRefusedBeforeReading)
+{
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("image.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = folder.filePath(QStringLiteral("huge.s19"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(5) << 20)); // sparse: costs no disk
+    }
+    struct TCase { QString Path; const char *Reason; };
+    const TCase cases[] = {
+        {fifo, "not a regular file"},
+        {QStringLiteral("/dev/zero"), "not a regular file"},
+        {QStringLiteral("/dev/urandom"), "not a regular file"},
+        {folder.path(), "not a regular file"},
+        {huge, "too large"},
+    };
+    for (const TCase &c : cases) {
+        const TCliRun run = RunCli({QStringLiteral("--port"), QStringLiteral("/dev/null"), QStringLiteral("--image"),
+                                    c.Path, QStringLiteral("--yes")},
+                                   QByteArray(), true);
+        EXPECT_EQ(run.ExitCode, 2) << c.Path.toStdString() << ": " << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains(QLatin1String(c.Reason))) << c.Path.toStdString() << ": " << run.Err.toStdString();
+    }
+}
+
+// An image that writes over the calibration is refused before a byte goes
+// to the apparatus: its memory is what it was.
+TEST(FirmwareCli, HostileImageIsRefusedBeforeTheTransfer)
+{
+    QTemporaryDir folder;
+    std::map<unsigned, unsigned char> firmware;
+    const QString path = WriteChangedImage(folder.filePath(QStringLiteral("changed.s19")), firmware);
+    ASSERT_FALSE(path.isEmpty());
+    {
+        // One record more in the firmware run: 0xFE00..0xFE05, the calibration.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        std::string text = file.readAll().toStdString();
+        const std::string record = SLine('1', QByteArrayLiteral("\x09\xFE\x00\x00\x20\x00\x20\x00\x40"));
+        const auto lastEnd = text.rfind("S9");
+        text.insert(lastEnd, record);
+        file.seek(0);
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+    TLoaderSimulator simulator(Loader());
+    const TCliRun run = RunCli({QStringLiteral("--port"), simulator.Port, QStringLiteral("--image"), path,
+                                QStringLiteral("--yes")});
+    EXPECT_EQ(run.ExitCode, 2) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QLatin1String("calibration"))) << run.Err.toStdString();
+    EXPECT_FALSE(simulator.ImageWritten());
+    EXPECT_EQ(simulator.Dump(), WithCalibration({}));
+}
+
+// The keys were not held at RESET: the apparatus sends its status lines,
+// and the tool says so and ends, instead of waiting at 0 % for ever.
+TEST(FirmwareCli, ApparatusNotInLoaderModeEndsWithTheReason)
+{
+    TLoaderSimulator apparatus({}, TLoaderSimulator::TMode::Apparatus);
+    const TCliRun run = RunCli({QStringLiteral("--port"), apparatus.Port, QStringLiteral("--yes")});
+    EXPECT_EQ(run.ExitCode, 1) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QLatin1String("Could not transmit firmware"))) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QLatin1String("not in its loader mode"))) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QLatin1String("'REPLAY' and 'SCAN'"))) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QLatin1String("as it was"))) << run.Err.toStdString();
     EXPECT_TRUE(run.Out.isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "SettingsStore.h"
 #include "StringRessource.h"
 #include "TemporarySettings.h"
+#include "Watchdog.h"
 #include "ZarnMain.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <signal.h>
 
 namespace {
 
@@ -36,14 +38,28 @@ bool WaitFor(const std::function<bool()> &done, int timeoutMs = 30000)
     return true;
 }
 
-// The message numbers asked since request `from`.
+// The message numbers asked since request `from`: a message followed by a
+// blank line and more counts as its number; one that is none of the list's -1.
 QList<int> MessagesSince(const TScopedMessageBoxAnswer &answers, qsizetype from)
 {
     const QStringList texts = MainFormMessages();
     QList<int> numbers;
-    for (qsizetype k = from; k < answers.Requests().size(); ++k)
-        numbers << static_cast<int>(texts.indexOf(answers.Requests().at(k).Text));
+    for (qsizetype k = from; k < answers.Requests().size(); ++k) {
+        const QString &text = answers.Requests().at(k).Text;
+        qsizetype number = texts.indexOf(text);
+        for (qsizetype n = 0; number < 0 && n < texts.size(); ++n)
+            if (text.startsWith(texts.at(n) + QStringLiteral("\n\n")))
+                number = n;
+        numbers << static_cast<int>(number);
+    }
     return numbers;
+}
+
+// The text of the last message asked.
+QString LastMessage(const TScopedMessageBoxAnswer &answers, int back = 0)
+{
+    const qsizetype k = answers.Requests().size() - 1 - back;
+    return k >= 0 ? answers.Requests().at(k).Text : QString();
 }
 
 class FirmwareButtonTest : public ::testing::Test
@@ -52,11 +68,14 @@ protected:
     // Starts the apparatus with firmware 1.5, older than the program's: the
     // window says so (message 2) and opens the settings dialog at its
     // general page, modally. `inDialog` runs there; then the dialog is closed.
-    void Run(const QStringList &args, int answerToMessage4, const std::function<void()> &inDialog)
+    void Run(const QStringList &args, int answerToMessage4, const std::function<void()> &inDialog,
+             TLoaderSimulator::TMode mode = TLoaderSimulator::TMode::Loader)
     {
         FAnswer4 = answerToMessage4;
+        const QStringList pace = mode == TLoaderSimulator::TMode::Loader ? QStringList{QStringLiteral("--unpaced")}
+                                                                         : QStringList();
         Simulator = std::make_unique<TLoaderSimulator>(
-            QStringList{QStringLiteral("--unpaced"), QStringLiteral("--firmware"), QStringLiteral("1.5")} + args);
+            pace + QStringList{QStringLiteral("--firmware"), QStringLiteral("1.5")} + args, mode);
         ASSERT_FALSE(Simulator->Port.isEmpty());
         SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
         WriteStringSetting(QStringLiteral("COM"), TSettingsForm::PortSettingValue(Simulator->Port));
@@ -167,6 +186,101 @@ TEST_F(FirmwareButtonTest, NoAtMessage4DoesNothing)
     EXPECT_EQ(asked, QList<int>{msgTransmitFirmware});
     EXPECT_EQ(ident, QStringLiteral("Zarn1.5"));
     EXPECT_FALSE(Simulator->ImageWritten());
+}
+
+// The keys were not held at RESET: the apparatus keeps sending its status
+// lines. The transfer ends at once, message 7 says why, and the dialog is
+// usable again (before, it stayed at "UPDATING" for as long as the
+// apparatus talked). Should it hang, the simulator is killed after a while.
+TEST_F(FirmwareButtonTest, ApparatusNotInLoaderModeFailsAtOnceWithTheReason)
+{
+    QList<int> asked;
+    QString failure, ident;
+    bool enabledAfter = false;
+    Run(
+        {}, idYes,
+        [&] {
+            const qint64 pid = Simulator->ProcessId();
+            TWatchdog watchdog(TLoaderSimulator::PatienceMs, [pid] { ::kill(static_cast<pid_t>(pid), SIGKILL); });
+            UpdateButton()->click();
+            watchdog.Disarm();
+            EXPECT_FALSE(watchdog.Fired) << "the transfer did not end by itself";
+            asked = MessagesSince(Answers, Asked);
+            failure = Answers.Requests().size() >= 2 ? LastMessage(Answers, 1) : QString();
+            ident = Form()->Ident();
+            enabledAfter = UpdateButton()->isEnabled() && Form()->findChild<QPushButton *>(QStringLiteral("OkButton"))->isEnabled();
+        },
+        TLoaderSimulator::TMode::Apparatus);
+    // Reopened, the apparatus identifies itself with its old firmware: message 2 again.
+    EXPECT_EQ(asked, (QList<int>{msgTransmitFirmware, msgHoldKeysForLoader, msgTransmitFailed, msgFirmwareOlder}));
+    EXPECT_TRUE(failure.contains(QLatin1String("not in its loader mode"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QLatin1String("'REPLAY'"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QLatin1String("as it was"))) << failure.toStdString();
+    EXPECT_EQ(ident, QStringLiteral("Zarn1.5"));
+    EXPECT_TRUE(enabledAfter);
+}
+
+// Cancel while the firmware is programmed: the dialog kept painting, the
+// transfer stops, and the message says what state the apparatus is in.
+TEST_F(FirmwareButtonTest, CancelDuringTheTransferStopsItAndTellsTheState)
+{
+    QList<int> asked;
+    QString told;
+    int paintsWhileProgramming = 0;
+    bool cancelEnabled = false, stillOpen = false;
+    Run({}, idYes, [&] {
+        auto *bar = Form()->findChild<QProgressBar *>(QStringLiteral("FlashBar"));
+        auto *cancel = Form()->findChild<QPushButton *>(QStringLiteral("CancelButton"));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        // Counts the bar's paints while the firmware run is being programmed.
+        struct TPaintCounter : QObject
+        {
+            std::function<void()> OnPaint;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    OnPaint();
+                return false;
+            }
+        } counter;
+        counter.OnPaint = [&] {
+            if (Form()->TransferRunning() && bar->value() > 100)
+                ++paintsWhileProgramming;
+        };
+        bar->installEventFilter(&counter);
+        QTimer user;
+        user.setInterval(5);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (Form()->TransferRunning() && bar->value() > 300 && paintsWhileProgramming > 0) {
+                user.stop();
+                cancelEnabled = cancel->isEnabled();
+                cancel->click();
+            }
+        });
+        user.start();
+        UpdateButton()->click();
+        user.stop();
+        bar->removeEventFilter(&counter);
+        asked = MessagesSince(Answers, Asked);
+        told = Answers.Requests().size() >= 2 ? LastMessage(Answers, 1) : QString();
+        stillOpen = Form()->isVisible();
+    });
+    // The loader was left in its command stage: no identification afterwards.
+    EXPECT_EQ(asked, (QList<int>{msgTransmitFirmware, msgHoldKeysForLoader, -1, msgApparatusNotFound}));
+    EXPECT_TRUE(cancelEnabled);
+    EXPECT_GT(paintsWhileProgramming, 0);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(told.contains(QLatin1String("cancelled"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String("incomplete"))) << told.toStdString();
+    EXPECT_FALSE(Simulator->ImageWritten());
+    // The calibration is where it was.
+    const auto memory = Simulator->Dump();
+    const unsigned char calibration[] = {0x01, 0x40, 0x02, 0x60, 0x03, 0xA0};
+    for (unsigned k = 0; k < 6; ++k) {
+        ASSERT_EQ(memory.count(0xFE00 + k), 1u);
+        EXPECT_EQ(memory.at(0xFE00 + k), calibration[k]) << k;
+    }
 }
 
 } // namespace

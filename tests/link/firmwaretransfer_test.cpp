@@ -4,7 +4,9 @@
 #include "FirmwareImage.h"
 #include "FirmwareTransfer.h"
 #include "LoaderSimulator.h"
+#include "PseudoTerminal.h"
 #include "SerialDevice.h"
+#include "Watchdog.h"
 #include "ZarnSerial.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +14,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <map>
 #include <set>
+#include <signal.h>
 #include <termios.h>
+#include <thread>
 
 namespace {
 
@@ -48,7 +53,14 @@ public:
         Visible = visible;
     }
     void SetBusy(bool busy) override { Busy = busy; }
+    bool CancelRequested() override
+    {
+        ++CancelQuestions;
+        return CancelAt > 0 && LastPosition >= CancelAt;
+    }
 
+    int CancelAt = 0; // the progress position from which on the user wants to stop
+    int CancelQuestions = 0;
     int Confirmations = 0, ResetRequests = 0;
     int Minimum = 0, Maximum = 0, LastPosition = -1, Shown = 0;
     bool ProgressWentBack = false, Visible = false, Busy = false;
@@ -100,17 +112,56 @@ void ExpectPortRestored(TZarnSerial &serial, const TRecordingView &view)
     EXPECT_FALSE(view.Busy);
 }
 
+const unsigned char RealCalibration[] = {0x01, 0x40, 0x02, 0x60, 0x03, 0xA0};
+
+// The six calibration cells of a memory map; missing cells are 0xFFFF.
+std::vector<unsigned> CalibrationOf(const std::map<unsigned, unsigned char> &memory)
+{
+    std::vector<unsigned> cells;
+    for (unsigned k = 0; k < 6; ++k) {
+        const auto cell = memory.find(0xFE00 + k);
+        cells.push_back(cell == memory.end() ? 0xFFFFu : cell->second);
+    }
+    return cells;
+}
+
+std::vector<unsigned> Real() { return std::vector<unsigned>(std::begin(RealCalibration), std::end(RealCalibration)); }
+
+// The memory of an apparatus that was never programmed: its calibration.
+std::map<unsigned, unsigned char> Untouched()
+{
+    std::map<unsigned, unsigned char> memory;
+    for (unsigned k = 0; k < 6; ++k)
+        memory[0xFE00 + k] = RealCalibration[k];
+    return memory;
+}
+
 class FirmwareTransferTest : public ::testing::Test
 {
 protected:
-    void Start(const QStringList &args)
+    void Start(const QStringList &args, TLoaderSimulator::TMode mode = TLoaderSimulator::TMode::Loader)
     {
-        Simulator = std::make_unique<TLoaderSimulator>(
-            QStringList{QStringLiteral("--unpaced"), QStringLiteral("--firmware"), QStringLiteral("1.5")} + args);
+        const QString version = mode == TLoaderSimulator::TMode::Loader ? QStringLiteral("1.5") : QStringLiteral("2.0");
+        const QStringList pace = mode == TLoaderSimulator::TMode::Loader ? QStringList{QStringLiteral("--unpaced")}
+                                                                         : QStringList();
+        Simulator = std::make_unique<TLoaderSimulator>(pace + QStringList{QStringLiteral("--firmware"), version} + args,
+                                                       mode);
         ASSERT_FALSE(Simulator->Port.isEmpty());
         Serial.SetCommPort(Simulator->Port);
         Serial.Open();
-        ASSERT_EQ(Serial.WaitForIdentification(), QStringLiteral("Zarn1.5"));
+        ASSERT_EQ(Serial.WaitForIdentification(), QStringLiteral("Zarn") + version);
+    }
+
+    // Runs the transfer; should it not end within the simulator's patience,
+    // the simulator is killed, which ends it with a lost port.
+    bool RunGuarded(TFirmwareTransfer &transfer)
+    {
+        const qint64 pid = Simulator->ProcessId();
+        TWatchdog watchdog(TLoaderSimulator::PatienceMs, [pid] { ::kill(static_cast<pid_t>(pid), SIGKILL); });
+        const bool result = transfer.Run();
+        watchdog.Disarm();
+        EXPECT_FALSE(watchdog.Fired) << "the transfer did not end by itself";
+        return result;
     }
 
     const TFirmwareImage &Image = TFirmwareImage::Embedded();
@@ -311,5 +362,264 @@ INSTANTIATE_TEST_SUITE_P(
                       TFaultCase{"silentAtOnce", "silence", TFirmwareTransfer::TimeoutError()},
                       TFaultCase{"silentInTheFirmwareRun", "silence:300", TFirmwareTransfer::TimeoutError()}),
     [](const ::testing::TestParamInfo<TFaultCase> &info) { return std::string(info.param.Name); });
+
+// The keys were not held at RESET: the apparatus runs its firmware and
+// sends status lines where the loader's replies are due.
+TEST_F(FirmwareTransferTest, ApparatusNotInLoaderModeFailsAtOnceWithTheReason)
+{
+    Start({}, TLoaderSimulator::TMode::Apparatus);
+    TRecordingView view;
+    TFirmwareTransfer transfer(Serial, Image, view);
+    EXPECT_FALSE(RunGuarded(transfer));
+    EXPECT_EQ(transfer.Failure(), TFirmwareTransfer::TFailure::NotInLoaderMode);
+    EXPECT_EQ(transfer.Error(), TFirmwareTransfer::NotInLoaderModeError());
+    EXPECT_EQ(transfer.State(), TFirmwareTransfer::TApparatusState::Unchanged);
+    EXPECT_TRUE(transfer.Reason().contains(QLatin1String("'REPLAY'"))) << transfer.Reason().toStdString();
+    EXPECT_TRUE(transfer.FailureText().contains(QLatin1String("as it was")));
+    EXPECT_EQ(view.ResetRequests, 0);
+    ExpectPortRestored(Serial, view);
+    // The apparatus goes on as before.
+    EXPECT_EQ(Serial.WaitForIdentification(), QStringLiteral("Zarn2.0"));
+}
+
+// Bytes that keep coming but never hold the awaited reply (no escape byte,
+// no status line) do not put the deadline off.
+TEST(FirmwareTransferLineTest, EndlessGarbageHitsTheReplyDeadline)
+{
+    TPseudoTerminal line;
+    TZarnSerial serial;
+    serial.SetCommPort(line.PortPath());
+    serial.Open();
+    std::atomic<bool> stop{false}, exhausted{false};
+    std::thread talker([&] {
+        // About what 9600 bit/s carry, for at most the patience of a test.
+        const QDeadlineTimer patience(TLoaderSimulator::PatienceMs);
+        QByteArray chunk;
+        for (int k = 0; k < 10; ++k)
+            chunk += static_cast<char>(0x20 + (k * 7) % 0x3A); // ' '..'Y': never 0x1B, never "Zarn"
+        while (!stop) {
+            if (patience.hasExpired()) {
+                exhausted = true;
+                return;
+            }
+            line.Write(chunk);
+            QThread::msleep(10);
+        }
+    });
+    TRecordingView view;
+    TFirmwareTransfer transfer(serial, TFirmwareImage::Embedded(), view);
+    transfer.SetReplyTimeoutMs(300);
+    const bool result = transfer.Run();
+    const bool talkedTillTheEnd = !exhausted;
+    stop = true;
+    talker.join();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(transfer.Error(), TFirmwareTransfer::TimeoutError());
+    EXPECT_TRUE(talkedTillTheEnd) << "the transfer ended only when the line fell silent";
+    ExpectPortRestored(serial, view);
+    serial.Close();
+}
+
+struct TCancelCase
+{
+    const char *Name;
+    int At;  // progress position: 30 in the second stage, 500 in the firmware run
+    TFirmwareTransfer::TApparatusState State;
+    const char *Says;
+};
+
+std::ostream &operator<<(std::ostream &out, const TCancelCase &c) { return out << c.Name; }
+
+class FirmwareCancelTest : public FirmwareTransferTest, public ::testing::WithParamInterface<TCancelCase>
+{
+};
+
+TEST_P(FirmwareCancelTest, CancelStopsAndTellsTheState)
+{
+    Start({});
+    TRecordingView view;
+    view.CancelAt = GetParam().At;
+    TFirmwareTransfer transfer(Serial, Image, view);
+    EXPECT_FALSE(RunGuarded(transfer));
+    EXPECT_TRUE(transfer.Cancelled());
+    EXPECT_EQ(transfer.Error(), TFirmwareTransfer::CancelledError());
+    EXPECT_EQ(transfer.State(), GetParam().State);
+    EXPECT_TRUE(transfer.FailureText().contains(QLatin1String(GetParam().Says))) << transfer.FailureText().toStdString();
+    EXPECT_EQ(view.LastPosition, GetParam().At);
+    EXPECT_EQ(view.ResetRequests, 0);
+    ExpectPortRestored(Serial, view);
+    EXPECT_FALSE(Simulator->ImageWritten());
+    const auto memory = Simulator->Dump();
+    EXPECT_EQ(CalibrationOf(memory), Real());
+    if (GetParam().State == TFirmwareTransfer::TApparatusState::Unchanged)
+        EXPECT_EQ(memory, Untouched());
+    else
+        EXPECT_GT(memory.size(), Untouched().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, FirmwareCancelTest,
+    ::testing::Values(TCancelCase{"inTheSecondStage", 30, TFirmwareTransfer::TApparatusState::Unchanged, "as it was"},
+                      TCancelCase{"inTheFirmwareRun", 500, TFirmwareTransfer::TApparatusState::Incomplete,
+                                  "incomplete"}),
+    [](const ::testing::TestParamInfo<TCancelCase> &info) { return std::string(info.param.Name); });
+
+// A byte sent twice by the loader must not shift the calibration reads: the
+// real calibration is kept, or the transfer fails with it untouched; it is
+// never replaced by the default because of a stray byte.
+struct TStrayCase
+{
+    const char *Name;
+    int Reply;         // the reply whose last byte comes twice (1: the erase before the calibration)
+    bool Transmitted;  // the transfer succeeds
+};
+
+std::ostream &operator<<(std::ostream &out, const TStrayCase &c) { return out << c.Name; }
+
+class FirmwareStrayByteTest : public FirmwareTransferTest, public ::testing::WithParamInterface<TStrayCase>
+{
+};
+
+TEST_P(FirmwareStrayByteTest, CalibrationIsKeptOrTheTransferFails)
+{
+    Start({QStringLiteral("--loader-fault"), QStringLiteral("stray:%1").arg(GetParam().Reply)});
+    TRecordingView view;
+    TFirmwareTransfer transfer(Serial, Image, view);
+    transfer.SetReplyTimeoutMs(2000);
+    const bool result = RunGuarded(transfer);
+    EXPECT_EQ(result, GetParam().Transmitted) << transfer.Error().toStdString();
+    if (result) {
+        EXPECT_EQ(CalibrationOf(Simulator->Memory()), Real());
+    } else {
+        EXPECT_EQ(transfer.Error(), TFirmwareTransfer::CalibrationError());
+        EXPECT_EQ(transfer.State(), TFirmwareTransfer::TApparatusState::Incomplete);
+        EXPECT_TRUE(transfer.FailureText().contains(QLatin1String("calibration is kept")));
+        EXPECT_EQ(CalibrationOf(Simulator->Dump()), Real());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, FirmwareStrayByteTest,
+    ::testing::Values(TStrayCase{"afterTheErase", 1, true},
+                      TStrayCase{"inTheFirstReading", 3, false},
+                      TStrayCase{"afterTheFirstReading", 7, true},
+                      TStrayCase{"inTheSecondReading", 9, false},
+                      TStrayCase{"afterTheReadings", 14, true},
+                      TStrayCase{"afterErasingTheCalibration", 20, true},
+                      TStrayCase{"afterProgrammingTheCalibration", 26, true}),
+    [](const ::testing::TestParamInfo<TStrayCase> &info) { return std::string(info.param.Name); });
+
+// --- Images that must not be programmed ---
+
+std::string SLine(char type, const QByteArray &body)
+{
+    std::string line = std::string("S") + type;
+    unsigned sum = 0;
+    char hex[4];
+    for (char c : body) {
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(c));
+        line += hex;
+        sum += static_cast<unsigned char>(c);
+    }
+    std::snprintf(hex, sizeof hex, "%02X", 0xFF - (sum & 0xFF));
+    return line + hex + "\n";
+}
+
+// An S1 body: count, address, data (the checksum is added by SLine).
+QByteArray Body(unsigned address, const QByteArray &data)
+{
+    QByteArray body;
+    body += static_cast<char>(data.size() + 3);
+    body += static_cast<char>(address >> 8);
+    body += static_cast<char>(address & 0xFF);
+    return body + data;
+}
+
+// The built-in image as a file, with `extra` records added to run `run` (0..2).
+std::string ImageText(int run, const QList<QByteArray> &extra)
+{
+    const TFirmwareImage &image = TFirmwareImage::Embedded();
+    const TFirmwareRun *runs[] = {&image.Bootstrap(), &image.Loader(), &image.Firmware()};
+    std::string text;
+    for (int r = 0; r < 3; ++r) {
+        const QByteArray header = QByteArrayLiteral("\x00\x00") + QByteArray("RUN ") + QByteArray::number(r + 1);
+        text += SLine('0', char(header.size() + 1) + header);
+        for (int k = 1; k <= runs[r]->Count(); ++k) {
+            const QByteArrayView record = runs[r]->Record(k);
+            const QByteArray body = record.first(record.size() - 1).toByteArray();
+            text += SLine('1', char(body.size() + 1) + body);
+        }
+        if (r == run)
+            for (const QByteArray &body : extra)
+                text += SLine('1', body);
+        text += SLine('9', QByteArrayLiteral("\x03\x00\x00"));
+    }
+    return text;
+}
+
+struct THostileCase
+{
+    const char *Name;
+    int Run;
+    unsigned Address;
+    int Size;
+    const char *Reason;
+};
+
+std::ostream &operator<<(std::ostream &out, const THostileCase &c) { return out << c.Name; }
+
+class HostileImageTest : public ::testing::TestWithParam<THostileCase>
+{
+};
+
+TEST_P(HostileImageTest, RefusedWithTheReason)
+{
+    const THostileCase &c = GetParam();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("hostile.s19"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string text = ImageText(c.Run, {Body(c.Address, QByteArray(c.Size, '\x5A'))});
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    file.close();
+    try {
+        TFirmwareImage::FromFile(path);
+        ADD_FAILURE() << "accepted";
+    } catch (const EFirmwareImageError &error) {
+        EXPECT_TRUE(error.Message().contains(QLatin1String(c.Reason))) << error.Message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, HostileImageTest,
+    ::testing::Values(THostileCase{"overCalibration", 2, 0xFE00, 6, "calibration"},
+                      THostileCase{"intoCalibration", 2, 0xFDFC, 5, "calibration"},
+                      THostileCase{"lastCalibrationByte", 2, 0xFE05, 1, "calibration"},
+                      THostileCase{"wrapsPastTheTop", 2, 0xFFF8, 16, "past 0xFFFF"},
+                      THostileCase{"firmwareAtZero", 2, 0x0000, 16, "outside the area"},
+                      THostileCase{"firmwareInTheRegisters", 2, 0x1050, 16, "outside the area"},
+                      THostileCase{"firmwareInTheLoadersRam", 2, 0x0200, 4, "outside the area"},
+                      THostileCase{"loaderOverTheBootstrap", 1, 0x0000, 16, "outside the area"},
+                      THostileCase{"loaderInTheRegisters", 1, 0x1050, 16, "outside the area"},
+                      THostileCase{"firmwareTwice", 2, 0x8000, 16, "given twice"},
+                      THostileCase{"firmwareOverlaps", 2, 0xC608, 4, "given twice"},
+                      THostileCase{"loaderTwice", 1, 0x0100, 2, "given twice"}),
+    [](const ::testing::TestParamInfo<THostileCase> &info) { return std::string(info.param.Name); });
+
+TEST(HostileImageTest, ShippedImageIsAccepted)
+{
+    EXPECT_TRUE(TFirmwareTransfer::CheckImage(TFirmwareImage::Embedded()).isEmpty())
+        << TFirmwareTransfer::CheckImage(TFirmwareImage::Embedded()).toStdString();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("shipped.s19"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string text = ImageText(-1, {});
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    file.close();
+    const TFirmwareImage image = TFirmwareImage::FromFile(path);
+    EXPECT_EQ(image.Firmware().DataBytes(), TFirmwareImage::Embedded().Firmware().DataBytes());
+    EXPECT_TRUE(TFirmwareTransfer::CheckImage(image).isEmpty());
+}
 
 } // namespace
