@@ -1,6 +1,7 @@
 #include "FirmwareImage.h"
 
 #include "FirmwareImageData.h"
+#include "NamedFiles.h"
 #include "SRecordFile.h"
 
 #include <QCoreApplication>
@@ -78,9 +79,10 @@ const TFirmwareImage &TFirmwareImage::Embedded()
 
 TFirmwareImage TFirmwareImage::FromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFirmwareImageError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    QFile file;
+    QString openError;
+    if (!OpenNamedFile(file, path, QIODevice::ReadOnly, &openError))
+        throw EFirmwareImageError(QStringLiteral("%1: %2").arg(path, openError));
     // An image is some 40 KB of text; anything far larger is no image.
     constexpr qint64 MaxImageSize = 4 * 1024 * 1024;
     if (file.size() > MaxImageSize)
