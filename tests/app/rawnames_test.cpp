@@ -8,7 +8,6 @@
 #include "ToolPath.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
 #include <vector>
+
+#include <dirent.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -138,6 +141,24 @@ protected:
         Scans = ScansIn(File);
         ASSERT_GT(Scans, 0);
     }
+    // Qt cannot remove what it cannot name.
+    void TearDown() override
+    {
+        for (const QByteArray &name : Entries())
+            unlink((Folder + name).constData());
+    }
+    // The names in the folder, as bytes.
+    std::set<QByteArray> Entries() const
+    {
+        std::set<QByteArray> names;
+        if (DIR *folder = opendir(Folder.constData())) {
+            while (const dirent *entry = readdir(folder))
+                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                    names.insert(QByteArray(entry->d_name));
+            closedir(folder);
+        }
+        return names;
+    }
     QTemporaryDir Dir;
     QByteArray Folder, File, Original;
     int Scans = 0;
@@ -166,15 +187,16 @@ TEST_F(RawNames, EveryCommandReadsAndWritesTheFileItIsGiven)
         const TRun run = RunRaw(c.args);
         EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
         EXPECT_TRUE(run.Out.contains(c.out)) << run.Out.toStdString();
-        if (!c.written.isEmpty())
+        if (!c.written.isEmpty()) {
             EXPECT_TRUE(ExistsAsBytes(c.written));
+        }
     }
-    EXPECT_TRUE(ReadBytes(table).startsWith("&b / \xc2\xb0\t")) << ReadBytes(table).left(40).toStdString();
+    EXPECT_TRUE(ReadBytes(table).startsWith("E / keV\t")) << ReadBytes(table).left(40).toStdString();
     EXPECT_TRUE(ReadBytes(picture).startsWith("\x89PNG"));
     EXPECT_EQ(ScansIn(File), Scans + 1) << "formula --save adds its column";
     EXPECT_NE(ReadBytes(File), Original);
     // Nothing went to a name that Qt made of the bytes.
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(Entries(), (std::set<QByteArray>{"caf\xe9.ovx", "t\xe4" "belle.tsv", "bild\xe9.png"}));
 }
 
 // What the commands say about a file names it by its bytes, and a file that
