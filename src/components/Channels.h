@@ -368,7 +368,8 @@ struct TValueBlock {
             room *= 4;
         room = std::min<size_t>(room, TChannel::BlockSize);
         auto values = std::make_unique<double[]>(room);
-        std::copy_n(Values.get(), Room, values.get());
+        if (Room > 0)
+            std::copy_n(Values.get(), Room, values.get());
         Values = std::move(values);
         Room = room;
     }
