@@ -2,9 +2,19 @@
 
 #include "CliCommand.h"
 
+#include "FileNameBytes.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+
+QStringList CliArguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int k = 0; k < argc; ++k)
+        arguments << FileNameFromBytes(argv[k]);
+    return arguments;
+}
 
 TCliOptions ParseCliOptions(const QStringList &args, const QStringList &withValue, const QStringList &flags)
 {

@@ -7,6 +7,12 @@
 
 #include <optional>
 
+// The arguments of the process as the bytes they are: a file name that is
+// no UTF-8 is carried as FileNameBytes.h does, so that every command opens,
+// saves and names that very file. Read after the application object took
+// its own arguments out of argv.
+QStringList CliArguments(int argc, char **argv);
+
 struct TCliOptions
 {
     QMap<QString, QString> Values;  // "--out" -> "run.ovx"

@@ -1,12 +1,17 @@
 #include "CliOutput.h"
 
-#include <QByteArray>
+#include "FileNameBytes.h"
 
 #include <cstdio>
 
+QByteArray CliBytes(const QString &text)
+{
+    return FileNameToBytes(text);
+}
+
 bool PrintLine(const QString &line)
 {
-    const QByteArray bytes = line.toUtf8() + '\n';
+    const QByteArray bytes = CliBytes(line) + '\n';
     return std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout)
                == static_cast<std::size_t>(bytes.size())
            && std::fflush(stdout) == 0;
@@ -14,5 +19,10 @@ bool PrintLine(const QString &line)
 
 void PrintError(const QString &text)
 {
-    std::fprintf(stderr, "zarn-cli: %s\n", text.toLocal8Bit().constData());
+    std::fprintf(stderr, "zarn-cli: %s\n", CliBytes(text).constData());
+}
+
+void PrintProgress(const QString &line)
+{
+    std::fprintf(stderr, "%s\n", CliBytes(line).constData());
 }

@@ -10,7 +10,7 @@
 #include "NumberText.h"
 #include "TableText.h"
 
-#include <QSaveFile>
+#include "NamedFiles.h"
 
 #include <cstdio>
 
@@ -97,7 +97,7 @@ int RunExport(const QStringList &args)
 
     if (options.Values.contains(QStringLiteral("--out"))) {
         const QString out = options.Values.value(QStringLiteral("--out"));
-        QSaveFile file(out);
+        TSaveFile file(out);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
             || !file.commit()) {
             PrintError(QStringLiteral("%1: Unable to save file '%2'. %3").arg(command, out, file.errorString()));

@@ -177,7 +177,7 @@ int RunFirmware(const QStringList &args)
         }
     }
     const TFirmwareImage &image = file ? *file : TFirmwareImage::Embedded();
-    std::fprintf(stderr, "Firmware image: %s\n", image.Description().toLocal8Bit().constData());
+    std::fprintf(stderr, "Firmware image: %s\n", CliBytes(image.Description()).constData());
 
     TZarnSerial serial;
     serial.SetCommPort(port);

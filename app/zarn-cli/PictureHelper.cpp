@@ -14,7 +14,8 @@ int RunPictureHelper(const QString &command, const QString &fileName, int tab, c
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
-    process.start(helper, {command, fileName, QString::number(tab), picture, size});
+    process.start(helper, {command, PictureHelperArgument(fileName), QString::number(tab),
+                           PictureHelperArgument(picture), size});
     if (!process.waitForStarted(-1)) {
         PrintError(QStringLiteral("%1: the picture helper '%2' cannot be started: %3")
                        .arg(command, helper, process.errorString()));

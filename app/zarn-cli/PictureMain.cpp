@@ -1,6 +1,7 @@
 // zarn-cli-picture: draws the diagram of one tab of a measurement file for
 // zarn-cli export --picture (see PictureHelper.h). It is the only part of the
 // headless tool that links the widget modules.
+#include "CliOptions.h"
 #include "CliOutput.h"
 #include "DiagramPicture.h"
 #include "Measurement.h"
@@ -15,12 +16,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(PictureHelperName));
-    const QStringList args = QCoreApplication::arguments().mid(1);
+    const QStringList args = CliArguments(argc, argv).mid(1);
     bool tabRead = false;
     const int tab = args.size() == 5 ? args[2].toInt(&tabRead) : -1;
     if (!tabRead || tab < 0 || tab >= ExperimentTabCount) {
         PrintError(QStringLiteral("%1 is run by zarn-cli export --picture").arg(QString::fromLatin1(PictureHelperName)));
         return 2;
     }
-    return ExportPicture(args[0], args[1], tab, args[3], args[4]);
+    return ExportPicture(args[0], PictureHelperFileName(args[1]), tab, PictureHelperFileName(args[3]), args[4]);
 }

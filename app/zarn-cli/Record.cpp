@@ -6,11 +6,11 @@
 
 #include "Measurement.h"
 #include "MeasurementFile.h"
+#include "NamedFiles.h"
 #include "NumberText.h"
 #include "ZarnSerial.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include <cstdio>
 
@@ -47,7 +47,7 @@ with code 2.
 
 void Progress(const QString &line)
 {
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    PrintProgress(line);
 }
 
 bool HasValues(const TChannel &channel)
@@ -108,7 +108,7 @@ int RunRecord(const QStringList &args)
         if (!ok || scans < 1)
             return CliUsage(RecordUsage, command, QStringLiteral("--scans must be a number of at least 1"));
     }
-    if (QFileInfo::exists(out) && !options.Flags.contains(QLatin1String("--force"))) {
+    if (NamedFileExists(out) && !options.Flags.contains(QLatin1String("--force"))) {
         PrintError(QStringLiteral("%1: '%2' exists; --force replaces it").arg(command, out));
         return 1;
     }

@@ -2,6 +2,7 @@
 // /dev/ttyUSB0" shows what the apparatus sends; further subcommands are
 // added as files of their own and listed in CliCommands().
 #include "CliCommand.h"
+#include "CliOptions.h"
 
 #include <QCoreApplication>
 
@@ -24,7 +25,7 @@ int main(int argc, char **argv)
     // No GUI application: pictures are drawn by the picture helper.
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zarn-cli"));
-    QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList args = CliArguments(argc, argv).mid(1);
     if (args.isEmpty()) {
         PrintOverview(stderr);
         return 2;

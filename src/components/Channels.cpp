@@ -201,7 +201,19 @@ QString TwoDigits(qint64 N)
 // ---------------------------------------------------------------------------
 // TChannel
 
-TChannel::TChannel(QObject *Owner) : QObject(Owner), FPen(Qt::black, 1, Qt::SolidLine)
+namespace {
+
+// Every new channel starts with this pen and shares it until its own pen
+// changes: a file of many columns need not pay for a pen per column.
+const QPen &DefaultPen()
+{
+    static const QPen pen(Qt::black, 1, Qt::SolidLine);
+    return pen;
+}
+
+} // namespace
+
+TChannel::TChannel(QObject *Owner) : QObject(Owner), FPen(DefaultPen())
 {
     // A new channel counts as modified; its owner clears the mark.
     FModified = true;
@@ -237,6 +249,7 @@ void TChannel::Vacate(TValueBlock &Block, size_t Slot)
 // Inline: every stored value passes here.
 inline void TChannel::Put(TValueBlock &Block, size_t Slot, int I, double X)
 {
+    Block.Reserve(Slot);
     Block.Values[Slot] = X;
     Block.Valid[Slot] = true;
     if (std::isfinite(X) && !Block.Dirty) {
@@ -267,7 +280,8 @@ void TChannel::ClearAt(int I)
     const size_t slot = static_cast<size_t>(SlotOf(I));
     Vacate(block, slot);
     block.Valid[slot] = false;
-    block.Values[slot] = 0;
+    if (slot < block.Room)
+        block.Values[slot] = 0;
 }
 
 void TChannel::InvalidateExtents()

@@ -8,6 +8,7 @@
 #include <QPen>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <functional>
@@ -342,14 +343,36 @@ private:
     bool FInAutoRange = false;
 };
 
-// The values of BlockSize positions of a channel.
+// The values of BlockSize positions of a channel. The numbers take room as
+// they arrive: room for the slots up to the highest one stored so far,
+// growing fourfold (4, 16, 64, 256 slots), so that a series of a few values
+// costs a few values and a full block moves its values three times at most.
+// A slot that is Valid always lies in the room.
 struct TValueBlock {
-    std::array<double, TChannel::BlockSize> Values{};
+    static constexpr size_t FirstRoom = 4;
+    std::unique_ptr<double[]> Values;
+    size_t Room = 0;
     std::bitset<TChannel::BlockSize> Valid;
     // Extents of the block's finite values; Dirty when a value at an edge was
     // overwritten or removed and the block must be scanned again.
     TChannel::TExtent All, Positive;
     bool Dirty = false;
+
+    // Makes room for Slot.
+    void Reserve(size_t Slot)
+    {
+        if (Slot < Room)
+            return;
+        size_t room = Room ? Room : FirstRoom;
+        while (room <= Slot)
+            room *= 4;
+        room = std::min<size_t>(room, TChannel::BlockSize);
+        auto values = std::make_unique<double[]>(room);
+        if (Room > 0)
+            std::copy_n(Values.get(), Room, values.get());
+        Values = std::move(values);
+        Room = room;
+    }
 };
 
 // Inline: loops over whole series call it for every position.

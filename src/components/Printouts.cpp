@@ -1,6 +1,7 @@
 #include "Printouts.h"
 
 #include "Channels.h"
+#include "NamedFiles.h"
 #include "Diagrams.h"
 #include "Tabulars.h"
 
@@ -10,7 +11,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -126,7 +126,7 @@ void WriteDiagramPicture(TDiagram &diagram, const QString &fileName, QSize size,
     }
     buffer.close();
 
-    QSaveFile file(fileName);
+    TSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw EPrintoutError(file.errorString());
 }

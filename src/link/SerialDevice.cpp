@@ -1,6 +1,7 @@
 #include "SerialDevice.h"
 
-#include <QFile>
+#include "FileNameBytes.h"
+
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -87,7 +88,7 @@ TTermiosDevice::~TTermiosDevice()
 TSerialDevice::TOpenResult TTermiosDevice::Open(const QString &port, qint32 baudrate)
 {
     Close();
-    const QByteArray path = QFile::encodeName(SerialDevicePath(port));
+    const QByteArray path = FileNameToBytes(SerialDevicePath(port));
     if (path.isEmpty())
         return TOpenResult::CannotOpen;
     const int handle = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

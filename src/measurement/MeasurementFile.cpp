@@ -1,6 +1,7 @@
 #include "MeasurementFile.h"
 
 #include "BraggParams.h"
+#include "NamedFiles.h"
 #include "NumberText.h"
 #include "RegularFile.h"
 #include "Windows1252.h"
@@ -8,13 +9,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -24,9 +25,20 @@ namespace {
 
 const QString Magic = QStringLiteral("OV01");
 
-// Nobody records that many scans; a block header that claims more is broken
-// and must not make the reader allocate for it.
-constexpr int MaxColumns = 1 << 16;
+// Every rate column costs a channel of its own and one for its transmission,
+// some kilobytes together, however few values it holds. Nobody records that
+// many scans (more than a day of unattended recording of the shortest
+// ones); a block header that claims more is broken and must not make the
+// reader allocate for it.
+constexpr int MaxColumns = 1 << 12;
+
+// The rows of the widest scan: from -360 to 360 degrees in steps of 0.1.
+// Each row costs an angle (and a wavelength and an energy with a crystal)
+// also when the file holds no value in it.
+constexpr int MaxAngleRows = 7201;
+
+// The Planck and the Moseley table are read into their first two channels.
+constexpr int TableColumns = 2;
 
 // A record line other than the rows of a data block: a line of a channel
 // header, a scan line, the status line, an evaluation. Zarn writes them
@@ -292,15 +304,17 @@ public:
     }
 
     // A data block: its "c r" line and exactly r rows, handed to the block
-    // reader of the channels as they stand.
-    TBlock Block(const QString &what)
+    // reader of the channels as they stand. Of more than `maxRows` rows it
+    // is refused; only its first `columns` columns are read.
+    TBlock Block(const QString &what, int maxRows = std::numeric_limits<int>::max(),
+                 int columns = MaxColumns)
     {
         const qsizetype first = FAt;
         const QStringList head = Fields(QString::fromLatin1(RawLine()));
         bool okC = false, okR = false;
         const int c = head.size() == 2 ? head[0].toInt(&okC) : -1;
         const int r = head.size() == 2 ? head[1].toInt(&okR) : -1;
-        if (!okC || !okR || c < 0 || r < 0 || c > MaxColumns)
+        if (!okC || !okR || c < 0 || r < 0 || c > MaxColumns || r > maxRows)
             Unreadable(what);
         // Every column has a line of its own behind the block (a scan line,
         // or the records after the tables) of a byte at least, and every row
@@ -317,8 +331,10 @@ public:
         if (qint64(c) * r > FAt - rowsStart)
             Unreadable(what);
         TBlockChannels channels;
+        for (int j = std::min(c, columns); j > 0; --j)
+            channels.Add(new TChannel);
         try {
-            channels.ReadValues(QByteArrayView(FBytes).sliced(first, FAt - first), 0, true, 0, 1);
+            channels.ReadValues(QByteArrayView(FBytes).sliced(first, FAt - first), 0, false, 0, 1);
         } catch (const EConvertError &) {
             Unreadable(what);
         }
@@ -367,8 +383,8 @@ public:
         // next save.
         if (!file.Crystal.FromFileLine(Line()))
             Unreadable(tr("Unreadable crystal line."));
-        file.Planck = Block(tr("Unreadable Planck table."));
-        file.Moseley = Block(tr("Unreadable Moseley table."));
+        file.Planck = Block(tr("Unreadable Planck table."), std::numeric_limits<int>::max(), TableColumns);
+        file.Moseley = Block(tr("Unreadable Moseley table."), std::numeric_limits<int>::max(), TableColumns);
         for (TZoomWindow &zoom : file.View.Zoom)
             zoom = Zoom();
         const int tab = Integer(Line().trimmed(), tr("Unreadable tab index."));
@@ -413,7 +429,7 @@ public:
         TFileContents file;
         for (QString &header : file.Headers)
             header = Header();
-        file.Rates = Block(tr("Unreadable data block."));
+        file.Rates = Block(tr("Unreadable data block."), MaxAngleRows);
         // Every row from the first angle on is created: an angle no
         // goniometer reaches is a broken header, not a reason to show a grid
         // of absurd angles or to allocate millions of empty rows.
@@ -614,7 +630,7 @@ qint64 WriteMeasurement(QIODevice &device, const TMeasurement &m, const TMeasure
 
 void SaveMeasurementFile(const QString &fileName, TMeasurement &measurement, const TMeasurementView &view)
 {
-    QSaveFile file(fileName);
+    TSaveFile file(fileName);
     // Unbuffered, so that every short write of a full disk reaches the
     // writer, which then fails on the next one; a buffered file would take
     // the short write for success and commit a cut-off file.
@@ -622,7 +638,7 @@ void SaveMeasurementFile(const QString &fileName, TMeasurement &measurement, con
         throw EMeasurementFileError(fileName, file.errorString());
     qint64 written = 0;
     try {
-        written = WriteMeasurement(file, measurement, view);
+        written = WriteMeasurement(file.Device(), measurement, view);
     } catch (const EMeasurementFileError &e) {
         file.cancelWriting();
         throw EMeasurementFileError(fileName, e.Reason());

@@ -881,6 +881,13 @@ TEST(MeasurementFile, LongLinesCostNoMoreThanTheirSize)
         ASSERT_EQ(pipe(pipeFds), 0);
         const int result = InChild([&] {
             close(pipeFds[0]);
+            // What any first load costs (the code and tables it touches)
+            // is not the file's.
+            {
+                TMeasurement warm;
+                TMeasurementView view;
+                Read(good, warm, view);
+            }
             const long before = PeakKb();
             TMeasurement m;
             TMeasurementView view;
@@ -910,6 +917,104 @@ TEST(MeasurementFile, LongLinesCostNoMoreThanTheirSize)
         EXPECT_EQ(result, 0) << "1: accepted, 3: another reason, 4: read wrong";
         EXPECT_LT(grown, size * 2) << "peak memory grew by " << grown / 1e6 << " MB for a file of " << size / 1e6
                                        << " MB";
+    }
+}
+
+// A file costs what it holds: twice its size (it is read whole), some
+// bytes for each value the measurement holds afterwards (also the angles,
+// wavelengths and energies of its rows and the transmissions), and a few
+// kilobytes for each rate column. A file that claims columns or rows that no
+// measurement has is refused before it costs more than its size. Each case
+// runs in a child process that measures its peak memory.
+TEST(MeasurementFile, FilesCostWhatTheyHold)
+{
+    QTemporaryDir dir;
+    TMeasurement source;
+    PlayTwoScans(source);
+    source.ApplyCrystal(NaClSpacing, emMolybdenum);
+    const QByteArray good = Written(source);
+    const qsizetype rateBlock = good.indexOf("\r\n2 21\r\n") + 2;
+    const qsizetype crystal = good.indexOf("564.02 1\r\n");
+    const qsizetype planck = good.indexOf("\r\n2 0\r\n", crystal) + 2;
+    ASSERT_TRUE(rateBlock > 2 && crystal > 0 && planck > 2);
+    // The file with its rate block (and scan lines) replaced: `columns`
+    // scans of `rows` rows, each row `row`.
+    auto withRates = [&](int columns, int rows, const QByteArray &row) {
+        QByteArray bytes = good.left(rateBlock) + QByteArray::number(columns) + ' ' + QByteArray::number(rows) + "\r\n";
+        bytes += row.repeated(rows) + QByteArray("0 \r\n").repeated(columns) + good.mid(crystal);
+        return bytes;
+    };
+    // The Planck table with `columns` columns in one row.
+    auto withPlanck = [&](int columns) {
+        return good.left(planck) + QByteArray::number(columns) + " 1\r\n" + QByteArray("25\t").repeated(columns)
+               + "\r\n" + good.mid(planck + 5);
+    };
+    const QByteArray refused = "Unreadable data block.";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QByteArray reason;  // empty: it loads
+    } cases[] = {
+        {"65536 columns of one value", withRates(1 << 16, 1, QByteArray("1\t").repeated(1 << 16) + "\r\n"), refused},
+        {"4096 columns of one value", withRates(1 << 12, 1, QByteArray("1\t").repeated(1 << 12) + "\r\n"), ""},
+        {"8 million rows of one column", withRates(1, 1 << 23, "1\t\r\n"), refused},
+        {"a value 32 million rows down", withRates(1, 1 << 25, "\n").replace("\n\n0 \r\n", "\n1\t\r\n0 \r\n"), refused},
+        {"the rows of the widest scan", withRates(3, 7201, "1\t2\t3\t\r\n"), ""},
+        {"4096 columns in the Planck table", withPlanck(1 << 12), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("shape.ovx"));
+        ASSERT_TRUE(WriteAll(path, c.bytes));
+        const qint64 size = c.bytes.size();
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        struct TCost
+        {
+            long Grown = -1;
+            long Values = 0;
+            long Columns = 0;
+        };
+        const int result = InChild([&] {
+            close(pipeFds[0]);
+            // What any first load costs (the code and tables it touches)
+            // is not the file's.
+            {
+                TMeasurement warm;
+                TMeasurementView view;
+                Read(good, warm, view);
+            }
+            const long before = PeakKb();
+            TMeasurement m;
+            TMeasurementView view;
+            int outcome = 0;
+            try {
+                LoadMeasurementFile(path, m, view);
+                if (!c.reason.isEmpty())
+                    outcome = 1;
+            } catch (const EMeasurementFileError &e) {
+                outcome = e.Reason().toLatin1() == c.reason ? 0 : 3;
+            }
+            TCost cost;
+            cost.Grown = (PeakKb() - before) * 1024;
+            for (const TChannels *list : {&m.FAllChannels, &m.FRateChannels, &m.FTransChannels})
+                for (TChannel *channel : *list)
+                    for (int row = 0; row < channel->Count(); ++row)
+                        cost.Values += channel->HasValueAt(row);
+            cost.Columns = m.FRateChannels.Count();
+            if (write(pipeFds[1], &cost, sizeof cost) != sizeof cost)
+                return 5;
+            return outcome;
+        });
+        close(pipeFds[1]);
+        TCost cost;
+        EXPECT_EQ(read(pipeFds[0], &cost, sizeof cost), ssize_t(sizeof cost));
+        close(pipeFds[0]);
+        EXPECT_EQ(result, 0) << "1: accepted, 3: another reason";
+        const long bound = (1 << 20) + 2 * size + 32 * cost.Values + 3072 * cost.Columns;
+        EXPECT_LT(cost.Grown, bound) << "peak memory grew by " << cost.Grown / 1e6 << " MB for a file of "
+                                     << size / 1e6 << " MB holding " << cost.Values << " values in " << cost.Columns
+                                     << " columns";
     }
 }
 
