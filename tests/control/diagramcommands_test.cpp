@@ -374,6 +374,70 @@ TEST_F(CommandsTest, TableThatFitsPrintsOnItsRowPages)
             << page.Text().left(120).toStdString();
 }
 
+TEST_F(CommandsTest, HeadingsShowTheCaptionWithoutTheUnsavedMark)
+{
+    Spectra({35});
+    struct TCase
+    {
+        const char *SaveName; // saved under this name first, then changed
+        const char *Heading;
+    };
+    for (const TCase &c : {TCase{nullptr, "Zarn Apparatus"}, TCase{"run[*]1.ovx", "Zarn Apparatus - run[*]1"}}) {
+        if (c.SaveName) {
+            Window->OnAskSaveFileName = [&](const QString &) { return Dir.filePath(QString::fromUtf8(c.SaveName)); };
+            ASSERT_TRUE(Window->SaveMeasurement());
+            ASSERT_FALSE(Window->isWindowModified());
+        }
+        Window->Measurement().UChannel.SetValueAt(0, c.SaveName ? 30 : 25);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Window->isWindowModified(); }, 10000));
+        ASSERT_TRUE(Window->windowTitle().endsWith(QStringLiteral("[*]"))) << Window->windowTitle().toStdString();
+        const QString heading = QString::fromUtf8(c.Heading);
+        // Every "[*]" the heading shows belongs to it; the mark shows nowhere.
+        auto check = [&](const QString &text, const char *what) {
+            EXPECT_TRUE(text.contains(heading)) << what << ": " << text.left(200).toStdString();
+            EXPECT_EQ(text.count(QStringLiteral("[*]")), heading.count(QStringLiteral("[*]")))
+                << what << ": " << text.left(200).toStdString();
+            EXPECT_FALSE(text.contains(heading + QStringLiteral("*"))) << what;
+        };
+        auto pdfText = [](const QString &file) {
+            const QList<TPdfPage> pages = ReadPdfPages(file);
+            return pages.isEmpty() ? QString() : pages.front().Text();
+        };
+
+        const QString diagram = Dir.filePath(QStringLiteral("diagram.pdf"));
+        QPdfWriter diagramPdf(diagram);
+        Commands->PrintDiagramClick(&diagramPdf);
+        check(pdfText(diagram), "printed diagram");
+
+        const QString table = Dir.filePath(QStringLiteral("table.pdf"));
+        QPdfWriter tablePdf(table);
+        Commands->PrintTabularClick(&tablePdf);
+        check(pdfText(table), "printed table");
+
+        const QString exported = Dir.filePath(QStringLiteral("export.pdf"));
+        ASSERT_TRUE(Commands->ExportDiagramClick(exported));
+        check(pdfText(exported), "exported PDF");
+
+        const QString svg = Dir.filePath(QStringLiteral("export.svg"));
+        ASSERT_TRUE(Commands->ExportDiagramClick(svg));
+        QFile svgFile(svg);
+        ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&svgFile);
+        QStringList texts;
+        QString title;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("title"))
+                title = xml.readElementText();
+            else if (xml.name() == QLatin1String("text"))
+                texts << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        }
+        EXPECT_EQ(title, heading);
+        check(texts.join(QLatin1Char('\n')), "exported SVG");
+    }
+}
+
 TEST_F(CommandsTest, DiagramPrintsOnOnePageAt14To10)
 {
     EXPECT_EQ(DiagramPrintHeight(1400, 2000), 1000);
