@@ -76,10 +76,15 @@ struct TScene
     }
 };
 
+// The scene holds widgets, which must go before the application object:
+// main owns it, built when a benchmark first asks for it.
+std::unique_ptr<TScene> *SceneHolder = nullptr;
+
 TScene &Scene()
 {
-    static TScene scene;
-    return scene;
+    if (!*SceneHolder)
+        *SceneHolder = std::make_unique<TScene>();
+    return **SceneHolder;
 }
 
 void BM_PrintDiagramToPdf(benchmark::State &state)
@@ -120,6 +125,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     QApplication application(argc, argv);
+    std::unique_ptr<TScene> scene;
+    SceneHolder = &scene;
     benchmark::Initialize(&argc, argv);
     std::printf("Goal: printing the diagram of %d scans x %d rows onto a PDF page and exporting it as a "
                 "PNG picture each under 300 ms.\n", kScans, kRows);

@@ -42,17 +42,50 @@ TTablePages TablePageLayout(int textHeight, int pageHeight, int rows)
     return pages;
 }
 
+QList<QList<int>> TableColumnBands(int columns, int pitch, int pageWidth)
+{
+    QList<QList<int>> bands;
+    if (columns <= 0)
+        return bands;
+    const int fit = pitch > 0 ? pageWidth / pitch : columns;
+    if (fit >= columns) {
+        QList<int> all;
+        for (int k = 0; k < columns; ++k)
+            all << k;
+        bands << all;
+    } else if (fit >= 2) {
+        for (int k = 1; k < columns;) {
+            QList<int> band{0};
+            for (; k < columns && band.size() < fit; ++k)
+                band << k;
+            bands << band;
+        }
+    } else {
+        for (int k = 0; k < columns; ++k)
+            bands << QList<int>{k};
+    }
+    return bands;
+}
+
 int PrintTablePages(const TTabular &table, QPainter &canvas, QPagedPaintDevice &device, const QString &title)
 {
     const QRect page = canvas.viewport();
     const TTablePages layout = TablePageLayout(canvas, page.height(), table.Channels().MaxCount());
-    for (int i = 1; i <= layout.Pages; ++i) {
-        if (i > 1 && !device.newPage())
-            throw EPrintoutError(QStringLiteral("the printer refused a new page"));
-        table.PrintPage(canvas, layout.RowsPerPage * (i - 1), page.width(), i, title, layout.LineHeight,
-                        layout.RowsPerPage);
-    }
-    return layout.Pages;
+    const int pitch = TTabular::PrintPitch(canvas);
+    const QList<QList<int>> bands = TableColumnBands(table.Channels().Count(), pitch, page.width());
+    // A column wider than the page on its own ends at the page's right edge,
+    // where its right-aligned values and heading stay in sight.
+    const int bandPitch = std::max(1, std::min(pitch, page.width()));
+    int number = 0;
+    for (const QList<int> &band : bands)
+        for (int i = 1; i <= layout.Pages; ++i) {
+            if (number > 0 && !device.newPage())
+                throw EPrintoutError(QStringLiteral("the printer refused a new page"));
+            ++number;
+            table.PrintPage(canvas, layout.RowsPerPage * (i - 1), page.width(), number, title, layout.LineHeight,
+                            layout.RowsPerPage, band, bandPitch);
+        }
+    return number;
 }
 
 TPictureFormat PictureFormatOf(const QString &fileName)

@@ -5,6 +5,7 @@
 // a printout, a PDF and a PNG show the same.
 #include "ZarnErrors.h"
 
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -40,8 +41,17 @@ struct TTablePages
 TTablePages TablePageLayout(int textHeight, int pageHeight, int rows);
 TTablePages TablePageLayout(const QPainter &canvas, int pageHeight, int rows);
 
+// The table's columns as they share the width of a page, `pitch` pixels a
+// column: all on one page when they fit; otherwise in bands, each beginning
+// with the first (x) column again, followed by as many further columns as fit.
+// Where not even two columns fit, every column is a band of its own. Every
+// column lies in some band; no columns give no band.
+QList<QList<int>> TableColumnBands(int columns, int pitch, int pageWidth);
+
 // Prints the table onto the painter's paged device, one page after the
-// other; a table without values prints nothing. Returns the page count.
+// other: the row pages of the first column band, then those of the next,
+// and so on, each with the headings of its columns and numbered in that
+// order. A table without values prints nothing. Returns the page count.
 int PrintTablePages(const TTabular &table, QPainter &canvas, QPagedPaintDevice &device, const QString &title);
 
 // The font printouts and pictures use: Arial where there is one (the

@@ -396,8 +396,22 @@ void TTabular::CopyAsText()
     QGuiApplication::clipboard()->setText(AsText());
 }
 
+int TTabular::PrintPitch(const QPainter &canvas)
+{
+    return QFontMetrics(canvas.font(), canvas.device()).horizontalAdvance(QStringLiteral("MMM.MMMMMMM"));
+}
+
 void TTabular::PrintPage(QPainter &canvas, int first, int pageNumberX, int pageNumber, const QString &title,
                          int lineHeight, int rows) const
+{
+    QList<int> columns;
+    for (int k = 0; k < FChannels->Count(); ++k)
+        columns << k;
+    PrintPage(canvas, first, pageNumberX, pageNumber, title, lineHeight, rows, columns, PrintPitch(canvas));
+}
+
+void TTabular::PrintPage(QPainter &canvas, int first, int pageNumberX, int pageNumber, const QString &title,
+                         int lineHeight, int rows, const QList<int> &columns, int pitch) const
 {
     canvas.save();
     const QFontMetrics metrics(canvas.font(), canvas.device());
@@ -407,22 +421,24 @@ void TTabular::PrintPage(QPainter &canvas, int first, int pageNumberX, int pageN
         const QString number = QString::number(pageNumber);
         canvas.drawText(pageNumberX - metrics.horizontalAdvance(number), ascent, number);
     }
-    const int w = metrics.horizontalAdvance(QStringLiteral("MMM.MMMMMMM"));
-    const int channels = FChannels->Count();
-    for (int k = 1; k <= channels; ++k)
-        MathTextOut(canvas, k * w, lineHeight * 3 / 2, FChannels->Items(k - 1)->SymbolUnit(), moHorizontal,
+    QList<const TChannel *> channels;
+    for (int index : columns)
+        if (index >= 0 && index < FChannels->Count())
+            channels << FChannels->Items(index);
+    for (qsizetype k = 1; k <= channels.size(); ++k)
+        MathTextOut(canvas, int(k) * pitch, lineHeight * 3 / 2, channels[k - 1]->SymbolUnit(), moHorizontal,
                     Qt::AlignRight | Qt::AlignTop);
     const int y0 = 3 * lineHeight;
     for (int p = first; p < first + rows; ++p) {
-        for (int k = 1; k <= channels; ++k) {
+        for (qsizetype k = 1; k <= channels.size(); ++k) {
             QString text;
             try {
-                text = FChannels->Items(k - 1)->CellText(p);
+                text = channels[k - 1]->CellText(p);
             } catch (const EZarnError &) {
             }
             if (!text.isEmpty())
-                canvas.drawText(k * w - metrics.horizontalAdvance(text), (p - first) * lineHeight + y0 + ascent,
-                                text);
+                canvas.drawText(int(k) * pitch - metrics.horizontalAdvance(text),
+                                (p - first) * lineHeight + y0 + ascent, text);
         }
     }
     canvas.restore();

@@ -713,7 +713,7 @@ void TDiagramCommands::DiagramEvaluationRemoved()
 QString TDiagramCommands::PrintTitle() const
 {
     const QString file = QFileInfo(FWindow.SaveFileName()).fileName();
-    return file.isEmpty() ? FWindow.windowTitle() : file;
+    return file.isEmpty() ? ShownTitle(FWindow.windowTitle()) : file;
 }
 
 void TDiagramCommands::PrintButtonClick(const QPoint &globalPos)
@@ -756,7 +756,8 @@ void TDiagramCommands::PrintDiagramClick(QPagedPaintDevice *device)
         device = &printer;
     }
     PrintDocument(*device, [this](QPainter &canvas, QPagedPaintDevice &page) {
-        PrintDiagramPage(*FWindow.Diagram(), canvas, QSize(page.width(), page.height()), FWindow.windowTitle());
+        PrintDiagramPage(*FWindow.Diagram(), canvas, QSize(page.width(), page.height()),
+                         ShownTitle(FWindow.windowTitle()));
     });
 }
 
@@ -770,7 +771,7 @@ void TDiagramCommands::PrintTabularClick(QPagedPaintDevice *device)
         device = &printer;
     }
     PrintDocument(*device, [this](QPainter &canvas, QPagedPaintDevice &page) {
-        PrintTablePages(*FWindow.Tabular(), canvas, page, FWindow.windowTitle());
+        PrintTablePages(*FWindow.Tabular(), canvas, page, ShownTitle(FWindow.windowTitle()));
     });
 }
 
@@ -809,7 +810,7 @@ bool TDiagramCommands::ExportDiagramClick(const QString &fileName)
     }
     try {
         const TBusyCursor busy;
-        WriteDiagramPicture(*FWindow.Diagram(), name, ExportSize, FWindow.windowTitle());
+        WriteDiagramPicture(*FWindow.Diagram(), name, ExportSize, ShownTitle(FWindow.windowTitle()));
     } catch (const EZarnError &) {
         FWindow.ShowMessageText(msgCannotSaveFile, name, mbOk | mbIconStop);
         return false;

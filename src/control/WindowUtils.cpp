@@ -108,3 +108,35 @@ int TitleBarWidth(const QString &title)
     font.setBold(true);
     return QFontMetrics(font).horizontalAdvance(title) + 150;
 }
+
+namespace {
+const QLatin1String TitlePlaceholder("[*]");
+}
+
+QString ShownTitle(const QString &windowTitle)
+{
+    QString title = windowTitle;
+    qsizetype index = title.indexOf(TitlePlaceholder);
+    while (index >= 0) {
+        // A run of placeholders: pairs stand for literal ones, an odd one
+        // left over is the mark.
+        qsizetype end = index + TitlePlaceholder.size();
+        int count = 1;
+        while (title.indexOf(TitlePlaceholder, end) == end) {
+            ++count;
+            end += TitlePlaceholder.size();
+        }
+        if (count % 2) {
+            title.remove(end - TitlePlaceholder.size(), TitlePlaceholder.size());
+            end -= TitlePlaceholder.size();
+        }
+        index = title.indexOf(TitlePlaceholder, end);
+    }
+    return title.replace(QStringLiteral("[*][*]"), TitlePlaceholder);
+}
+
+QString LiteralTitleText(const QString &text)
+{
+    QString literal = text;
+    return literal.replace(TitlePlaceholder, QStringLiteral("[*][*]"));
+}

@@ -52,3 +52,11 @@ void RelayoutLabels(QWidget *root = nullptr);
 // bar's buttons. Dialogs that size themselves to their contents take at
 // least this width.
 int TitleBarWidth(const QString &title);
+
+// A window title as the title bar shows it, without the mark for unsaved
+// work, for headings of printouts and pictures: Qt's placeholder "[*]" goes
+// (in a run of them, the last of an odd count), and "[*][*]" reads "[*]".
+QString ShownTitle(const QString &windowTitle);
+// A text to put into a window title so that it shows as it stands there:
+// each "[*]" in it doubled.
+QString LiteralTitleText(const QString &text);

@@ -514,8 +514,10 @@ void TMainForm::UpdateCaption()
     }
     // The desktop marks unsaved work in the title bar its own way; the
     // placeholder is there only while there is something to mark, so the
-    // caption of a saved measurement stays as it reads.
+    // caption of a saved measurement stays as it reads. A "[*]" in the file
+    // name is doubled to show as it stands.
     const bool modified = FDiagram && IsModified();
+    caption = LiteralTitleText(caption);
     setWindowTitle(modified ? caption + QStringLiteral("[*]") : caption);
     setWindowModified(modified);
 }

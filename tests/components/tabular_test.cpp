@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -18,6 +19,8 @@
 
 #include "MathCtrls.h"
 #include "NumberText.h"
+#include "PdfText.h"
+#include "Printouts.h"
 #include "ValueDrag.h"
 
 namespace {
@@ -625,6 +628,85 @@ TEST_F(TabularTest, PrintPageIntoAPdf)
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(4) == "%PDF");
     EXPECT_GT(pdf.size(), 500);
+}
+
+TEST(TablePrintout, ColumnBandsHoldEveryColumnOnce)
+{
+    using TBands = QList<QList<int>>;
+    struct TCase
+    {
+        int Columns, Pitch, PageWidth;
+        TBands Bands;
+    };
+    const TCase cases[] = {
+        {3, 100, 300, {{0, 1, 2}}},                    // fits exactly
+        {8, 86, 540, {{0, 1, 2, 3, 4, 5}, {0, 6, 7}}}, // x column again on the second band
+        {4, 100, 250, {{0, 1}, {0, 2}, {0, 3}}},
+        {3, 100, 150, {{0}, {1}, {2}}},                // only one column fits
+        {3, 100, 40, {{0}, {1}, {2}}},                 // a column wider than the page
+        {1, 100, 40, {{0}}},
+        {0, 100, 300, {}},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(TableColumnBands(c.Columns, c.Pitch, c.PageWidth), c.Bands)
+            << c.Columns << " columns of " << c.Pitch << " on " << c.PageWidth;
+}
+
+TEST_F(TabularTest, ColumnsWiderThanThePagePrintOnPagesOfTheirOwn)
+{
+    TChannel C;
+    C.SetSymbol(S("N"));
+    Table.Channels().Add(&A);
+    Table.Channels().Add(&B);
+    Table.Channels().Add(&C);
+    Fill(A, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    Fill(B, {301, 302, 303, 304, 305, 306, 307, 308, 309, 310});
+    Fill(C, {71, 72, 73});
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(S("narrow.pdf"));
+    int printed = 0, rowPages = 0, lineHeight = 0;
+    {
+        QPdfWriter pdf(path);
+        pdf.setResolution(72);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setPageSize(QPageSize(QSizeF(50, 150), QPageSize::Point));
+        QPainter canvas(&pdf);
+        UsePrintFont(canvas);
+        ASSERT_GT(TTabular::PrintPitch(canvas), canvas.viewport().width());
+        const TTablePages layout = TablePageLayout(canvas, canvas.viewport().height(), 10);
+        rowPages = layout.Pages;
+        lineHeight = layout.LineHeight; // at 72 dpi in points
+        printed = PrintTablePages(Table, canvas, pdf, S("T"));
+    }
+    ASSERT_GE(rowPages, 2);
+    EXPECT_EQ(printed, 3 * rowPages);
+    QString error;
+    const QList<TPdfPage> pages = ReadPdfPages(path, &error);
+    ASSERT_EQ(pages.size(), 3 * rowPages) << error.toStdString();
+    // Band by band, each column's values (below the headings) on its row
+    // pages, inside the page.
+    const TChannel *channels[] = {&A, &B, &C};
+    for (int band = 0; band < 3; ++band) {
+        QStringList shown;
+        for (int i = 0; i < rowPages; ++i) {
+            const TPdfPage &page = pages[band * rowPages + i];
+            for (const TPdfWord &word : page.Words)
+                if (word.Box.top() >= 3 * lineHeight - 1) {
+                    // A point of slack: the screen font's advances are rounded at 72 dpi.
+                    EXPECT_TRUE(QRectF(QPointF(-1, -1), page.Size + QSizeF(2, 2)).contains(word.Box))
+                        << word.Text.toStdString() << " at " << word.Box.left() << ".." << word.Box.right();
+                    shown << word.Text;
+                }
+        }
+        QStringList expected;
+        for (int p = 0; p < channels[band]->Count(); ++p)
+            expected << channels[band]->CellText(p);
+        for (const QString &text : expected)
+            EXPECT_TRUE(shown.contains(text)) << "band " << band << ": " << text.toStdString();
+        for (const QString &text : shown)
+            EXPECT_TRUE(expected.contains(text)) << "band " << band << " shows " << text.toStdString();
+    }
 }
 
 TEST_F(TabularTest, DestroyedChannelLeavesTheTable)

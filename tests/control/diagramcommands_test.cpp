@@ -6,6 +6,7 @@
 #include "Evaluations.h"
 #include "MeasurementFile.h"
 #include "NumberText.h"
+#include "PdfText.h"
 #include "Printouts.h"
 #include "SettingsStore.h"
 #include "StringRessource.h"
@@ -23,7 +24,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -279,6 +282,160 @@ TEST_F(CommandsTest, TableOfAHundredRowsPrintsOnThreePagesOf36)
     EXPECT_EQ(pages.Pages, 3);
     EXPECT_EQ(100 - 2 * pages.RowsPerPage, 28);
     EXPECT_EQ(TablePageLayout(10, 600, 0).Pages, 0);
+}
+
+TEST_F(CommandsTest, WideTablePrintsEveryColumnOnBandsOfPages)
+{
+    // Seven scans and the x column: wider than a portrait A4 page.
+    Spectra({20, 22.5, 25, 27.5, 30, 32.5, 35});
+    Window->SelectTab(etBragg);
+    const TChannels &columns = Window->Tabular()->Channels();
+    ASSERT_EQ(columns.Count(), 8);
+    // The last column has values of its own, to be found on paper.
+    TChannel *last = columns.Channel(7);
+    const int rows = columns.MaxCount();
+    last->BeginUpdate();
+    for (int i = 0; i < rows; ++i)
+        last->SetValueAt(i, 9000 + i);
+    last->EndUpdate(chgValues);
+
+    const QString file = Dir.filePath(QStringLiteral("planck.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    // The arithmetic on this printer: rows per page and columns per width.
+    int rowPages = 0, fit = 0;
+    {
+        QPainter canvas(&printer);
+        UsePrintFont(canvas);
+        const QRect page = canvas.viewport();
+        rowPages = TablePageLayout(canvas, page.height(), rows).Pages;
+        fit = page.width() / QFontMetrics(canvas.font(), &printer).horizontalAdvance(QStringLiteral("MMM.MMMMMMM"));
+        canvas.end();
+    }
+    ASSERT_GE(rowPages, 2);
+    ASSERT_LT(fit, 8) << "the table must not fit the page's width";
+    ASSERT_GE(fit, 2);
+    // The x column again on every band, beside as many others as fit.
+    const int bands = (7 + fit - 2) / (fit - 1);
+    Window->Commands()->PrintTabularClick(&printer);
+
+    QString error;
+    const QList<TPdfPage> pages = ReadPdfPages(file, &error);
+    ASSERT_EQ(pages.size(), rowPages * bands) << error.toStdString();
+    QSet<QString> headings, values;
+    for (int n = 0; n < pages.size(); ++n) {
+        const TPdfPage &page = pages[n];
+        for (const TPdfWord &word : page.Words)
+            EXPECT_TRUE(QRectF(QPointF(0, 0), page.Size).contains(word.Box))
+                << "page " << n + 1 << ": '" << word.Text.toStdString() << "' is cut at the page's edge";
+        // Every page is headed, numbered and begins with the x column.
+        const QString text = page.Text();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Zarn Apparatus "))) << text.left(60).toStdString();
+        EXPECT_TRUE(page.HasWord(QString::number(n + 1))) << n + 1;
+        // (pdftotext reads the subscripts as words of their own)
+        EXPECT_TRUE(text.contains(QStringLiteral("n λ / pm"))) << "page " << n + 1;
+        for (int c = 1; c < 8; ++c) // R_0 .. R_6
+            if (text.contains(QStringLiteral("R ") + QString::number(c - 1) + QStringLiteral(" / 1/s")))
+                headings << columns.Channel(c)->Symbol();
+        for (const TPdfWord &word : page.Words)
+            values << word.Text;
+    }
+    for (int c = 1; c < 8; ++c)
+        EXPECT_TRUE(headings.contains(columns.Channel(c)->Symbol())) << columns.Channel(c)->Symbol().toStdString();
+    for (int i = 0; i < rows; ++i)
+        EXPECT_TRUE(values.contains(last->CellText(i))) << last->CellText(i).toStdString();
+}
+
+TEST_F(CommandsTest, TableThatFitsPrintsOnItsRowPages)
+{
+    Spectra({25, 35});
+    Window->SelectTab(etBragg);
+    const QString file = Dir.filePath(QStringLiteral("narrow.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    int rowPages = 0;
+    {
+        QPainter canvas(&printer);
+        UsePrintFont(canvas);
+        rowPages = TablePageLayout(canvas, canvas.viewport().height(), Window->Tabular()->Channels().MaxCount()).Pages;
+        canvas.end();
+    }
+    ASSERT_GE(rowPages, 2);
+    Window->Commands()->PrintTabularClick(&printer);
+    const QList<TPdfPage> pages = ReadPdfPages(file);
+    ASSERT_EQ(pages.size(), rowPages);
+    for (const TPdfPage &page : pages)
+        EXPECT_TRUE(page.Text().contains(QStringLiteral("n λ / pm R 0 / 1/s R 1 / 1/s")))
+            << page.Text().left(120).toStdString();
+}
+
+TEST_F(CommandsTest, HeadingsShowTheCaptionWithoutTheUnsavedMark)
+{
+    Spectra({35});
+    struct TCase
+    {
+        const char *SaveName; // saved under this name first, then changed
+        const char *Heading;
+    };
+    for (const TCase &c : {TCase{nullptr, "Zarn Apparatus"}, TCase{"run[*]1.ovx", "Zarn Apparatus - run[*]1"}}) {
+        if (c.SaveName) {
+            Window->OnAskSaveFileName = [&](const QString &) { return Dir.filePath(QString::fromUtf8(c.SaveName)); };
+            ASSERT_TRUE(Window->SaveMeasurement());
+            ASSERT_FALSE(Window->isWindowModified());
+        }
+        Window->Measurement().UChannel.SetValueAt(0, c.SaveName ? 30 : 25);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Window->isWindowModified(); }, 10000));
+        ASSERT_TRUE(Window->windowTitle().endsWith(QStringLiteral("[*]"))) << Window->windowTitle().toStdString();
+        const QString heading = QString::fromUtf8(c.Heading);
+        // Every "[*]" the heading shows belongs to it; the mark shows nowhere.
+        auto check = [&](const QString &text, const char *what) {
+            EXPECT_TRUE(text.contains(heading)) << what << ": " << text.left(200).toStdString();
+            EXPECT_EQ(text.count(QStringLiteral("[*]")), heading.count(QStringLiteral("[*]")))
+                << what << ": " << text.left(200).toStdString();
+            EXPECT_FALSE(text.contains(heading + QStringLiteral("*"))) << what;
+        };
+        auto pdfText = [](const QString &file) {
+            const QList<TPdfPage> pages = ReadPdfPages(file);
+            return pages.isEmpty() ? QString() : pages.front().Text();
+        };
+
+        const QString diagram = Dir.filePath(QStringLiteral("diagram.pdf"));
+        QPdfWriter diagramPdf(diagram);
+        Commands->PrintDiagramClick(&diagramPdf);
+        check(pdfText(diagram), "printed diagram");
+
+        const QString table = Dir.filePath(QStringLiteral("table.pdf"));
+        QPdfWriter tablePdf(table);
+        Commands->PrintTabularClick(&tablePdf);
+        check(pdfText(table), "printed table");
+
+        const QString exported = Dir.filePath(QStringLiteral("export.pdf"));
+        ASSERT_TRUE(Commands->ExportDiagramClick(exported));
+        check(pdfText(exported), "exported PDF");
+
+        const QString svg = Dir.filePath(QStringLiteral("export.svg"));
+        ASSERT_TRUE(Commands->ExportDiagramClick(svg));
+        QFile svgFile(svg);
+        ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&svgFile);
+        QStringList texts;
+        QString title;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("title"))
+                title = xml.readElementText();
+            else if (xml.name() == QLatin1String("text"))
+                texts << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        }
+        EXPECT_EQ(title, heading);
+        check(texts.join(QLatin1Char('\n')), "exported SVG");
+    }
 }
 
 TEST_F(CommandsTest, DiagramPrintsOnOnePageAt14To10)

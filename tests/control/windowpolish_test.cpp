@@ -88,6 +88,26 @@ TEST_F(WindowPolishTest, TitleBarMarksUnsavedWork)
     EXPECT_EQ(Window->windowTitle(), QStringLiteral("Zarn Apparatus - scan1"));
 }
 
+TEST(ShownTitle, DropsTheMarkAndKeepsDoubledPlaceholders)
+{
+    struct TCase
+    {
+        const char *Title, *Shown;
+    };
+    for (const TCase &c : {TCase{"Zarn", "Zarn"}, TCase{"Zarn[*]", "Zarn"}, TCase{"[*]Zarn", "Zarn"},
+                           TCase{"Zarn - a[*][*]b", "Zarn - a[*]b"}, TCase{"Zarn - a[*][*]b[*]", "Zarn - a[*]b"},
+                           TCase{"a[*][*][*]", "a[*]"}, TCase{"[*][*][*][*]", "[*][*]"}, TCase{"", ""},
+                           TCase{"a[*", "a[*"}}) {
+        EXPECT_EQ(ShownTitle(QString::fromUtf8(c.Title)), QString::fromUtf8(c.Shown)) << c.Title;
+    }
+    // A text put in as it stands shows as it stands.
+    for (const char *text : {"run[*]1", "[*][*]", "plain"}) {
+        const QString literal = LiteralTitleText(QString::fromUtf8(text));
+        EXPECT_EQ(ShownTitle(literal), QString::fromUtf8(text));
+        EXPECT_EQ(ShownTitle(literal + QStringLiteral("[*]")), QString::fromUtf8(text));
+    }
+}
+
 TEST_F(WindowPolishTest, EscClosesTheHelpWindow)
 {
     THelpViewer *viewer = ShowHelp(100, Window.get());
