@@ -11,7 +11,9 @@
 #include <QStandardPaths>
 
 #include <array>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -246,7 +248,8 @@ bool TRecordingJournal::Append(const QByteArray &text)
     const QByteArray line = RecordLine(QByteArray::number(FRecords + 1) + ' ' + text);
     // Straight to the kernel: a killed program loses nothing written here.
     if (FFile.write(line) != line.size() || !FFile.flush()) {
-        FError = FFile.errorString();
+        const int error = errno;
+        FError = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : FFile.errorString();
         // Whatever part of the line reached the file ends in a line end, so
         // the next record starts a line of its own.
         FFile.write("\n");
@@ -279,7 +282,8 @@ bool TRecordingJournal::Sync()
     if (!FFile.isOpen())
         return false;
     if (!FFile.flush() || ::fdatasync(FFile.handle()) != 0) {
-        FError = FFile.errorString();
+        const int error = errno;
+        FError = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : FFile.errorString();
         return false;
     }
     FUnsynced = false;

@@ -706,6 +706,129 @@ TEST_F(WindowRecoveryTest, WhatTheUserChangesDuringAScanReachesTheJournalAndIsRe
     EXPECT_EQ(FileBytes(Window->Measurement(), Window->CurrentView()), live);
 }
 
+// The session logs out (the window writes its copy without asking), and
+// then the program is ended or killed, or the logout is cancelled and the
+// work goes on: at each point the recovery folder holds the work once.
+TEST_F(WindowRecoveryTest, LogoutCopyReplacesTheJournalSoTheWorkIsOfferedOnce)
+{
+    Scan(15, 400, false);
+    ASSERT_NE(Window->Journal(), nullptr);
+    const QString journal = Window->Journal()->FileName();
+    const QString copy = Window->SaveRecoveryCopy();
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_EQ(FindRecoveryFiles(RecoveryFolder()), QStringList{copy}) << "killed now: one file to offer";
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    Window->RefreshJournal();
+    EXPECT_EQ(FindRecoveryFiles(RecoveryFolder()), QStringList{copy}) << "unchanged work is not journaled again";
+
+    // The logout was cancelled; the apparatus goes on with a scan.
+    Scan(6, 80, false);
+    ASSERT_NE(Window->Journal(), nullptr);
+    EXPECT_EQ(FindRecoveryFiles(RecoveryFolder()), QStringList{Window->Journal()->FileName()})
+        << "the journal holds the copy's work and the new scan";
+    EXPECT_TRUE(SameReadings(ColumnReadings(Window->Measurement(), 1),
+                             [&] {
+                                 TMeasurement m;
+                                 TMeasurementView view;
+                                 RestoreJournal(Window->Journal()->FileName(), m, view);
+                                 return ColumnReadings(m, 1);
+                             }()));
+
+    // Then the session ends the program.
+    Window->Shutdown();
+    const QStringList left = FindRecoveryFiles(RecoveryFolder());
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_FALSE(IsJournalName(left.first()));
+    TMeasurement kept;
+    TMeasurementView view;
+    LoadMeasurementFile(left.first(), kept, view);
+    EXPECT_EQ(kept.FRateChannels.Count(), 2);
+}
+
+// The journal cannot be written for a while: a file stands where its folder
+// was (a removed folder the program could simply create again), or the
+// disk is full (a file-size limit stands in, which also holds for root).
+// The user is told once, the status bar shows it while it lasts, the
+// recording goes on, and once the disk takes it the journal holds it all.
+TEST_F(WindowRecoveryTest, JournalThatCannotBeWrittenIsShownRetriedAndCatchesUp)
+{
+    struct TBreaker
+    {
+        const char *What;
+        std::function<void(const QString &journal)> Break;
+        std::function<void()> Mend;
+    };
+    rlimit former{};
+    getrlimit(RLIMIT_FSIZE, &former);
+    const auto formerHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const std::vector<TBreaker> breakers{
+        {"a file in place of the folder",
+         [](const QString &) {
+             QDir(RecoveryFolder()).removeRecursively();
+             QFile blocker(RecoveryFolder());
+             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+         },
+         [] { ASSERT_TRUE(QFile::remove(RecoveryFolder())); }},
+        {"a full disk",
+         [](const QString &journal) {
+             rlimit limited{};
+             getrlimit(RLIMIT_FSIZE, &limited);
+             // Less than any journal needs: the next reading and every
+             // snapshot fail alike.
+             limited.rlim_cur = rlim_t(64);
+             EXPECT_GT(QFileInfo(journal).size(), 64);
+             ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+         },
+         [&former] { ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &former), 0); }},
+    };
+    for (const TBreaker &breaker : breakers) {
+        SCOPED_TRACE(breaker.What);
+        Window.reset();
+        QDir(RecoveryFolder()).removeRecursively();
+        Window = std::make_unique<TMainForm>();
+        const qsizetype before = Answers.Requests().size();
+        Scan(10, 100, false);
+        ASSERT_NE(Window->Journal(), nullptr);
+        const QString journal = Window->Journal()->FileName();
+        breaker.Break(journal);
+        int step = 10;
+        const auto readings = [&](int count) {
+            for (const int end = step + count; step < end; ++step) {
+                TBragg b = Reading({step, 100 + step});
+                Window->SerialReceiveBragg(b);
+            }
+        };
+        readings(5);
+        Window->KeepJournal();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Window->JournalFailed());
+        EXPECT_TRUE(Window->MainStatusBar()->Warning());
+        EXPECT_TRUE(Window->MainStatusBar()->PanelText(1).contains(QStringLiteral("No recovery file")))
+            << Window->MainStatusBar()->PanelText(1).toStdString();
+        ASSERT_EQ(Answers.Requests().size(), before + 1) << "told once";
+        EXPECT_TRUE(Answers.Requests().last().Text.contains(QStringLiteral("recovery file cannot be written")));
+        readings(5);
+        Window->KeepJournal();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Answers.Requests().size(), before + 1) << "not told again";
+        EXPECT_TRUE(Window->Measurement().Recording()) << "the recording goes on";
+
+        breaker.Mend();
+        readings(3);
+        Window->KeepJournal();
+        EXPECT_FALSE(Window->JournalFailed());
+        EXPECT_FALSE(Window->MainStatusBar()->Warning());
+        readings(2);
+        TMeasurement restored;
+        TMeasurementView view;
+        RestoreJournal(journal, restored, view);
+        EXPECT_TRUE(SameReadings(ColumnReadings(restored, 0), ColumnReadings(Window->Measurement(), 0)));
+        EXPECT_EQ(ColumnReadings(restored, 0).size(), 25u);
+    }
+    setrlimit(RLIMIT_FSIZE, &former);
+    std::signal(SIGXFSZ, formerHandler);
+}
+
 TEST_F(WindowRecoveryTest, RestoreQuestionSaysHowManyRecordsCannotBeRead)
 {
     const QString journal = CrashedJournal(300);
