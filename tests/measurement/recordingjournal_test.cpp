@@ -202,34 +202,40 @@ protected:
         int index = 0;
         m.ApplyCrystal(564.02, 1);
         m.UChannel.SetValueAt(0, 25);
-        if (journal)
+        if (journal) {
             ASSERT_TRUE(journal->WriteSnapshot(m, TMeasurementView{}));
+        }
         for (size_t s = 0; s < scans.size(); ++s) {
             // The window's snapshot at a scan start; not at the third one, so
             // that the last snapshot is the one taken during the second.
-            if (journal && s == 1)
+            if (journal && s == 1) {
                 ASSERT_TRUE(journal->WriteSnapshot(m, TMeasurementView{}));
-            if (journal)
+            }
+            if (journal) {
                 ASSERT_TRUE(journal->RecordingChanged(true));
+            }
             m.SetRecording(true);
             for (size_t i = 0; i < scans[s].size(); ++i) {
                 if (!skip.count(index))
                     m.ReceiveBragg(scans[s][i]);
-                if (journal)
+                if (journal) {
                     ASSERT_TRUE(journal->Reading(scans[s][i]));
+                }
                 ++index;
                 // Halfway through the second scan the user types a value:
                 // a snapshot of the scan so far, the readings go on.
                 if (s == 1 && i == 10) {
                     m.ZChannel.SetValueAt(0, 29);
-                    if (journal)
+                    if (journal) {
                         ASSERT_TRUE(journal->WriteSnapshot(m, TMeasurementView{}));
+                    }
                 }
             }
             if (s + 1 < scans.size()) {
                 m.SetRecording(false);
-                if (journal)
+                if (journal) {
                     ASSERT_TRUE(journal->RecordingChanged(false));
+                }
             }
         }
     }
