@@ -761,6 +761,11 @@ TEST_F(WindowRecoveryTest, JournalThatCannotBeWrittenIsShownRetriedAndCatchesUp)
     rlimit former{};
     getrlimit(RLIMIT_FSIZE, &former);
     const auto formerHandler = std::signal(SIGXFSZ, SIG_IGN);
+    // The limit goes also when an assertion ends the test early.
+    const std::unique_ptr<rlimit, std::function<void(rlimit *)>> restore(&former, [formerHandler](rlimit *limit) {
+        setrlimit(RLIMIT_FSIZE, limit);
+        std::signal(SIGXFSZ, formerHandler);
+    });
     const std::vector<TBreaker> breakers{
         {"a file in place of the folder",
          [](const QString &) {
@@ -825,8 +830,6 @@ TEST_F(WindowRecoveryTest, JournalThatCannotBeWrittenIsShownRetriedAndCatchesUp)
         EXPECT_TRUE(SameReadings(ColumnReadings(restored, 0), ColumnReadings(Window->Measurement(), 0)));
         EXPECT_EQ(ColumnReadings(restored, 0).size(), 25u);
     }
-    setrlimit(RLIMIT_FSIZE, &former);
-    std::signal(SIGXFSZ, formerHandler);
 }
 
 TEST_F(WindowRecoveryTest, RestoreQuestionSaysHowManyRecordsCannotBeRead)
