@@ -11,6 +11,7 @@
 #include "ZarnSerial.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -40,10 +41,15 @@ Options:
 
 Progress goes to standard error: one line per stored reading (scan, angle,
 rate) and one per finished scan. SIGINT and SIGTERM save what was recorded
-(also a scan that was running) and end with exit code 0. A port that cannot
-be opened or a file that cannot be saved exits with code 1, wrong arguments
-with code 2.
+(also a scan that was running) and end with exit code 0. A file that cannot
+be saved is said so once and tried again every 5 s (the series stays in
+memory) until a save succeeds. A port that cannot be opened, or a file that
+still cannot be saved at the end, exits with code 1, wrong arguments with
+code 2.
 )";
+
+// How often a file that could not be saved is tried again.
+constexpr int SaveRetryMs = 5000;
 
 void Progress(const QString &line)
 {
@@ -131,18 +137,32 @@ int RunRecord(const QStringList &args)
 
     int finished = 0;
     bool saveFailed = false;
+    // A file that cannot be saved (disk full, folder gone, no permission)
+    // is tried again every few seconds, not only after the next scan: the
+    // series stays in memory meanwhile.
+    QTimer retry;
+    retry.setInterval(SaveRetryMs);
     auto save = [&] {
         try {
             SaveMeasurementFile(out, m, view);
+            if (saveFailed)
+                Progress(QStringLiteral("saved %1 again").arg(out));
             saveFailed = false;
+            retry.stop();
             return true;
         } catch (const EMeasurementFileError &e) {
-            // The series stays in memory; the next finished scan tries again.
-            PrintError(QStringLiteral("%1: Unable to save file '%2'. %3").arg(command, out, e.Reason()));
+            // Said once; the retries stay quiet until one succeeds.
+            if (!saveFailed)
+                PrintError(QStringLiteral("%1: Unable to save file '%2'. %3 The series stays in memory; "
+                                          "saving is tried again every %4 s.")
+                               .arg(command, out, e.Reason())
+                               .arg(SaveRetryMs / 1000));
             saveFailed = true;
+            retry.start();
             return false;
         }
     };
+    QObject::connect(&retry, &QTimer::timeout, [&save] { save(); });
     serial.OnReceiveBragg = [&](TBragg &bragg) {
         m.ReceiveBragg(bragg);
         if (m.Recording() && bragg.N >= 0 && bragg.dt > 0)

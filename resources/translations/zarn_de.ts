@@ -133,6 +133,10 @@
         <source>The recovery file is damaged.</source>
         <translation>Die Wiederherstellungsdatei ist beschädigt.</translation>
     </message>
+    <message>
+        <source>The recovery file %1 was removed.</source>
+        <translation>Die Wiederherstellungsdatei %1 wurde entfernt.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsStore</name>
@@ -714,6 +718,25 @@ Yes restores it as unsaved work, No discards it, Cancel keeps it for the next st
 Ja stellt sie als ungespeicherte Arbeit wieder her, Nein verwirft sie, Abbruch hebt sie für den nächsten Start auf.
 
 %1</translation>
+    </message>
+    <message>
+        <source>No recovery file: %1</source>
+        <translation>Keine Wiederherstellungsdatei: %1</translation>
+    </message>
+    <message>
+        <source>The recovery file cannot be written (%1). Should Zarn end unexpectedly now, the work not saved would be lost. The recording goes on; Zarn tries again every few seconds, and the status bar shows the state. Save the measurement to be safe.
+
+%2</source>
+        <translation>Die Wiederherstellungsdatei kann nicht geschrieben werden (%1). Sollte Zarn jetzt unerwartet beendet werden, ginge die nicht gespeicherte Arbeit verloren. Die Aufnahme geht weiter; Zarn versucht es alle paar Sekunden erneut, und die Statusleiste zeigt den Stand. Speichern Sie die Messung, um sicherzugehen.
+
+%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n record(s) of the file are damaged and cannot be read; they are skipped, everything else is restored.</source>
+        <translation>
+            <numerusform>%n Datensatz der Datei ist beschädigt und kann nicht gelesen werden; er wird übersprungen, alles andere wird wiederhergestellt.</numerusform>
+            <numerusform>%n Datensätze der Datei sind beschädigt und können nicht gelesen werden; sie werden übersprungen, alles andere wird wiederhergestellt.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

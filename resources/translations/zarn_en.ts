@@ -133,6 +133,10 @@
         <source>The recovery file is damaged.</source>
         <translation>The recovery file is damaged.</translation>
     </message>
+    <message>
+        <source>The recovery file %1 was removed.</source>
+        <translation>The recovery file %1 was removed.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsStore</name>
@@ -714,6 +718,25 @@ Yes restores it as unsaved work, No discards it, Cancel keeps it for the next st
 Yes restores it as unsaved work, No discards it, Cancel keeps it for the next start.
 
 %1</translation>
+    </message>
+    <message>
+        <source>No recovery file: %1</source>
+        <translation>No recovery file: %1</translation>
+    </message>
+    <message>
+        <source>The recovery file cannot be written (%1). Should Zarn end unexpectedly now, the work not saved would be lost. The recording goes on; Zarn tries again every few seconds, and the status bar shows the state. Save the measurement to be safe.
+
+%2</source>
+        <translation>The recovery file cannot be written (%1). Should Zarn end unexpectedly now, the work not saved would be lost. The recording goes on; Zarn tries again every few seconds, and the status bar shows the state. Save the measurement to be safe.
+
+%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n record(s) of the file are damaged and cannot be read; they are skipped, everything else is restored.</source>
+        <translation>
+            <numerusform>%n record of the file is damaged and cannot be read; it is skipped, everything else is restored.</numerusform>
+            <numerusform>%n records of the file are damaged and cannot be read; they are skipped, everything else is restored.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

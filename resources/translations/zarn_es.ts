@@ -133,6 +133,10 @@
         <source>The recovery file is damaged.</source>
         <translation>El archivo de recuperación está dañado.</translation>
     </message>
+    <message>
+        <source>The recovery file %1 was removed.</source>
+        <translation>El archivo de recuperación %1 fue eliminado.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsStore</name>
@@ -714,6 +718,25 @@ Yes restores it as unsaved work, No discards it, Cancel keeps it for the next st
 Sí la restaura como trabajo sin guardar, No la descarta, Cancelar la guarda para el próximo inicio.
 
 %1</translation>
+    </message>
+    <message>
+        <source>No recovery file: %1</source>
+        <translation>Sin archivo de recuperación: %1</translation>
+    </message>
+    <message>
+        <source>The recovery file cannot be written (%1). Should Zarn end unexpectedly now, the work not saved would be lost. The recording goes on; Zarn tries again every few seconds, and the status bar shows the state. Save the measurement to be safe.
+
+%2</source>
+        <translation>No se puede escribir el archivo de recuperación (%1). Si Zarn terminara ahora de forma inesperada, se perdería el trabajo no guardado. La grabación continúa; Zarn lo intenta de nuevo cada pocos segundos y la barra de estado muestra la situación. Guarde la medición para estar seguro.
+
+%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n record(s) of the file are damaged and cannot be read; they are skipped, everything else is restored.</source>
+        <translation>
+            <numerusform>%n registro del archivo está dañado y no se puede leer; se omite, todo lo demás se restaura.</numerusform>
+            <numerusform>%n registros del archivo están dañados y no se pueden leer; se omiten, todo lo demás se restaura.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -133,6 +133,10 @@
         <source>The recovery file is damaged.</source>
         <translation>Le fichier de récupération est endommagé.</translation>
     </message>
+    <message>
+        <source>The recovery file %1 was removed.</source>
+        <translation>Le fichier de récupération %1 a été supprimé.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsStore</name>
@@ -714,6 +718,25 @@ Yes restores it as unsaved work, No discards it, Cancel keeps it for the next st
 Oui la restaure comme travail non enregistré, Non l&apos;abandonne, Annuler la garde pour le prochain démarrage.
 
 %1</translation>
+    </message>
+    <message>
+        <source>No recovery file: %1</source>
+        <translation>Pas de fichier de récupération : %1</translation>
+    </message>
+    <message>
+        <source>The recovery file cannot be written (%1). Should Zarn end unexpectedly now, the work not saved would be lost. The recording goes on; Zarn tries again every few seconds, and the status bar shows the state. Save the measurement to be safe.
+
+%2</source>
+        <translation>Le fichier de récupération ne peut pas être écrit (%1). Si Zarn se terminait maintenant de façon inattendue, le travail non enregistré serait perdu. L&apos;enregistrement continue ; Zarn réessaie toutes les quelques secondes et la barre d&apos;état en indique l&apos;état. Enregistrez la mesure par précaution.
+
+%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n record(s) of the file are damaged and cannot be read; they are skipped, everything else is restored.</source>
+        <translation>
+            <numerusform>%n enregistrement du fichier est endommagé et ne peut pas être lu ; il est ignoré, tout le reste est restauré.</numerusform>
+            <numerusform>%n enregistrements du fichier sont endommagés et ne peuvent pas être lus ; ils sont ignorés, tout le reste est restauré.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -133,6 +133,10 @@
         <source>The recovery file is damaged.</source>
         <translation>Il file di recupero è danneggiato.</translation>
     </message>
+    <message>
+        <source>The recovery file %1 was removed.</source>
+        <translation>Il file di recupero %1 è stato rimosso.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsStore</name>
@@ -714,6 +718,25 @@ Yes restores it as unsaved work, No discards it, Cancel keeps it for the next st
 Sì la ripristina come lavoro non salvato, No la scarta, Annulla la conserva per il prossimo avvio.
 
 %1</translation>
+    </message>
+    <message>
+        <source>No recovery file: %1</source>
+        <translation>Nessun file di recupero: %1</translation>
+    </message>
+    <message>
+        <source>The recovery file cannot be written (%1). Should Zarn end unexpectedly now, the work not saved would be lost. The recording goes on; Zarn tries again every few seconds, and the status bar shows the state. Save the measurement to be safe.
+
+%2</source>
+        <translation>Il file di recupero non può essere scritto (%1). Se Zarn terminasse ora in modo imprevisto, il lavoro non salvato andrebbe perso. La registrazione continua; Zarn riprova ogni pochi secondi e la barra di stato ne mostra lo stato. Salvare la misura per sicurezza.
+
+%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n record(s) of the file are damaged and cannot be read; they are skipped, everything else is restored.</source>
+        <translation>
+            <numerusform>%n record del file è danneggiato e non può essere letto; viene saltato, tutto il resto viene ripristinato.</numerusform>
+            <numerusform>%n record del file sono danneggiati e non possono essere letti; vengono saltati, tutto il resto viene ripristinato.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

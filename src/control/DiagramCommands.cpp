@@ -676,6 +676,7 @@ void TDiagramCommands::DeleteAllEvaluationsClick()
 
 void TDiagramCommands::DiagramEvaluationAdded(TDiagramEvaluation *sender)
 {
+    FWindow.NoteWorkChanged();
     auto *evaluation = dynamic_cast<TEvaluation *>(sender);
     if (!evaluation || !evaluation->Curve())
         return;
@@ -705,6 +706,7 @@ void TDiagramCommands::DiagramEvaluationAdded(TDiagramEvaluation *sender)
 
 void TDiagramCommands::DiagramEvaluationRemoved()
 {
+    FWindow.NoteWorkChanged();
     FWindow.Diagram()->SetStatusLine(QString());
 }
 

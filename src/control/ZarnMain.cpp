@@ -201,20 +201,11 @@ void TMainForm::FormCreate()
     FIdleTimer.setSingleShot(true);
     FIdleTimer.setInterval(0);
     connect(&FIdleTimer, &QTimer::timeout, this, [this] { StartupIdle(); });
-    // Readings that pause (a lost link) still reach the disk in time, and
-    // work done between scans reaches the journal.
+    // Readings that pause (a lost link) still reach the disk in time, work
+    // done between scans and during them reaches the journal, and a journal
+    // that cannot be written is tried again.
     FJournalTimer.setInterval(TRecordingJournal::SyncIntervalMs / 3);
-    connect(&FJournalTimer, &QTimer::timeout, this, [this] {
-        if (FMeasurement.Recording()) {
-            if (FJournal)
-                FJournal->SyncIfDue();
-        } else if (FJournalDirty) {
-            // Writing a large measurement takes a while: only after the user
-            // did something or a scan ended.
-            FJournalDirty = false;
-            RefreshJournal();
-        }
-    });
+    connect(&FJournalTimer, &QTimer::timeout, this, [this] { KeepJournal(); });
     FJournalTimer.start();
 }
 
@@ -649,6 +640,10 @@ void TMainForm::SerialReceiveBragg(TBragg &bragg)
 void TMainForm::SerialStartStop(bool start)
 {
     FScanLineDeadline.setRemainingTime(StatusLineSilenceMs);
+    // A program that ends keeps no scan the apparatus goes on with: its
+    // work is in the recovery copy already.
+    if (start && FClosing)
+        return;
     StartButton->setChecked(start);
     StartButtonClick();
 }
@@ -677,18 +672,28 @@ void TMainForm::StopMeasurement()
 void TMainForm::ConnectionLost()
 {
     FLinkLost = true;
-    FStatusBar->SetWarning(true);
-    const QString text = tr("Connection to the apparatus lost");
-    FStatusBar->SetPanelText(1, text + QStringLiteral("       "));
-    FStatusDisplay->setWindowTitle(text);
+    ShowStatePanel();
+    FStatusDisplay->setWindowTitle(tr("Connection to the apparatus lost"));
 }
 
 void TMainForm::ConnectionRestored()
 {
     FLinkLost = false;
-    FStatusBar->SetWarning(false);
-    FStatusBar->SetPanelText(1, VersionString(QStringLiteral("LegalCopyright")) + QStringLiteral("       "));
+    ShowStatePanel();
     FStatusDisplay->FormShow();
+}
+
+void TMainForm::ShowStatePanel()
+{
+    QString text;
+    if (FLinkLost)
+        text = tr("Connection to the apparatus lost");
+    else if (FJournalFailed)
+        text = tr("No recovery file: %1").arg(FJournal ? FJournal->ErrorText() : QString());
+    else
+        text = VersionString(QStringLiteral("LegalCopyright"));
+    FStatusBar->SetWarning(FLinkLost || FJournalFailed);
+    FStatusBar->SetPanelText(1, text + QStringLiteral("       "));
 }
 
 // --- Table and diagram clicks ---
@@ -750,9 +755,11 @@ void TMainForm::ToolButtonClick()
         ZarnControlChange();
     } catch (...) {
         EndChannelUpdate(chgValues);
+        NoteWorkChanged();
         throw;
     }
     EndChannelUpdate(chgValues);
+    NoteWorkChanged();
 }
 
 void TMainForm::HelpButtonClick()
@@ -791,7 +798,7 @@ bool TMainForm::KeysEnabled() const
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonRelease)
-        FJournalDirty = true;
+        NoteWorkChanged();
     if (watched == FTabular && event->type() == QEvent::FontChange && FFitTable)
         QTimer::singleShot(0, this, [this] { FFitTable(); });
     if (event->type() == QEvent::KeyPress) {

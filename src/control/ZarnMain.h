@@ -146,10 +146,25 @@ public:
     // (and the user told) when the file cannot be read.
     bool RestoreRecoveryFile(const QString &fileName);
     // Keeps the journal up to date with work that changed otherwise than by
-    // a reading (a table typed in, a scan that ended, a file added): a new
-    // snapshot when the measurement differs from the journal's. A timer
-    // runs it every few seconds after a key, a click or the end of a scan.
+    // a reading (a table typed in, a crystal chosen, an evaluation, a scan
+    // that ended, a file added), also while a scan records: a new snapshot
+    // when the measurement differs from the journal's. The journal's timer
+    // runs it after a key, a click, an evaluation or the end of a scan.
     void RefreshJournal();
+    // The user changed something: the journal takes it in at the next two
+    // ticks of its timer (the second one for a change that lands after the
+    // key or click that caused it).
+    void NoteWorkChanged() { FJournalChecks = 2; }
+    // What the journal's timer runs every few seconds: brings the readings
+    // to the disk, writes the journal anew when its file was removed or a
+    // write failed (until one succeeds), and takes noted changes in.
+    void KeepJournal();
+    // The journal cannot be written: the status bar says so (and a message
+    // said it once) while the recording goes on in memory.
+    bool JournalFailed() const { return FJournalFailed; }
+    // The recovery copy this run wrote when it was asked to end (a logout
+    // that was then cancelled); empty when there is none.
+    const QString &RecoveryCopy() const { return FRecoveryCopy; }
 
     // --- Handlers (public for the keys and the tests that drive them) ---
     void SerialReceiveBragg(TBragg &bragg);
@@ -235,7 +250,14 @@ private:
     void JournalRecordingChanged(bool recording);
     void JournalReading(const TBragg &bragg);
     void StartJournal(const QByteArray &snapshot = QByteArray());
+    // Whether the last journal write succeeded; tells the user when that changes.
+    void JournalWritten(bool ok);
+    // Removes this run's journal and its recovery copy (the work was saved,
+    // cleared, or is held elsewhere).
     void DropJournal();
+    // Panel 1 of the status bar: the lost link, a journal that cannot be
+    // written, or the copyright.
+    void ShowStatePanel();
 
     TMeasurement FMeasurement;
     std::unique_ptr<TZarnSerial> FSerial;
@@ -296,8 +318,11 @@ private:
     std::unique_ptr<TRecordingJournal> FJournal;
     QTimer FJournalTimer;
     bool FJournalFailed = false;
+    bool FJournalWarned = false;
     quint32 FJournalState = 0;
-    bool FJournalDirty = false;
+    int FJournalChecks = 0;
+    QString FRecoveryCopy;
+    quint32 FRecoveryCopyState = 0;
     bool FRecoveryOffered = false;
     int FRecoveryAnswer = 0;
 };

@@ -153,30 +153,6 @@ TMeasurementView TMainForm::CurrentView()
     return view;
 }
 
-QString TMainForm::SaveRecoveryCopy()
-{
-    if (!IsModified())
-        return {};
-    StopMeasurement();
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovered");
-    if (!QDir().mkpath(folder))
-        return {};
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
-    QString fileName = folder + QStringLiteral("/") + stamp + QStringLiteral(".ovx");
-    for (int n = 2; QFileInfo::exists(fileName); ++n)
-        fileName = folder + QStringLiteral("/") + stamp + QStringLiteral("-") + QString::number(n) + QStringLiteral(".ovx");
-    try {
-        SaveMeasurementFile(fileName, FMeasurement, CurrentView());
-    } catch (const EZarnError &) {
-        return {};
-    }
-    // The copy is no save the user chose: should the program go on after
-    // all (a logout that was cancelled), closing must still ask.
-    SetModified(true);
-    return fileName;
-}
-
 bool TMainForm::SaveMeasurement()
 {
     const QString fileName = AskFileName(true);

@@ -204,14 +204,17 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 void TMainForm::Shutdown()
 {
+    // From here on no scan starts again (the apparatus reports the one it
+    // goes on with as a new start) and the journal is left as it is.
+    FClosing = true;
+    FJournalTimer.stop();
     const bool unsaved = IsModified();
+    // The copy replaces the journal; without a copy the journal stays.
     const QString recovered = SaveRecoveryCopy();
     if (!recovered.isEmpty())
         std::fprintf(stderr, "zarn: the unsaved measurement was kept in %s\n", qPrintable(recovered));
-    // The copy holds what the journal held; without a copy the journal stays.
-    if (!unsaved || !recovered.isEmpty())
+    if (!unsaved)
         DropJournal();
-    FClosing = true;
     FAboutTimer.stop();
     FIdleTimer.stop();
     if (QWidget *modal = QApplication::activeModalWidget())

@@ -154,6 +154,20 @@ void TMeasurement::StopMeasurement()
         SetRecording(false);
 }
 
+void TMeasurement::ResumeRecording()
+{
+    const int n = FRateChannels.Count();
+    if (FRecording || n == 0) {
+        if (!FRecording)
+            SetRecording(true);
+        return;
+    }
+    FRecording = true;
+    BindRateRange(FRateChannels.Channel(n - 1), true);
+    if (n > 1 && FTransChannels.Count() == n - 1)
+        BindTransRange(FTransChannels.Channel(n - 2), true);
+}
+
 void TMeasurement::EndScan()
 {
     // The link forgets that a scan runs, so a scan still running on the

@@ -74,6 +74,9 @@ public:
     void SetRecording(bool recording);
     // Ends a recording the program stops (before loading, saving, clearing).
     void StopMeasurement();
+    // Recording goes on in the last rate column, as it was when the
+    // measurement was written (a journal's snapshot taken during a scan).
+    void ResumeRecording();
     // One status record from the apparatus; stored only while recording and
     // only when it carries counts.
     void ReceiveBragg(const TBragg &bragg);

@@ -11,12 +11,19 @@
 #include <QStandardPaths>
 
 #include <array>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <functional>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-const QByteArray Header = QByteArrayLiteral("ZARN-JOURNAL 1\n");
+const QByteArray Header = QByteArrayLiteral("ZARN-JOURNAL 2\n");
+// The first format: records without numbers, a damaged one ended the reading.
+const QByteArray HeaderVersion1 = QByteArrayLiteral("ZARN-JOURNAL 1\n");
 const QByteArray SnapshotTag = QByteArrayLiteral("SNAPSHOT ");
 const QString JournalSuffix = QStringLiteral(".ovj");
 
@@ -58,19 +65,20 @@ QByteArray Number(double value)
     return QByteArray::number(value, 'g', 17);
 }
 
-QByteArray ReadingText(const TBragg &b)
+// The fields of a reading: mode, U, I, dt, βT, βS, β, β1, β2, Δβ, R, N.
+QByteArray ReadingFields(const TBragg &b)
 {
-    QByteArray text = "R " + QByteArray::number(int(static_cast<unsigned char>(b.Mode)));
+    QByteArray text = QByteArray::number(int(static_cast<unsigned char>(b.Mode)));
     for (double v : {b.U, b.I, b.dt, b.BetaT, b.BetaS, b.Beta, b.Beta1, b.Beta2, b.dBeta})
         text += ' ' + Number(v);
     text += ' ' + QByteArray::number(b.R) + ' ' + QByteArray::number(b.N);
     return text;
 }
 
-bool ParseReading(const QByteArray &text, TBragg &b)
+// `fields` begins with one field before the reading's own (the kind).
+bool ParseReading(const QList<QByteArray> &fields, TBragg &b)
 {
-    const QList<QByteArray> fields = text.split(' ');
-    if (fields.size() != 13 || fields[0] != "R")
+    if (fields.size() != 13)
         return false;
     bool ok = true;
     auto number = [&ok](const QByteArray &field) {
@@ -182,10 +190,10 @@ bool TRecordingJournal::WriteSnapshot(const TMeasurement &measurement, const TMe
         FError = e.Reason();
         return false;
     }
-    return WriteSnapshot(snapshot);
+    return WriteSnapshot(snapshot, measurement.Recording());
 }
 
-bool TRecordingJournal::WriteSnapshot(const QByteArray &snapshot)
+bool TRecordingJournal::WriteSnapshot(const QByteArray &snapshot, bool scanRunning)
 {
     if (FFile.isOpen())
         FFile.close();
@@ -195,16 +203,26 @@ bool TRecordingJournal::WriteSnapshot(const QByteArray &snapshot)
         return false;
     }
     // The former journal stays whole until the new one is complete.
+    // Unbuffered: a short write of a full disk is seen, not committed.
     QSaveFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         FError = file.errorString();
         return false;
     }
-    const QByteArray head = Header + SnapshotTag + QByteArray::number(snapshot.size()) + ' ' +
-                            Hex8(JournalChecksum(snapshot)) + '\n';
-    file.write(head);
-    file.write(snapshot);
-    file.write("\n");
+    QByteArray content = Header + SnapshotTag + QByteArray::number(snapshot.size()) + ' ' +
+                         Hex8(JournalChecksum(snapshot)) + '\n';
+    content += snapshot;
+    content += '\n';
+    // The scan that records goes on in the snapshot's last rate column:
+    // scan 0 of this journal.
+    qint64 records = 0;
+    if (scanRunning)
+        content += RecordLine(QByteArray::number(++records) + " C 0");
+    if (file.write(content) != content.size()) {
+        FError = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         FError = file.errorString();
         return false;
@@ -218,6 +236,8 @@ bool TRecordingJournal::WriteSnapshot(const QByteArray &snapshot)
     FError.clear();
     FUnsynced = false;
     FSinceSync.start();
+    FRecords = records;
+    FScan = 0;
     return true;
 }
 
@@ -225,26 +245,34 @@ bool TRecordingJournal::Append(const QByteArray &text)
 {
     if (!FFile.isOpen())
         return false;
-    const QByteArray line = RecordLine(text);
+    const QByteArray line = RecordLine(QByteArray::number(FRecords + 1) + ' ' + text);
     // Straight to the kernel: a killed program loses nothing written here.
     if (FFile.write(line) != line.size() || !FFile.flush()) {
-        FError = FFile.errorString();
+        const int error = errno;
+        FError = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : FFile.errorString();
+        // Whatever part of the line reached the file ends in a line end, so
+        // the next record starts a line of its own.
+        FFile.write("\n");
+        FFile.flush();
         return false;
     }
+    ++FRecords;
     FUnsynced = true;
     return true;
 }
 
 bool TRecordingJournal::RecordingChanged(bool recording)
 {
-    if (!Append(recording ? QByteArrayLiteral("B") : QByteArrayLiteral("E")))
+    if (recording)
+        ++FScan;
+    if (!Append((recording ? QByteArrayLiteral("B ") : QByteArrayLiteral("E ")) + QByteArray::number(FScan)))
         return false;
     return recording || Sync();
 }
 
 bool TRecordingJournal::Reading(const TBragg &bragg)
 {
-    if (!Append(ReadingText(bragg)))
+    if (!Append("R " + QByteArray::number(FScan) + ' ' + ReadingFields(bragg)))
         return false;
     return SyncIfDue();
 }
@@ -254,7 +282,8 @@ bool TRecordingJournal::Sync()
     if (!FFile.isOpen())
         return false;
     if (!FFile.flush() || ::fdatasync(FFile.handle()) != 0) {
-        FError = FFile.errorString();
+        const int error = errno;
+        FError = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : FFile.errorString();
         return false;
     }
     FUnsynced = false;
@@ -269,6 +298,19 @@ bool TRecordingJournal::SyncIfDue()
     return Sync();
 }
 
+bool TRecordingJournal::InPlace()
+{
+    if (!FFile.isOpen())
+        return false;
+    struct stat open{}, named{};
+    if (::fstat(FFile.handle(), &open) != 0 || ::stat(QFile::encodeName(FFileName).constData(), &named) != 0 ||
+        open.st_dev != named.st_dev || open.st_ino != named.st_ino) {
+        FError = TJournalTexts::tr("The recovery file %1 was removed.").arg(QDir::toNativeSeparators(FFileName));
+        return false;
+    }
+    return true;
+}
+
 void TRecordingJournal::Remove()
 {
     if (FFile.isOpen())
@@ -279,16 +321,68 @@ void TRecordingJournal::Remove()
 
 // --- Reading ---
 
-TJournalReport RestoreJournal(const QString &fileName, TMeasurement &measurement, TMeasurementView &view)
+namespace {
+
+// One record as the journal holds it.
+struct TJournalRecord
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EMeasurementFileError(fileName, file.errorString());
-    const QByteArray bytes = file.readAll();
+    char Kind = 0;      // 'C', 'B', 'R' or 'E'
+    int Scan = -1;      // the scan it belongs to; -1 in the first format
+    TBragg Bragg;       // for 'R'
+};
+
+// A record line's text read as a record: "<n> <kind> <scan> [fields]" in
+// the present format, "<kind> [fields]" in the first.
+bool ParseRecord(const QByteArray &text, bool numbered, qint64 &number, TJournalRecord &record)
+{
+    QList<QByteArray> fields = text.split(' ');
+    if (numbered) {
+        if (fields.size() < 3)
+            return false;
+        bool ok = false;
+        number = fields[0].toLongLong(&ok);
+        if (!ok || number < 1)
+            return false;
+        record.Scan = fields[2].toInt(&ok);
+        if (!ok || record.Scan < 0)
+            return false;
+        fields.remove(2);
+        fields.remove(0);
+    }
+    if (fields.isEmpty() || fields[0].size() != 1)
+        return false;
+    record.Kind = fields[0].at(0);
+    switch (record.Kind) {
+    case 'C':
+        return numbered && fields.size() == 1;
+    case 'B':
+    case 'E':
+        return fields.size() == 1;
+    case 'R':
+        return ParseReading(fields, record.Bragg);
+    default:
+        return false;
+    }
+}
+
+// The journal's bytes checked up to its records: the snapshot and where the
+// records begin; whether they are numbered (the present format).
+struct TJournalHead
+{
+    QByteArray Snapshot;
+    qsizetype Records = 0;
+    bool Numbered = true;
+};
+
+TJournalHead ReadHead(const QString &fileName, const QByteArray &bytes)
+{
     const auto broken = [&fileName] {
         return EMeasurementFileError(fileName, TJournalTexts::tr("The recovery file is damaged."));
     };
-    if (!bytes.startsWith(Header))
+    TJournalHead result;
+    if (bytes.startsWith(HeaderVersion1))
+        result.Numbered = false;
+    else if (!bytes.startsWith(Header))
         throw broken();
     qsizetype pos = Header.size();
     const qsizetype headEnd = bytes.indexOf('\n', pos);
@@ -300,49 +394,137 @@ TJournalReport RestoreJournal(const QString &fileName, TMeasurement &measurement
     const quint32 crc = head.size() == 2 ? head[1].toUInt(&crcOk, 16) : 0;
     if (!sizeOk || !crcOk || size < 0 || size > MaxSnapshotBytes || headEnd + 1 + size + 1 > bytes.size())
         throw broken();
-    QByteArray snapshot = bytes.mid(headEnd + 1, size);
-    if (JournalChecksum(snapshot) != crc || bytes.at(headEnd + 1 + size) != '\n')
+    result.Snapshot = bytes.mid(headEnd + 1, size);
+    if (JournalChecksum(result.Snapshot) != crc || bytes.at(headEnd + 1 + size) != '\n')
         throw broken();
-    pos = headEnd + 1 + size + 1;
+    result.Records = headEnd + 1 + size + 1;
+    return result;
+}
+
+// Hands every record that can be read to `apply`, in order, and counts
+// those that cannot: in the present format the gaps in the numbers (exact
+// also when damage joined or split lines) and the damaged lines behind the
+// last good record; in the first format every damaged line.
+void ReadRecords(const QByteArray &bytes, const TJournalHead &head, TJournalReport &report,
+                 const std::function<void(const TJournalRecord &)> &apply)
+{
+    qsizetype pos = head.Records;
+    qint64 next = 1;    // the number the next record should have
+    int damaged = 0;    // damaged lines since the last good record
+    while (pos < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', pos);
+        // A record is whole only with its line end.
+        const bool cut = end < 0;
+        if (cut)
+            end = bytes.size();
+        const QByteArray line = bytes.mid(pos, end - pos);
+        pos = end + 1;
+        QByteArray text;
+        qint64 number = next;
+        TJournalRecord record;
+        if (cut || !CheckedRecord(line, text) || !ParseRecord(text, head.Numbered, number, record) || number < next) {
+            ++damaged;
+            continue;
+        }
+        report.Unreadable += head.Numbered ? int(std::min<qint64>(number - next, INT_MAX / 2)) : damaged;
+        damaged = 0;
+        next = number + 1;
+        apply(record);
+    }
+    report.Unreadable += damaged;
+    report.Torn = damaged > 0;
+}
+
+} // namespace
+
+TJournalReport InspectJournal(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EMeasurementFileError(fileName, file.errorString());
+    const QByteArray bytes = file.readAll();
+    const TJournalHead head = ReadHead(fileName, bytes);
+    TJournalReport report;
+    bool recording = false;
+    ReadRecords(bytes, head, report, [&](const TJournalRecord &record) {
+        switch (record.Kind) {
+        case 'C':
+            recording = true;
+            break;
+        case 'B':
+            recording = true;
+            ++report.Scans;
+            break;
+        case 'E':
+            recording = false;
+            break;
+        default:
+            ++report.Readings;
+            break;
+        }
+    });
+    report.ScanOpen = recording;
+    return report;
+}
+
+TJournalReport RestoreJournal(const QString &fileName, TMeasurement &measurement, TMeasurementView &view)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EMeasurementFileError(fileName, file.errorString());
+    const QByteArray bytes = file.readAll();
+    TJournalHead head = ReadHead(fileName, bytes);
 
     const THooksOff hooksOff(measurement);
     measurement.StopMeasurement();
     measurement.ClearChannels();
     {
-        QBuffer buffer(&snapshot);
+        QBuffer buffer(&head.Snapshot);
         buffer.open(QIODevice::ReadOnly);
         try {
             ReadMeasurement(buffer, measurement, view, fileName);
         } catch (const EMeasurementFileError &) {
             measurement.ClearChannels();
-            throw broken();
+            throw EMeasurementFileError(fileName, TJournalTexts::tr("The recovery file is damaged."));
         }
     }
 
     TJournalReport report;
-    while (pos < bytes.size()) {
-        const qsizetype end = bytes.indexOf('\n', pos);
-        QByteArray text;
-        if (end < 0 || !CheckedRecord(bytes.mid(pos, end - pos), text)) {
-            report.Torn = true;
+    int scan = 0;  // the scan of this journal the measurement records
+    const auto startScan = [&](int number) {
+        // A scan whose end was lost ends where the next one starts.
+        measurement.StopMeasurement();
+        measurement.SetRecording(true);
+        scan = number;
+        ++report.Scans;
+    };
+    ReadRecords(bytes, head, report, [&](const TJournalRecord &record) {
+        switch (record.Kind) {
+        case 'C':
+            measurement.ResumeRecording();
+            scan = 0;
+            break;
+        case 'B':
+            startScan(record.Scan);
+            break;
+        case 'E':
+            measurement.StopMeasurement();
+            break;
+        default:
+            // A reading of a scan whose start was lost: its own column all
+            // the same; one of the scan the snapshot was taken in, whose note
+            // was lost: that scan's column.
+            if (record.Scan > scan)
+                startScan(record.Scan);
+            else if (record.Scan == 0 && scan == 0 && !measurement.Recording())
+                measurement.ResumeRecording();
+            else if (record.Scan >= 0 && record.Scan < scan)
+                return;
+            measurement.ReceiveBragg(record.Bragg);
+            ++report.Readings;
             break;
         }
-        pos = end + 1;
-        if (text == "B") {
-            measurement.SetRecording(true);
-            ++report.Scans;
-        } else if (text == "E") {
-            measurement.SetRecording(false);
-        } else {
-            TBragg bragg;
-            if (!ParseReading(text, bragg)) {
-                report.Torn = true;
-                break;
-            }
-            measurement.ReceiveBragg(bragg);
-            ++report.Readings;
-        }
-    }
+    });
     report.ScanOpen = measurement.Recording();
     measurement.StopMeasurement();
     measurement.SetModified(true);

@@ -5,17 +5,23 @@
 // the measurement from it.
 //
 // A journal is a text file:
-//   ZARN-JOURNAL 1
+//   ZARN-JOURNAL 2
 //   SNAPSHOT <bytes> <crc>        the measurement as a measurement file
 //   <bytes of the measurement file>
-//   B *<crc>                      a scan starts
-//   R <fields of the reading> *<crc>
+//   1 C 0 *<crc>                  the snapshot was taken while scan 0 recorded
+//   2 B 1 *<crc>                  scan 1 starts
+//   3 R 1 <fields of the reading> *<crc>
 //   ...
-//   E *<crc>                      the scan ends
-// Each record is one line with the CRC-32 of its text; reading stops at the
-// first line that is cut off or does not match its CRC, so a torn last record
-// is dropped and nothing behind it counts. A new snapshot (when a scan starts)
-// replaces the whole file at once, written beside it first.
+//   n E 1 *<crc>                  scan 1 ends
+// Each record is one line: its number (counting from 1 after the snapshot),
+// its kind, the scan it belongs to (counting the scans since the snapshot),
+// its fields and the CRC-32 of all that. A line that is cut off or does not
+// match its CRC is skipped and reading goes on with the next good line; the
+// numbers tell how many records were lost, the scan numbers where the
+// readings behind a lost start or end belong. A new snapshot (when a scan
+// starts, and after the user changed the work, also while a scan records)
+// replaces the whole file at once, written beside it first. Journals of the
+// first format (no numbers, "ZARN-JOURNAL 1") are read too.
 #include "MeasurementFile.h"
 
 #include <QByteArray>
@@ -47,10 +53,12 @@ public:
     // Why the last write failed; empty while every write succeeded.
     const QString &ErrorText() const { return FError; }
 
-    // Starts the journal anew with the measurement as it is now; synced.
+    // Starts the journal anew with the measurement as it is now (and, while
+    // it records, with the note that its last rate column goes on); synced.
     bool WriteSnapshot(const TMeasurement &measurement, const TMeasurementView &view);
-    // The same with the measurement already written as a measurement file.
-    bool WriteSnapshot(const QByteArray &measurementFile);
+    // The same with the measurement already written as a measurement file;
+    // `scanRunning`: the readings that follow go on in its last rate column.
+    bool WriteSnapshot(const QByteArray &measurementFile, bool scanRunning = false);
     // The recording starts (true) or ends (false); an end is synced.
     bool RecordingChanged(bool recording);
     // One status record as the measurement received it; flushed at once,
@@ -61,6 +69,9 @@ public:
     // Syncs when anything was written since the last sync and the interval
     // has passed (for a timer of the caller while readings pause).
     bool SyncIfDue();
+    // Whether the journal's name still leads to the file being written (a
+    // removed file or folder takes writes without a word, and keeps none).
+    bool InPlace();
     // Closes and deletes the journal (the work was saved, cleared or kept elsewhere).
     void Remove();
 
@@ -72,6 +83,8 @@ private:
     QString FError;
     QElapsedTimer FSinceSync;
     bool FUnsynced = false;
+    qint64 FRecords = 0;  // records written since the snapshot
+    int FScan = 0;        // the scan the readings belong to
 };
 
 // What restoring a journal found.
@@ -79,7 +92,8 @@ struct TJournalReport
 {
     int Scans = 0;          // scan starts replayed
     int Readings = 0;       // readings replayed
-    bool Torn = false;      // bytes behind the last good record were dropped
+    int Unreadable = 0;     // records that could not be read (damaged or cut off) and were skipped
+    bool Torn = false;      // the journal ends in a record that is cut off or damaged
     bool ScanOpen = false;  // the journal ended inside a scan (the program did not end it)
 };
 
@@ -90,6 +104,10 @@ struct TJournalReport
 // EMeasurementFileError when the file cannot be read or its header or
 // snapshot is damaged; then the measurement is empty.
 TJournalReport RestoreJournal(const QString &fileName, TMeasurement &measurement, TMeasurementView &view);
+// What a restore of the journal would find, without a measurement: the
+// counts of the report (ScanOpen as the records say). Raises as
+// RestoreJournal does when the header or snapshot is damaged.
+TJournalReport InspectJournal(const QString &fileName);
 
 // The folder of the program's recovery files: journals and the copies made
 // when the program is ended from outside (in the user's data folder).

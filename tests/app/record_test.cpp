@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -194,6 +196,50 @@ TEST(Record, InterruptionSavesTheRunningScan)
     for (int row = 0; row < m.FRateChannels.Channel(0)->Count(); ++row)
         values += m.FRateChannels.Channel(0)->HasValueAt(row);
     EXPECT_GE(values, 3);
+}
+
+// The file cannot be saved when the scan ends (a file stands where its
+// folder should be): said once, and saved by a retry as soon as it can be,
+// without waiting for another scan.
+TEST(Record, FileThatCannotBeSavedIsSaidOnceAndSavedByARetry)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("series"));
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const QString file = folder + QStringLiteral("/run.ovx");
+    TSimulator sim({QStringLiteral("--unpaced"), QStringLiteral("--seed"), QStringLiteral("3"), QStringLiteral("--idle"),
+                    QStringLiteral("0.3"), QStringLiteral("--scan"), QStringLiteral("U=30,I=1,b1=4,b2=5,db=0.1,dt=1")});
+    ASSERT_TRUE(sim.Port.startsWith(QLatin1String("/dev/")));
+    QProcess cli;
+    cli.start(CliPath(), {QStringLiteral("record"), QStringLiteral("--port"), sim.Port, QStringLiteral("--out"), file});
+    ASSERT_TRUE(cli.waitForStarted(PatienceMs));
+    QByteArray err;
+    const auto waitFor = [&](const std::function<bool()> &done) {
+        const QDeadlineTimer deadline(PatienceMs);
+        while (!done() && !deadline.hasExpired() && cli.state() == QProcess::Running) {
+            cli.waitForReadyRead(50);
+            err += cli.readAllStandardError();
+        }
+        return done();
+    };
+    ASSERT_TRUE(waitFor([&] { return err.contains("Unable to save file"); })) << err.toStdString();
+    EXPECT_TRUE(err.contains("tried again")) << err.toStdString();
+    // The scan is over; the apparatus idles. The folder comes back.
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(waitFor([&] { return err.contains("saved " + file.toLocal8Bit() + " again"); })) << err.toStdString();
+    EXPECT_EQ(err.count("Unable to save file"), 1) << "said once, however often it was tried";
+    TMeasurement m;
+    TMeasurementView view;
+    LoadMeasurementFile(file, m, view);
+    ASSERT_EQ(m.FRateChannels.Count(), 1);
+    EXPECT_TRUE(m.FRateChannels.Channel(0)->HasValueAt(10));
+    cli.terminate();
+    ASSERT_TRUE(cli.waitForFinished(PatienceMs));
+    EXPECT_EQ(cli.exitCode(), 0);
 }
 
 TEST(Record, ScansWithoutIdleTimeStillGetAColumnEach)

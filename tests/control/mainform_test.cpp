@@ -1281,11 +1281,15 @@ TEST_F(WindowTest, EndingFromOutsideKeepsUnsavedWorkInARecoveryFile)
 
     ASSERT_FALSE(first.isEmpty());
     EXPECT_TRUE(first.startsWith(Dir.path()));
-    EXPECT_NE(first, second) << "a second copy does not replace the first";
+    // The second copy is written beside the first, which then goes: the
+    // same work is never offered twice.
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_EQ(Window->RecoveryCopy(), second);
     EXPECT_TRUE(Window->IsModified()) << "a recovery copy is no save the user chose";
     TMeasurement loaded;
     TMeasurementView view;
-    LoadMeasurementFile(first, loaded, view);
+    LoadMeasurementFile(second, loaded, view);
     EXPECT_EQ(loaded.UChannel.ValueAt(0), 25);
 }
 

@@ -4,9 +4,13 @@
 // and the next start must restore it. The runs are chained: each start
 // restores the journal the previous kill left and records one scan more.
 #include "Bragg.h"
+#include "Curves.h"
+#include "Evaluations.h"
+#include "MainStatusBar.h"
 #include "MeasurementFile.h"
 #include "PseudoTerminal.h"
 #include "RecordingJournal.h"
+#include "Settings.h"
 #include "SettingsStore.h"
 #include "StringRessource.h"
 #include "TemporarySettings.h"
@@ -19,7 +23,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QBuffer>
 #include <QProcess>
+#include <QSocketNotifier>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -119,6 +126,56 @@ bool SameReadings(const std::vector<TSent> &a, const std::vector<TSent> &b)
         if (a[i].Step != b[i].Step || a[i].Counts != b[i].Counts)
             return false;
     return true;
+}
+
+// A measurement as its file holds it, with the window's view.
+QByteArray FileBytes(TMeasurement &m, const TMeasurementView &view)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    WriteMeasurement(buffer, m, view);
+    return bytes;
+}
+
+// The measurement a journal rebuilds, as its file would hold it.
+QByteArray RestoredBytes(const QString &journal, TJournalReport *report = nullptr)
+{
+    TMeasurement m;
+    TMeasurementView view;
+    const TJournalReport r = RestoreJournal(journal, m, view);
+    if (report)
+        *report = r;
+    return FileBytes(m, view);
+}
+
+// The curve of a channel in the window's diagram.
+TCurve *CurveOf(TMainForm &window, const TChannel *y)
+{
+    TCurves &curves = window.Diagram()->Curves();
+    for (int i = 0; i < curves.Count(); ++i)
+        if (curves.Curve(i) && curves.Curve(i)->YAxis() == y)
+            return curves.Curve(i);
+    return nullptr;
+}
+
+// What a user does to the work while a scan records: F5, NaCl, OK; a peak
+// centre over the first readings (as the end of the diagram's mode makes
+// it); a voltage typed into the Planck table.
+void ChangeTheWork(TMainForm &window)
+{
+    QTimer::singleShot(0, &window, [&window] {
+        TSettingsForm *settings = window.SettingsForm();
+        settings->ShowCrystalPage();
+        settings->findChild<QPushButton *>(QStringLiteral("NaClButton"))->click();
+        settings->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+    });
+    QTest::keyClick(&window, Qt::Key_F5);
+    TMeasurement &m = window.Measurement();
+    if (TCurve *curve = CurveOf(window, m.FRateChannels.Channel(0)))
+        window.Diagram()->Evaluations().Add(MakeRangeEvaluation(ekPeakMeanValue, window.Diagram(), 1, 6, curve));
+    m.UChannel.SetValueAt(0, 22);
+    window.NoteWorkChanged();  // the keys that typed it
 }
 
 class KillDuringScanTest : public ::testing::TestWithParam<int>
@@ -295,6 +352,199 @@ TEST_P(KillDuringScanTest, JournalHoldsEveryReadingButTheOneInFlightAndIsRestore
 // Twenty kills in all, in batches that ctest runs side by side.
 INSTANTIATE_TEST_SUITE_P(Batches, KillDuringScanTest, ::testing::Values(1, 2, 3, 4));
 
+// The window in a process of its own, started by the test below: it takes
+// a scan from the test's apparatus and, when told on its standard input,
+// changes the work as a user would ("change") or writes what it holds
+// ("state FILE"). It runs until it is killed.
+TEST(JournalChildProcess, DISABLED_WindowRecordsWhileTheUserChangesTheWork)
+{
+    const QString port = qEnvironmentVariable("ZARN_CHILD_PORT");
+    if (port.isEmpty())
+        GTEST_SKIP() << "started by WhatTheUserChangesDuringAScanSurvivesAKill only";
+    qputenv("XDG_DATA_HOME", qgetenv("ZARN_CHILD_DATA"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Kelmar"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zarn"));
+    TemporarySettings settings;
+    TScopedMessageBoxAnswer answers{idOk};
+    SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
+    WriteStringSetting(QStringLiteral("COM"), TSettingsForm::PortSettingValue(port));
+    auto window = std::make_unique<TMainForm>();
+    window->AboutTimer().setInterval(20);
+    window->show();
+    ASSERT_TRUE(WaitFor([&] { return window->StartState() == TMainForm::ssReady; }));
+    const auto say = [](const char *text) {
+        std::printf("child: %s\n", text);
+        std::fflush(stdout);
+    };
+    say("ready");
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char chunk[256];
+        const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (got <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        pending.append(chunk, qsizetype(got));
+        for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
+            const QByteArray command = pending.left(end);
+            pending.remove(0, end + 1);
+            if (command == "change") {
+                ChangeTheWork(*window);
+                say("changed");
+            } else if (command.startsWith("state ")) {
+                QFile out(QString::fromLocal8Bit(command.mid(6)));
+                if (out.open(QIODevice::WriteOnly))
+                    out.write(FileBytes(window->Measurement(), window->CurrentView()));
+                out.close();
+                say("state");
+            }
+        }
+    });
+    QEventLoop untilKilled;
+    untilKilled.exec();
+}
+
+class ChangedScanKillTest : public KillDuringScanTest
+{
+};
+
+TEST_P(ChangedScanKillTest, WhatTheUserChangesDuringAScanSurvivesAKill)
+{
+    QProcess child;
+    QProcessEnvironment environment = Environment;
+    environment.insert(QStringLiteral("ZARN_CHILD_PORT"), Line.PortPath());
+    environment.insert(QStringLiteral("ZARN_CHILD_DATA"), Home.filePath(QStringLiteral("data")));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setReadChannel(QProcess::StandardOutput);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=JournalChildProcess.DISABLED_WindowRecordsWhileTheUserChangesTheWork")});
+    ASSERT_TRUE(child.waitForStarted(20000));
+    QByteArray said;
+    const auto heard = [&](const QByteArray &word) {
+        return WaitFor([&] {
+            said += child.readAllStandardOutput();
+            return said.contains("child: " + word + '\n') || child.state() != QProcess::Running;
+        }) && said.contains("child: " + word + '\n');
+    };
+    Idle.start();
+    ASSERT_TRUE(heard("ready")) << said.toStdString() << child.readAllStandardError().toStdString();
+    Idle.stop();
+
+    // The scan's first readings, then the user's changes, then more readings.
+    const auto send = [&](int from, int to) {
+        for (int step = from; step < to; ++step) {
+            Line.Write(StatusLine('1', step, 700 + 5 * step));
+            ASSERT_TRUE(Line.WaitUntilRead());
+        }
+    };
+    const auto journaledReadings = [&](size_t count) {
+        return WaitFor([&] {
+            const QStringList journals = Journals(Folder);
+            if (journals.size() != 1)
+                return false;
+            TMeasurement m;
+            TMeasurementView view;
+            try {
+                RestoreJournal(journals.first(), m, view);
+            } catch (const EMeasurementFileError &) {
+                return false;
+            }
+            return m.FRateChannels.Count() == 1 && ColumnReadings(m, 0).size() == count;
+        });
+    };
+    send(0, 12);
+    ASSERT_TRUE(journaledReadings(12));
+    child.write("change\n");
+    ASSERT_TRUE(heard("changed"));
+    send(12, 20);
+    ASSERT_TRUE(journaledReadings(20));
+    const QString expectedFile = Home.filePath(QStringLiteral("expected.ovx"));
+    child.write(("state " + expectedFile.toLocal8Bit() + '\n'));
+    ASSERT_TRUE(heard("state"));
+    QFile expectedBytes(expectedFile);
+    ASSERT_TRUE(expectedBytes.open(QIODevice::ReadOnly));
+    const QByteArray expected = expectedBytes.readAll();
+    ASSERT_TRUE(expected.contains("564.02")) << "the crystal is part of the work";
+    const QString journal = Journals(Folder).value(0);
+    // Within a few seconds of the change (the journal's timer) the journal
+    // holds the whole work.
+    const bool caughtUp = WaitFor([&] { return RestoredBytes(journal) == expected; }, 30000);
+    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished(20000));
+    ASSERT_TRUE(caughtUp) << "the journal never held the changes made during the scan";
+    EXPECT_EQ(RestoredBytes(journal), expected);
+
+    // The program's own offer restores it, and its copy at the end holds it.
+    StartProgram();
+    WaitForRestore(journal);
+    ::kill(pid_t(Program->processId()), SIGTERM);
+    ASSERT_TRUE(Program->waitForFinished(30000));
+    const QStringList copies = FindRecoveryFiles(Folder);
+    ASSERT_EQ(copies.size(), 1);
+    TMeasurement last;
+    TMeasurementView view;
+    LoadMeasurementFile(copies.first(), last, view);
+    EXPECT_EQ(FileBytes(last, view), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Once, ChangedScanKillTest, ::testing::Values(0));
+
+// Ended from outside while the apparatus goes on scanning: the work is
+// kept in one recovery copy, which the next start offers once, and no
+// journal of a scan begun after the copy is left beside it.
+class EndDuringScanTest : public KillDuringScanTest
+{
+};
+
+TEST_P(EndDuringScanTest, CopyReplacesTheJournalAndIsOfferedOnce)
+{
+    StartProgram();
+    // The apparatus scans on and on; the program records from its first line.
+    int step = 0;
+    QTimer scanning;
+    QObject::connect(&scanning, &QTimer::timeout, [&] {
+        Line.Write(StatusLine('1', step % 250, 900 + step));
+        ++step;
+    });
+    scanning.start(20);
+    ASSERT_TRUE(WaitFor([&] {
+        const QStringList journals = Journals(Folder);
+        return journals.size() == 1 && InspectJournal(journals.first()).Readings >= 10;
+    }));
+    ::kill(pid_t(Program->processId()), SIGTERM);
+    ASSERT_TRUE(Program->waitForFinished(30000));
+    EXPECT_EQ(Program->exitStatus(), QProcess::NormalExit);
+    scanning.stop();
+    const QStringList files = FindRecoveryFiles(Folder);
+    ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
+    const QString copy = files.first();
+    EXPECT_FALSE(IsJournalName(copy));
+    TMeasurement kept;
+    TMeasurementView view;
+    LoadMeasurementFile(copy, kept, view);
+    ASSERT_EQ(kept.FRateChannels.Count(), 1);
+    const std::vector<TSent> readings = ColumnReadings(kept, 0);
+    EXPECT_GE(readings.size(), 10u);
+
+    // Offered once: restored into the new run's journal, the copy gone.
+    StartProgram();
+    WaitForRestore(copy);
+    ::kill(pid_t(Program->processId()), SIGTERM);
+    ASSERT_TRUE(Program->waitForFinished(30000));
+    const QStringList again = FindRecoveryFiles(Folder);
+    ASSERT_EQ(again.size(), 1);
+    TMeasurement restored;
+    LoadMeasurementFile(again.first(), restored, view);
+    ASSERT_EQ(restored.FRateChannels.Count(), 1);
+    EXPECT_TRUE(SameReadings(ColumnReadings(restored, 0), readings));
+}
+
+INSTANTIATE_TEST_SUITE_P(Once, EndDuringScanTest, ::testing::Values(0));
+
 // --- The journal and the offer inside the window ---
 
 class WindowRecoveryTest : public ::testing::Test
@@ -421,6 +671,193 @@ TEST_F(WindowRecoveryTest, WorkBetweenScansReachesTheJournalToo)
     EXPECT_EQ(report.Readings, 0);
     EXPECT_TRUE(SameReadings(ColumnReadings(*compacted, 0), ColumnReadings(Window->Measurement(), 0)));
     EXPECT_EQ(compacted->UChannel.ValueAt(0), 22);
+}
+
+TEST_F(WindowRecoveryTest, WhatTheUserChangesDuringAScanReachesTheJournalAndIsRestored)
+{
+    Scan(20, 500, false);
+    ASSERT_NE(Window->Journal(), nullptr);
+    const QString journal = Window->Journal()->FileName();
+    ChangeTheWork(*Window);
+    ASSERT_EQ(Window->Measurement().Crystal.Spacing(), 564.02);
+    ASSERT_EQ(Window->Diagram()->Evaluations().Count(), 1);
+    // The journal's timer, twice, while the scan goes on.
+    for (int step = 20; step < 30; ++step) {
+        TBragg b = Reading({step, 500 + step});
+        Window->SerialReceiveBragg(b);
+        if (step % 5 == 0)
+            Window->KeepJournal();
+    }
+    TJournalReport report;
+    const QByteArray restored = RestoredBytes(journal, &report);
+    EXPECT_TRUE(report.ScanOpen);
+    EXPECT_EQ(restored, FileBytes(Window->Measurement(), Window->CurrentView()))
+        << "crystal, evaluation, table and every reading as the window has them";
+
+    // Restored through the offer in the next run, the scan goes on in a
+    // new column as any scan after a restore does.
+    const QByteArray live = FileBytes(Window->Measurement(), Window->CurrentView());
+    Window.reset();
+    Window = std::make_unique<TMainForm>();
+    Window->SetRecoveryAnswer(idYes);
+    Window->OfferRecovery();
+    EXPECT_EQ(Window->Measurement().Crystal.Spacing(), 564.02);
+    EXPECT_EQ(Window->Diagram()->Evaluations().Count(), 1);
+    EXPECT_EQ(FileBytes(Window->Measurement(), Window->CurrentView()), live);
+}
+
+// The session logs out (the window writes its copy without asking), and
+// then the program is ended or killed, or the logout is cancelled and the
+// work goes on: at each point the recovery folder holds the work once.
+TEST_F(WindowRecoveryTest, LogoutCopyReplacesTheJournalSoTheWorkIsOfferedOnce)
+{
+    Scan(15, 400, false);
+    ASSERT_NE(Window->Journal(), nullptr);
+    const QString journal = Window->Journal()->FileName();
+    const QString copy = Window->SaveRecoveryCopy();
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_EQ(FindRecoveryFiles(RecoveryFolder()), QStringList{copy}) << "killed now: one file to offer";
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    Window->RefreshJournal();
+    EXPECT_EQ(FindRecoveryFiles(RecoveryFolder()), QStringList{copy}) << "unchanged work is not journaled again";
+
+    // The logout was cancelled; the apparatus goes on with a scan.
+    Scan(6, 80, false);
+    ASSERT_NE(Window->Journal(), nullptr);
+    EXPECT_EQ(FindRecoveryFiles(RecoveryFolder()), QStringList{Window->Journal()->FileName()})
+        << "the journal holds the copy's work and the new scan";
+    EXPECT_TRUE(SameReadings(ColumnReadings(Window->Measurement(), 1),
+                             [&] {
+                                 TMeasurement m;
+                                 TMeasurementView view;
+                                 RestoreJournal(Window->Journal()->FileName(), m, view);
+                                 return ColumnReadings(m, 1);
+                             }()));
+
+    // Then the session ends the program.
+    Window->Shutdown();
+    const QStringList left = FindRecoveryFiles(RecoveryFolder());
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_FALSE(IsJournalName(left.first()));
+    TMeasurement kept;
+    TMeasurementView view;
+    LoadMeasurementFile(left.first(), kept, view);
+    EXPECT_EQ(kept.FRateChannels.Count(), 2);
+}
+
+// The journal cannot be written for a while: a file stands where its folder
+// was (a removed folder the program could simply create again), or the
+// disk is full (a file-size limit stands in, which also holds for root).
+// The user is told once, the status bar shows it while it lasts, the
+// recording goes on, and once the disk takes it the journal holds it all.
+TEST_F(WindowRecoveryTest, JournalThatCannotBeWrittenIsShownRetriedAndCatchesUp)
+{
+    struct TBreaker
+    {
+        const char *What;
+        std::function<void(const QString &journal)> Break;
+        std::function<void()> Mend;
+    };
+    rlimit former{};
+    getrlimit(RLIMIT_FSIZE, &former);
+    const auto formerHandler = std::signal(SIGXFSZ, SIG_IGN);
+    // The limit goes also when an assertion ends the test early.
+    const std::unique_ptr<rlimit, std::function<void(rlimit *)>> restore(&former, [formerHandler](rlimit *limit) {
+        setrlimit(RLIMIT_FSIZE, limit);
+        std::signal(SIGXFSZ, formerHandler);
+    });
+    const std::vector<TBreaker> breakers{
+        {"a file in place of the folder",
+         [](const QString &) {
+             QDir(RecoveryFolder()).removeRecursively();
+             QFile blocker(RecoveryFolder());
+             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+         },
+         [] { ASSERT_TRUE(QFile::remove(RecoveryFolder())); }},
+        {"a full disk",
+         [](const QString &journal) {
+             rlimit limited{};
+             getrlimit(RLIMIT_FSIZE, &limited);
+             // Less than any journal needs: the next reading and every
+             // snapshot fail alike.
+             limited.rlim_cur = rlim_t(64);
+             EXPECT_GT(QFileInfo(journal).size(), 64);
+             ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+         },
+         [&former] { ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &former), 0); }},
+    };
+    for (const TBreaker &breaker : breakers) {
+        SCOPED_TRACE(breaker.What);
+        Window.reset();
+        QDir(RecoveryFolder()).removeRecursively();
+        Window = std::make_unique<TMainForm>();
+        const qsizetype before = Answers.Requests().size();
+        Scan(10, 100, false);
+        ASSERT_NE(Window->Journal(), nullptr);
+        const QString journal = Window->Journal()->FileName();
+        breaker.Break(journal);
+        int step = 10;
+        const auto readings = [&](int count) {
+            for (const int end = step + count; step < end; ++step) {
+                TBragg b = Reading({step, 100 + step});
+                Window->SerialReceiveBragg(b);
+            }
+        };
+        readings(5);
+        Window->KeepJournal();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Window->JournalFailed());
+        EXPECT_TRUE(Window->MainStatusBar()->Warning());
+        EXPECT_TRUE(Window->MainStatusBar()->PanelText(1).contains(QStringLiteral("No recovery file")))
+            << Window->MainStatusBar()->PanelText(1).toStdString();
+        ASSERT_EQ(Answers.Requests().size(), before + 1) << "told once";
+        EXPECT_TRUE(Answers.Requests().last().Text.contains(QStringLiteral("recovery file cannot be written")));
+        readings(5);
+        Window->KeepJournal();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Answers.Requests().size(), before + 1) << "not told again";
+        EXPECT_TRUE(Window->Measurement().Recording()) << "the recording goes on";
+
+        breaker.Mend();
+        readings(3);
+        Window->KeepJournal();
+        EXPECT_FALSE(Window->JournalFailed());
+        EXPECT_FALSE(Window->MainStatusBar()->Warning());
+        readings(2);
+        TMeasurement restored;
+        TMeasurementView view;
+        RestoreJournal(journal, restored, view);
+        EXPECT_TRUE(SameReadings(ColumnReadings(restored, 0), ColumnReadings(Window->Measurement(), 0)));
+        EXPECT_EQ(ColumnReadings(restored, 0).size(), 25u);
+    }
+}
+
+TEST_F(WindowRecoveryTest, RestoreQuestionSaysHowManyRecordsCannotBeRead)
+{
+    const QString journal = CrashedJournal(300);
+    QFile file(journal);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    // A bit flipped in the third and in the sixth reading.
+    for (int nth : {3, 6}) {
+        qsizetype at = bytes.size();
+        for (int k = 8 - nth + 1; k > 0; --k)
+            at = bytes.lastIndexOf('\n', at - 1);
+        bytes[at + 7] = char(bytes[at + 7] ^ 4);
+    }
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+
+    Answers.SetAnswer(idCancel);
+    Window->OfferRecovery();
+    ASSERT_EQ(Answers.Requests().size(), 1);
+    EXPECT_TRUE(Answers.Requests().at(0).Text.contains(QStringLiteral("2 record"))) << Answers.Requests().at(0).Text.toStdString();
+    Window.reset();
+    Window = std::make_unique<TMainForm>();
+    Window->SetRecoveryAnswer(idYes);
+    Window->OfferRecovery();
+    EXPECT_EQ(ColumnReadings(Window->Measurement(), 0).size(), 6u) << "the other readings are restored";
 }
 
 TEST_F(WindowRecoveryTest, OfferKeepsDiscardsOrRestoresEachFileItsOwnWay)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace {
@@ -150,23 +151,255 @@ TEST_F(RecordingJournalTest, TornOrDamagedRecordIsDroppedWithEverythingBehindIt)
         EXPECT_EQ(report.Torn, cut > lastStart) << "cut at " << cut;
     }
 
-    // A byte changed in the fifth reading: it and all after it are dropped,
-    // even though the later lines are whole.
+    // A byte changed in the fifth reading: that reading is skipped, all
+    // after it are there.
     QByteArray damaged = whole;
-    qsizetype line = whole.indexOf("\nR ") + 1;
+    qsizetype line = whole.indexOf(" R ") + 1;
+    line = whole.lastIndexOf('\n', line) + 1;
     for (int k = 0; k < 4; ++k)
         line = whole.indexOf('\n', line) + 1;
-    damaged[line + 4] = damaged[line + 4] == '1' ? '2' : '1';
+    damaged[line + 8] = damaged[line + 8] == '1' ? '2' : '1';
     WriteAll(Path("damaged.ovj"), damaged);
     TMeasurement restored;
     TMeasurementView view;
     const TJournalReport report = RestoreJournal(Path("damaged.ovj"), restored, view);
-    EXPECT_EQ(report.Readings, 4);
-    EXPECT_TRUE(report.Torn);
+    EXPECT_EQ(report.Readings, int(readings.size()) - 1);
+    EXPECT_EQ(report.Unreadable, 1);
+    EXPECT_FALSE(report.Torn) << "the journal's end is whole";
+    std::vector<TBragg> kept = readings;
+    kept.erase(kept.begin() + 4);
     TMeasurement expected;
     TRecordingJournal other(Path("expected.ovj"));
-    RecordScan(expected, other, readings, false, 4);
+    RecordScan(expected, other, kept, false);
     EXPECT_EQ(FileBytes(restored), FileBytes(expected));
+}
+
+// A journal of three scans, the second begun below the first, whose second
+// scan was snapshotted while it recorded (the user changed the work then).
+struct TDamageJournal
+{
+    QByteArray Bytes;
+    // Each record line after the last snapshot: where it starts, its kind
+    // and, for a reading, which one after the snapshot.
+    struct TLine
+    {
+        qsizetype Start;
+        char Kind;
+        int Reading;
+    };
+    std::vector<TLine> Lines;
+};
+
+class DamagedJournalTest : public RecordingJournalTest
+{
+protected:
+    // Records the scans, journaling them; the readings whose index is in
+    // `skip` are left out of the measurement only (the expected restore).
+    void Record(TMeasurement &m, TRecordingJournal *journal, const std::set<int> &skip)
+    {
+        const std::vector<std::vector<TBragg>> scans{ScanReadings(6, 8, 0.1, 40), ScanReadings(4, 7, 0.1, 500),
+                                                     ScanReadings(5, 6, 0.1, 90)};
+        int index = 0;
+        m.ApplyCrystal(564.02, 1);
+        m.UChannel.SetValueAt(0, 25);
+        if (journal) {
+            ASSERT_TRUE(journal->WriteSnapshot(m, TMeasurementView{}));
+        }
+        for (size_t s = 0; s < scans.size(); ++s) {
+            // The window's snapshot at a scan start; not at the third one, so
+            // that the last snapshot is the one taken during the second.
+            if (journal && s == 1) {
+                ASSERT_TRUE(journal->WriteSnapshot(m, TMeasurementView{}));
+            }
+            if (journal) {
+                ASSERT_TRUE(journal->RecordingChanged(true));
+            }
+            m.SetRecording(true);
+            for (size_t i = 0; i < scans[s].size(); ++i) {
+                if (!skip.count(index))
+                    m.ReceiveBragg(scans[s][i]);
+                if (journal) {
+                    ASSERT_TRUE(journal->Reading(scans[s][i]));
+                }
+                ++index;
+                // Halfway through the second scan the user types a value:
+                // a snapshot of the scan so far, the readings go on.
+                if (s == 1 && i == 10) {
+                    m.ZChannel.SetValueAt(0, 29);
+                    if (journal) {
+                        ASSERT_TRUE(journal->WriteSnapshot(m, TMeasurementView{}));
+                    }
+                }
+            }
+            if (s + 1 < scans.size()) {
+                m.SetRecording(false);
+                if (journal) {
+                    ASSERT_TRUE(journal->RecordingChanged(false));
+                }
+            }
+        }
+    }
+
+    // The journal as written, with its record lines after the last snapshot.
+    TDamageJournal Whole()
+    {
+        TMeasurement m;
+        TRecordingJournal journal(Path("whole.ovj"));
+        Record(m, &journal, {});
+        TDamageJournal result;
+        result.Bytes = ReadAll(journal.FileName());
+        const qsizetype snapshot = result.Bytes.indexOf("SNAPSHOT ");
+        const qsizetype size = result.Bytes.mid(snapshot + 9, result.Bytes.indexOf(' ', snapshot + 9) - snapshot - 9).toLongLong();
+        qsizetype pos = result.Bytes.indexOf('\n', snapshot) + 1 + size + 1;
+        int reading = 0;
+        while (pos < result.Bytes.size()) {
+            const QList<QByteArray> fields = result.Bytes.mid(pos, 12).split(' ');
+            const QByteArray kindField = fields.value(1);
+            const char kind = kindField.isEmpty() ? char(0) : kindField.at(0);
+            result.Lines.push_back({pos, kind, kind == 'R' ? reading++ : -1});
+            pos = result.Bytes.indexOf('\n', pos) + 1;
+        }
+        return result;
+    }
+};
+
+TEST_F(DamagedJournalTest, DamagedLinesAreSkippedCountedAndEveryOtherReadingIsRestored)
+{
+    const TDamageJournal whole = Whole();
+    // The last snapshot was taken in the second scan: its note, 10 more
+    // readings, the end, the third scan.
+    ASSERT_EQ(whole.Lines.front().Kind, 'C');
+    int firstReading = -1;  // the index among all readings of the first one after the snapshot
+    {
+        TMeasurement m;
+        TMeasurementView view;
+        const TJournalReport report = RestoreJournal(Path("whole.ovj"), m, view);
+        EXPECT_EQ(report.Unreadable, 0);
+        EXPECT_FALSE(report.Torn);
+        EXPECT_TRUE(report.ScanOpen);
+        TMeasurement recorded;
+        Record(recorded, nullptr, {});
+        EXPECT_EQ(FileBytes(m), FileBytes(recorded)) << "a snapshot taken during a scan and the readings after it";
+        firstReading = 21 + 11;
+        EXPECT_EQ(report.Readings, int(whole.Lines.size()) - 3);
+    }
+    const auto lineOf = [&](char kind, int nth) {
+        int seen = 0;
+        for (size_t i = 0; i < whole.Lines.size(); ++i)
+            if (whole.Lines[i].Kind == kind && seen++ == nth)
+                return int(i);
+        return -1;
+    };
+    const auto byteIn = [&](int line, int offset) { return whole.Lines[size_t(line)].Start + offset; };
+    const auto starOf = [&](int line) {
+        return whole.Bytes.indexOf(" *", whole.Lines[size_t(line)].Start) + 1;
+    };
+    const auto endOf = [&](int line) { return whole.Bytes.indexOf('\n', whole.Lines[size_t(line)].Start); };
+
+    struct TFlip
+    {
+        qsizetype Byte;
+        int Bit;
+    };
+    struct TCase
+    {
+        const char *What;
+        std::vector<TFlip> Flips;
+        std::set<int> Damaged;  // the damaged record lines
+    };
+    const int last = int(whole.Lines.size()) - 1;
+    const std::vector<TCase> cases{
+        {"one bit in a reading", {{byteIn(lineOf('R', 3), 9), 0}}, {lineOf('R', 3)}},
+        {"a bit in each of three readings",
+         {{byteIn(lineOf('R', 1), 12), 2}, {byteIn(lineOf('R', 5), 20), 4}, {byteIn(lineOf('R', 12), 7), 1}},
+         {lineOf('R', 1), lineOf('R', 5), lineOf('R', 12)}},
+        {"five bits in one reading",
+         {{byteIn(lineOf('R', 8), 3), 0}, {byteIn(lineOf('R', 8), 10), 1}, {byteIn(lineOf('R', 8), 14), 3},
+          {byteIn(lineOf('R', 8), 30), 2}, {byteIn(lineOf('R', 8), 40), 6}},
+         {lineOf('R', 8)}},
+        {"the note of the scan that recorded at the snapshot", {{byteIn(0, 2), 0}}, {0}},
+        {"that note and the first reading after it", {{byteIn(0, 2), 0}, {byteIn(1, 9), 3}}, {0, 1}},
+        {"the end of the second scan", {{byteIn(lineOf('E', 0), 3), 1}}, {lineOf('E', 0)}},
+        {"the start of the third scan and its first reading",
+         {{byteIn(lineOf('B', 0), 2), 0}, {byteIn(lineOf('B', 0) + 1, 11), 2}},
+         {lineOf('B', 0), lineOf('B', 0) + 1}},
+        {"a CRC digit", {{starOf(lineOf('R', 6)) + 3, 0}}, {lineOf('R', 6)}},
+        {"a line end: two records in one line", {{endOf(lineOf('R', 4)), 0}}, {lineOf('R', 4), lineOf('R', 4) + 1}},
+        {"a '*' that became a line end: one record in two lines", {{starOf(lineOf('R', 9)), 5}}, {lineOf('R', 9)}},
+        {"the last line", {{byteIn(last, 6), 1}}, {last}},
+        {"five bits in five lines",
+         {{byteIn(0, 1), 4}, {byteIn(lineOf('R', 2), 15), 0}, {byteIn(lineOf('R', 7), 22), 1},
+          {byteIn(lineOf('E', 0), 2), 2}, {byteIn(lineOf('R', 14), 9), 3}},
+         {0, lineOf('R', 2), lineOf('R', 7), lineOf('E', 0), lineOf('R', 14)}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        QByteArray bytes = whole.Bytes;
+        for (const TFlip &flip : c.Flips)
+            bytes[flip.Byte] = char(bytes[flip.Byte] ^ (1 << flip.Bit));
+        WriteAll(Path("damaged.ovj"), bytes);
+        std::set<int> skip;
+        for (int line : c.Damaged)
+            if (whole.Lines[size_t(line)].Kind == 'R')
+                skip.insert(firstReading + whole.Lines[size_t(line)].Reading);
+        TMeasurement expected;
+        Record(expected, nullptr, skip);
+
+        TMeasurement restored;
+        TMeasurementView view;
+        const TJournalReport report = RestoreJournal(Path("damaged.ovj"), restored, view);
+        EXPECT_EQ(report.Unreadable, int(c.Damaged.size()));
+        EXPECT_EQ(report.Readings, int(whole.Lines.size()) - 3 - int(skip.size()));
+        EXPECT_EQ(FileBytes(restored), FileBytes(expected)) << "every undamaged reading where it belongs";
+        const TJournalReport inspected = InspectJournal(Path("damaged.ovj"));
+        EXPECT_EQ(inspected.Unreadable, report.Unreadable);
+        EXPECT_EQ(inspected.Readings, report.Readings);
+    }
+}
+
+// A journal the program wrote before records had numbers: read as it was,
+// a damaged line now skipped instead of ending the reading.
+TEST_F(RecordingJournalTest, JournalOfTheFirstFormatIsReadAndItsDamagedLinesSkipped)
+{
+    const std::vector<TBragg> readings = ScanReadings(4, 5, 0.1, 70);
+    TMeasurement m;
+    m.UChannel.SetValueAt(0, 31);
+    QByteArray snapshot;
+    {
+        QBuffer buffer(&snapshot);
+        buffer.open(QIODevice::WriteOnly);
+        WriteMeasurement(buffer, m, TMeasurementView{});
+    }
+    const auto line = [](const QByteArray &text) {
+        return text + " *" + QByteArray::number(JournalChecksum(text), 16).rightJustified(8, '0') + '\n';
+    };
+    QByteArray bytes = "ZARN-JOURNAL 1\nSNAPSHOT " + QByteArray::number(snapshot.size()) + ' ' +
+                       QByteArray::number(JournalChecksum(snapshot), 16).rightJustified(8, '0') + '\n' + snapshot +
+                       '\n' + line("B");
+    for (size_t i = 0; i < readings.size(); ++i) {
+        const TBragg &b = readings[i];
+        QByteArray text = "R " + QByteArray::number(int(b.Mode));
+        for (double v : {b.U, b.I, b.dt, b.BetaT, b.BetaS, b.Beta, b.Beta1, b.Beta2, b.dBeta})
+            text += ' ' + QByteArray::number(v, 'g', 17);
+        text += ' ' + QByteArray::number(b.R) + ' ' + QByteArray::number(b.N);
+        QByteArray record = line(text);
+        if (i == 3)
+            record[5] = char(record[5] ^ 1);
+        bytes += record;
+    }
+    WriteAll(Path("old.ovj"), bytes);
+    TMeasurement restored;
+    TMeasurementView view;
+    const TJournalReport report = RestoreJournal(Path("old.ovj"), restored, view);
+    EXPECT_EQ(report.Readings, int(readings.size()) - 1);
+    EXPECT_EQ(report.Unreadable, 1);
+    EXPECT_EQ(restored.UChannel.ValueAt(0), 31);
+    std::vector<TBragg> kept = readings;
+    kept.erase(kept.begin() + 3);
+    m.SetRecording(true);
+    for (const TBragg &b : kept)
+        m.ReceiveBragg(b);
+    EXPECT_EQ(FileBytes(restored), FileBytes(m));
 }
 
 TEST_F(RecordingJournalTest, DamagedHeadOrSnapshotIsRefusedAndLeavesTheMeasurementEmpty)
@@ -181,7 +414,7 @@ TEST_F(RecordingJournalTest, DamagedHeadOrSnapshotIsRefusedAndLeavesTheMeasureme
     const QList<QByteArray> broken{
         QByteArray(),
         whole.left(10),                                              // cut inside the header
-        QByteArray(whole).replace("ZARN-JOURNAL 1", "ZARN-JOURNAL 9"),  // another format
+        QByteArray(whole).replace("ZARN-JOURNAL 2", "ZARN-JOURNAL 9"),  // another format
         whole.left(snapshotStart + 20),                              // cut inside the snapshot
         QByteArray(whole).replace(snapshotStart + 6, 1, "#"),        // a byte of the snapshot changed
         QByteArray(whole).replace("SNAPSHOT ", "SNAPSHOT 9"),        // a wrong length
