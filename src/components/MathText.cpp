@@ -76,8 +76,9 @@ int PointSizeOf(const QFont &font, const QPaintDevice *device)
     return 9;
 }
 
-// The em height of a font on the device: what the original platform calls the
-// (negative) font height, taken as abs().
+// The em height of a font on the device in pixels (its size without the
+// leading), always positive; with the cell height it gives the reference
+// height that MathTextOut centres the fonts on.
 int EmPixels(const QFont &font, const QPaintDevice *device)
 {
     if (font.pixelSize() > 0)

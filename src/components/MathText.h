@@ -14,9 +14,9 @@
 // of ' ) * + , - / ;  — so in "m^2/s" only the 2 is raised, and "x_(a+b)"
 // keeps all of a+b in the subscript.
 //
-// The Symbol face of the original platform is a code page, not a font here:
-// SymbolToUnicode() maps its codes to Unicode and the platform's sans-serif
-// font draws them.
+// The Symbol page is a code page, not a font: stored texts hold its 8-bit
+// codes, SymbolToUnicode() maps them to Unicode, and a sans-serif font with
+// Greek letters and mathematical signs draws them.
 #include <QFont>
 #include <QList>
 #include <QString>
