@@ -276,6 +276,10 @@
         <source>Difference</source>
         <translation>Différence</translation>
     </message>
+    <message>
+        <source>A text mark cannot hold %1. Greek letters and the signs of the Symbol font can be used; please remove the other characters.</source>
+        <translation>Une marque de texte ne peut pas contenir %1. Les lettres grecques et les signes de la police Symbol sont possibles ; veuillez supprimer les autres caractères.</translation>
+    </message>
 </context>
 <context>
     <name>TEvaluation</name>
@@ -787,7 +791,7 @@ Oui la restaure comme travail non enregistré, Non l&apos;abandonne, Annuler la 
     </message>
     <message>
         <source>Start the apparatus simulator zarn-sim and connect to it. A programme may follow: bragg (the default), planck, transmission, moseley or classroom (all of them in turn).</source>
-        <translation>Démarrer le simulateur d'appareil zarn-sim et s'y connecter. Un programme peut suivre : bragg (par défaut), planck, transmission, moseley ou classroom (tous à la suite).</translation>
+        <translation>Démarrer le simulateur d&apos;appareil zarn-sim et s&apos;y connecter. Un programme peut suivre : bragg (par défaut), planck, transmission, moseley ou classroom (tous à la suite).</translation>
     </message>
     <message>
         <source>Use this serial device instead of the stored port (this run only).</source>

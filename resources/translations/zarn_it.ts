@@ -276,6 +276,10 @@
         <source>Difference</source>
         <translation>Differenza</translation>
     </message>
+    <message>
+        <source>A text mark cannot hold %1. Greek letters and the signs of the Symbol font can be used; please remove the other characters.</source>
+        <translation>Un&apos;etichetta di testo non può contenere %1. Si possono usare le lettere greche e i segni del carattere Symbol; rimuovere gli altri caratteri.</translation>
+    </message>
 </context>
 <context>
     <name>TEvaluation</name>
@@ -787,7 +791,7 @@ Sì la ripristina come lavoro non salvato, No la scarta, Annulla la conserva per
     </message>
     <message>
         <source>Start the apparatus simulator zarn-sim and connect to it. A programme may follow: bragg (the default), planck, transmission, moseley or classroom (all of them in turn).</source>
-        <translation>Avviare il simulatore dell'apparecchio zarn-sim e collegarsi. Può seguire un programma: bragg (predefinito), planck, transmission, moseley o classroom (tutti di seguito).</translation>
+        <translation>Avviare il simulatore dell&apos;apparecchio zarn-sim e collegarsi. Può seguire un programma: bragg (predefinito), planck, transmission, moseley o classroom (tutti di seguito).</translation>
     </message>
     <message>
         <source>Use this serial device instead of the stored port (this run only).</source>

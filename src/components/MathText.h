@@ -32,6 +32,22 @@ class QPaintDevice;
 // leaves undefined, and anything beyond 8 bits, come back unchanged.
 QChar SymbolToUnicode(QChar code);
 
+// The code at which the Symbol page shows this character, as the 8-bit
+// character that stands after "&" in the markup ("λ" gives "l", "→" gives
+// "®"); a null QChar when the page has no such character, or only at the
+// codes of "&", "^" and "_", which the markup reads as markup.
+QChar UnicodeToSymbol(QChar c);
+
+// Typed text as a measurement file can hold it, which has one Windows-1252
+// byte per character: a character Windows-1252 lacks becomes "&" and its
+// Symbol code when the Symbol page has it ("Kα → λ" gives "K&a &® &l"), so
+// it is drawn the same. Characters of Windows-1252 stay as they are, "&",
+// "^" and "_" among them with their meaning in the markup. What neither can
+// express stays as typed in the result and goes into *refused (each
+// character once, in the order typed); *refused is empty when all is
+// expressed.
+QString StorableMarkup(const QString &text, QString *refused);
+
 // SpecialCharsToMarkup (UnitStrings.h) rewrites "µ", "°", "²", "©" and "±"
 // into this markup before drawing and measuring.
 

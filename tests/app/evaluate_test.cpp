@@ -3,6 +3,7 @@
 // the file untouched.
 #include "EvaluationMath.h"
 #include "EvaluationRecords.h"
+#include "MathText.h"
 #include "Measurement.h"
 #include "MeasurementFile.h"
 #include "NumberText.h"
@@ -138,6 +139,44 @@ TEST_F(EvaluateCommand, SaveAddsTheRecordTheWindowWouldWrite)
     const qsizetype cut = Original.indexOf("\r\n30\r\n");
     ASSERT_GT(cut, 0);
     EXPECT_EQ(saved.left(cut), Original.left(cut));
+}
+
+// The file holds one Windows-1252 byte per character: a text mark keeps
+// Greek letters and signs in the markup and refuses what it cannot express.
+TEST_F(EvaluateCommand, TextMarksKeepGreekLettersAndSignsAndRefuseTheRest)
+{
+    const QString typed = QStringLiteral("Kα Kβ → λ");
+    const TRun run = Evaluate(Args("textmark", "30") << QStringLiteral("--text") << typed << QStringLiteral("--save"));
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Lines, QStringList{typed});
+    EXPECT_TRUE(ReadAll(File).contains("K&a K&b &\xAE &l\r\n"));
+    TMeasurement m;
+    TMeasurementView view;
+    LoadMeasurementFile(File, m, view);
+    const TEvaluationRecord r = ParseEvaluationRecord(view.EvaluationRecords.last());
+    EXPECT_EQ(r.Head.Kind, ekTextMark);
+    QString shown;
+    for (const TMathPiece &piece : MathTextPieces(r.Text))
+        shown += piece.Text;
+    EXPECT_EQ(shown, typed);
+
+    const QByteArray saved = ReadAll(File);
+    const std::pair<QString, QString> refusals[] = {{QStringLiteral("K中"), QStringLiteral("中")},
+                                                    {QStringLiteral("peak 😀"), QStringLiteral("😀")},
+                                                    {QStringLiteral("λ ⊥ 中"), QStringLiteral("⊥中")}};
+    for (const auto &[text, left] : refusals) {
+        for (const bool save : {true, false}) {
+            SCOPED_TRACE(text.toStdString() + (save ? " --save" : ""));
+            QStringList args = Args("textmark", "30") << QStringLiteral("--text") << text;
+            if (save)
+                args << QStringLiteral("--save");
+            const TRun refused = Evaluate(args);
+            EXPECT_EQ(refused.ExitCode, 1);
+            EXPECT_TRUE(refused.Lines.isEmpty());
+            EXPECT_TRUE(refused.Err.contains(QStringLiteral("a text mark cannot hold ") + left)) << refused.Err.toStdString();
+            EXPECT_EQ(ReadAll(File), saved);
+        }
+    }
 }
 
 TEST_F(EvaluateCommand, RefusalsSayWhyAndLeaveTheFileAlone)
