@@ -6,8 +6,8 @@
 // Bytes 0xA0..0xFF and 0x00..0x7F are Latin-1; 0x80..0x9F hold the
 // typographic extras (€, ‚, „, …, –, —, ™, Œ, ...). The five bytes that
 // Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the
-// control characters of the same number, as the platform itself maps them,
-// so every byte sequence survives a round trip. A character that has no
+// control characters of the same number, so every byte sequence survives a
+// round trip. A character that has no
 // byte becomes '?'.
 #include <QByteArray>
 #include <QString>
