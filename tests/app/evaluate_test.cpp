@@ -255,4 +255,32 @@ TEST_F(EvaluateCommand, InfoNamesTheRecordsThatOpeningDrops)
         << out.toStdString();
 }
 
+// A record whose line is longer than any record is left out by opening, as
+// the window does; info names it at its place, and the records behind it
+// keep theirs.
+TEST_F(EvaluateCommand, InfoNamesARecordDroppedForItsLength)
+{
+    QByteArray broken = Original;
+    const QByteArray block = "\r\n30\r\n";
+    ASSERT_EQ(broken.count(block), 1);
+    broken.replace(block, "\r\n31\r\n");
+    const QByteArray eighth = "\r\n11 0 C0 2 3 29.6\r\n";
+    ASSERT_EQ(broken.count(eighth), 1);
+    broken.replace(eighth, eighth + "0 0 C0 2 3 1 2 " + QByteArray(70000, 'x') + "\r\n");
+    QFile file(File);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(broken);
+    file.close();
+    QProcess cli;
+    cli.start(ToolPath("ZARN_CLI", ZARN_CLI_PATH), {QStringLiteral("info"), File});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 0);
+    const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QLatin1String("evaluations: 31\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("  8: TXMeanValue\n  9: dropped, its line of 70015 bytes is longer than any record\n")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("\n  31: "))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QLatin1String("\n  32: "))) << out.toStdString();
+}
+
 } // namespace
