@@ -184,15 +184,16 @@ TEST(StorableMarkup, PutsWhatWindows1252LacksIntoTheMarkupAndNamesTheRest)
     }
     // After a file the text shows the characters it showed when typed: those
     // typed, where it holds no markup.
-    for (const QString typed : {QStringLiteral("Kα Kβ → λ"), QStringLiteral("ΔE ≤ 2 ∞ ∑ ∫ √"),
+    for (const QString &typed : {QStringLiteral("Kα Kβ → λ"), QStringLiteral("ΔE ≤ 2 ∞ ∑ ∫ √"),
                                 QStringLiteral("25°C ± 2 A, €5"), QStringLiteral("&α"), QStringLiteral("x_α+1")}) {
         SCOPED_TRACE(typed.toStdString());
         QString refused;
         const QString markup = StorableMarkup(typed, &refused);
         EXPECT_TRUE(refused.isEmpty());
         EXPECT_EQ(ShownAfterAFile(markup), Shown(typed));
-        if (!typed.contains(u'&') && !typed.contains(u'_'))
+        if (!typed.contains(u'&') && !typed.contains(u'_')) {
             EXPECT_EQ(ShownAfterAFile(markup), typed);
+        }
     }
 }
 
