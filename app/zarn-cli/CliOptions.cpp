@@ -21,6 +21,11 @@ TCliOptions ParseCliOptions(const QStringList &args, const QStringList &withValu
     TCliOptions options;
     for (qsizetype k = 0; k < args.size(); ++k) {
         const QString &arg = args[k];
+        if (arg == QLatin1String("--")) {
+            // Everything behind it is plain, also what begins with "-".
+            options.Plain << args.mid(k + 1);
+            break;
+        }
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             options.Flags << QStringLiteral("--help");
             continue;

@@ -22,8 +22,9 @@ struct TCliOptions
 };
 
 // `withValue` names the options that take a value, `flags` those that do
-// not; anything else starting with "--" (and "-h") is an error, except
-// "--help" and "-h", which become the flag "--help".
+// not; anything else starting with "--" is an error, except "--help" and
+// "-h", which become the flag "--help". Every argument after "--" is plain,
+// whatever it begins with.
 TCliOptions ParseCliOptions(const QStringList &args, const QStringList &withValue, const QStringList &flags);
 
 // The experiment tabs by the names the subcommands take ("Bragg", "Planck",

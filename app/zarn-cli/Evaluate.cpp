@@ -43,7 +43,9 @@ Kinds and what --from and --to give:
   vline      vertical line at x = X
   hline      horizontal line at y = X
   textmark   text S at the point (X, Y); without --to at the curve's y
-             nearest X
+             nearest X. Greek letters and signs that Windows-1252 lacks are
+             stored in the markup (Kα as K&a); any other such character is
+             refused
 
 Options:
   --tab NAME     the experiment tab whose diagram shows the column (default Bragg)
@@ -59,8 +61,9 @@ Options:
   --help         this text
 
 Wrong arguments (also an unknown tab, kind or column) exit with code 2; an
-unreadable file, an empty range, an evaluation that is not valid or a file
-that cannot be written exit with code 1 and leave the file as it was.
+unreadable file, an empty range, an evaluation that is not valid, a text
+mark with a character it cannot hold or a file that cannot be written exit
+with code 1 and leave the file as it was.
 )";
 
 struct TKindName
@@ -305,10 +308,19 @@ int RunEvaluate(const QStringList &args)
                 break;
             }
             default: {
+                // The file holds Windows-1252: Greek letters and signs go
+                // into the markup, what it cannot express is refused.
+                QString refused;
+                const QString markup = StorableMarkup(text, &refused);
+                if (!refused.isEmpty())
+                    throw TFailure{1, QStringLiteral("a text mark cannot hold %1 (a measurement file holds "
+                                                     "Windows-1252 and the Greek letters and signs of the "
+                                                     "Symbol page)")
+                                          .arg(refused)};
                 const double y = haveTo ? to : Y.ValueAt(rowNear(from));
                 record.Numbers = {from, y};
-                record.Text = text;
-                status = text;
+                record.Text = markup;
+                status = markup;
                 break;
             }
             }

@@ -44,13 +44,16 @@ Options:
   --target NAME  the column that receives the result
   --save         write the result into FILE
   --help         this text
+  --             every argument after it is FILE or the formula, also one
+                 that begins with "-"
 
 Example, a rate with its background of 12 /s subtracted:
   zarn-cli formula series.ovx --target Rc "R_0 - 12" --save
 
 A formula that does not compile is shown with a caret under the position
-where compiling stopped; that, an unreadable file or a file that cannot be
-written gives exit code 1, wrong arguments exit code 2.
+where compiling stopped; that, a transmission as the target, an unreadable
+file or a file that cannot be written gives exit code 1, wrong arguments
+exit code 2.
 )";
 
 // The column the name stands for: the symbol as stored or a plain form.
@@ -105,10 +108,6 @@ int RunFormula(const QStringList &args)
     if (tab < 0)
         return CliUsage(FormulaUsage, command, QStringLiteral("unknown tab '%1'").arg(tabName));
     const bool save = options.Flags.contains(QLatin1String("--save"));
-    if (save && tab == etTransmission)
-        return CliUsage(FormulaUsage, command,
-                        QStringLiteral("transmissions are not stored in files (they are recomputed from the rates); "
-                                       "compute a rate column on the Bragg tab instead"));
 
     TMeasurement m;
     TMeasurementView view;
@@ -121,6 +120,14 @@ int RunFormula(const QStringList &args)
     if (target && hasX && target == columns.first())
         return CliUsage(FormulaUsage, command,
                         QStringLiteral("'%1' is the x column, which follows from the angle grid").arg(targetName));
+    // A transmission follows from its rate columns whenever they change: a
+    // result put into it would not last, printed or saved.
+    if (target && tab == etTransmission) {
+        PrintError(QStringLiteral("%1: '%2' is a transmission; transmissions are not stored in files (they are "
+                                  "recomputed from the rates): compute a rate column on the Bragg tab instead")
+                       .arg(command, targetName));
+        return 1;
+    }
     if (target && dynamic_cast<const TBraggParams *>(target->AttachedObject()))
         return CliUsage(FormulaUsage, command,
                         QStringLiteral("'%1' holds a recorded scan; name a new column for the result").arg(targetName));

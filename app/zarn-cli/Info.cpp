@@ -10,6 +10,7 @@
 #include "NumberText.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -102,26 +103,39 @@ QStringList MeasurementInfo(const TMeasurement &m)
     return lines;
 }
 
-QStringList EvaluationInfo(const TMeasurementView &view)
+QStringList EvaluationInfo(const TMeasurementView &view, const std::vector<TLongEvaluation> &tooLong)
 {
     QStringList lines;
-    lines << QStringLiteral("evaluations: %1").arg(view.EvaluationRecords.size());
-    // What the window will not show after loading, and why.
+    const qsizetype total = view.EvaluationRecords.size() + qsizetype(tooLong.size());
+    lines << QStringLiteral("evaluations: %1").arg(total);
+    // What the window will not show after loading, and why. The records are
+    // numbered by their place in the file, the long ones among them.
+    auto longOne = tooLong.begin();
+    int place = 0;
+    auto longOnesUpTo = [&](int last) {
+        for (; longOne != tooLong.end() && longOne->Position <= last; ++longOne, ++place)
+            lines << QStringLiteral("  %1: dropped, its line of %2 bytes is longer than any record")
+                         .arg(longOne->Position + 1)
+                         .arg(longOne->Bytes);
+    };
     for (int i = 0; i < view.EvaluationRecords.size(); ++i) {
+        longOnesUpTo(place);
+        const int number = ++place;
         const QString &record = view.EvaluationRecords[i];
         try {
             const TEvaluationRecord r = ParseEvaluationRecord(record);
             // The Kramers fit lives in a free-fit record and is shown.
             const bool kramers = IsKramersRecord(r);
             lines << QStringLiteral("  %1: %2%3")
-                         .arg(i + 1)
+                         .arg(number)
                          .arg(kramers ? QStringLiteral("TKramersFit") : EvaluationKindName(r.Head.Kind),
                               IsMadeEvaluationKind(r.Head.Kind) || kramers ? QString()
                                                                             : QStringLiteral(" (kept as it is)"));
         } catch (const EEvaluationRecordError &e) {
-            lines << QStringLiteral("  %1: dropped, %2: %3").arg(i + 1).arg(e.Message(), record);
+            lines << QStringLiteral("  %1: dropped, %2: %3").arg(number).arg(e.Message(), record);
         }
     }
+    longOnesUpTo(std::numeric_limits<int>::max());
     return lines;
 }
 
@@ -131,10 +145,13 @@ bool LoadForCli(const QString &command, const QString &fileName, TMeasurement &m
     return LoadForCli(command, fileName, measurement, view);
 }
 
-bool LoadForCli(const QString &command, const QString &fileName, TMeasurement &measurement, TMeasurementView &view)
+bool LoadForCli(const QString &command, const QString &fileName, TMeasurement &measurement, TMeasurementView &view,
+                TLoadReport *report)
 {
     try {
-        LoadMeasurementFile(fileName, measurement, view);
+        const TLoadReport loaded = LoadMeasurementFile(fileName, measurement, view);
+        if (report)
+            *report = loaded;
     } catch (const EMeasurementFileError &e) {
         PrintError(QStringLiteral("%1: Unable to open file '%2'. %3").arg(command, fileName, e.Reason()));
         return false;
@@ -154,9 +171,10 @@ int RunInfo(const QStringList &args)
         return CliUsage(InfoUsage, command, QStringLiteral("one measurement file is needed"));
     TMeasurement m;
     TMeasurementView view;
-    if (!LoadForCli(command, options.Plain[0], m, view))
+    TLoadReport report;
+    if (!LoadForCli(command, options.Plain[0], m, view, &report))
         return 1;
-    for (const QString &line : MeasurementInfo(m) + EvaluationInfo(view))
+    for (const QString &line : MeasurementInfo(m) + EvaluationInfo(view, report.LongEvaluations))
         if (!PrintLine(line))
             return 1;
     return 0;

@@ -2,8 +2,12 @@
 // zarn-cli info FILE.ovx: what a measurement file holds, in words.
 #include <QStringList>
 
+#include <vector>
+
 class TMeasurement;
 struct TMeasurementView;
+struct TLoadReport;
+struct TLongEvaluation;
 
 int RunInfo(const QStringList &args);
 
@@ -11,10 +15,12 @@ int RunInfo(const QStringList &args);
 QStringList MeasurementInfo(const TMeasurement &measurement);
 
 // Loads a measurement file for a subcommand; prints the reason and returns
-// false when it cannot be read.
+// false when it cannot be read. `report`, when given, receives what the load did.
 bool LoadForCli(const QString &command, const QString &fileName, TMeasurement &measurement);
-bool LoadForCli(const QString &command, const QString &fileName, TMeasurement &measurement, TMeasurementView &view);
+bool LoadForCli(const QString &command, const QString &fileName, TMeasurement &measurement, TMeasurementView &view,
+                TLoadReport *report = nullptr);
 
-// The evaluation records of a file, one line each; those that cannot be
-// read say why.
-QStringList EvaluationInfo(const TMeasurementView &view);
+// The evaluation records of a file, one line each, numbered by their place
+// in the file; those that cannot be read say why, and so do those the load
+// left out for their length (`tooLong`, from the load's report).
+QStringList EvaluationInfo(const TMeasurementView &view, const std::vector<TLongEvaluation> &tooLong = {});

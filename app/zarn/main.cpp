@@ -85,6 +85,7 @@ int main(int argc, char *argv[])
         QStringList early;
         for (int k = 0; k < argc; ++k)
             early << FileNameFromBytes(argv[k]);
+        const QString unknown = TDemoApparatus::UnknownSimulateWord(early);
         const QString programme = TDemoApparatus::TakeSimulateProgramme(early);
         parser.parse(early);
         if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"))) {
@@ -96,6 +97,13 @@ int main(int argc, char *argv[])
         if (!programme.isEmpty() && !TDemoApparatus::Programmes().contains(programme.toLower())) {
             std::fprintf(stderr, "zarn: --simulate takes %s, not %s\n",
                          qPrintable(TDemoApparatus::Programmes().join(QStringLiteral(", "))), qPrintable(programme));
+            return 2;
+        }
+        // "zarn --simulate plank" would otherwise open a file "plank" and
+        // run the default programme.
+        if (!unknown.isEmpty()) {
+            std::fprintf(stderr, "zarn: --simulate takes %s or a measurement file to open; %s is neither\n",
+                         qPrintable(TDemoApparatus::Programmes().join(QStringLiteral(", "))), qPrintable(unknown));
             return 2;
         }
     }

@@ -280,6 +280,10 @@
         <source>Difference</source>
         <translation>Differenz</translation>
     </message>
+    <message>
+        <source>A text mark cannot hold %1. Greek letters and the signs of the Symbol font can be used; please remove the other characters.</source>
+        <translation>Eine Textmarke kann %1 nicht aufnehmen. Griechische Buchstaben und die Zeichen der Schrift Symbol sind möglich; bitte entfernen Sie die übrigen Zeichen.</translation>
+    </message>
 </context>
 <context>
     <name>TEvaluation</name>

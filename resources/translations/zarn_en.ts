@@ -280,6 +280,10 @@
         <source>Difference</source>
         <translation>Difference</translation>
     </message>
+    <message>
+        <source>A text mark cannot hold %1. Greek letters and the signs of the Symbol font can be used; please remove the other characters.</source>
+        <translation>A text mark cannot hold %1. Greek letters and the signs of the Symbol font can be used; please remove the other characters.</translation>
+    </message>
 </context>
 <context>
     <name>TEvaluation</name>

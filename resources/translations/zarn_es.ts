@@ -280,6 +280,10 @@
         <source>Difference</source>
         <translation>Diferencia</translation>
     </message>
+    <message>
+        <source>A text mark cannot hold %1. Greek letters and the signs of the Symbol font can be used; please remove the other characters.</source>
+        <translation>Una marca de texto no puede contener %1. Se pueden usar las letras griegas y los signos de la fuente Symbol; elimine los demás caracteres.</translation>
+    </message>
 </context>
 <context>
     <name>TEvaluation</name>

@@ -280,6 +280,10 @@
         <source>Difference</source>
         <translation>Différence</translation>
     </message>
+    <message>
+        <source>A text mark cannot hold %1. Greek letters and the signs of the Symbol font can be used; please remove the other characters.</source>
+        <translation>Une marque de texte ne peut pas contenir %1. Les lettres grecques et les signes de la police Symbol sont possibles ; veuillez supprimer les autres caractères.</translation>
+    </message>
 </context>
 <context>
     <name>TEvaluation</name>

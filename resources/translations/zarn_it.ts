@@ -280,6 +280,10 @@
         <source>Difference</source>
         <translation>Differenza</translation>
     </message>
+    <message>
+        <source>A text mark cannot hold %1. Greek letters and the signs of the Symbol font can be used; please remove the other characters.</source>
+        <translation>Un&apos;etichetta di testo non può contenere %1. Si possono usare le lettere greche e i segni del carattere Symbol; rimuovere gli altri caratteri.</translation>
+    </message>
 </context>
 <context>
     <name>TEvaluation</name>

@@ -4,6 +4,7 @@
 #include "Diagrams.h"
 
 #include "MathCtrls.h"
+#include "MathText.h"
 #include "ValueDrag.h"
 
 #include <QApplication>
@@ -147,6 +148,12 @@ void TDiagram::StartTextMark()
     FText.Text.clear();
     if (!ok || text.Text.isEmpty())
         return;
+    // The mark is saved in Windows-1252: Greek letters and signs go into the
+    // markup. The dialog refuses what the markup cannot express.
+    QString refused;
+    text.Text = StorableMarkup(text.Text, &refused);
+    if (!refused.isEmpty())
+        return;
     FText.Size = text.Size;
     FText.Orientation = text.Orientation;
     StartTextPlacement(text);
@@ -174,6 +181,29 @@ bool TDiagram::RunTextDialog(TTextMarkData &text)
     edit->setMinimumWidth(257);
     edit->selectAll();
     layout->addWidget(edit);
+    // Characters a measurement file cannot hold are named as they are typed;
+    // the dialog is not left with them.
+    auto *refusal = new QLabel(&dialog);
+    refusal->setObjectName(QStringLiteral("RefusedCharacters"));
+    refusal->setWordWrap(true);
+    refusal->setStyleSheet(QStringLiteral("color: #b00000"));
+    refusal->hide();
+    layout->addWidget(refusal);
+    auto refusedText = [edit] {
+        QString refused;
+        StorableMarkup(edit->text(), &refused);
+        return refused;
+    };
+    auto showRefusal = [this, refusal, refusedText] {
+        const QString refused = refusedText();
+        refusal->setText(refused.isEmpty() ? QString()
+                                           : tr("A text mark cannot hold %1. Greek letters and the signs of the "
+                                                "Symbol font can be used; please remove the other characters.")
+                                                 .arg(refused));
+        refusal->setVisible(!refused.isEmpty());
+    };
+    connect(edit, &QLineEdit::textChanged, &dialog, showRefusal);
+    showRefusal();
     auto group = [&](int caption, const QStringList &items, int checked, QButtonGroup &buttons) {
         auto *box = new QGroupBox(FStrings[caption], &dialog);
         auto *boxLayout = new QVBoxLayout(box);
@@ -195,7 +225,14 @@ bool TDiagram::RunTextDialog(TTextMarkData &text)
     ok->setObjectName(QStringLiteral("OkButton"));
     ok->setDefault(true);
     buttons->addButton(FStrings[strCancel], QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("CancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, edit, refusedText] {
+        if (refusedText().isEmpty()) {
+            dialog.accept();
+            return;
+        }
+        QApplication::beep();
+        edit->setFocus();
+    });
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     edit->setFocus();

@@ -1,5 +1,7 @@
 #include "MathText.h"
 
+#include "Windows1252.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPaintDevice>
@@ -76,8 +78,9 @@ int PointSizeOf(const QFont &font, const QPaintDevice *device)
     return 9;
 }
 
-// The em height of a font on the device: what the original platform calls the
-// (negative) font height, taken as abs().
+// The em height of a font on the device in pixels (its size without the
+// leading), always positive; with the cell height it gives the reference
+// height that MathTextOut centres the fonts on.
 int EmPixels(const QFont &font, const QPaintDevice *device)
 {
     if (font.pixelSize() > 0)
@@ -129,6 +132,61 @@ QChar SymbolToUnicode(QChar code)
         return code;
     const char16_t mapped = SymbolPage[c - 0x20];
     return mapped ? QChar(mapped) : code;
+}
+
+QChar UnicodeToSymbol(QChar c)
+{
+    if (c.unicode() == 0)
+        return QChar();
+    for (char16_t code = 0x20; code <= 0xFF; ++code) {
+        if (IsMarkup(QChar(code)))
+            continue;
+        if (SymbolPage[code - 0x20] == c.unicode())
+            return QChar(code);
+    }
+    return QChar();
+}
+
+QString StorableMarkup(const QString &text, QString *refused)
+{
+    QString markup, left;
+    markup.reserve(text.size());
+    // After an "&" (also one typed) the next character is a Symbol code.
+    bool symbolNext = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const QString pair = text.mid(i, 2);
+            markup += pair;
+            if (!left.contains(pair))
+                left += pair;
+            symbolNext = false;
+            ++i;
+            continue;
+        }
+        if (HasWindows1252Byte(c)) {
+            markup += c;
+            if (c == u'&')
+                symbolNext = true;
+            else if (c != u'^' && c != u'_')
+                symbolNext = false;
+            continue;
+        }
+        const QChar code = UnicodeToSymbol(c);
+        if (!code.isNull()) {
+            if (!symbolNext)
+                markup += u'&';
+            markup += code;
+        } else {
+            markup += c;
+            if (!left.contains(c))
+                left += c;
+        }
+        symbolNext = false;
+    }
+    if (refused)
+        *refused = left;
+    return markup;
 }
 
 QList<TMathPiece> MathTextPieces(const QString &source)

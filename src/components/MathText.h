@@ -14,9 +14,9 @@
 // of ' ) * + , - / ;  — so in "m^2/s" only the 2 is raised, and "x_(a+b)"
 // keeps all of a+b in the subscript.
 //
-// The Symbol face of the original platform is a code page, not a font here:
-// SymbolToUnicode() maps its codes to Unicode and the platform's sans-serif
-// font draws them.
+// The Symbol page is a code page, not a font: stored texts hold its 8-bit
+// codes, SymbolToUnicode() maps them to Unicode, and a sans-serif font with
+// Greek letters and mathematical signs draws them.
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -31,6 +31,22 @@ class QPaintDevice;
 // The character that the Symbol code page shows at this code. Codes the page
 // leaves undefined, and anything beyond 8 bits, come back unchanged.
 QChar SymbolToUnicode(QChar code);
+
+// The code at which the Symbol page shows this character, as the 8-bit
+// character that stands after "&" in the markup ("λ" gives "l", "→" gives
+// "®"); a null QChar when the page has no such character, or only at the
+// codes of "&", "^" and "_", which the markup reads as markup.
+QChar UnicodeToSymbol(QChar c);
+
+// Typed text as a measurement file can hold it, which has one Windows-1252
+// byte per character: a character Windows-1252 lacks becomes "&" and its
+// Symbol code when the Symbol page has it ("Kα → λ" gives "K&a &® &l"), so
+// it is drawn the same. Characters of Windows-1252 stay as they are, "&",
+// "^" and "_" among them with their meaning in the markup. What neither can
+// express stays as typed in the result and goes into *refused (each
+// character once, in the order typed); *refused is empty when all is
+// expressed.
+QString StorableMarkup(const QString &text, QString *refused);
 
 // SpecialCharsToMarkup (UnitStrings.h) rewrites "µ", "°", "²", "©" and "±"
 // into this markup before drawing and measuring.

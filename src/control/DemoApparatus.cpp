@@ -40,6 +40,23 @@ QString TDemoApparatus::TakeSimulateProgramme(QStringList &arguments)
     return programme;
 }
 
+QString TDemoApparatus::UnknownSimulateWord(const QStringList &arguments)
+{
+    const QString option = QStringLiteral("--simulate");
+    for (qsizetype k = 1; k + 1 < arguments.size(); ++k) {
+        const QString &argument = arguments.at(k);
+        if (argument == QStringLiteral("--"))
+            break;
+        if (argument != option)
+            continue;
+        const QString &word = arguments.at(k + 1);
+        if (word.startsWith(QLatin1Char('-')) || Programmes().contains(word.toLower()) || QFileInfo::exists(word))
+            continue;
+        return word;
+    }
+    return QString();
+}
+
 QString TDemoApparatus::FindSimulator()
 {
     const QString fromEnvironment = qEnvironmentVariable("ZARN_SIM");

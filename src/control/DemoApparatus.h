@@ -21,6 +21,10 @@ public:
     // named; unknown names after '=' are returned as they are, for the
     // caller to refuse.
     static QString TakeSimulateProgramme(QStringList &arguments);
+    // The word right after a plain "--simulate" (before any "--") when it is
+    // neither a programme nor an option nor an existing file: a misspelt
+    // programme, for the caller to refuse. Empty when there is none.
+    static QString UnknownSimulateWord(const QStringList &arguments);
     // Where zarn-sim is: $ZARN_SIM, else next to the program, else in
     // ../zarn-sim/ beside it (the build tree); empty when none is found.
     static QString FindSimulator();

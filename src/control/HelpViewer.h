@@ -1,6 +1,6 @@
 #pragma once
 // The program's help: HTML pages embedded per language folder (HILFE, HELP,
-// AIDE, AIUTO, AYUDA, like the help files of the original installation), one
+// AIDE, AIUTO, AYUDA: the folder names the installed help goes by), one
 // anchor per help context number, shown in the program's own help window.
 // A language whose pages are not written yet shows the English ones.
 #include <QUrl>

@@ -68,6 +68,35 @@ void ForPoints(const TChannel &x, const TChannel &y, const TRows &rows, F f)
     }
 }
 
+// A sum of rounded terms, with the size of the rounding noise it carries.
+// Data that lie on a straight line leave a net area above their chord of a few
+// units in the last place instead of exactly 0; a sum no larger than the
+// rounding of the terms it was made of counts as 0.
+class TRoundedSum
+{
+public:
+    // term: the rounded value added; magnitude: the size of the numbers whose
+    // rounding went into it.
+    void Add(double term, double magnitude)
+    {
+        FSum += term;
+        FMagnitude += std::fabs(magnitude);
+        ++FTerms;
+    }
+    double Value() const { return FSum; }
+    bool IsNoise() const
+    {
+        // A few units for each term and one for each addition.
+        const double units = 16.0 + FTerms;
+        return !(std::fabs(FSum) > units * std::numeric_limits<double>::epsilon() * FMagnitude);
+    }
+
+private:
+    double FSum = 0;
+    double FMagnitude = 0;
+    int FTerms = 0;
+};
+
 } // namespace
 
 TEvaluationResult XMeanValue(TChannel &x, int first, int last)
@@ -114,35 +143,45 @@ TEvaluationResult PeakMeanValue(TChannel &x, TChannel &y, int first, int last)
     });
     const double m = xl != x0 ? (yl - y0) / (xl - x0) : 0;
     auto base = [&](double px) { return (px - x0) * m + y0; };
+    // How large the numbers are that went into a point's height above the
+    // baseline: its own y, the baseline's terms, and the rounding of its x
+    // times the slope (a last-place error in x is an error of m times that in y).
+    auto magnitude = [&](double px, double py) {
+        return std::fabs(py) + std::fabs(y0) + std::fabs(m) * (std::fabs(px - x0) + std::fabs(px) + std::fabs(x0));
+    };
 
-    double area = 0, moment = 0;
+    TRoundedSum area;
+    double moment = 0;
     bool havePrevious = false;
-    double xp = 0, yp = 0;
+    double xp = 0, yp = 0, magp = 0;
     ForPoints(x, y, rows, [&](double px, double py) {
         const double net = py - base(px);
+        const double mag = magnitude(px, py);
         if (havePrevious) {
             const double mid = (net + yp) / 2 * (px - xp);
-            area += mid;
+            area.Add(mid, (mag + magp) / 2 * (px - xp));
             moment += (px + xp) / 2 * mid;
         }
         xp = px;
         yp = net;
+        magp = mag;
         havePrevious = true;
     });
-    if (area == 0)
+    if (area.IsNoise())
         throw EEvaluationError(EvalutionNotValid());
-    const double mean = moment / area;
-    double weight = 0, spread = 0;
+    const double mean = moment / area.Value();
+    TRoundedSum weight;
+    double spread = 0;
     ForPoints(x, y, rows, [&](double px, double py) {
         const double w = py - base(px);
-        weight += w;
+        weight.Add(w, magnitude(px, py));
         spread += w * (px - mean) * (px - mean);
     });
-    if (weight == 0)
+    if (weight.IsNoise())
         throw EEvaluationError(EvalutionNotValid());
     TEvaluationResult r;
     r.A = mean;
-    r.B = std::sqrt(std::fabs(spread / weight));
+    r.B = std::sqrt(std::fabs(spread / weight.Value()));
     const TTemporaryDecimals decimals(x, x.Dec() + 1);
     r.StatusLine = x.GetSymbolValueUnitString(mean) + QStringLiteral(",   &s = ") + x.GetValueUnitString(r.B);
     r.Clipboard = x.GetValueString(true, mean);

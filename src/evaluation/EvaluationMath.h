@@ -75,7 +75,8 @@ TEvaluationResult XMeanValue(TChannel &x, int first, int last);
 
 // The peak centre: centre of gravity and width of the peak above the straight
 // line through its first and last point (rows holding both values), by the
-// trapezoid rule. No net area or weight: "Evalution not valid.".
+// trapezoid rule. No net area or weight, or none beyond the rounding noise of
+// the sums (points on a straight line): "Evalution not valid.".
 TEvaluationResult PeakMeanValue(TChannel &x, TChannel &y, int first, int last);
 
 // Least squares through the rows holding both values: y = A*x + B (ekLineFit),

@@ -189,6 +189,7 @@ struct TFileContents
     TCrystalSettings Crystal;
     TBlock Planck, Moseley;
     TMeasurementView View;
+    std::vector<TLongEvaluation> LongEvaluations;
 };
 
 // A channel list that gives up the channels a data block created in it, so
@@ -410,8 +411,10 @@ public:
         QByteArrayView record;
         bool tooLong = false;
         for (int e = 0; e < evaluations && NextLine(record, true, &tooLong); ++e) {
-            if (std::exchange(tooLong, false))
+            if (std::exchange(tooLong, false)) {
+                file.LongEvaluations.push_back({e, record.size()});
                 continue;
+            }
             // Each record held costs a string of its own, also an empty one.
             if (file.View.EvaluationRecords.size() == MaxEvaluations)
                 Unreadable(tr("Unreadable evaluation block."));
@@ -554,6 +557,7 @@ TLoadReport Apply(TFileContents &file, TMeasurement &m, TMeasurementView &view)
         CopyValues(file.Moseley, 0, m.ZChannel);
         CopyValues(file.Moseley, 1, m.LambdaKChannel);
         view = file.View;
+        report.LongEvaluations = file.LongEvaluations;
     }
     m.RecomputeAngleRows();
     return report;

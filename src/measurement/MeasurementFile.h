@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 class QIODevice;
 
@@ -54,6 +55,16 @@ private:
     QString FReason;
 };
 
+// An evaluation record that a fresh load left out because its line is
+// longer than any record: its place in the file's evaluation block (from 0)
+// and the length of its line in bytes.
+struct TLongEvaluation
+{
+    int Position = 0;
+    qsizetype Bytes = 0;
+    bool operator==(const TLongEvaluation &) const = default;
+};
+
 // What a successful load did.
 struct TLoadReport
 {
@@ -61,6 +72,9 @@ struct TLoadReport
     int FirstNewColumn = 0;   // index of the first rate column from the file
     int NewColumns = 0;       // rate columns taken from the file
     int RowOffset = 0;        // grid row of the file's first angle row
+    // Fresh loads: the evaluation records left out for their length (the
+    // view holds the others, in their order).
+    std::vector<TLongEvaluation> LongEvaluations;
 };
 
 // Writes the whole file and replaces FileName only when every byte is

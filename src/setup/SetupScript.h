@@ -28,9 +28,10 @@ QString ListedValueKey(const QString &key, int index, int j);
 QString FormatWithTarget(const QString &format, const QString &target);
 
 // A command of the script ("%s/zarn", "xdg-open %s/README.TXT") as a program and
-// its argument: everything after the first space is one argument, as the
-// original installer treated it; the target directory is filled in after the
-// split, so its text is never taken apart. Backslashes become separators.
+// its argument: everything after the first space is one argument, so that an
+// argument with blanks in it names one file; the target directory is filled
+// in after the split, so its text is never taken apart. Backslashes become
+// separators.
 QStringList CommandWithTarget(const QString &format, const QString &target);
 
 struct TFileEntry

@@ -3,6 +3,7 @@
 // the file untouched.
 #include "EvaluationMath.h"
 #include "EvaluationRecords.h"
+#include "MathText.h"
 #include "Measurement.h"
 #include "MeasurementFile.h"
 #include "NumberText.h"
@@ -140,6 +141,44 @@ TEST_F(EvaluateCommand, SaveAddsTheRecordTheWindowWouldWrite)
     EXPECT_EQ(saved.left(cut), Original.left(cut));
 }
 
+// The file holds one Windows-1252 byte per character: a text mark keeps
+// Greek letters and signs in the markup and refuses what it cannot express.
+TEST_F(EvaluateCommand, TextMarksKeepGreekLettersAndSignsAndRefuseTheRest)
+{
+    const QString typed = QStringLiteral("Kα Kβ → λ");
+    const TRun run = Evaluate(Args("textmark", "30") << QStringLiteral("--text") << typed << QStringLiteral("--save"));
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Lines, QStringList{typed});
+    EXPECT_TRUE(ReadAll(File).contains("K&a K&b &\xAE &l\r\n"));
+    TMeasurement m;
+    TMeasurementView view;
+    LoadMeasurementFile(File, m, view);
+    const TEvaluationRecord r = ParseEvaluationRecord(view.EvaluationRecords.last());
+    EXPECT_EQ(r.Head.Kind, ekTextMark);
+    QString shown;
+    for (const TMathPiece &piece : MathTextPieces(r.Text))
+        shown += piece.Text;
+    EXPECT_EQ(shown, typed);
+
+    const QByteArray saved = ReadAll(File);
+    const std::pair<QString, QString> refusals[] = {{QStringLiteral("K中"), QStringLiteral("中")},
+                                                    {QStringLiteral("peak 😀"), QStringLiteral("😀")},
+                                                    {QStringLiteral("λ ⊥ 中"), QStringLiteral("⊥中")}};
+    for (const auto &[text, left] : refusals) {
+        for (const bool save : {true, false}) {
+            SCOPED_TRACE(text.toStdString() + (save ? " --save" : ""));
+            QStringList args = Args("textmark", "30") << QStringLiteral("--text") << text;
+            if (save)
+                args << QStringLiteral("--save");
+            const TRun refused = Evaluate(args);
+            EXPECT_EQ(refused.ExitCode, 1);
+            EXPECT_TRUE(refused.Lines.isEmpty());
+            EXPECT_TRUE(refused.Err.contains(QStringLiteral("a text mark cannot hold ") + left)) << refused.Err.toStdString();
+            EXPECT_EQ(ReadAll(File), saved);
+        }
+    }
+}
+
 TEST_F(EvaluateCommand, RefusalsSayWhyAndLeaveTheFileAlone)
 {
     struct TCase
@@ -214,6 +253,34 @@ TEST_F(EvaluateCommand, InfoNamesTheRecordsThatOpeningDrops)
     EXPECT_TRUE(out.contains(QLatin1String("  7: TYMeanValue (kept as it is)\n")));
     EXPECT_TRUE(out.contains(QLatin1String("  8: dropped, value 'twenty' is no number: 11 0 C0 2 3 twenty\n")))
         << out.toStdString();
+}
+
+// A record whose line is longer than any record is left out by opening, as
+// the window does; info names it at its place, and the records behind it
+// keep theirs.
+TEST_F(EvaluateCommand, InfoNamesARecordDroppedForItsLength)
+{
+    QByteArray broken = Original;
+    const QByteArray block = "\r\n30\r\n";
+    ASSERT_EQ(broken.count(block), 1);
+    broken.replace(block, "\r\n31\r\n");
+    const QByteArray eighth = "\r\n11 0 C0 2 3 29.6\r\n";
+    ASSERT_EQ(broken.count(eighth), 1);
+    broken.replace(eighth, eighth + "0 0 C0 2 3 1 2 " + QByteArray(70000, 'x') + "\r\n");
+    QFile file(File);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(broken);
+    file.close();
+    QProcess cli;
+    cli.start(ToolPath("ZARN_CLI", ZARN_CLI_PATH), {QStringLiteral("info"), File});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 0);
+    const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QLatin1String("evaluations: 31\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("  8: TXMeanValue\n  9: dropped, its line of 70015 bytes is longer than any record\n")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("\n  31: "))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QLatin1String("\n  32: "))) << out.toStdString();
 }
 
 } // namespace

@@ -143,6 +143,52 @@ TEST_F(FormulaCommand, ACompileErrorShowsACaretAndSavesNothing)
     EXPECT_TRUE(atEnd.Err.contains(QStringLiteral("position 5\n  (R_1\n      ^\n"))) << atEnd.Err.toStdString();
 }
 
+// A transmission is recomputed from its rates whenever they change: a result
+// put into it would not last, so it is refused whether printed or saved.
+TEST_F(FormulaCommand, RefusesATransmissionAsTargetPrintedOrSaved)
+{
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "--save" : "printed");
+        QStringList args{QStringLiteral("formula"), File, QStringLiteral("--tab"), QStringLiteral("Transmission"),
+                         QStringLiteral("--target"), QStringLiteral("T_1"), QStringLiteral("5")};
+        if (save)
+            args << QStringLiteral("--save");
+        const TRun run = RunCli(args);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("'T_1' is a transmission; transmissions are not stored in files")))
+            << run.Err.toStdString();
+        EXPECT_EQ(ReadAll(File), Original);
+    }
+}
+
+// After "--" every argument is the file or the formula, also one that begins
+// with "-".
+TEST_F(FormulaCommand, ArgumentsAfterADoubleDashArePlain)
+{
+    const TRun printed = RunCli({QStringLiteral("formula"), QStringLiteral("--target"), QStringLiteral("Rc"),
+                                 QStringLiteral("--"), File, QStringLiteral("-R_0 + 150")});
+    EXPECT_EQ(printed.ExitCode, 0) << printed.Err.toStdString();
+    EXPECT_TRUE(printed.Out.contains(QStringLiteral("\t10\n"))) << printed.Out.toStdString();
+    EXPECT_TRUE(printed.Out.contains(QStringLiteral("\t5\n"))) << printed.Out.toStdString();
+
+    const TRun saved = RunCli({QStringLiteral("formula"), QStringLiteral("--target"), QStringLiteral("Rc"),
+                               QStringLiteral("--save"), QStringLiteral("--"), File, QStringLiteral("-R_0 + 290")});
+    EXPECT_EQ(saved.ExitCode, 0) << saved.Err.toStdString();
+    TMeasurement m;
+    TMeasurementView view;
+    LoadMeasurementFile(File, m, view);
+    ASSERT_EQ(m.FRateChannels.Count(), 3);
+    EXPECT_DOUBLE_EQ(m.FRateChannels.Channel(2)->ValueAt(0), 150);
+
+    // "--" is no option of its own: a third plain argument is still one too many.
+    const TRun tooMany = RunCli({QStringLiteral("formula"), QStringLiteral("--target"), QStringLiteral("Rc"),
+                                 QStringLiteral("--"), File, QStringLiteral("1"), QStringLiteral("--save")});
+    EXPECT_EQ(tooMany.ExitCode, 2);
+    EXPECT_TRUE(tooMany.Err.contains(QStringLiteral("a measurement file and a formula are needed")))
+        << tooMany.Err.toStdString();
+}
+
 TEST_F(FormulaCommand, RefusesWrongArgumentsAndKeepsTheFile)
 {
     const struct {
@@ -157,9 +203,6 @@ TEST_F(FormulaCommand, RefusesWrongArgumentsAndKeepsTheFile)
         {{File, QStringLiteral("--tab"), QStringLiteral("Moseley"), QStringLiteral("--target"), QStringLiteral("Q"),
           QStringLiteral("1")},
          "no column 'Q' on the Moseley tab (it has Z, &l_K)"},
-        {{File, QStringLiteral("--tab"), QStringLiteral("Transmission"), QStringLiteral("--target"),
-          QStringLiteral("T_1"), QStringLiteral("1"), QStringLiteral("--save")},
-         "transmissions are not stored in files"},
         {{File, QStringLiteral("--tab"), QStringLiteral("Laue"), QStringLiteral("--target"), QStringLiteral("Rc"),
           QStringLiteral("1")},
          "unknown tab 'Laue'"},

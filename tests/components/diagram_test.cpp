@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -620,6 +621,47 @@ TEST_F(DiagramTest, BuiltInTextDialogAsksWithThePromptStrings)
     EXPECT_EQ(D->TextMark().Size, 20);
     EXPECT_EQ(D->TextMark().Orientation, -1);
     D->CancelMode();
+}
+
+// The dialog names the characters a measurement file cannot hold while they
+// are typed and is not left with them; Greek letters and signs go into the
+// markup.
+TEST_F(DiagramTest, BuiltInTextDialogRefusesWhatAFileCannotHold)
+{
+    bool refusedShown = false, stayedOpen = false, refusalGone = false;
+    QString refusalText;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QDialog *>(w);
+            if (!dialog || dialog->objectName() != QLatin1String("EditTextForm"))
+                continue;
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("EditText"));
+            auto *refusal = dialog->findChild<QLabel *>(QStringLiteral("RefusedCharacters"));
+            auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("OkButton"));
+            edit->setText(QStringLiteral("K中α 😀"));
+            refusedShown = refusal->isVisible();
+            refusalText = refusal->text();
+            ok->click();
+            stayedOpen = dialog->isVisible() && dialog->result() != QDialog::Accepted;
+            edit->setText(QStringLiteral("Kα → λ"));
+            refusalGone = !refusal->isVisible();
+            ok->click();
+        }
+    });
+    TTextMarkData placed;
+    D->TextMarkFactory = [&](TCurve *, QPoint, const TTextMarkData &mark) -> TDiagramEvaluation * {
+        placed = mark;
+        return nullptr;
+    };
+    D->StartTextMark();
+    EXPECT_TRUE(refusedShown);
+    EXPECT_TRUE(refusalText.contains(QStringLiteral("中😀"))) << refusalText.toStdString();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(refusalGone);
+    ASSERT_TRUE(D->ModeActive());
+    Move({100, 100});
+    Click({100, 100});
+    EXPECT_EQ(placed.Text, QStringLiteral("K&a &\u00AE &l"));
 }
 
 TEST_F(DiagramTest, NewCurvesTakeTheDiagramsDrawingSettings)

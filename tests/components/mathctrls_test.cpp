@@ -1,4 +1,6 @@
 #include "MathCtrls.h"
+#include "MathText.h"
+#include "Windows1252.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -136,6 +138,84 @@ TEST(SymbolPage, EveryDefinedCodeHasAGlyphInTheSansSerifFont)
             continue;  // undefined on the page
         EXPECT_TRUE(metrics.inFontUcs4(mapped.unicode())) << "code 0x" << std::hex << code;
     }
+}
+
+// What a text shows once the file has held it: its markup through
+// Windows-1252 and back, drawn as pieces.
+QString Shown(const QString &markup)
+{
+    QString shown;
+    for (const TMathPiece &piece : MathTextPieces(markup))
+        shown += piece.Text;
+    return shown;
+}
+
+QString ShownAfterAFile(const QString &markup)
+{
+    return Shown(DecodeWindows1252(EncodeWindows1252(markup)));
+}
+
+TEST(StorableMarkup, PutsWhatWindows1252LacksIntoTheMarkupAndNamesTheRest)
+{
+    const struct
+    {
+        QString Typed, Markup, Refused;
+    } cases[] = {
+        {QStringLiteral("Kα Kβ → λ"), QStringLiteral("K&a K&b &\u00AE &l"), QString()},
+        {QStringLiteral("ΔE ≤ 2·10³ ∞"), QStringLiteral("&DE &\u00A3 2·10³ &\u00A5"), QString()},
+        // Windows-1252 as it stands, its extras and the markup among it.
+        {QStringLiteral("25°C ± 2 µA, €5 – “ok”"), QStringLiteral("25°C ± 2 µA, €5 – “ok”"), QString()},
+        {QStringLiteral("&l_min = 1/&Ö2, m^2"), QStringLiteral("&l_min = 1/&Ö2, m^2"), QString()},
+        {QStringLiteral("x_α"), QStringLiteral("x_&a"), QString()},
+        // A typed "&" already takes the next character from the Symbol page.
+        {QStringLiteral("&α"), QStringLiteral("&a"), QString()},
+        {QStringLiteral("&^α"), QStringLiteral("&^a"), QString()},
+        // Beyond the page: named once each, in the order typed.
+        {QStringLiteral("λ 中 😀 中"), QStringLiteral("&l 中 😀 中"), QStringLiteral("中😀")},
+        // The Symbol page shows ⊥ only at the code of "^", which is markup.
+        {QStringLiteral("a ⊥ b"), QStringLiteral("a ⊥ b"), QStringLiteral("⊥")},
+        {QString(), QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        QString refused = QStringLiteral("stale");
+        EXPECT_EQ(StorableMarkup(c.Typed, &refused), c.Markup);
+        EXPECT_EQ(refused, c.Refused);
+    }
+    // After a file the text shows the characters it showed when typed: those
+    // typed, where it holds no markup.
+    for (const QString &typed : {QStringLiteral("Kα Kβ → λ"), QStringLiteral("ΔE ≤ 2 ∞ ∑ ∫ √"),
+                                QStringLiteral("25°C ± 2 A, €5"), QStringLiteral("&α"), QStringLiteral("x_α+1")}) {
+        SCOPED_TRACE(typed.toStdString());
+        QString refused;
+        const QString markup = StorableMarkup(typed, &refused);
+        EXPECT_TRUE(refused.isEmpty());
+        EXPECT_EQ(ShownAfterAFile(markup), Shown(typed));
+        if (!typed.contains(u'&') && !typed.contains(u'_')) {
+            EXPECT_EQ(ShownAfterAFile(markup), typed);
+        }
+    }
+}
+
+TEST(StorableMarkup, EverySignOfTheSymbolPageSurvivesAFile)
+{
+    int expressed = 0;
+    for (int code = 0x20; code <= 0xFF; ++code) {
+        const QChar shown = SymbolToUnicode(QChar(code));
+        if (shown.unicode() == code || HasWindows1252Byte(shown))
+            continue;
+        SCOPED_TRACE(QString(shown).toStdString());
+        QString refused;
+        const QString markup = StorableMarkup(QString(shown), &refused);
+        if (code == '^') {
+            EXPECT_EQ(refused, QString(shown));
+            continue;
+        }
+        EXPECT_TRUE(refused.isEmpty());
+        EXPECT_EQ(ShownAfterAFile(markup), QString(shown));
+        ++expressed;
+    }
+    EXPECT_GT(expressed, 100);
 }
 
 TEST(SpecialChars, AreRewrittenUnlessMarkedUpAlready)

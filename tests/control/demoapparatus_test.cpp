@@ -3,8 +3,15 @@
 #include "DemoApparatus.h"
 #include "ToolPath.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +47,35 @@ TEST(DemoApparatus, SimulateTakesAProgramme)
     }
     EXPECT_EQ(TDemoApparatus::Programmes().first(), QStringLiteral("bragg"));
     EXPECT_TRUE(TDemoApparatus::DemoArguments().contains(QStringLiteral("bragg")));
+}
+
+TEST(DemoApparatus, AnUnknownWordAfterSimulateIsNamed)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("series.ovx"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString zarn = QStringLiteral("zarn"), simulate = QStringLiteral("--simulate");
+    const struct
+    {
+        QStringList Arguments;
+        QString Unknown;
+    } cases[] = {
+        {{zarn, simulate, QStringLiteral("plank")}, QStringLiteral("plank")},
+        {{zarn, QStringLiteral("--port"), QStringLiteral("/dev/ttyS0"), simulate, QStringLiteral("x.ovx")},
+         QStringLiteral("x.ovx")},
+        {{zarn, simulate, QStringLiteral("Planck")}, QString()},
+        {{zarn, simulate, existing}, QString()},
+        {{zarn, simulate, QStringLiteral("--port"), QStringLiteral("/dev/ttyS0")}, QString()},
+        {{zarn, simulate}, QString()},
+        {{zarn, QStringLiteral("--simulate=plank")}, QString()}, // refused as a programme
+        {{zarn, QStringLiteral("--"), simulate, QStringLiteral("plank")}, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.Arguments.join(QLatin1Char(' '))));
+        EXPECT_EQ(TDemoApparatus::UnknownSimulateWord(c.Arguments), c.Unknown);
+    }
 }
 
 TEST(DemoApparatus, SimulatorRunsEveryProgramme)
@@ -86,4 +122,79 @@ TEST(DemoApparatus, HelpAndVersionNeedNoDisplay)
     ASSERT_TRUE(zarn.waitForFinished(60000));
     EXPECT_EQ(zarn.exitCode(), 2);
     EXPECT_TRUE(zarn.readAllStandardError().contains("bragg, planck"));
+}
+
+// The word after "--simulate" names a programme or a file to open; anything
+// else is a mistake the program says and ends on, before it starts a window
+// or the simulator.
+TEST(DemoApparatus, AWordAfterSimulateIsAProgrammeOrAFile)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString runtime = home.filePath(QStringLiteral("run"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    // The simulator behind a script that notes how it was started.
+    const QString started = home.filePath(QStringLiteral("started"));
+    const QString simulator = home.filePath(QStringLiteral("zarn-sim"));
+    {
+        QFile script(simulator);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"$*\" >> '" + QFile::encodeName(started) + "'\nexec '"
+                     + QFile::encodeName(ToolPath("ZARN_SIM", ZARN_SIM_PATH)) + "' \"$@\"\n");
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("ZARN_SIM"), simulator);
+    environment.insert(QStringLiteral("ZARN_INSTANCE_GROUP"),
+                       QStringLiteral("simulate-%1").arg(QCoreApplication::applicationPid()));
+    const QString series = QStringLiteral("series.ovx");
+    ASSERT_TRUE(QFile::copy(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath()
+                                + QStringLiteral("/../evaluation/files/every-kind.ovx"),
+                            home.filePath(series)));
+    auto run = [&](const QStringList &arguments, QByteArray *said = nullptr) {
+        QFile::remove(started);
+        QProcess zarn;
+        zarn.setProcessEnvironment(environment);
+        zarn.setWorkingDirectory(home.path());
+        zarn.start(ToolPath("ZARN", ZARN_PATH), arguments);
+        EXPECT_TRUE(zarn.waitForFinished(120000));
+        EXPECT_EQ(zarn.exitStatus(), QProcess::NormalExit);
+        if (said)
+            *said = zarn.readAllStandardError();
+        return zarn.exitCode();
+    };
+    auto simulatorArguments = [&] {
+        QFile file(started);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString simulate = QStringLiteral("--simulate");
+    const QString quitAfter = QStringLiteral("--quit-after");
+
+    // Neither a programme nor a file: refused with the programmes, and nothing runs.
+    for (const QString &word : {QStringLiteral("bogus"), QStringLiteral("missing.ovx")}) {
+        SCOPED_TRACE(qPrintable(word));
+        QByteArray said;
+        EXPECT_EQ(run({simulate, word, quitAfter, QStringLiteral("30000")}, &said), 2);
+        EXPECT_TRUE(said.contains("bragg, planck, transmission, moseley, classroom")) << said.toStdString();
+        EXPECT_TRUE(said.contains(word.toUtf8())) << said.toStdString();
+        EXPECT_TRUE(simulatorArguments().isEmpty());
+    }
+
+    // A programme: the simulator runs it.
+    EXPECT_EQ(run({simulate, QStringLiteral("planck"), quitAfter, QStringLiteral("2000")}), 0);
+    EXPECT_TRUE(simulatorArguments().contains("--programme planck")) << simulatorArguments().toStdString();
+
+    // A file: the default programme runs, and the file stays the file to
+    // open (SimulateTakesAProgramme above).
+    QByteArray said;
+    EXPECT_EQ(run({simulate, series, quitAfter, QStringLiteral("2000")}, &said), 0);
+    EXPECT_FALSE(said.contains("--simulate takes")) << said.toStdString();
+    EXPECT_TRUE(simulatorArguments().contains("--programme bragg")) << simulatorArguments().toStdString();
 }

@@ -4,6 +4,7 @@
 #include "../measurement/ScanPlayer.h"
 #include "DiagramCommands.h"
 #include "Evaluations.h"
+#include "MathText.h"
 #include "MeasurementFile.h"
 #include "NumberText.h"
 #include "PdfText.h"
@@ -17,6 +18,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <QFile>
 #include <QFileInfo>
@@ -540,6 +545,63 @@ TEST_F(CommandsTest, AFileOpenedOverEvaluationsShowsItsOwnStatusLine)
     Answers.SetAnswer(idNo);
     Window->FileOpenButtonClick();
     EXPECT_EQ(Window->Diagram()->StatusLine(), view.StatusLine.trimmed());
+}
+
+// A text mark typed in the window with Greek letters and an arrow is saved
+// in the markup and shows the same characters when the file is opened again;
+// a character the file cannot hold keeps the dialog open.
+TEST_F(CommandsTest, ATextMarkWithGreekLettersSurvivesSaveAndOpen)
+{
+    const QString source = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+                           QStringLiteral("/../evaluation/files/every-kind.ovx");
+    Window->OnAskOpenFileName = [&](const QString &) { return source; };
+    Window->FileOpenButtonClick();
+    const int before = Window->Diagram()->Evaluations().Count();
+    const QString typed = QStringLiteral("Kα Kβ → λ");
+    bool keptOpen = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QDialog *>(w);
+            if (!dialog || dialog->objectName() != QLatin1String("EditTextForm"))
+                continue;
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("EditText"));
+            auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("OkButton"));
+            edit->setText(QStringLiteral("K中"));
+            ok->click();
+            keptOpen = dialog->isVisible();
+            edit->setText(typed);
+            ok->click();
+        }
+    });
+    Commands->TextMark->trigger();
+    EXPECT_TRUE(keptOpen);
+    ASSERT_TRUE(Window->Diagram()->ModeActive());
+    // The window is not shown (its start-up would wait for an apparatus): the
+    // diagram gets a size of its own for the click.
+    Window->Diagram()->resize(800, 500);
+    Window->Diagram()->viewport()->resize(780, 480);
+    const QPoint at = Window->Diagram()->viewport()->rect().center();
+    QTest::mouseMove(Window->Diagram()->viewport(), at);
+    QTest::mouseClick(Window->Diagram()->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(Window->Diagram()->Evaluations().Count(), before + 1);
+
+    const QString saved = Dir.filePath(QStringLiteral("marked.ovx"));
+    Window->OnAskSaveFileName = [&](const QString &) { return saved; };
+    ASSERT_TRUE(Window->SaveMeasurement());
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(" K&a K&b &\xAE &l\r\n"));
+
+    Answers.SetAnswer(idNo);
+    Window->OnAskOpenFileName = [&](const QString &) { return saved; };
+    Window->FileOpenButtonClick();
+    ASSERT_EQ(Window->Diagram()->Evaluations().Count(), before + 1);
+    auto *mark = dynamic_cast<TTextMark *>(Window->Diagram()->Evaluations().Items(before));
+    ASSERT_TRUE(mark);
+    QString shown;
+    for (const TMathPiece &piece : MathTextPieces(mark->Text()))
+        shown += piece.Text;
+    EXPECT_EQ(shown, typed);
 }
 
 TEST_F(CommandsTest, MenuItemsSwitchOnceAndTheCopiesReachTheClipboard)

@@ -206,7 +206,7 @@ TEST_F(KramersClassroomTest, PlanckByTheKramersFitWithinOnePercentInTheWindowAnd
     EXPECT_NEAR(h, Planck, 0.01 * Planck) << kramers.toStdString();
     EXPECT_GT(sigma, 0) << kramers.toStdString();
     EXPECT_LT(sigma, 0.05 * Planck) << kramers.toStdString();
-    // The Part's own line stands as it was, the error follows it.
+    // The Planck line keeps its "(h = ...)" bracket; the error follows it in one of its own.
     EXPECT_TRUE(kramers.contains(QStringLiteral("   (h = "))) << kramers.toStdString();
     EXPECT_TRUE(kramers.endsWith(QStringLiteral("*10^-34 Js)"))) << kramers.toStdString();
 

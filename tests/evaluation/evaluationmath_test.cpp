@@ -229,6 +229,113 @@ TEST_F(EvaluationMathTest, APeakWithoutNetAreaFails)
     }
 }
 
+// Points on a straight line leave, in doubles, a net area of a few units in
+// the last place above their chord; that is no peak either.
+TEST_F(EvaluationMathTest, PointsOnAStraightLineFailWhateverTheirSlopeOffsetAndLength)
+{
+    struct TCase
+    {
+        const char *Name;
+        std::vector<TPoint> Points;
+    };
+    // n points x = x0 + i*dx (or as typed with three decimals), y = a + b*x.
+    auto straight = [](double x0, double dx, int n, double a, double b, bool typed = false) {
+        std::vector<TPoint> points;
+        for (int i = 0; i < n; ++i) {
+            double x = x0 + i * dx;
+            if (typed)
+                x = QString::number(x, 'f', 3).toDouble();
+            points.push_back({x, a + b * x});
+        }
+        return points;
+    };
+    // Uneven steps, the y values from the rounded x.
+    auto uneven = [](double x0, int n, double a, double b) {
+        std::vector<TPoint> points;
+        double x = x0;
+        for (int i = 0; i < n; ++i) {
+            x += 0.01 + 0.007 * std::sin(1.3 * i) * std::sin(1.3 * i);
+            points.push_back({x, a + b * x});
+        }
+        return points;
+    };
+    // y counts up by one per row while x is read from typed decimals.
+    auto counting = [](double x0, double dx, int n, double y0) {
+        std::vector<TPoint> points;
+        for (int i = 0; i < n; ++i)
+            points.push_back({QString::number(x0 + i * dx, 'f', 3).toDouble(), y0 + i});
+        return points;
+    };
+    const TCase cases[] = {
+        {"R = 1 ... 7 at 4.0 ... 4.6",
+         Line({{4.0, 1}, {4.1, 2}, {4.2, 3}, {4.3, 4}, {4.4, 5}, {4.5, 6}, {4.6, 7}})},
+        {"three points", straight(4.0, 0.1, 3, -39, 10)},
+        {"steep, far from the origin", straight(1000, 0.01, 50, -5e4, 50)},
+        {"falling", straight(2.5, 0.05, 200, 300, -3.7)},
+        {"shallow on a large background", straight(20, 0.1, 1000, 1e5, 1e-3)},
+        {"long", straight(0, 0.02, 5000, 7, 0.33)},
+        {"negative x", straight(-30, 0.7, 30, 2, 1.1)},
+        {"typed x", straight(12.5, 0.025, 41, 100, 160, true)},
+        {"uneven steps", uneven(3.3, 300, 17.5, -2.25)},
+        {"counts over typed x", counting(4.0, 0.1, 61, 1)},
+        {"counts over typed x far out", counting(35.2, 0.05, 400, 1000)},
+    };
+    for (const TCase &c : cases) {
+        Fill(c.Points);
+        try {
+            const TEvaluationResult r = PeakMeanValue(X, Y, 0, int(c.Points.size()) - 1);
+            ADD_FAILURE() << c.Name << ": made " << r.StatusLine.toStdString();
+        } catch (const EEvaluationError &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Evalution not valid.")) << c.Name;
+        }
+        try {
+            PeakMeanValue(X, Y, int(c.Points.size()) - 1, 0);
+            ADD_FAILURE() << c.Name << " backwards: made";
+        } catch (const EEvaluationError &) {
+        }
+    }
+}
+
+// Peaks, small ones and dips among them, keep their centre and width.
+TEST_F(EvaluationMathTest, PeaksAboveTheirChordStillGiveTheirCentreAndWidth)
+{
+    struct TCase
+    {
+        const char *Name;
+        std::vector<TPoint> Points;
+        double Centre, Sigma, Tolerance;
+    };
+    // A triangle of the given heights at rows k-1, k, k+1 over the line a + b*x.
+    auto triangle = [](double x0, double dx, int n, double a, double b, int k, double height) {
+        std::vector<TPoint> points;
+        for (int i = 0; i < n; ++i) {
+            const double x = x0 + i * dx;
+            const double bump = i == k ? height : (i == k - 1 || i == k + 1) ? height / 2 : 0;
+            points.push_back({x, a + b * x + bump});
+        }
+        return points;
+    };
+    // Weights h/2, h, h/2 at distances dx, 0, dx: sigma^2 = dx^2 / 2.
+    const TCase cases[] = {
+        {"triangle on a slope", triangle(0, 1, 11, 5, 2, 6, 4), 6, std::sqrt(0.5), 1e-12},
+        {"dip under a falling line", triangle(0, 0.5, 21, 50, -0.2, 8, -3), 4, 0.5 * std::sqrt(0.5), 1e-12},
+        {"small peak on a large sloped background", triangle(100, 0.25, 41, 950, 0.5, 20, 1e-3), 105,
+         0.25 * std::sqrt(0.5), 1e-6},
+        {"one count more on R = 1 ... 7",
+         Line({{4.0, 1}, {4.1, 2}, {4.2, 3}, {4.3, 5}, {4.4, 5}, {4.5, 6}, {4.6, 7}}), 4.3, 0, 1e-6},
+    };
+    for (const TCase &c : cases) {
+        Fill(c.Points);
+        try {
+            const TEvaluationResult r = PeakMeanValue(X, Y, 0, int(c.Points.size()) - 1);
+            EXPECT_NEAR(r.A, c.Centre, c.Tolerance) << c.Name;
+            EXPECT_NEAR(r.B, c.Sigma, c.Tolerance) << c.Name;
+        } catch (const EEvaluationError &e) {
+            ADD_FAILURE() << c.Name << ": " << e.Message().toStdString();
+        }
+    }
+}
+
 // ------------------------------------------------------------ independent sums
 
 // Irregular data: uneven steps, gaps in x and in y, noise.

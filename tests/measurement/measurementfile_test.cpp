@@ -1018,6 +1018,36 @@ TEST(MeasurementFile, FilesCostWhatTheyHold)
     }
 }
 
+// The evaluation records left out for their length are named in the report
+// of a fresh load, at their place in the block; a load in addition takes no
+// evaluations and names none.
+TEST(MeasurementFile, TheReportNamesTheEvaluationsLeftOutForTheirLength)
+{
+    QTemporaryDir dir;
+    TMeasurement source;
+    PlayTwoScans(source);
+    TMeasurementView sourceView;
+    const QString longRecord = QStringLiteral("13 0 C2 5 6 ") + QString(70000, QLatin1Char('7'));
+    sourceView.EvaluationRecords = QStringList{QStringLiteral("13 0 C2 5 6 1.5 2.5"), longRecord,
+                                               QStringLiteral("13 0 C3 5 6 2 3"), longRecord};
+    const QString path = dir.filePath(QStringLiteral("long.ovx"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Written(source, sourceView));
+    }
+    TMeasurement m;
+    TMeasurementView view;
+    const TLoadReport fresh = LoadMeasurementFile(path, m, view);
+    EXPECT_EQ(view.EvaluationRecords,
+              (QStringList{QStringLiteral("13 0 C2 5 6 1.5 2.5"), QStringLiteral("13 0 C3 5 6 2 3")}));
+    const std::vector<TLongEvaluation> expected{{1, longRecord.size()}, {3, longRecord.size()}};
+    EXPECT_EQ(fresh.LongEvaluations, expected);
+    const TLoadReport added = LoadMeasurementFile(path, m, view);
+    EXPECT_TRUE(added.InAddition);
+    EXPECT_TRUE(added.LongEvaluations.empty());
+}
+
 // Each evaluation record held costs a string of its own, short as its line
 // may be: a file of a million one-byte records would cost many times its
 // size. A diagram holds far fewer.

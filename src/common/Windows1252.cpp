@@ -48,6 +48,11 @@ void ForEachByte(QStringView text, Put put)
 
 } // namespace
 
+bool HasWindows1252Byte(QChar c)
+{
+    return c == u'?' || ByteOfChar(c.unicode()) != '?';
+}
+
 QByteArray EncodeWindows1252(QStringView text)
 {
     QByteArray bytes;
