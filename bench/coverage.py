@@ -6,11 +6,10 @@ Each class records from zarn-sim (its own seed) through zarn-cli record:
   edge by `zarn-cli evaluate --kind kramers --save`, then the line through
   the origin on 'Planck'. λ_min is held against Duane-Hunt (1239.84 pm·kV / U),
   h against the h the simulator was built with (hc = 1239.84 keV·pm).
-- Moseley: a spectrum without foil and one with each of Zr, Mo, Ag and In;
-  each K-edge by `zarn-cli evaluate --kind kedge --save` over 2 pm on either
-  side of the steepest rise of the transmission (as a class finds the edge by
-  eye), Z typed into the table, then the line on 'Moseley'. R is held against
-  the line through the simulator's own four edges.
+Moseley is not measured here: the K-edge gives λ_K as the mean position of
+the chosen rows, which no counts move, so it has no standard error to hold
+against the simulator, and the line on 'Moseley' takes its error from the
+scatter with Student's t.
 
 It prints, per quantity, how often the value lies within one and within two
 of its stated errors. Usage:
@@ -28,16 +27,6 @@ import tempfile
 HC = 1239.84  # keV·pm, as the simulator's physics has it
 H_TRUE = 6.62607015  # 10^-34 Js; hc/e = 1239.84 pm·kV gives the same to 5 digits
 VOLTAGES = [20, 25, 30, 35]
-ABSORBERS = [("Zr", 40, 68.88), ("Mo", 42, 61.98), ("Ag", 47, 48.58), ("In", 49, 44.39)]
-
-
-def moseley_true():
-    # Z = A/√λ_K + B through the simulator's edges, as the 'Moseley' fit takes it.
-    ys = [1 / math.sqrt(l) for _, _, l in ABSORBERS]
-    zs = [z for _, z, _ in ABSORBERS]
-    my, mz = sum(ys) / 4, sum(zs) / 4
-    a = sum((y - my) * (z - mz) for y, z in zip(ys, zs)) / sum((y - my) ** 2 for y in ys)
-    return 1e5 / (a * a)
 
 
 def run(args, **kw):
@@ -86,60 +75,6 @@ def planck_class(tools, seed, gate, folder):
     h = number(r"weighted[^:]*: h = ([0-9.]+)", line)
     dh = number(r"Δh = ([0-9.]+)", line)
     return {"lambda": [(v, s, t) for v, s, t in lambdas], "h": (h, dh, H_TRUE), "line": line}
-
-
-def transmission_edge(tools, path, column, near):
-    # The steepest rise of the transmission within 6 pm of where the class looks.
-    r = run([tools["cli"], "export", path, "--tab", "Transmission", "--format", "csv", "--plain"])
-    rows = [l.split(";") if ";" in l else l.split(",") for l in r.stdout.splitlines()]
-    head = rows[0]
-    ix = next(i for i, h in enumerate(head) if h.startswith("nλ"))
-    iy = next(i for i, h in enumerate(head) if h.startswith("T" + chr(0x2080 + column)) or h.startswith("T_%d" % column))
-    points = []
-    for row in rows[1:]:
-        try:
-            points.append((float(row[ix]), float(row[iy])))
-        except (ValueError, IndexError):
-            pass
-    points.sort()
-    best, where = -1e9, near
-    for (x1, y1), (x2, y2) in zip(points, points[1:]):
-        if abs((x1 + x2) / 2 - near) < 6 and y2 - y1 > best:
-            best, where = y2 - y1, (x1 + x2) / 2
-    return where
-
-
-def set_atomic_numbers(path):
-    # Types Z into the Moseley table: the data block after the Planck block.
-    with open(path, "rb") as f:
-        lines = f.read().split(b"\r\n")
-    i = next(k for k, l in enumerate(lines) if re.fullmatch(rb"5 \d+", l) and int(l.split()[1]) > 20)
-    i += 1 + int(lines[i].split()[1]) + 5 + 1  # rows, scan lines, crystal line
-    planck_rows = int(lines[i].split()[1])
-    i += 1 + planck_rows
-    head = lines[i].split()
-    for k in range(int(head[1])):
-        fields = lines[i + 1 + k].split(b"\t")
-        fields[0] = str(ABSORBERS[k][1]).encode()
-        lines[i + 1 + k] = b"\t".join(fields)
-    with open(path, "wb") as f:
-        f.write(b"\r\n".join(lines))
-
-
-def moseley_class(tools, seed, gate, folder):
-    path = os.path.join(folder, "moseley-%d.ovx" % seed)
-    base = "U=35,b1=3.5,b2=8,dt=%g" % gate
-    record(tools, path, [base] + [base + ",absorber=" + a for a, _, _ in ABSORBERS], seed + 100000)
-    # The file shows 'Bragg'; --save wants the tab the evaluations belong to.
-    with open(path, "rb") as f:
-        data = f.read()
-    lambdas = []
-    for k, (name, z, edge) in enumerate(ABSORBERS):
-        seen = transmission_edge(tools, path, k + 1, edge)
-        line = evaluate(tools, path, "--tab", "Transmission", "--column", "T_%d" % (k + 1), "--kind", "kedge",
-                        "--from", "%g" % (seen - 2), "--to", "%g" % (seen + 2))
-        lambdas.append(number(r"= ([0-9.]+)", line))
-    return {"lambdaK": lambdas, "data": data, "path": path}
 
 
 def main():

@@ -237,14 +237,14 @@ QString TableResultErrorText(const TExperimentResult &result, int kind, const TM
             return {};
         switch (line.Basis) {
         case TTableLine::tbWeighted:
-            return TableText("   (weighted by the errors of &l_min: h = %1, &Dh = %2*10^-34 Js)")
+            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_min: h = %1, &Dh = %2*10^-34 Js)"))
                 .arg(FormatFixed(h.H, 3), ErrorText(h.SigmaH));
         case TTableLine::tbWidened:
-            return TableText("   (weighted by the errors of &l_min, widened by &Ö(&c^2 /&n) = %3: h = %1, "
-                             "&Dh = %2*10^-34 Js)")
+            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_min, widened by &Ö(&c^2 /&n) = %3: h = %1, "
+                             "&Dh = %2*10^-34 Js)"))
                 .arg(FormatFixed(h.H, 3), ErrorText(h.SigmaH), FormatFixed(line.Factor, 2));
         default:
-            return TableText("   (from the scatter of %2 points with Student's t: &Dh = %1*10^-34 Js)")
+            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (from the scatter of %2 points with Student's t: &Dh = %1*10^-34 Js)"))
                 .arg(ErrorText(h.SigmaH), QString::number(line.Points));
         }
     }
@@ -266,8 +266,8 @@ QString TableResultErrorText(const TExperimentResult &result, int kind, const TM
             if (!std::isfinite(r.SigmaR) || !std::isfinite(r.SigmaSigmaK) ||
                 (!Tellable(r.SigmaR) && !Tellable(r.SigmaSigmaK)))
                 return {};
-            return TableText("   (from the scatter of %3 points with Student's t: &DR = %1*10^7 /m,   "
-                             "&D&s_K = %2)")
+            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (from the scatter of %3 points with Student's t: &DR = %1*10^7 /m,   "
+                             "&D&s_K = %2)"))
                 .arg(ErrorText(r.SigmaR), ErrorText(r.SigmaSigmaK), QString::number(line.Points));
         }
         // 1/√λ_K = a·Z + b with the errors in 1/√λ_K: R = 10^5·a², σ_K = -b/a.
@@ -282,10 +282,10 @@ QString TableResultErrorText(const TExperimentResult &result, int kind, const TM
         const double sigmaSigmaK = std::sqrt(std::max(0.0, varK));
         const QString values[] = {FormatFixed(r, 3), ErrorText(sigmaR), FormatFixed(sigmaK, 2), ErrorText(sigmaSigmaK)};
         if (line.Basis == TTableLine::tbWidened)
-            return TableText("   (weighted by the errors of &l_K, widened by &Ö(&c^2 /&n) = %5: R = %1, "
-                             "&DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)")
+            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_K, widened by &Ö(&c^2 /&n) = %5: R = %1, "
+                             "&DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
                 .arg(values[0], values[1], values[2], values[3], FormatFixed(line.Factor, 2));
-        return TableText("   (weighted by the errors of &l_K: R = %1, &DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)")
+        return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_K: R = %1, &DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
             .arg(values[0], values[1], values[2], values[3]);
     }
     return {};
