@@ -229,6 +229,8 @@ int RunEvaluate(const QStringList &args)
         };
         // The rows of a straight-line fit, for the errors of its results.
         std::pair<int, int> fittedRows{-1, -1};
+        // The standard error of a Kramers edge, which goes into the Planck table with it.
+        double edgeError = std::numeric_limits<double>::quiet_NaN();
         if (kind->Range) {
             const int first = rowNear(from), last = rowNear(to);
             if (first == last)
@@ -267,6 +269,7 @@ int RunEvaluate(const QStringList &args)
                     record.Head = head;
                     r.A = e.Edge;
                     r.B = e.EdgeError;
+                    edgeError = e.EdgeError;
                     r.StatusLine = e.StatusLine;
                     r.Clipboard = e.Clipboard;
                     break;
@@ -339,13 +342,11 @@ int RunEvaluate(const QStringList &args)
         outcome.YChannel = &Y;
         outcome.StatusLine = status;
         outcome.Clipboard = clipboard;
+        outcome.Sigma = edgeError;
         const TExperimentResult result = EnterExperimentResult(m, outcome);
         status = result.StatusLine;
-        if (fittedRows.first >= 0) {
-            const TLineFitErrors line = LineFitErrors(kind->Kind, X, Y, fittedRows.first, fittedRows.second);
-            status += ResultErrorText(result, {line.A, line.SigmaA, line.B, line.SigmaB,
-                                               X.TimeUnitFactor() / Y.TimeUnitFactor()});
-        }
+        if (fittedRows.first >= 0)
+            status += TableResultErrorText(result, kind->Kind, m, fittedRows.first, fittedRows.second);
 
         if (!PrintLine(MarkupToPlainText(status)) || (!clipboard.isEmpty() && !PrintLine(clipboard)))
             return 1;

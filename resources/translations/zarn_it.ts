@@ -20,6 +20,33 @@
     </message>
 </context>
 <context>
+    <name>ExperimentErrors</name>
+    <message>
+        <source>   (weighted by the errors of &amp;l_min: h = %1, &amp;Dh = %2*10^-34 Js)</source>
+        <translation>   (pesato con gli errori di &amp;l_min: h = %1, &amp;Dh = %2*10^-34 Js)</translation>
+    </message>
+    <message>
+        <source>   (weighted by the errors of &amp;l_min, widened by &amp;Ö(&amp;c^2 /&amp;n) = %3: h = %1, &amp;Dh = %2*10^-34 Js)</source>
+        <translation>   (pesato con gli errori di &amp;l_min, allargato di &amp;Ö(&amp;c^2 /&amp;n) = %3: h = %1, &amp;Dh = %2*10^-34 Js)</translation>
+    </message>
+    <message>
+        <source>   (from the scatter of %2 points with Student&apos;s t: &amp;Dh = %1*10^-34 Js)</source>
+        <translation>   (dalla dispersione di %2 punti con la t di Student: &amp;Dh = %1*10^-34 Js)</translation>
+    </message>
+    <message>
+        <source>   (from the scatter of %3 points with Student&apos;s t: &amp;DR = %1*10^7 /m,   &amp;D&amp;s_K = %2)</source>
+        <translation>   (dalla dispersione di %3 punti con la t di Student: &amp;DR = %1*10^7 /m,   &amp;D&amp;s_K = %2)</translation>
+    </message>
+    <message>
+        <source>   (weighted by the errors of &amp;l_K, widened by &amp;Ö(&amp;c^2 /&amp;n) = %5: R = %1, &amp;DR = %2*10^7 /m,   &amp;s_K = %3, &amp;D&amp;s_K = %4)</source>
+        <translation>   (pesato con gli errori di &amp;l_K, allargato di &amp;Ö(&amp;c^2 /&amp;n) = %5: R = %1, &amp;DR = %2*10^7 /m,   &amp;s_K = %3, &amp;D&amp;s_K = %4)</translation>
+    </message>
+    <message>
+        <source>   (weighted by the errors of &amp;l_K: R = %1, &amp;DR = %2*10^7 /m,   &amp;s_K = %3, &amp;D&amp;s_K = %4)</source>
+        <translation>   (pesato con gli errori di &amp;l_K: R = %1, &amp;DR = %2*10^7 /m,   &amp;s_K = %3, &amp;D&amp;s_K = %4)</translation>
+    </message>
+</context>
+<context>
     <name>Gallery</name>
     <message>
         <source>Table and markup</source>

@@ -693,13 +693,13 @@ void TDiagramCommands::DiagramEvaluationAdded(TDiagramEvaluation *sender)
     outcome.YChannel = evaluation->Curve()->YAxis();
     outcome.StatusLine = FWindow.Diagram()->StatusLine();
     outcome.Clipboard = evaluation->ClipboardText();
+    if (const auto *kramers = dynamic_cast<const TKramersFit *>(evaluation))
+        outcome.Sigma = kramers->EdgeError();
     TExperimentResult result = EnterExperimentResult(FWindow.Measurement(), outcome);
     // h, R and σ_K with the standard errors of the line they come from.
-    if (const auto *line = dynamic_cast<const TLineFits *>(evaluation)) {
-        const double factor = outcome.XChannel->TimeUnitFactor() / outcome.YChannel->TimeUnitFactor();
-        result.StatusLine += ResultErrorText(
-            result, {line->Slope(), line->SlopeError(), line->Intercept(), line->InterceptError(), factor});
-    }
+    if (const auto *line = dynamic_cast<const TLineFits *>(evaluation))
+        result.StatusLine += TableResultErrorText(result, evaluation->Kind(), FWindow.Measurement(), line->FirstRow(),
+                                                  line->LastRow());
     if (result.StatusLine != outcome.StatusLine)
         FWindow.Diagram()->SetStatusLine(result.StatusLine);
 }

@@ -216,6 +216,9 @@ public:
     // NaN for loaded fits, whose points are not known, and for too few points.
     double SlopeError() const { return FSlopeError; }
     double InterceptError() const { return FInterceptError; }
+    // The rows the fit was made from (lo, hi); -1 for loaded fits.
+    int FirstRow() const { return FFirstRow; }
+    int LastRow() const { return FLastRow; }
     // The segment spans the channel range, clipped to the other channel's.
     void Calculate() override;
 
@@ -227,6 +230,7 @@ protected:
     double FIntercept = 0;
     double FSlopeError = std::numeric_limits<double>::quiet_NaN();
     double FInterceptError = std::numeric_limits<double>::quiet_NaN();
+    int FFirstRow = -1, FLastRow = -1;
 };
 
 // y = A*x + B

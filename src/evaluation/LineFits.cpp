@@ -26,6 +26,8 @@ TLineFits::TLineFits(int kind, TDiagram *diagram, int first, int last, TCurve *c
     const TLineFitErrors errors = LineFitErrors(kind, *curve->XAxis(), *curve->YAxis(), first, last);
     FSlopeError = errors.SigmaA;
     FInterceptError = errors.SigmaB;
+    FFirstRow = std::min(first, last);
+    FLastRow = std::max(first, last);
     Present(r.StatusLine, r.Clipboard);
 }
 

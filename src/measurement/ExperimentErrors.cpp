@@ -1,8 +1,15 @@
 #include "ExperimentErrors.h"
 
+#include "Measurement.h"
 #include "NumberText.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -66,4 +73,220 @@ QString MoseleyErrorText(const TMoseleyWithError &moseley)
         return {};
     return QStringLiteral("   (&DR = ") + ErrorText(moseley.SigmaR) + QStringLiteral("*10^7 /m,   &D&s_K = ") +
            ErrorText(moseley.SigmaSigmaK) + QStringLiteral(")");
+}
+
+// ---------------------------------------------------------- the tables' lines
+
+namespace {
+
+// The rows lo ... hi of the table's columns that hold both values.
+template <class F>
+void ForTableRows(const TChannel &x, const TChannel &y, int first, int last, F f)
+{
+    const int lo = std::max(0, std::min(first, last));
+    const int hi = std::min(std::max(first, last), std::max(x.Count(), y.Count()) - 1);
+    for (int row = lo; row <= hi; ++row) {
+        const double *px = x.FindValueAt(row), *py = y.FindValueAt(row);
+        if (px && py)
+            f(row, *px, *py);
+    }
+}
+
+double StudentDensity(double t, double nu)
+{
+    return std::exp(std::lgamma((nu + 1) / 2) - std::lgamma(nu / 2) - 0.5 * std::log(nu * std::numbers::pi) -
+                    (nu + 1) / 2 * std::log1p(t * t / nu));
+}
+
+// P(0 < T < t) by Simpson's rule.
+double StudentHalfProbability(double t, double nu)
+{
+    constexpr int steps = 400;
+    const double h = t / steps;
+    double sum = StudentDensity(0, nu) + StudentDensity(t, nu);
+    for (int k = 1; k < steps; ++k)
+        sum += (k % 2 ? 4 : 2) * StudentDensity(k * h, nu);
+    return sum * h / 3;
+}
+
+QString TableText(const char *text)
+{
+    return QCoreApplication::translate("ExperimentErrors", text);
+}
+
+} // namespace
+
+double StudentFactor(int nu)
+{
+    if (nu <= 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    // The probability of |T| below one normal standard error's, 0.6827 / 2 on each side.
+    const double target = std::erf(1 / std::numbers::sqrt2) / 2;
+    double lo = 1, hi = 4;
+    for (int i = 0; i < 60; ++i) {
+        const double mid = (lo + hi) / 2;
+        (StudentHalfProbability(mid, nu) < target ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+std::vector<TTablePoint> PlanckPoints(const TMeasurement &m, int first, int last)
+{
+    std::vector<TTablePoint> points;
+    ForTableRows(m.U1Channel, m.LambdaMinChannel, first, last, [&](int row, double x, double y) {
+        const std::optional<double> sigma = m.LambdaMinErrors.At(m.LambdaMinChannel, row);
+        points.push_back({x, y, sigma ? *sigma : std::nan("")});
+    });
+    return points;
+}
+
+std::vector<TTablePoint> MoseleyPoints(const TMeasurement &m, int first, int last)
+{
+    std::vector<TTablePoint> points;
+    ForTableRows(m.Z1Channel, m.LambdaK1Channel, first, last, [&](int row, double x, double y) {
+        const std::optional<double> sigma = m.LambdaKErrors.At(m.LambdaKChannel, row);
+        const double *lambda = m.LambdaKChannel.FindValueAt(row);
+        // d(λ^-1/2)/dλ = -λ^-3/2 / 2.
+        const double sigmaY = sigma && lambda && *lambda > 0 ? *sigma / (2 * *lambda * std::sqrt(*lambda)) : std::nan("");
+        points.push_back({x, y, sigmaY});
+    });
+    return points;
+}
+
+TTableLine FitTableLine(const std::vector<TTablePoint> &points, bool throughOrigin)
+{
+    TTableLine line;
+    line.Points = int(points.size());
+    const int parameters = throughOrigin ? 1 : 2;
+    const int nu = line.Points - parameters;
+    if (line.Points < parameters)
+        return line;
+    const bool weighted = std::all_of(points.begin(), points.end(),
+                                      [](const TTablePoint &p) { return p.SigmaY > 0 && std::isfinite(p.SigmaY); });
+    // Weighted sums; the scatter fit weighs every point alike. About the
+    // weighted mean of x, which keeps them exact for large x.
+    auto weight = [&](const TTablePoint &p) { return weighted ? 1 / (p.SigmaY * p.SigmaY) : 1.0; };
+    double sw = 0, mx = 0, my = 0;
+    for (const TTablePoint &p : points) {
+        sw += weight(p);
+        mx += weight(p) * p.X;
+        my += weight(p) * p.Y;
+    }
+    mx /= sw;
+    my /= sw;
+    double varA = 0, varB = 0, cov = 0;
+    if (throughOrigin) {
+        double sxx = 0, sxy = 0;
+        for (const TTablePoint &p : points) {
+            sxx += weight(p) * p.X * p.X;
+            sxy += weight(p) * p.X * p.Y;
+        }
+        if (sxx == 0)
+            return line;
+        line.A = sxy / sxx;
+        line.B = 0;
+        varA = 1 / sxx;
+    } else {
+        double sxx = 0, sxy = 0;
+        for (const TTablePoint &p : points) {
+            sxx += weight(p) * (p.X - mx) * (p.X - mx);
+            sxy += weight(p) * (p.X - mx) * (p.Y - my);
+        }
+        if (sxx == 0)
+            return line;
+        line.A = sxy / sxx;
+        line.B = my - line.A * mx;
+        varA = 1 / sxx;
+        varB = 1 / sw + mx * mx / sxx;
+        cov = -mx / sxx;
+    }
+    double chi2 = 0;
+    for (const TTablePoint &p : points) {
+        const double r = p.Y - line.A * p.X - line.B;
+        chi2 += weight(p) * r * r;
+    }
+    double scale = 1;
+    if (weighted) {
+        line.Basis = TTableLine::tbWeighted;
+        if (nu > 0 && chi2 / nu > 1) {
+            line.Basis = TTableLine::tbWidened;
+            line.Factor = std::sqrt(chi2 / nu);
+            scale = chi2 / nu;
+        }
+    } else {
+        if (nu <= 0)
+            return line;
+        line.Basis = TTableLine::tbScatter;
+        line.Factor = StudentFactor(nu);
+        scale = chi2 / nu * line.Factor * line.Factor;
+    }
+    line.SigmaA = std::sqrt(varA * scale);
+    line.SigmaB = throughOrigin ? 0 : std::sqrt(varB * scale);
+    line.CovAB = cov * scale;
+    return line;
+}
+
+QString TableResultErrorText(const TExperimentResult &result, int kind, const TMeasurement &m, int first, int last)
+{
+    // The line fit kinds of the evaluations: y = A·x + B, y = A·x, x = A·y + B.
+    constexpr int lineFit = 20, lineFitOrigin = 21, xLineFit = 22;
+    if (result.Kind == TExperimentResult::erPlanck && (kind == lineFit || kind == lineFitOrigin)) {
+        const TTableLine line = FitTableLine(PlanckPoints(m, first, last), kind == lineFitOrigin);
+        const TPlanckWithError h = PlanckFromSlope(line.A, line.SigmaA);
+        if (line.Basis == TTableLine::tbNone || !Tellable(h.SigmaH) || !std::isfinite(h.SigmaH))
+            return {};
+        switch (line.Basis) {
+        case TTableLine::tbWeighted:
+            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_min: h = %1, &Dh = %2*10^-34 Js)"))
+                .arg(FormatFixed(h.H, 3), ErrorText(h.SigmaH));
+        case TTableLine::tbWidened:
+            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_min, widened by &Ö(&c^2 /&n) = %3: h = %1, "
+                             "&Dh = %2*10^-34 Js)"))
+                .arg(FormatFixed(h.H, 3), ErrorText(h.SigmaH), FormatFixed(line.Factor, 2));
+        default:
+            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (from the scatter of %2 points with Student's t: &Dh = %1*10^-34 Js)"))
+                .arg(ErrorText(h.SigmaH), QString::number(line.Points));
+        }
+    }
+    if (result.Kind == TExperimentResult::erRydberg && kind == xLineFit) {
+        std::vector<TTablePoint> points = MoseleyPoints(m, first, last);
+        const bool weighted = !points.empty() && std::all_of(points.begin(), points.end(), [](const TTablePoint &p) {
+            return p.SigmaY > 0 && std::isfinite(p.SigmaY);
+        });
+        if (!weighted) {
+            // The line as the result has it, Z over 1/√λ_K: its scatter in Z.
+            for (TTablePoint &p : points) {
+                std::swap(p.X, p.Y);
+                p.SigmaY = std::nan("");
+            }
+            const TTableLine line = FitTableLine(points, false);
+            if (line.Basis != TTableLine::tbScatter)
+                return {};
+            const TMoseleyWithError r = MoseleyFromLine(line.A, line.SigmaA, line.B, line.SigmaB);
+            if (!std::isfinite(r.SigmaR) || !std::isfinite(r.SigmaSigmaK) ||
+                (!Tellable(r.SigmaR) && !Tellable(r.SigmaSigmaK)))
+                return {};
+            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (from the scatter of %3 points with Student's t: &DR = %1*10^7 /m,   "
+                             "&D&s_K = %2)"))
+                .arg(ErrorText(r.SigmaR), ErrorText(r.SigmaSigmaK), QString::number(line.Points));
+        }
+        // 1/√λ_K = a·Z + b with the errors in 1/√λ_K: R = 10^5·a², σ_K = -b/a.
+        const TTableLine line = FitTableLine(points, false);
+        if (line.Basis == TTableLine::tbNone || line.A == 0 || !std::isfinite(line.SigmaA))
+            return {};
+        const double a = line.A, b = line.B;
+        const double r = 1e5 * a * a, sigmaR = 2e5 * std::fabs(a) * line.SigmaA;
+        const double sigmaK = -b / a;
+        const double varK = line.SigmaB * line.SigmaB / (a * a) + b * b * line.SigmaA * line.SigmaA / (a * a * a * a) -
+                            2 * b * line.CovAB / (a * a * a);
+        const double sigmaSigmaK = std::sqrt(std::max(0.0, varK));
+        const QString values[] = {FormatFixed(r, 3), ErrorText(sigmaR), FormatFixed(sigmaK, 2), ErrorText(sigmaSigmaK)};
+        if (line.Basis == TTableLine::tbWidened)
+            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_K, widened by &Ö(&c^2 /&n) = %5: R = %1, "
+                             "&DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
+                .arg(values[0], values[1], values[2], values[3], FormatFixed(line.Factor, 2));
+        return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_K: R = %1, &DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
+            .arg(values[0], values[1], values[2], values[3]);
+    }
+    return {};
 }

@@ -11,6 +11,9 @@
 #include <QString>
 
 #include <limits>
+#include <vector>
+
+class TMeasurement;
 
 // h in 10^-34 Js from the slope of λ_min (pm) over 1/U (1/kV).
 struct TPlanckWithError
@@ -51,3 +54,51 @@ struct TFittedLine
 // made from that line: h after the Planck result, R and σ_K after Moseley's;
 // empty for every other result.
 QString ResultErrorText(const TExperimentResult &result, const TFittedLine &line);
+
+// A point of a table's straight line with the standard error of its y value
+// (NaN where its evaluation gave none).
+struct TTablePoint
+{
+    double X = 0, Y = 0;
+    double SigmaY = std::numeric_limits<double>::quiet_NaN();
+};
+
+// The points of the Planck line (1/U, λ_min) and of the Moseley line
+// (Z, 1/√λ_K, whose error follows from λ_K's as σ/(2·λ_K^1.5)) in the rows
+// first ... last, each with the error its table keeps.
+std::vector<TTablePoint> PlanckPoints(const TMeasurement &m, int first, int last);
+std::vector<TTablePoint> MoseleyPoints(const TMeasurement &m, int first, int last);
+
+// The straight line y = A·x (+ B) through the points and its standard errors.
+// When every point has an error, the fit weights each by 1/σ² and the errors
+// follow from the points' (Weighted); where the points scatter more than
+// their errors explain (χ²/ν > 1) they are widened by √(χ²/ν) (Widened).
+// When a point has none, the errors come from the scatter about the line,
+// times Student's t for ν = n - 1 (through the origin) or n - 2 degrees of
+// freedom, so that one error holds 68.3 % as a normal error would (Scatter).
+// Too few points for either: NaN errors.
+struct TTableLine
+{
+    enum TBasis { tbNone, tbWeighted, tbWidened, tbScatter };
+    TBasis Basis = tbNone;
+    double A = 0, B = 0;
+    double SigmaA = std::numeric_limits<double>::quiet_NaN();
+    double SigmaB = std::numeric_limits<double>::quiet_NaN();
+    double CovAB = 0;
+    // √(χ²/ν) of a weighted fit (1 with no degree of freedom), Student's
+    // factor of a scatter fit.
+    double Factor = 1;
+    int Points = 0;
+};
+TTableLine FitTableLine(const std::vector<TTablePoint> &points, bool throughOrigin);
+
+// Student's t for nu degrees of freedom at the two-sided probability of one
+// normal standard error (68.27 %): 1.84 for one, 1.32 for two, towards 1.
+double StudentFactor(int nu);
+
+// The error text after the Planck or Moseley result of a line fit of `kind`
+// over the rows first ... last of the measurement's table, as the window and
+// zarn-cli show it: the weighted value and its error when the table's
+// points have errors, else the error of the result shown from the scatter
+// with Student's t. Empty for every other result and where no error is known.
+QString TableResultErrorText(const TExperimentResult &result, int kind, const TMeasurement &m, int first, int last);

@@ -84,6 +84,7 @@ TExperimentResult EnterExperimentResult(TMeasurement &m, const TEvaluationOutcom
         const int row = PlanckRow(m.UChannel, voltage);
         m.UChannel.SetValueAt(row, voltage);
         m.LambdaMinChannel.SetValueAt(row, *lambda);
+        m.LambdaMinErrors.Set(row, *lambda, e.Number == rnEdgeFit ? e.Sigma : std::nan(""));
         result.Kind = TExperimentResult::erLambdaMin;
         result.Row = row;
         result.Value = *lambda;
@@ -115,6 +116,7 @@ TExperimentResult EnterExperimentResult(TMeasurement &m, const TEvaluationOutcom
             return result;
         const int row = FirstEmptyRow(m.LambdaKChannel);
         m.LambdaKChannel.SetValueAt(row, *lambda);
+        m.LambdaKErrors.Set(row, *lambda, e.Sigma);
         result.Kind = TExperimentResult::erLambdaK;
         result.Row = row;
         result.Value = *lambda;

@@ -10,6 +10,8 @@
 // number below takes part, the window's and the headless tool's alike.
 #include <QString>
 
+#include <limits>
+
 class TChannel;
 class TMeasurement;
 
@@ -38,6 +40,10 @@ struct TEvaluationOutcome
     const TChannel *YChannel = nullptr;
     QString StatusLine;
     QString Clipboard;
+    // The standard error of the clipboard number where the evaluation gives
+    // one (the Kramers edge fit); NaN otherwise. It goes into the table with
+    // the number.
+    double Sigma = std::numeric_limits<double>::quiet_NaN();
 };
 
 // What became of it.
@@ -55,7 +61,8 @@ struct TExperimentResult
 };
 
 // Enters what follows from the evaluation into the measurement's Planck or
-// Moseley table and gives the status line to show. Nothing is entered when
+// Moseley table (with the number's standard error, when it has one, into the
+// table's errors) and gives the status line to show. Nothing is entered when
 // the evaluation does not fit one of the cases or its clipboard holds no
 // number; numbers shown use the display decimal separator.
 TExperimentResult EnterExperimentResult(TMeasurement &measurement, const TEvaluationOutcome &evaluation);

@@ -1,5 +1,7 @@
 #include "Measurement.h"
 
+#include "NumberText.h"
+
 #include "Bragg.h"
 #include "BraggParams.h"
 #include "CurvePalette.h"
@@ -560,9 +562,40 @@ void TMeasurement::LambdaKChannelChange()
 
 // --- Clearing and state ---
 
+void TTableErrors::Set(int row, double value, double sigma)
+{
+    // Kept as a file gives it back, so that a saved and loaded table tells
+    // the same error to the last digit.
+    if (sigma > 0 && std::isfinite(sigma) && std::isfinite(value))
+        FErrors[row] = {value, ParseNumber(FormatGeneral(sigma))};
+    else
+        FErrors.erase(row);
+}
+
+std::optional<double> TTableErrors::At(const TChannel &column, int row) const
+{
+    const auto found = FErrors.find(row);
+    if (found == FErrors.end())
+        return std::nullopt;
+    const double *value = column.FindValueAt(row);
+    if (!value || *value != found->second.Value)
+        return std::nullopt;
+    return found->second.Sigma;
+}
+
+bool TTableErrors::Any(const TChannel &column) const
+{
+    for (const auto &[row, entry] : FErrors)
+        if (At(column, row))
+            return true;
+    return false;
+}
+
 void TMeasurement::ClearChannels()
 {
     StopMeasurement();
+    LambdaMinErrors.Clear();
+    LambdaKErrors.Clear();
     BeginChannelUpdate();
     for (int i = 0; i < FAllChannels.Count(); ++i)
         FAllChannels.Channel(i)->ClearValues();

@@ -9,7 +9,9 @@
 
 #include <QList>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct TBragg;
@@ -28,6 +30,31 @@ struct TCurveSlot
     TChannel *YChannel;
     TChannel *XChannel;
     bool Visible;
+};
+
+// The standard errors of the values an evaluation entered into a table
+// column (λ_min of the Planck table, λ_K of the Moseley table), by row. An
+// error belongs to the value it was entered with: once the row holds another
+// value (typed over, cleared, entered by an evaluation without an error) it
+// no longer counts.
+class TTableErrors
+{
+public:
+    // The row holds `value` with standard error `sigma`; a sigma that is not
+    // a positive number forgets the row's error.
+    void Set(int row, double value, double sigma);
+    // The standard error of the column's value in that row, if it has one.
+    std::optional<double> At(const TChannel &column, int row) const;
+    // Whether any value of the column has an error.
+    bool Any(const TChannel &column) const;
+    void Clear() { FErrors.clear(); }
+
+private:
+    struct TEntry
+    {
+        double Value, Sigma;
+    };
+    std::map<int, TEntry> FErrors;
 };
 
 class TMeasurement : public TObject
@@ -61,6 +88,10 @@ public:
     TChannels FMoseleyChannels{false};
 
     TCrystalSettings Crystal;
+
+    // The standard errors of λ_min and λ_K as their evaluations gave them.
+    TTableErrors LambdaMinErrors;
+    TTableErrors LambdaKErrors;
 
     // --- Hooks to the window (or whatever drives the measurement) ---
     // The columns changed: rebuild table columns, scales and curves.

@@ -37,8 +37,11 @@ constexpr int MaxColumns = 1 << 12;
 // also when the file holds no value in it.
 constexpr int MaxAngleRows = 7201;
 
-// The Planck and the Moseley table are read into their first two channels.
-constexpr int TableColumns = 2;
+// The Planck and the Moseley table are read into their first two channels;
+// a third column holds the standard errors of λ_min and λ_K where their
+// evaluations gave one ("NAN" elsewhere). A reader that takes two columns
+// passes over it.
+constexpr int TableColumns = 3;
 
 // A record line other than the rows of a data block: a line of a channel
 // header, a scan line, the status line, an evaluation. Zarn writes them
@@ -152,6 +155,28 @@ bool WriteBlock(QTextStream &out, QIODevice &device, const TChannels &channels, 
     QByteArray bytes;
     channels.WriteValues(bytes, first, n);
     return device.write(bytes) == bytes.size();
+}
+
+// A table's block: its two columns, and a third with the standard errors of
+// the second when any of its values has one.
+bool WriteTable(QTextStream &out, QIODevice &device, const TChannels &table, const TTableErrors &errors)
+{
+    const TChannel &values = *table.Channel(1);
+    if (!errors.Any(values))
+        return WriteBlock(out, device, table, 0, 2);
+    // The table's few rows are copied: the list for writing listens to its channels.
+    TChannels columns(true);
+    for (int j = 0; j < 3; ++j)
+        columns.Add(new TChannel);
+    const int rows = table.MaxCount();
+    for (int row = 0; row < rows; ++row) {
+        for (int j = 0; j < 2; ++j)
+            if (const double *v = table.Channel(j)->FindValueAt(row))
+                columns.Channel(j)->SetValueAt(row, *v);
+        if (const std::optional<double> sigma = errors.At(values, row))
+            columns.Channel(2)->SetValueAt(row, *sigma);
+    }
+    return WriteBlock(out, device, columns, 0, 3);
 }
 
 void WriteScanLine(QTextStream &out, const TChannel &column)
@@ -454,6 +479,18 @@ private:
     qsizetype FAt = 0;  // where the next line starts
 };
 
+// The table's third column: the errors of the values in its second.
+void CopyErrors(const TBlock &block, const TChannel &values, TTableErrors &errors)
+{
+    errors.Clear();
+    if (block.Columns.size() < 3)
+        return;
+    const TChannel &source = *block.Columns[2];
+    for (int row = 0; row < source.Count(); ++row)
+        if (source.HasValueAt(row) && values.HasValueAt(row))
+            errors.Set(row, values.ValueAt(row), source.ValueAt(row));
+}
+
 void CopyValues(const TBlock &block, int column, TChannel &target)
 {
     if (column >= int(block.Columns.size()))
@@ -556,6 +593,8 @@ TLoadReport Apply(TFileContents &file, TMeasurement &m, TMeasurementView &view)
         CopyValues(file.Planck, 1, m.LambdaMinChannel);
         CopyValues(file.Moseley, 0, m.ZChannel);
         CopyValues(file.Moseley, 1, m.LambdaKChannel);
+        CopyErrors(file.Planck, m.LambdaMinChannel, m.LambdaMinErrors);
+        CopyErrors(file.Moseley, m.LambdaKChannel, m.LambdaKErrors);
         view = file.View;
         report.LongEvaluations = file.LongEvaluations;
     }
@@ -614,8 +653,8 @@ qint64 WriteMeasurement(QIODevice &device, const TMeasurement &m, const TMeasure
     for (int i = 0; i < m.FRateChannels.Count(); ++i)
         WriteScanLine(out, *m.FRateChannels.Channel(i));
     out << m.Crystal.ToFileLine() << '\n';
-    written = WriteBlock(out, crlf, m.FPlanckChannels, 0, 2) && written;
-    written = WriteBlock(out, crlf, m.FMoseleyChannels, 0, 2) && written;
+    written = WriteTable(out, crlf, m.FPlanckChannels, m.LambdaMinErrors) && written;
+    written = WriteTable(out, crlf, m.FMoseleyChannels, m.LambdaKErrors) && written;
     for (const TZoomWindow &zoom : view.Zoom)
         out << FormatGeneral(zoom.XMin) << blank << FormatGeneral(zoom.XMax) << blank
             << FormatGeneral(zoom.YMin) << blank << FormatGeneral(zoom.YMax) << '\n';
