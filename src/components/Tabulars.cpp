@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -796,6 +797,16 @@ void TTabular::mousePressEvent(QMouseEvent *event)
         const QPoint pos = event->position().toPoint();
         OnMouseDown(this, event->button(), event->modifiers(), pos.x(), pos.y());
     }
+}
+
+void TTabular::contextMenuEvent(QContextMenuEvent *event)
+{
+    // A right click was the owner's with its press already. The menu key
+    // asks the parents, as everywhere else in the window.
+    if (event->reason() == QContextMenuEvent::Mouse && OnMouseDown)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TTabular::PressCell(QMouseEvent *event)

@@ -122,6 +122,10 @@ public:
     TChannelClickEvent OnChannelClick;
     // Every mouse button pressed on the table, after the table's own handling
     // (the owner's context menu finds the column under the mouse with it).
+    // While it is set, a right click belongs to it: the context-menu request
+    // that the window system sends for the same click (after the press, or
+    // after the release on some systems) stops at the table instead of
+    // opening a parent's menu a second time.
     TMouseEvent OnMouseDown;
 
 protected:
@@ -139,6 +143,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;

@@ -576,6 +576,31 @@ protected:
         QTest::keyClick(Window->Tabular(), Qt::Key(key), modifiers);
     }
     int Tab() const { return Window->ZarnControl()->currentIndex(); }
+    // Shows the window on a file of one recorded scan, opened as another
+    // program asks for it, so that no apparatus is looked for.
+    void ShowOnOneScan()
+    {
+        const QString file = Dir.filePath(QStringLiteral("one-scan.ovx"));
+        {
+            TMeasurement m;
+            m.SetRecording(true);
+            TBragg bragg;
+            bragg.U = 35, bragg.I = 1, bragg.dt = 1, bragg.Beta1 = 4, bragg.Beta2 = 5, bragg.dBeta = 0.1;
+            for (int k = 0; k <= 10; ++k) {
+                bragg.Beta = 4 + k * 0.1;
+                bragg.N = 100 + k;
+                m.ReceiveBragg(bragg);
+            }
+            m.SetRecording(false);
+            SaveMeasurementFile(file, m, TMeasurementView{});
+        }
+        Window->ZarnExecuteMacro(OpenCommand(file));
+        Window->resize(900, 600);
+        Window->show();
+        ASSERT_TRUE(WaitFor([this] { return Window->StartState() == TMainForm::ssReady; }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+        ASSERT_EQ(Window->Measurement().FRateChannels.Count(), 1);
+    }
 
     TemporarySettings Settings;
     QTemporaryDir Dir;
@@ -825,6 +850,62 @@ TEST_F(WindowTest, ClicksInTableAndDiagramPointAtEachOther)
     Window->DiagramCurveClick(Window->Diagram()->Curves().Curve(Window->Diagram()->Curves().Count() - 1), 0);
     EXPECT_EQ(Window->Tabular()->Col(), 1);
     EXPECT_EQ(Window->Tabular()->Row(), 1);
+}
+
+// A right click as the window system delivers it, through the window: the
+// press, then the context-menu request for the widget under the mouse (which
+// climbs to the parents while nobody takes it), then the release.
+TEST_F(WindowTest, OneRightClickOpensOneMenuAnywhere)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowOnOneScan());
+
+    QMenu *menu = Window->DiagramPopupMenu();
+    QAction *deleteColumn = menu->findChild<QAction *>(QStringLiteral("DeleteColumn"));
+    ASSERT_TRUE(deleteColumn);
+    // Each menu that opens: whether it offers to delete a column. The user
+    // closes it at once.
+    QList<bool> menus;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (menu->isVisible()) {
+            menus << deleteColumn->isEnabled();
+            menu->close();
+        }
+    });
+    user.start(10);
+
+    TTabular *table = Window->Tabular();
+    struct TPlace
+    {
+        const char *Name;
+        QWidget *Widget;
+        QPoint Pos;
+        bool Delete; // the menu offers to delete the column under the mouse
+    };
+    const TPlace places[] = {
+        {"table, rate column", table->viewport(), table->CellRect(1, 3).center(), true},
+        {"table, angle column", table->viewport(), table->CellRect(0, 3).center(), false},
+        {"table, header of the rate column", table->viewport(), table->CellRect(1, 0).center(), true},
+        {"diagram", Window->Diagram()->viewport(), Window->Diagram()->viewport()->rect().center(), false},
+        {"x scale", Window->XScale(), Window->XScale()->rect().center(), false},
+        {"y scale", Window->YScale(), Window->YScale()->rect().center(), false},
+    };
+    for (const TPlace &place : places) {
+        SCOPED_TRACE(place.Name);
+        ASSERT_TRUE(place.Widget->rect().contains(place.Pos));
+        ASSERT_EQ(Window->childAt(place.Widget->mapTo(Window.get(), place.Pos)), place.Widget);
+        menus.clear();
+        const QPoint at = place.Widget->mapTo(Window.get(), place.Pos);
+        QTest::mousePress(Window->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(Window->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::qWait(30);
+        EXPECT_EQ(menus, QList<bool>{place.Delete});
+    }
+    // The menu is done with the click: a later one knows no column.
+    ASSERT_TRUE(WaitFor([&] { return !menu->isVisible(); }));
+    menus.clear();
+    menu->exec(Window->mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(menus, QList<bool>{false});
 }
 
 // --- Files, caption, closing ---
