@@ -908,6 +908,71 @@ TEST_F(WindowTest, OneRightClickOpensOneMenuAnywhere)
     EXPECT_EQ(menus, QList<bool>{false});
 }
 
+TEST_F(WindowTest, ShortcutsOfTheLanguageWorkFromTableAndDiagram)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowOnOneScan());
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    TDiagram *diagram = Window->Diagram();
+    TTabular *table = Window->Tabular();
+    QStringList run; // the menu items the keys ran
+    // The text mark asks for its text first: the user cancels.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    user.start(10);
+    for (QAction *action : Window->DiagramPopupMenu()->findChildren<QAction *>())
+        QObject::connect(action, &QAction::triggered, [&run, action] { run << action->objectName(); });
+    struct TKey
+    {
+        Qt::Key Key;
+        const char *German, *English; // the item each language runs, if any
+    };
+    const TKey keys[] = {
+        {Qt::Key_K, "ShowCoordinates", nullptr}, {Qt::Key_C, nullptr, "ShowCoordinates"},
+        {Qt::Key_A, "ZoomOff", nullptr},         {Qt::Key_O, nullptr, "ZoomOff"},
+        {Qt::Key_S, "VertMark", nullptr},        {Qt::Key_V, nullptr, "VertMark"},
+        {Qt::Key_W, "HorzMark", nullptr},        {Qt::Key_H, nullptr, "HorzMark"},
+        {Qt::Key_Z, "Zoom", "Zoom"},             {Qt::Key_T, "TextMark", "TextMark"},
+        {Qt::Key_D, "DistMark", "DistMark"},
+    };
+    const struct
+    {
+        const char *Name;
+        QWidget *Focus;
+    } places[] = {{"table", table}, {"diagram", diagram}};
+    const struct
+    {
+        const char *Name;
+        int Index;
+    } languages[] = {{"de", 1}, {"en", 2}, {"de", 1}};
+    for (const auto &language : languages) {
+        Window->SettingsForm()->SetLanguage(language.Index);
+        QApplication::processEvents();
+        const bool german = std::string(language.Name) == "de";
+        for (const auto &place : places) {
+            for (const TKey &k : keys) {
+                SCOPED_TRACE(std::string(language.Name) + ", " + place.Name + ", Alt+" + char(k.Key));
+                diagram->CancelMode();
+                diagram->SetZoom(0.25, 0.5, 0, 1);
+                // A dialog that was open took the activation with it.
+                Window->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+                place.Focus->setFocus();
+                ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == place.Focus; }));
+                run.clear();
+                QTest::keyClick(place.Focus, k.Key, Qt::AltModifier);
+                const char *expected = german ? k.German : k.English;
+                EXPECT_EQ(run.join(QLatin1Char(' ')).toStdString(), std::string(expected ? expected : ""));
+                EXPECT_FALSE(table->EditorMode());
+            }
+        }
+    }
+    diagram->CancelMode();
+}
+
 // --- Files, caption, closing ---
 
 TEST_F(WindowTest, CaptionAfterSaveAndClear)
