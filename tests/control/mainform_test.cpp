@@ -4,6 +4,7 @@
 #include "DemoApparatus.h"
 #include "Evaluations.h"
 #include "HelpViewer.h"
+#include "MathText.h"
 #include "MainStatusBar.h"
 #include "MeasurementFile.h"
 #include "OpenCommand.h"
@@ -576,31 +577,37 @@ protected:
         QTest::keyClick(Window->Tabular(), Qt::Key(key), modifiers);
     }
     int Tab() const { return Window->ZarnControl()->currentIndex(); }
-    // Shows the window on a file of one recorded scan, opened as another
-    // program asks for it, so that no apparatus is looked for.
-    void ShowOnOneScan()
+    // A file of recorded scans of 11 rows each.
+    QString RecordedScans(int scans)
     {
-        const QString file = Dir.filePath(QStringLiteral("one-scan.ovx"));
-        {
-            TMeasurement m;
+        const QString file = Dir.filePath(QStringLiteral("scans-%1.ovx").arg(scans));
+        TMeasurement m;
+        for (int s = 0; s < scans; ++s) {
             m.SetRecording(true);
             TBragg bragg;
             bragg.U = 35, bragg.I = 1, bragg.dt = 1, bragg.Beta1 = 4, bragg.Beta2 = 5, bragg.dBeta = 0.1;
             for (int k = 0; k <= 10; ++k) {
                 bragg.Beta = 4 + k * 0.1;
-                bragg.N = 100 + k;
+                bragg.N = 100 + k + 10 * s;
                 m.ReceiveBragg(bragg);
             }
             m.SetRecording(false);
-            SaveMeasurementFile(file, m, TMeasurementView{});
         }
-        Window->ZarnExecuteMacro(OpenCommand(file));
+        SaveMeasurementFile(file, m, TMeasurementView{});
+        return file;
+    }
+    // Shows the window on a file of recorded scans, opened as another
+    // program asks for it, so that no apparatus is looked for.
+    void ShowOnScans(int scans)
+    {
+        Window->ZarnExecuteMacro(OpenCommand(RecordedScans(scans)));
         Window->resize(900, 600);
         Window->show();
         ASSERT_TRUE(WaitFor([this] { return Window->StartState() == TMainForm::ssReady; }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-        ASSERT_EQ(Window->Measurement().FRateChannels.Count(), 1);
+        ASSERT_EQ(Window->Measurement().FRateChannels.Count(), scans);
     }
+    void ShowOnOneScan() { ShowOnScans(1); }
 
     TemporarySettings Settings;
     QTemporaryDir Dir;
@@ -971,6 +978,40 @@ TEST_F(WindowTest, ShortcutsOfTheLanguageWorkFromTableAndDiagram)
         }
     }
     diagram->CancelMode();
+}
+
+// The table's columns after a load are as wide as fitting its channels once
+// from scratch makes them: also after the language was switched and the file
+// loaded again, and after a header text changed.
+TEST_F(WindowTest, ColumnsAfterALoadAreAsWideAsFittedOnceFromScratch)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowOnScans(30));
+    TTabular *table = Window->Tabular();
+    auto expectFitted = [&](const char *when) {
+        SCOPED_TRACE(when);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(table->ColCount(), table->Channels().Count());
+        for (int c = 0; c < table->ColCount(); ++c) {
+            const int fitted = std::max(table->DefaultColWidth(),
+                                        MathTextWidth(table->font(), table->Channels().Channel(c)->SymbolUnit()) +
+                                            table->DefaultColWidth() / 10);
+            EXPECT_EQ(table->ColWidth(c), fitted) << "column " << c;
+        }
+    };
+    ASSERT_EQ(table->ColCount(), 31);
+    expectFitted("loaded");
+    const QString file = RecordedScans(40);
+    for (int language : {1, 2}) {
+        Window->SettingsForm()->SetLanguage(language);
+        Window->SetModified(false);
+        Window->ClearMeasurement();
+        Window->LoadMeasurement(file, false);
+        ASSERT_EQ(table->ColCount(), 41);
+        expectFitted(language == 1 ? "German, loaded again" : "English, loaded again");
+    }
+    Window->Measurement().FRateChannels.Channel(7)->SetUnits(QStringLiteral("counts in the gate per second"));
+    expectFitted("a header text changed");
+    Window->SetModified(false);
 }
 
 // --- Files, caption, closing ---
