@@ -323,10 +323,11 @@ TEST_F(LanguagesTest, EachLanguageHasItsShortcutsNoTwoAlikeAndTheMenuUnderlinesT
                 continue;
             auto *item = Window->DiagramPopupMenu()->findChild<QAction *>(action);
             ASSERT_TRUE(item) << action.toStdString();
-            if (key.size() == 5) // Alt and a letter
+            if (key.size() == 5) { // Alt and a letter
                 EXPECT_EQ(QKeySequence::mnemonic(item->text()).toString(QKeySequence::PortableText).toStdString(),
                           key.toStdString())
                     << item->text().toStdString();
+            }
         }
         for (const auto &[key, names] : owners)
             EXPECT_EQ(names.size(), 1) << key.toStdString() << ": " << names.join(QLatin1String(", ")).toStdString();
