@@ -480,7 +480,7 @@
     </message>
     <message>
         <source>Alt+C</source>
-        <translation>Alt+C</translation>
+        <translation>Alt+K</translation>
     </message>
     <message>
         <source>Select Line &amp;Width</source>
@@ -632,7 +632,7 @@
     </message>
     <message>
         <source>Alt+O</source>
-        <translation>Alt+O</translation>
+        <translation>Alt+A</translation>
     </message>
     <message>
         <source>Set Mar&amp;ker</source>
@@ -648,19 +648,19 @@
     </message>
     <message>
         <source>&amp;Vertical Line</source>
-        <translation>&amp;Vertikale Linie</translation>
+        <translation>&amp;Senkrechte Linie</translation>
     </message>
     <message>
         <source>Alt+V</source>
-        <translation>Alt+V</translation>
+        <translation>Alt+S</translation>
     </message>
     <message>
         <source>&amp;Horizontal Line</source>
-        <translation>&amp;Horizontale Linie</translation>
+        <translation>&amp;Waagerechte Linie</translation>
     </message>
     <message>
         <source>Alt+H</source>
-        <translation>Alt+H</translation>
+        <translation>Alt+W</translation>
     </message>
     <message>
         <source>Measure &amp;Difference</source>

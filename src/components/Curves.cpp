@@ -846,8 +846,20 @@ void TCurves::Forward(TObject *sender, TChangedFlag kind)
 
 void TCurves::Announce(TChangedFlag kind)
 {
+    if (FUpdateCount > 0) {
+        FChangedInUpdate = true;
+        return;
+    }
     if (OnChange)
         OnChange(this, kind);
+}
+
+void TCurves::EndUpdate()
+{
+    if (FUpdateCount <= 0 || --FUpdateCount > 0 || !FChangedInUpdate)
+        return;
+    FChangedInUpdate = false;
+    Announce(chgFormat);
 }
 
 void TCurves::SetCurve(int i, TCurve *curve)

@@ -245,7 +245,15 @@ public:
     void Insert(int i, TCurve *curve) override;
     void Clear() override;
 
+    // Changes of the list between these announce themselves once, at the
+    // end (the curves' own changes are passed on as they come).
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
+
 private:
     void Forward(TObject *sender, TChangedFlag kind);
     void Announce(TChangedFlag kind);
+
+    int FUpdateCount = 0;
+    bool FChangedInUpdate = false;
 };

@@ -340,10 +340,15 @@ void TDiagram::CurvesChanged(TObject *sender, TChangedFlag kind)
     case chgFormat:
         if (curve && (!curve->XAxis() || !curve->YAxis()))
             FEvaluations.RemoveForCurve(curve);
-        if (!curve)
+        // A curve's own change moves only that curve; a change of the list
+        // places every curve anew. Also a curve that was just hidden must
+        // disappear.
+        if (curve) {
+            UpdateTransform(curve, viewport()->width(), viewport()->height());
+        } else {
             ForgetMissingCurves();
-        // Also a curve that was just hidden must disappear.
-        UpdateTransforms(viewport()->width(), viewport()->height());
+            UpdateTransforms(viewport()->width(), viewport()->height());
+        }
         Invalidate();
         break;
     case chgValues:
@@ -394,23 +399,27 @@ void TDiagram::ForgetMissingCurves()
     }
 }
 
-void TDiagram::UpdateTransforms(int width, int height)
+void TDiagram::UpdateTransform(TCurve *curve, int width, int height)
 {
+    if (!curve->YAxis())
+        return;
     const bool polar = FPolarChannel != nullptr;
     TChannel *x = FXScale ? FXScale->Channel() : nullptr;
-    for (TCurve *curve : FCurves) {
-        if (!curve || !curve->YAxis())
-            continue;
-        TChannel *cx = x ? x : curve->XAxis();
-        TScaleTransform tx, ty;
-        if (cx)
-            tx = ComputeScaleTransform(TScaleRange{cx->Min(), cx->Max(), FZoom.XMin, FZoom.XMax, polar}, false,
-                                       width - 1);
-        TChannel *cy = curve->YAxis();
-        ty = ComputeScaleTransform(TScaleRange{cy->Min(), cy->Max(), FZoom.YMin, FZoom.YMax, polar}, true,
-                                   height - 1);
-        curve->SetView(TCurveView{tx, ty, polar, FPolarMathDirection, x});
-    }
+    TChannel *cx = x ? x : curve->XAxis();
+    TScaleTransform tx, ty;
+    if (cx)
+        tx = ComputeScaleTransform(TScaleRange{cx->Min(), cx->Max(), FZoom.XMin, FZoom.XMax, polar}, false,
+                                   width - 1);
+    TChannel *cy = curve->YAxis();
+    ty = ComputeScaleTransform(TScaleRange{cy->Min(), cy->Max(), FZoom.YMin, FZoom.YMax, polar}, true, height - 1);
+    curve->SetView(TCurveView{tx, ty, polar, FPolarMathDirection, x});
+}
+
+void TDiagram::UpdateTransforms(int width, int height)
+{
+    for (TCurve *curve : FCurves)
+        if (curve)
+            UpdateTransform(curve, width, height);
     const double xs = FZoom.XMax - FZoom.XMin, ys = FZoom.YMax - FZoom.YMin;
     FHorzScroll = xs < 1 && xs > 0 ? int(std::lround((width - 1) * FZoom.XMin / xs)) : 0;
     FVertScroll = ys < 1 && ys > 0 ? int(std::lround((height - 1) * (1 - FZoom.YMax) / ys)) : 0;

@@ -323,6 +323,7 @@ private:
     void ApplyZoom();
     void UpdateScrollBars();
     void UpdateTransforms(int width, int height);
+    void UpdateTransform(TCurve *curve, int width, int height);
     void ClearedPlot();
     void DrawPlot(QPainter &canvas, int width, int height, const QColor &minorColor);
     void DrawIncremental(TCurve *curve);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -20,6 +21,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTimer>
 
 #include "MathCtrls.h"
 #include "NumberText.h"
@@ -92,6 +94,7 @@ void TTabular::SetAllowDropValue(bool on)
 
 void TTabular::SetDefaultColWidth(int width)
 {
+    FitNow();
     width = std::max(width, 1);
     if (width == FDefaultColWidth)
         return;
@@ -120,6 +123,7 @@ int TTabular::ColCount() const
 
 int TTabular::ColWidth(int col) const
 {
+    FitNow();
     if (col < 0 || col >= int(FColWidths.size()))
         return FDefaultColWidth;
     return FColWidths[size_t(col)];
@@ -127,6 +131,7 @@ int TTabular::ColWidth(int col) const
 
 void TTabular::SetColWidth(int col, int width)
 {
+    FitNow();
     if (col < 0 || col >= int(FColWidths.size()))
         return;
     width = std::max(width, 1);
@@ -155,6 +160,7 @@ void TTabular::SetTopRow(int row)
 
 void TTabular::SetLeftCol(int col)
 {
+    FitNow();
     horizontalScrollBar()->setValue(col);
 }
 
@@ -165,6 +171,9 @@ void TTabular::UpdateScrollBars()
     v->setPageStep(std::max(1, VisibleRowCount()));
     v->setSingleStep(1);
     FTopRow = v->value() + FixedRows();
+    // The columns' part follows with the fit that is due.
+    if (FFitDue)
+        return;
 
     // The last left column that still shows the last column whole.
     int maxLeft = ColCount() - 1;
@@ -264,7 +273,7 @@ void TTabular::ChannelsChanged(TChangedFlag kind)
         const size_t columns = size_t(ColCount());
         FColWidths.resize(columns, FDefaultColWidth);
         FShownCounts.resize(columns, 0);
-        FitColWidths();
+        FitLater();
         if (EditorMode() && ColumnChannel(FEditCol) != FEditChannel)
             HideEditor(false);
     }
@@ -293,6 +302,26 @@ void TTabular::ChannelsChanged(TChangedFlag kind)
         RefreshLayout();
         ChannelClick();
     }
+}
+
+void TTabular::FitLater()
+{
+    FFitDue = true;
+    if (FFitQueued)
+        return;
+    FFitQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        FFitQueued = false;
+        FitNow();
+    });
+}
+
+void TTabular::FitNow() const
+{
+    // Widths are read through const accessors; the fit that is due belongs
+    // to them as a value computed on demand.
+    if (FFitDue)
+        const_cast<TTabular *>(this)->FitColWidths();
 }
 
 void TTabular::DrawAppended()
@@ -343,6 +372,8 @@ void TTabular::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange) {
         if (FEditor)
             FEditor->setFont(font());
+        // Every header is measured anew in the new font.
+        FHeaderWidths.assign(FHeaderWidths.size(), THeaderWidth{});
         RefreshLayout();
     }
 }
@@ -367,13 +398,26 @@ void TTabular::SelectCell(TChannel *channel, int index)
 
 void TTabular::FitColWidths()
 {
+    FFitDue = false;
+    FHeaderWidths.resize(FColWidths.size());
     for (int c = 0; c < FChannels->Count() && c < int(FColWidths.size()); ++c) {
-        const int needed = MathTextWidth(font(), FChannels->Items(c)->SymbolUnit()) + FDefaultColWidth / 10;
+        const int needed = HeaderWidth(c) + FDefaultColWidth / 10;
         if (FColWidths[size_t(c)] < needed)
             FColWidths[size_t(c)] = needed;
     }
     UpdateScrollBars();
     viewport()->update();
+}
+
+int TTabular::HeaderWidth(int col)
+{
+    THeaderWidth &header = FHeaderWidths[size_t(col)];
+    QString text = FChannels->Items(col)->SymbolUnit();
+    if (header.Width < 0 || header.Text != text) {
+        header.Width = MathTextWidth(font(), text);
+        header.Text = std::move(text);
+    }
+    return header.Width;
 }
 
 QString TTabular::AsText(QChar systemSeparator) const
@@ -449,6 +493,7 @@ void TTabular::PrintPage(QPainter &canvas, int first, int pageNumberX, int pageN
 
 void TTabular::paintEvent(QPaintEvent *event)
 {
+    FitNow();
     QPainter painter(viewport());
     const QRegion region = event->region();
     const QRect bounds = event->rect();
@@ -812,6 +857,16 @@ void TTabular::mousePressEvent(QMouseEvent *event)
         const QPoint pos = event->position().toPoint();
         OnMouseDown(this, event->button(), event->modifiers(), pos.x(), pos.y());
     }
+}
+
+void TTabular::contextMenuEvent(QContextMenuEvent *event)
+{
+    // A right click was the owner's with its press already. The menu key
+    // asks the parents, as everywhere else in the window.
+    if (event->reason() == QContextMenuEvent::Mouse && OnMouseDown)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TTabular::PressCell(QMouseEvent *event)

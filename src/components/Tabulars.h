@@ -87,7 +87,11 @@ public:
     void SelectCell(TChannel *channel, int index);
 
     // Widens every column to its header text plus a tenth of the default
-    // column width; columns never shrink here.
+    // column width; columns never shrink here. Changes of the channels fit
+    // the columns once the batch they belong to is over: when the event loop
+    // comes round, or earlier when the table is drawn or asked about its
+    // columns. A header text is measured again only when it or the font
+    // changed.
     void FitColWidths();
 
     // The whole table as tab-separated text: a header line with the symbols
@@ -130,6 +134,10 @@ public:
     TChannelClickEvent OnChannelClick;
     // Every mouse button pressed on the table, after the table's own handling
     // (the owner's context menu finds the column under the mouse with it).
+    // While it is set, a right click belongs to it: the context-menu request
+    // that the window system sends for the same click (after the press, or
+    // after the release on some systems) stops at the table instead of
+    // opening a parent's menu a second time.
     TMouseEvent OnMouseDown;
 
 protected:
@@ -147,6 +155,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -156,6 +165,12 @@ protected:
 
 private:
     void ChannelsChanged(TChangedFlag kind);
+    // A fit of the column widths is due; it runs at the latest when the
+    // event loop comes round.
+    void FitLater();
+    // Runs a fit that is due now (the widths are about to be read or set).
+    void FitNow() const;
+    int HeaderWidth(int col);
     void RefreshLayout();
     void UpdateScrollBars();
     void DrawAppended();
@@ -180,6 +195,15 @@ private:
     // that an appended value draws only the cells that are new. Kept here
     // rather than in the channel, so that two tables may show one channel.
     std::vector<int> FShownCounts;
+    // Per column, the header text last measured and its width in the font.
+    struct THeaderWidth
+    {
+        QString Text;
+        int Width = -1; // -1: not measured in this font
+    };
+    std::vector<THeaderWidth> FHeaderWidths;
+    bool FFitDue = false;
+    bool FFitQueued = false;
     int FDefaultColWidth = 64;
     int FRowHeight = 17;
     int FRowCount = 3;

@@ -598,6 +598,8 @@ void TMainForm::RebuildCurves(int tab)
     // places whose channels do not match get a new curve.
     TCurves &curves = FDiagram->Curves();
     const std::vector<TCurveSlot> table = FMeasurement.CurveTable(tab);
+    // The diagram places its curves once, for the whole new list.
+    curves.BeginUpdate();
     for (size_t k = 0; k < table.size(); ++k) {
         const int i = int(k);
         const TCurveSlot &slot = table[k];
@@ -618,6 +620,7 @@ void TMainForm::RebuildCurves(int tab)
     // What lies behind the table belongs to no channel of the measurement.
     while (curves.Count() > int(table.size()))
         curves.Delete(curves.Count() - 1);
+    curves.EndUpdate();
 }
 
 // --- Link events and the recording ---

@@ -417,6 +417,32 @@ TEST(Curves, ForwardsWithTheCurveAsSenderAndAnnouncesItsOwnChanges)
     EXPECT_EQ(heard[0], std::make_pair(static_cast<TObject *>(&curves), chgFormat));
 }
 
+TEST(Curves, ChangesOfTheListInAnUpdateAnnounceThemselvesOnceAtItsEnd)
+{
+    TCurves curves;
+    std::vector<std::pair<TObject *, TChangedFlag>> heard;
+    curves.OnChange = [&](TObject *sender, TChangedFlag kind) { heard.emplace_back(sender, kind); };
+    curves.BeginUpdate();
+    curves.BeginUpdate();
+    auto *curve = new TCurve;
+    curves.Add(curve);
+    curves.Insert(0, nullptr);
+    curves.SetCurve(0, new TCurve);
+    curve->SetStyle(cstDots); // a curve's own change is passed on at once
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], std::make_pair(static_cast<TObject *>(curve), chgFormat));
+    curves.EndUpdate();
+    EXPECT_EQ(heard.size(), 1u) << "the outer update is still open";
+    curves.EndUpdate();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1], std::make_pair(static_cast<TObject *>(&curves), chgFormat));
+    curves.EndUpdate(); // unmatched: nothing
+    curves.BeginUpdate();
+    curves.EndUpdate(); // nothing changed: nothing
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_EQ(curves.Count(), 2);
+}
+
 // Drawing a series point by point, as during a scan, gives the picture of
 // one full drawing: the splines' provisional ends leave nothing behind (the
 // painter joins a polyline's segments a pixel differently from single ones).

@@ -682,6 +682,29 @@ TEST_F(DiagramTest, NewCurvesTakeTheDiagramsDrawingSettings)
     D->Curves().SetCurve(1, nullptr);
 }
 
+// Curves put into the list in one update are placed on the plot as those
+// added one by one, once the update ends.
+TEST_F(DiagramTest, CurvesAddedInOneUpdateArePlacedWhenItEnds)
+{
+    TChannel y2;
+    y2.SetMin(0);
+    y2.SetMax(50);
+    TCurves &curves = D->Curves();
+    curves.BeginUpdate();
+    curves.Insert(1, nullptr);
+    auto *curve = new TCurve(D);
+    curve->SetYAxis(&y2);
+    curve->SetXAxis(&X);
+    curves.SetCurve(1, curve);
+    curves.EndUpdate();
+    // y2 runs 0 ... 50 over the same 300 pixels: 25 is half way up.
+    EXPECT_EQ(curve->XToPixel(25), Curve->XToPixel(25));
+    EXPECT_EQ(curve->YToPixel(25), Curve->YToPixel(50));
+    curve->SetYAxis(&Y); // its own change moves only itself
+    EXPECT_EQ(curve->YToPixel(25), Curve->YToPixel(25));
+    curves.SetCurve(1, nullptr);
+}
+
 TEST_F(DiagramTest, DestroyingACurveRemovesItsEvaluations)
 {
     D->Evaluations().Add(new FakeMark(Curve, 10));

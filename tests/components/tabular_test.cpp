@@ -1,9 +1,11 @@
 #include "Tabulars.h"
 
 #include <QClipboard>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <QFile>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -397,6 +399,65 @@ TEST_F(TabularTest, FitColWidthsWidensToTheHeaderButNeverShrinks)
     Table.SetColWidth(0, needed + 40);
     Table.FitColWidths();
     EXPECT_EQ(Table.ColWidth(0), needed + 40);
+}
+
+// The width a column gets when the table fits it once, from scratch.
+int FittedFromScratch(const QFont &font, int defaultWidth, const TChannel &channel)
+{
+    return std::max(defaultWidth, MathTextWidth(font, channel.SymbolUnit()) + defaultWidth / 10);
+}
+
+// Columns fitted along the way (channels coming one by one, every column
+// recoloured after each, a header text changed, the font changed) are as
+// wide as fitting the same channels once from scratch gives them, both at
+// once and after the event loop came round.
+TEST_F(TabularTest, ColumnsFittedAlongTheWayAreAsWideAsFittedOnceFromScratch)
+{
+    std::vector<std::unique_ptr<TChannel>> channels;
+    const char *const symbols[] = {"&b", "R_0", "R_12", "T_1", "&l_min", "1/U", "n&l", "&D&b_S"};
+    const char *const units[] = {"\xC2\xB0", "1/s", "1/s", "%", "pm", "1/kV", "pm", ""};
+    for (int i = 0; i < 24; ++i) {
+        auto channel = std::make_unique<TChannel>();
+        channel->SetSymbol(S(symbols[i % 8]) + (i >= 8 ? QString::number(i) : QString()));
+        channel->SetUnits(QString::fromUtf8(units[i % 8]));
+        channels.push_back(std::move(channel));
+    }
+    Table.SetDefaultColWidth(20);
+    auto expectFitted = [&](const char *when) {
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(std::string(when) + (pass == 0 ? ", at once" : ", after the event loop"));
+            ASSERT_EQ(Table.ColCount(), int(channels.size()));
+            for (int c = 0; c < Table.ColCount(); ++c)
+                EXPECT_EQ(Table.ColWidth(c), FittedFromScratch(Table.font(), Table.DefaultColWidth(), *channels[c]))
+                    << "column " << c;
+            QCoreApplication::processEvents();
+        }
+    };
+    for (size_t i = 0; i < channels.size(); ++i) {
+        Table.Channels().Add(channels[i].get());
+        for (size_t j = 0; j <= i; ++j)
+            channels[j]->SetColor(QColor::fromRgb(int(40 * j % 256), int(i), 0));
+    }
+    expectFitted("channels added and recoloured");
+
+    channels[3]->SetSymbol(S("T_{1, recomputed}"));
+    channels[9]->SetUnits(S("counts per second"));
+    expectFitted("header texts changed");
+
+    QFont larger = Table.font();
+    larger.setPixelSize(2 * QFontInfo(Table.font()).pixelSize());
+    Table.setFont(larger);
+    channels[0]->SetColor(Qt::red);
+    expectFitted("font grown, default width kept");
+
+    QFont big = Table.font();
+    big.setPixelSize(40);
+    Table.setFont(big);
+    Table.SetDefaultColWidth(155);
+    for (auto &channel : channels)
+        channel->SetColor(Qt::blue);
+    expectFitted("character size changed");
+    Table.Channels().Clear();
 }
 
 struct DropCase

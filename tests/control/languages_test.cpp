@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -236,5 +238,98 @@ TEST_F(LanguagesTest, MessageBoxesSpeakTheLanguage)
         SetMessageBoxHandler(former);
         EXPECT_TRUE(buttons.contains(QString::fromUtf8(c.Yes))) << buttons.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(buttons.contains(QString::fromUtf8(c.No))) << buttons.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+namespace {
+
+// The keys that work anywhere in the main window, by the action they run;
+// owners gets every key with whatever it belongs to.
+std::map<QString, QString> WindowShortcuts(QWidget *window, std::map<QString, QStringList> &owners)
+{
+    auto inWindow = [window](const QObject *object) {
+        const auto *widget = qobject_cast<const QWidget *>(object);
+        return widget && widget->window() == window;
+    };
+    std::map<QString, QString> keys;
+    for (QAction *action : window->findChildren<QAction *>()) {
+        const QList<QObject *> places = action->associatedObjects();
+        if (action->shortcuts().isEmpty() || std::none_of(places.begin(), places.end(), inWindow))
+            continue;
+        for (const QKeySequence &key : action->shortcuts()) {
+            owners[key.toString(QKeySequence::PortableText)] << action->objectName();
+            keys[action->objectName()] = key.toString(QKeySequence::PortableText);
+        }
+    }
+    for (QShortcut *shortcut : window->findChildren<QShortcut *>())
+        if (inWindow(shortcut->parent()))
+            owners[shortcut->key().toString(QKeySequence::PortableText)] << QStringLiteral("shortcut");
+    // Underlined letters of buttons, labels and tabs are Alt keys of the window too.
+    auto mnemonic = [&](const QString &text, const QString &name) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty())
+            owners[key.toString(QKeySequence::PortableText)] << name;
+    };
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        if (inWindow(button) && button->isVisibleTo(window))
+            mnemonic(button->text(), button->objectName());
+    for (QLabel *label : window->findChildren<QLabel *>())
+        if (inWindow(label) && label->buddy())
+            mnemonic(label->text(), label->objectName());
+    for (QTabBar *tabs : window->findChildren<QTabBar *>())
+        if (inWindow(tabs))
+            for (int i = 0; i < tabs->count(); ++i)
+                mnemonic(tabs->tabText(i), tabs->objectName());
+    return keys;
+}
+
+} // namespace
+
+TEST_F(LanguagesTest, EachLanguageHasItsShortcutsNoTwoAlikeAndTheMenuUnderlinesThem)
+{
+    StartWindow();
+    const std::map<QString, QString> english{
+        {QStringLiteral("ShowCoordinates"), QStringLiteral("Alt+C")},
+        {QStringLiteral("Zoom"), QStringLiteral("Alt+Z")},
+        {QStringLiteral("ZoomOff"), QStringLiteral("Alt+O")},
+        {QStringLiteral("TextMark"), QStringLiteral("Alt+T")},
+        {QStringLiteral("VertMark"), QStringLiteral("Alt+V")},
+        {QStringLiteral("HorzMark"), QStringLiteral("Alt+H")},
+        {QStringLiteral("DistMark"), QStringLiteral("Alt+D")},
+        {QStringLiteral("DeleteLastEvaluation"), QStringLiteral("Alt+Backspace")},
+    };
+    std::map<QString, QString> german = english;
+    german[QStringLiteral("ShowCoordinates")] = QStringLiteral("Alt+K");
+    german[QStringLiteral("ZoomOff")] = QStringLiteral("Alt+A");
+    german[QStringLiteral("VertMark")] = QStringLiteral("Alt+S");
+    german[QStringLiteral("HorzMark")] = QStringLiteral("Alt+W");
+    const struct
+    {
+        const TLanguageCase *Language;
+        const std::map<QString, QString> *Keys;
+        bool Underlined; // the menu item's underlined letter is its key
+    } cases[] = {{&German, &german, true},   {&English, &english, true},  {&French, &english, false},
+                 {&German, &german, true},   {&Spanish, &english, false}, {&Italian, &english, false},
+                 {&English, &english, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Language->File);
+        Switch(*c.Language);
+        std::map<QString, QStringList> owners;
+        const std::map<QString, QString> keys = WindowShortcuts(Window.get(), owners);
+        for (const auto &[action, key] : *c.Keys) {
+            EXPECT_EQ(keys.count(action) ? keys.at(action).toStdString() : std::string(), key.toStdString())
+                << action.toStdString();
+            if (!c.Underlined)
+                continue;
+            auto *item = Window->DiagramPopupMenu()->findChild<QAction *>(action);
+            ASSERT_TRUE(item) << action.toStdString();
+            if (key.size() == 5) { // Alt and a letter
+                EXPECT_EQ(QKeySequence::mnemonic(item->text()).toString(QKeySequence::PortableText).toStdString(),
+                          key.toStdString())
+                    << item->text().toStdString();
+            }
+        }
+        for (const auto &[key, names] : owners)
+            EXPECT_EQ(names.size(), 1) << key.toStdString() << ": " << names.join(QLatin1String(", ")).toStdString();
     }
 }

@@ -4,6 +4,7 @@
 #include "DemoApparatus.h"
 #include "Evaluations.h"
 #include "HelpViewer.h"
+#include "MathText.h"
 #include "MainStatusBar.h"
 #include "MeasurementFile.h"
 #include "OpenCommand.h"
@@ -576,6 +577,37 @@ protected:
         QTest::keyClick(Window->Tabular(), Qt::Key(key), modifiers);
     }
     int Tab() const { return Window->ZarnControl()->currentIndex(); }
+    // A file of recorded scans of 11 rows each.
+    QString RecordedScans(int scans)
+    {
+        const QString file = Dir.filePath(QStringLiteral("scans-%1.ovx").arg(scans));
+        TMeasurement m;
+        for (int s = 0; s < scans; ++s) {
+            m.SetRecording(true);
+            TBragg bragg;
+            bragg.U = 35, bragg.I = 1, bragg.dt = 1, bragg.Beta1 = 4, bragg.Beta2 = 5, bragg.dBeta = 0.1;
+            for (int k = 0; k <= 10; ++k) {
+                bragg.Beta = 4 + k * 0.1;
+                bragg.N = 100 + k + 10 * s;
+                m.ReceiveBragg(bragg);
+            }
+            m.SetRecording(false);
+        }
+        SaveMeasurementFile(file, m, TMeasurementView{});
+        return file;
+    }
+    // Shows the window on a file of recorded scans, opened as another
+    // program asks for it, so that no apparatus is looked for.
+    void ShowOnScans(int scans)
+    {
+        Window->ZarnExecuteMacro(OpenCommand(RecordedScans(scans)));
+        Window->resize(900, 600);
+        Window->show();
+        ASSERT_TRUE(WaitFor([this] { return Window->StartState() == TMainForm::ssReady; }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+        ASSERT_EQ(Window->Measurement().FRateChannels.Count(), scans);
+    }
+    void ShowOnOneScan() { ShowOnScans(1); }
 
     TemporarySettings Settings;
     QTemporaryDir Dir;
@@ -825,6 +857,161 @@ TEST_F(WindowTest, ClicksInTableAndDiagramPointAtEachOther)
     Window->DiagramCurveClick(Window->Diagram()->Curves().Curve(Window->Diagram()->Curves().Count() - 1), 0);
     EXPECT_EQ(Window->Tabular()->Col(), 1);
     EXPECT_EQ(Window->Tabular()->Row(), 1);
+}
+
+// A right click as the window system delivers it, through the window: the
+// press, then the context-menu request for the widget under the mouse (which
+// climbs to the parents while nobody takes it), then the release.
+TEST_F(WindowTest, OneRightClickOpensOneMenuAnywhere)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowOnOneScan());
+
+    QMenu *menu = Window->DiagramPopupMenu();
+    QAction *deleteColumn = menu->findChild<QAction *>(QStringLiteral("DeleteColumn"));
+    ASSERT_TRUE(deleteColumn);
+    // Each menu that opens: whether it offers to delete a column. The user
+    // closes it at once.
+    QList<bool> menus;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (menu->isVisible()) {
+            menus << deleteColumn->isEnabled();
+            menu->close();
+        }
+    });
+    user.start(10);
+
+    TTabular *table = Window->Tabular();
+    struct TPlace
+    {
+        const char *Name;
+        QWidget *Widget;
+        QPoint Pos;
+        bool Delete; // the menu offers to delete the column under the mouse
+    };
+    const TPlace places[] = {
+        {"table, rate column", table->viewport(), table->CellRect(1, 3).center(), true},
+        {"table, angle column", table->viewport(), table->CellRect(0, 3).center(), false},
+        {"table, header of the rate column", table->viewport(), table->CellRect(1, 0).center(), true},
+        {"diagram", Window->Diagram()->viewport(), Window->Diagram()->viewport()->rect().center(), false},
+        {"x scale", Window->XScale(), Window->XScale()->rect().center(), false},
+        {"y scale", Window->YScale(), Window->YScale()->rect().center(), false},
+    };
+    for (const TPlace &place : places) {
+        SCOPED_TRACE(place.Name);
+        ASSERT_TRUE(place.Widget->rect().contains(place.Pos));
+        ASSERT_EQ(Window->childAt(place.Widget->mapTo(Window.get(), place.Pos)), place.Widget);
+        menus.clear();
+        const QPoint at = place.Widget->mapTo(Window.get(), place.Pos);
+        QTest::mousePress(Window->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(Window->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::qWait(30);
+        EXPECT_EQ(menus, QList<bool>{place.Delete});
+    }
+    // The menu is done with the click: a later one knows no column.
+    ASSERT_TRUE(WaitFor([&] { return !menu->isVisible(); }));
+    menus.clear();
+    menu->exec(Window->mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(menus, QList<bool>{false});
+}
+
+TEST_F(WindowTest, ShortcutsOfTheLanguageWorkFromTableAndDiagram)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowOnOneScan());
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    TDiagram *diagram = Window->Diagram();
+    TTabular *table = Window->Tabular();
+    QStringList run; // the menu items the keys ran
+    // The text mark asks for its text first: the user cancels.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    user.start(10);
+    for (QAction *action : Window->DiagramPopupMenu()->findChildren<QAction *>())
+        QObject::connect(action, &QAction::triggered, [&run, action] { run << action->objectName(); });
+    struct TKey
+    {
+        Qt::Key Key;
+        const char *German, *English; // the item each language runs, if any
+    };
+    const TKey keys[] = {
+        {Qt::Key_K, "ShowCoordinates", nullptr}, {Qt::Key_C, nullptr, "ShowCoordinates"},
+        {Qt::Key_A, "ZoomOff", nullptr},         {Qt::Key_O, nullptr, "ZoomOff"},
+        {Qt::Key_S, "VertMark", nullptr},        {Qt::Key_V, nullptr, "VertMark"},
+        {Qt::Key_W, "HorzMark", nullptr},        {Qt::Key_H, nullptr, "HorzMark"},
+        {Qt::Key_Z, "Zoom", "Zoom"},             {Qt::Key_T, "TextMark", "TextMark"},
+        {Qt::Key_D, "DistMark", "DistMark"},
+    };
+    const struct
+    {
+        const char *Name;
+        QWidget *Focus;
+    } places[] = {{"table", table}, {"diagram", diagram}};
+    const struct
+    {
+        const char *Name;
+        int Index;
+    } languages[] = {{"de", 1}, {"en", 2}, {"de", 1}};
+    for (const auto &language : languages) {
+        Window->SettingsForm()->SetLanguage(language.Index);
+        QApplication::processEvents();
+        const bool german = std::string(language.Name) == "de";
+        for (const auto &place : places) {
+            for (const TKey &k : keys) {
+                SCOPED_TRACE(std::string(language.Name) + ", " + place.Name + ", Alt+" + char(k.Key));
+                diagram->CancelMode();
+                diagram->SetZoom(0.25, 0.5, 0, 1);
+                // A dialog that was open took the activation with it.
+                Window->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+                place.Focus->setFocus();
+                ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == place.Focus; }));
+                run.clear();
+                QTest::keyClick(place.Focus, k.Key, Qt::AltModifier);
+                const char *expected = german ? k.German : k.English;
+                EXPECT_EQ(run.join(QLatin1Char(' ')).toStdString(), std::string(expected ? expected : ""));
+                EXPECT_FALSE(table->EditorMode());
+            }
+        }
+    }
+    diagram->CancelMode();
+}
+
+// The table's columns after a load are as wide as fitting its channels once
+// from scratch makes them: also after the language was switched and the file
+// loaded again, and after a header text changed.
+TEST_F(WindowTest, ColumnsAfterALoadAreAsWideAsFittedOnceFromScratch)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowOnScans(30));
+    TTabular *table = Window->Tabular();
+    auto expectFitted = [&](const char *when) {
+        SCOPED_TRACE(when);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(table->ColCount(), table->Channels().Count());
+        for (int c = 0; c < table->ColCount(); ++c) {
+            const int fitted = std::max(table->DefaultColWidth(),
+                                        MathTextWidth(table->font(), table->Channels().Channel(c)->SymbolUnit()) +
+                                            table->DefaultColWidth() / 10);
+            EXPECT_EQ(table->ColWidth(c), fitted) << "column " << c;
+        }
+    };
+    ASSERT_EQ(table->ColCount(), 31);
+    expectFitted("loaded");
+    const QString file = RecordedScans(40);
+    for (int language : {1, 2}) {
+        Window->SettingsForm()->SetLanguage(language);
+        Window->SetModified(false);
+        Window->ClearMeasurement();
+        Window->LoadMeasurement(file, false);
+        ASSERT_EQ(table->ColCount(), 41);
+        expectFitted(language == 1 ? "German, loaded again" : "English, loaded again");
+    }
+    Window->Measurement().FRateChannels.Channel(7)->SetUnits(QStringLiteral("counts in the gate per second"));
+    expectFitted("a header text changed");
+    Window->SetModified(false);
 }
 
 // --- Files, caption, closing ---
