@@ -660,6 +660,26 @@ Oui la restaure comme travail non enregistré, Non l&apos;abandonne, Annuler la 
 
 %1</translation>
     </message>
+    <message>
+        <source>Experiments</source>
+        <translation>Expériences</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Tableau</translation>
+    </message>
+    <message>
+        <source>Diagram</source>
+        <translation>Diagramme</translation>
+    </message>
+    <message>
+        <source>Horizontal Axis</source>
+        <translation>Axe horizontal</translation>
+    </message>
+    <message>
+        <source>Vertical Axis</source>
+        <translation>Axe vertical</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>
@@ -787,7 +807,7 @@ Oui la restaure comme travail non enregistré, Non l&apos;abandonne, Annuler la 
     </message>
     <message>
         <source>Start the apparatus simulator zarn-sim and connect to it. A programme may follow: bragg (the default), planck, transmission, moseley or classroom (all of them in turn).</source>
-        <translation>Démarrer le simulateur d'appareil zarn-sim et s'y connecter. Un programme peut suivre : bragg (par défaut), planck, transmission, moseley ou classroom (tous à la suite).</translation>
+        <translation>Démarrer le simulateur d&apos;appareil zarn-sim et s&apos;y connecter. Un programme peut suivre : bragg (par défaut), planck, transmission, moseley ou classroom (tous à la suite).</translation>
     </message>
     <message>
         <source>Use this serial device instead of the stored port (this run only).</source>

@@ -660,6 +660,26 @@ Sì la ripristina come lavoro non salvato, No la scarta, Annulla la conserva per
 
 %1</translation>
     </message>
+    <message>
+        <source>Experiments</source>
+        <translation>Esperimenti</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Tabella</translation>
+    </message>
+    <message>
+        <source>Diagram</source>
+        <translation>Diagramma</translation>
+    </message>
+    <message>
+        <source>Horizontal Axis</source>
+        <translation>Asse orizzontale</translation>
+    </message>
+    <message>
+        <source>Vertical Axis</source>
+        <translation>Asse verticale</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>
@@ -787,7 +807,7 @@ Sì la ripristina come lavoro non salvato, No la scarta, Annulla la conserva per
     </message>
     <message>
         <source>Start the apparatus simulator zarn-sim and connect to it. A programme may follow: bragg (the default), planck, transmission, moseley or classroom (all of them in turn).</source>
-        <translation>Avviare il simulatore dell'apparecchio zarn-sim e collegarsi. Può seguire un programma: bragg (predefinito), planck, transmission, moseley o classroom (tutti di seguito).</translation>
+        <translation>Avviare il simulatore dell&apos;apparecchio zarn-sim e collegarsi. Può seguire un programma: bragg (predefinito), planck, transmission, moseley o classroom (tutti di seguito).</translation>
     </message>
     <message>
         <source>Use this serial device instead of the stored port (this run only).</source>

@@ -1,5 +1,6 @@
 #include "Tabulars.h"
 
+#include "TabularAccessible.h"
 #include "TableText.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ TTabular::TTabular(QWidget *parent)
     : QAbstractScrollArea(parent), FChannels(std::make_unique<TChannels>(false))
 {
     setObjectName(QStringLiteral("Tabular"));
+    InstallTabularAccessible();
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     // Every paint fills what it repaints, so Qt need not erase first.
@@ -293,6 +295,7 @@ void TTabular::ChannelsChanged(TChangedFlag kind)
         RefreshLayout();
         ChannelClick();
     }
+    NotifyTabularAccessible(this);
 }
 
 void TTabular::DrawAppended()
