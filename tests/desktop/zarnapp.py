@@ -164,15 +164,20 @@ class Zarn:
             self.wait_no_menu(5)
         return opened
 
-    def items(self, menu):
+    def items(self, menu, keys=True):
+        """The menu's items (separators left out): name, enabled, checked and,
+        with `keys`, the key binding the menu shows."""
         r = self.reader
         out = []
         for item in r.children(menu):
             if r.role(item) == "separator":
                 continue
-            action = item.get_action_iface()
-            binding = action.get_key_binding(0) if action and action.get_n_actions() else ""
-            out.append(dict(name=r.name(item), enabled=r.enabled(item), checked="checked" in r.states(item),
+            item_states = r.states(item)
+            binding = ""
+            if keys:
+                action = item.get_action_iface()
+                binding = action.get_key_binding(0) if action and action.get_n_actions() else ""
+            out.append(dict(name=r.name(item), enabled="enabled" in item_states, checked="checked" in item_states,
                             key=binding, acc=item))
         return out
 
