@@ -19,4 +19,9 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsa
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build_dir" --output-on-failure --no-tests=error --parallel "$(nproc)" --timeout 300
+# The desktop tests (label desktop) are left out here: they check what a
+# person sees and does on a real X desktop, through input events and the
+# accessibility bus, and the same program code runs under the sanitizers in
+# the widget tests; slowed down several times, their bounded waits for
+# windows and menus would measure the sanitizers rather than the program.
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error --parallel "$(nproc)" --timeout 300 -LE desktop

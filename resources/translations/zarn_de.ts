@@ -769,6 +769,26 @@ Ja stellt sie als ungespeicherte Arbeit wieder her, Nein verwirft sie, Abbruch h
             <numerusform>%n Datensätze der Datei sind beschädigt und können nicht gelesen werden; sie werden übersprungen, alles andere wird wiederhergestellt.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Experiments</source>
+        <translation>Versuche</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Tabelle</translation>
+    </message>
+    <message>
+        <source>Diagram</source>
+        <translation>Diagramm</translation>
+    </message>
+    <message>
+        <source>Horizontal Axis</source>
+        <translation>Waagerechte Achse</translation>
+    </message>
+    <message>
+        <source>Vertical Axis</source>
+        <translation>Senkrechte Achse</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>

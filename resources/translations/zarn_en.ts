@@ -769,6 +769,26 @@ Yes restores it as unsaved work, No discards it, Cancel keeps it for the next st
             <numerusform>%n records of the file are damaged and cannot be read; they are skipped, everything else is restored.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Experiments</source>
+        <translation>Experiments</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Diagram</source>
+        <translation>Diagram</translation>
+    </message>
+    <message>
+        <source>Horizontal Axis</source>
+        <translation>Horizontal Axis</translation>
+    </message>
+    <message>
+        <source>Vertical Axis</source>
+        <translation>Vertical Axis</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>

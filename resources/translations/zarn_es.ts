@@ -769,6 +769,26 @@ Sí la restaura como trabajo sin guardar, No la descarta, Cancelar la guarda par
             <numerusform>%n registros del archivo están dañados y no se pueden leer; se omiten, todo lo demás se restaura.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Experiments</source>
+        <translation>Experimentos</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Tabla</translation>
+    </message>
+    <message>
+        <source>Diagram</source>
+        <translation>Diagrama</translation>
+    </message>
+    <message>
+        <source>Horizontal Axis</source>
+        <translation>Eje horizontal</translation>
+    </message>
+    <message>
+        <source>Vertical Axis</source>
+        <translation>Eje vertical</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>

@@ -769,6 +769,26 @@ Oui la restaure comme travail non enregistré, Non l&apos;abandonne, Annuler la 
             <numerusform>%n enregistrements du fichier sont endommagés et ne peuvent pas être lus ; ils sont ignorés, tout le reste est restauré.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Experiments</source>
+        <translation>Expériences</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Tableau</translation>
+    </message>
+    <message>
+        <source>Diagram</source>
+        <translation>Diagramme</translation>
+    </message>
+    <message>
+        <source>Horizontal Axis</source>
+        <translation>Axe horizontal</translation>
+    </message>
+    <message>
+        <source>Vertical Axis</source>
+        <translation>Axe vertical</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>

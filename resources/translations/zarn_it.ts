@@ -769,6 +769,26 @@ Sì la ripristina come lavoro non salvato, No la scarta, Annulla la conserva per
             <numerusform>%n record del file sono danneggiati e non possono essere letti; vengono saltati, tutto il resto viene ripristinato.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Experiments</source>
+        <translation>Esperimenti</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Tabella</translation>
+    </message>
+    <message>
+        <source>Diagram</source>
+        <translation>Diagramma</translation>
+    </message>
+    <message>
+        <source>Horizontal Axis</source>
+        <translation>Asse orizzontale</translation>
+    </message>
+    <message>
+        <source>Vertical Axis</source>
+        <translation>Asse verticale</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>

@@ -1,5 +1,6 @@
 #include "Tabulars.h"
 
+#include "TabularAccessible.h"
 #include "TableText.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ TTabular::TTabular(QWidget *parent)
     : QAbstractScrollArea(parent), FChannels(std::make_unique<TChannels>(false))
 {
     setObjectName(QStringLiteral("Tabular"));
+    InstallTabularAccessible();
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     // Every paint fills what it repaints, so Qt need not erase first.
@@ -302,6 +304,7 @@ void TTabular::ChannelsChanged(TChangedFlag kind)
         RefreshLayout();
         ChannelClick();
     }
+    NotifyTabularAccessible(this);
 }
 
 void TTabular::FitLater()

@@ -1,6 +1,7 @@
 #include "MainStatusBar.h"
 
 #include "MathCtrls.h"
+#include "MathText.h"
 #include "StatusValue.h"
 #include "ValueDrag.h"
 
@@ -26,6 +27,11 @@ void TMainStatusBar::SetPanelText(int panel, const QString &text)
     if ((panel != 0 && panel != 1) || FTexts[panel] == text)
         return;
     FTexts[panel] = text;
+    // The panels are drawn, not labels: assistive technology reads them here.
+    if (panel == 0)
+        setAccessibleName(MarkupToUnicode(text));
+    else
+        setAccessibleDescription(MarkupToUnicode(text));
     if (panel == 1)
         StatusBarResize();
     update();

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -432,6 +433,16 @@ void TMainForm::RetranslateUi()
     AboutButton->setToolTip(tr("About..."));
 
     PrintButton->setToolTip(tr("Print Diagram"));
+    // A screen reader names each button by what it does; its key stays in the tip.
+    static const QRegularExpression keyPrefix(QStringLiteral("^F[0-9]+\\s+"));
+    for (QToolButton *button : {FileNewButton, FileOpenButton, FileSaveButton, PrintButton, StartButton, ToolButton,
+                                LargeDisplayButton, StatusButton, HelpButton, AboutButton})
+        button->setAccessibleName(button->toolTip().remove(keyPrefix));
+    FZarnControl->setAccessibleName(tr("Experiments"));
+    FTabular->setAccessibleName(tr("Table"));
+    FDiagram->setAccessibleName(tr("Diagram"));
+    FXScale->setAccessibleName(tr("Horizontal Axis"));
+    FYScale->setAccessibleName(tr("Vertical Axis"));
     FCommands->Retranslate();
     FMessages.SetStrings(MainFormMessages());
     RetranslateToolWindows();
