@@ -928,6 +928,11 @@ TEST(MeasurementFile, LongLinesCostNoMoreThanTheirSize)
 // runs in a child process that measures its peak memory.
 TEST(MeasurementFile, FilesCostWhatTheyHold)
 {
+#ifdef ZARN_SANITIZED
+    // The address checker gives every allocation guard zones and keeps freed
+    // memory in quarantine, so peak memory says nothing about the file here.
+    GTEST_SKIP() << "peak memory under the address checker is not the program's";
+#endif
     QTemporaryDir dir;
     TMeasurement source;
     PlayTwoScans(source);
