@@ -364,3 +364,25 @@ TEST(SetupInstall, AProgramThatIsRunningIsReplaced)
     running.kill();
     running.waitForFinished();
 }
+
+TEST(SetupInstall, AnsweredRunsNeedNoDisplay)
+{
+    // No display and no platform chosen: with answers given, neither the
+    // installation nor the uninstallation opens a window.
+    const QMap<QString, QString> noDisplay = {{QStringLiteral("QT_QPA_PLATFORM"), QString()},
+                                              {QStringLiteral("DISPLAY"), QString()},
+                                              {QStringLiteral("WAYLAND_DISPLAY"), QString()}};
+    TSetupSandbox box;
+    box.Put(QStringLiteral("SETUP.INI"), Script({QStringLiteral("Title=T"), QStringLiteral("Language=2"),
+                                                 QStringLiteral("UserKey=Software\\Kelmar\\T"),
+                                                 QStringLiteral("File 1=SETUP.INI"), QStringLiteral("File 2=zarn-setup"),
+                                                 QStringLiteral("File 3=A.TXT")}));
+    box.Put(QStringLiteral("A.TXT"), "a");
+    const TSetupResult installed = box.Run({TargetAnswer(box)}, {}, QString(), noDisplay);
+    ASSERT_EQ(installed.ExitCode, 0) << installed.Lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(installed.Shown(QStringLiteral("finished 2")));
+    EXPECT_EQ(ReadFile(box.Target() + QStringLiteral("/A.TXT")), QByteArray("a"));
+    const TSetupResult removed = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, box.Target(), noDisplay);
+    EXPECT_EQ(removed.ExitCode, 0) << removed.Lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(Exists(box.Target()));
+}

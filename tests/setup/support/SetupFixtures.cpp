@@ -185,8 +185,12 @@ TSetupResult TSetupSandbox::Run(const QStringList &answers, const QStringList &a
     env.insert(QStringLiteral("XDG_DATA_HOME"), Data());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("ZARN_SETUP_ANSWERS"), answers.join(QLatin1Char('\n')));
-    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
-        env.insert(it.key(), it.value());
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it) {
+        if (it.value().isNull())
+            env.remove(it.key());
+        else
+            env.insert(it.key(), it.value());
+    }
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);

@@ -43,7 +43,8 @@ public:
 
     // Writes a distribution file (the script or a source).
     void Put(const QString &name, const QByteArray &bytes) const;
-    // Runs the installer from `folder` (the distribution by default).
+    // Runs the installer from `folder` (the distribution by default). A null
+    // value in `environment` removes that variable.
     TSetupResult Run(const QStringList &answers, const QStringList &arguments = {}, const QString &folder = QString(),
                      const QMap<QString, QString> &environment = {}) const;
     // Copies zarn-setup into a folder (an installed folder, for one).
