@@ -92,10 +92,15 @@ bool TSetupFolder::Open(const QString &path)
 
 bool TSetupFolder::StillAtPath() const
 {
+    return IsAt(FPath);
+}
+
+bool TSetupFolder::IsAt(const QString &path) const
+{
     struct stat held = {};
     struct stat named = {};
-    return FDir.Valid() && ::fstat(FDir.Get(), &held) == 0 && ::stat(Native(FPath).constData(), &named) == 0
-        && SameFile(held, named);
+    return FDir.Valid() && !path.isEmpty() && ::fstat(FDir.Get(), &held) == 0
+        && ::stat(Native(path).constData(), &named) == 0 && SameFile(held, named);
 }
 
 // Opens the directory that holds the last level, creating missing levels

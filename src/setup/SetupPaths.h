@@ -62,6 +62,8 @@ public:
     // Whether the path it was opened by still names this very folder, and
     // not one put in its place (a link, or another folder).
     bool StillAtPath() const;
+    // Whether `path` names this very folder.
+    bool IsAt(const QString &path) const;
 
     // Whether the levels below the folder can be written without passing a
     // symbolic link or a non-directory: checked before anything is changed.

@@ -60,11 +60,13 @@ int TSetupRun::Run(const QString &firstArgument)
     return Install(preset);
 }
 
-bool TSetupRun::Show(int number, const QString &argument)
+bool TSetupRun::Show(int number, const QString &argument, int reason)
 {
     const int language = IsSetupLanguage(FLanguage) ? FLanguage : SetupGerman;
-    return FUi.Message(BoxOf(number), number, language, SetupString(FCaption + language),
-                       SetupString(number + language, argument));
+    QString text = SetupString(number + language, argument);
+    if (reason)
+        text += QLatin1Char('\n') + SetupString(reason + language);
+    return FUi.Message(BoxOf(number), number, language, SetupString(FCaption + language), text);
 }
 
 int TSetupRun::Cancel()
@@ -272,6 +274,14 @@ int TSetupRun::Uninstall()
     if (!IsSetupLanguage(FLanguage)) {
         FLanguage = SetupGerman;
         Show(MsgNotFound, scriptFile);
+        return 1;
+    }
+    // A folder is uninstalled only when it is the one an installation's
+    // record names: a distribution folder, or any other that merely holds a
+    // script, is no installation, and nothing in it is touched.
+    const TSetupRegistry record(FScript, FFolder);
+    if (!FInstalledFolder.IsAt(record.PreviousTarget())) {
+        Show(MsgNothingInstalled, FFolder);
         return 1;
     }
     if (!Show(MsgReallyUninstall, FScript.ReadString(SetupSection, QStringLiteral("Title"))))

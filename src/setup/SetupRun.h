@@ -25,8 +25,9 @@ private:
     bool CheckFileEntries();
     bool CopyFiles();
     void LaunchAndHelp();
-    // Shows message `number` of the present language with the run's caption.
-    bool Show(int number, const QString &argument = QString());
+    // Shows message `number` of the present language with the run's caption,
+    // and the sentence `reason` (a MsgReason... text) below it when given.
+    bool Show(int number, const QString &argument = QString(), int reason = 0);
     int Cancel();
 
     TSetupUi &FUi;

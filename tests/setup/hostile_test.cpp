@@ -128,6 +128,7 @@ TEST(SetupHostile, UninstallDeletesNothingWhenTheScriptLeavesTheFolder)
         WriteFile(installed + QStringLiteral("/SETUP.INI"),
                   Script({QStringLiteral("Language=2"), QStringLiteral("Title=T"), QStringLiteral("File 1=GOOD.TXT"),
                           QStringLiteral("File 2=") + QString::fromUtf8(entry)}));
+        sandbox.Box.RecordInstallation(QStringLiteral("t"), installed);
         const QByteArray outsideBefore = TreeFingerprint(sandbox.Outside);
         const QByteArray installedBefore = TreeFingerprint(installed);
         const TSetupResult result = sandbox.Box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, installed);
@@ -200,6 +201,9 @@ TEST(SetupHostile, UninstallWithAnUnusableUserKeyRemovesNothing)
         // The stores such a key would name, each with the one value the script lists.
         WriteFile(box.Home() + QStringLiteral("/...conf"), "[General]\nX=1\n");
         WriteFile(box.Config() + QStringLiteral("/Kelmar/Zarn.conf"), "[General]\nX=1\n");
+        box.RecordInstallation(QString::fromUtf8(key).contains(QLatin1String("victim")) ? QStringLiteral("victim-key")
+                                                                                         : QStringLiteral("zarn"),
+                               installed);
         const QByteArray before = TreeFingerprint(box.Root());
         const TSetupResult result = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, installed);
         EXPECT_EQ(result.ExitCode, 1) << key;

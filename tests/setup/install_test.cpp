@@ -285,17 +285,28 @@ TEST(SetupInstall, UninstallingTwiceFindsNothingToDelete)
     EXPECT_FALSE(Exists(box.Target()));
 
     // Started again from a folder with only the script and the installer:
-    // nothing is missing that would be reported.
+    // the record went with the first run, so nothing is installed there, and
+    // nothing is deleted.
     box.PlaceSetup(box.Target());
     WriteFile(box.Target() + QStringLiteral("/SETUP.INI"), script);
     const TSetupResult second = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, box.Target());
-    EXPECT_EQ(second.ExitCode, 0);
+    EXPECT_EQ(second.ExitCode, 1);
+    EXPECT_TRUE(second.Shown(QStringLiteral("message 210 language 2 [Uninstall]: Nothing is installed in '") + box.Target()
+                             + QStringLiteral("'.")));
     EXPECT_FALSE(second.Shown(QStringLiteral("message 180")));
+    EXPECT_TRUE(Exists(box.Target() + QStringLiteral("/zarn-setup")));
+
+    // Recorded again, the files that are missing are not reported.
+    box.RecordInstallation(QStringLiteral("t"), box.Target());
+    const TSetupResult recorded = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, box.Target());
+    EXPECT_EQ(recorded.ExitCode, 0);
+    EXPECT_FALSE(recorded.Shown(QStringLiteral("message 180")));
 
     // What exists but cannot be deleted (here a folder where a file was) is reported, and the rest goes on.
     box.PlaceSetup(box.Target());
     WriteFile(box.Target() + QStringLiteral("/SETUP.INI"), script);
     WriteFile(box.Target() + QStringLiteral("/B.TXT/inside"), "x");
+    box.RecordInstallation(QStringLiteral("t"), box.Target());
     const TSetupResult third = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, box.Target());
     EXPECT_EQ(third.ExitCode, 0);
     EXPECT_EQ(third.Count(QStringLiteral("message 180 language 2 [Uninstall]: Cannot delete file '")), 1);
@@ -385,4 +396,46 @@ TEST(SetupInstall, AnsweredRunsNeedNoDisplay)
     const TSetupResult removed = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, box.Target(), noDisplay);
     EXPECT_EQ(removed.ExitCode, 0) << removed.Lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(Exists(box.Target()));
+}
+
+TEST(SetupInstall, UninstallTouchesOnlyTheFolderTheRecordNames)
+{
+    TSetupSandbox box;
+    box.Put(QStringLiteral("SETUP.INI"), Script({QStringLiteral("Title=T"), QStringLiteral("Language=2"),
+                                                 QStringLiteral("Group=Kelmar"), QStringLiteral("Program 1=%s/A.TXT,A"),
+                                                 QStringLiteral("File 1=SETUP.INI"), QStringLiteral("File 2=zarn-setup"),
+                                                 QStringLiteral("File 3=A.TXT")}));
+    box.Put(QStringLiteral("A.TXT"), "a");
+
+    // Nothing installed anywhere: the distribution folder stays as it is.
+    const QByteArray distribution = TreeFingerprint(box.Distribution());
+    const TSetupResult nowhere = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")});
+    EXPECT_EQ(nowhere.ExitCode, 1);
+    EXPECT_TRUE(nowhere.Shown(QStringLiteral("message 210 language 2 [Uninstall]: Nothing is installed in '")
+                              + box.Distribution() + QStringLiteral("'.")));
+    EXPECT_FALSE(nowhere.Shown(QStringLiteral("message 170")));
+    EXPECT_EQ(TreeFingerprint(box.Distribution()), distribution);
+
+    // Installed elsewhere: neither the distribution nor the installation changes.
+    ASSERT_EQ(box.Run({TargetAnswer(box)}).ExitCode, 0);
+    const QByteArray home = TreeFingerprint(box.Home());
+    const QByteArray installed = TreeFingerprint(box.Target());
+    const TSetupResult elsewhere = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")});
+    EXPECT_EQ(elsewhere.ExitCode, 1);
+    EXPECT_TRUE(elsewhere.Shown(QStringLiteral("message 210")));
+    EXPECT_EQ(TreeFingerprint(box.Distribution()), distribution);
+    EXPECT_EQ(TreeFingerprint(box.Target()), installed);
+    EXPECT_EQ(TreeFingerprint(box.Home()), home);
+
+    // A copy of the installed folder is no installation either; the folder itself is.
+    const QString copy = box.Root() + QStringLiteral("/copy");
+    box.PlaceSetup(copy);
+    WriteFile(copy + QStringLiteral("/SETUP.INI"), ReadFile(box.Target() + QStringLiteral("/SETUP.INI")));
+    WriteFile(copy + QStringLiteral("/A.TXT"), "a");
+    EXPECT_EQ(box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, copy).ExitCode, 1);
+    EXPECT_TRUE(Exists(copy + QStringLiteral("/A.TXT")));
+    const TSetupResult removed = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, box.Target());
+    EXPECT_EQ(removed.ExitCode, 0) << removed.Lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(Exists(box.Target()));
+    EXPECT_EQ(TreeFingerprint(box.Distribution()), distribution);
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
 
 #include <algorithm>
 
@@ -204,6 +205,14 @@ TSetupResult TSetupSandbox::Run(const QStringList &answers, const QStringList &a
     result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.Lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return result;
+}
+
+void TSetupSandbox::RecordInstallation(const QString &entry, const QString &folder) const
+{
+    QSettings store(Config() + QStringLiteral("/Kelmar/Setup.conf"), QSettings::IniFormat);
+    store.setValue(QStringLiteral("Uninstall/%1/DisplayName").arg(entry), entry);
+    store.setValue(QStringLiteral("Uninstall/%1/UninstallString").arg(entry),
+                   QLatin1Char('"') + folder + QStringLiteral("/zarn-setup\" u"));
 }
 
 QByteArray Script(const QStringList &lines)

@@ -50,6 +50,10 @@ public:
     // Copies zarn-setup into a folder (an installed folder, for one).
     void PlaceSetup(const QString &folder) const;
 
+    // Writes the record that an installation of the script whose uninstall
+    // entry is `entry` lies in `folder`, as zarn-setup writes it.
+    void RecordInstallation(const QString &entry, const QString &folder) const;
+
 private:
     QTemporaryDir FDir;
 };
