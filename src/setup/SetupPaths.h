@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The levels of a relative script path ("\" and "/" both separate); none when
@@ -73,7 +74,12 @@ public:
     // missing directory levels are created. The file appears complete or not
     // at all (written beside it, then renamed). `readFailed` tells a source
     // that could not be read from a destination that could not be written.
-    bool InstallFile(const QString &source, const QStringList &levels, bool *readFailed) const;
+    // The file written beside it goes when SIGINT, SIGTERM or SIGHUP ends the
+    // installer during the copy; one that an installer killed otherwise left
+    // there is removed by the next one that installs the same file.
+    // `copying` is called once the copy has begun.
+    bool InstallFile(const QString &source, const QStringList &levels, bool *readFailed,
+                     const std::function<void()> &copying = {}) const;
     // The regular file at levels opened for reading; invalid for anything else.
     TFileDescriptor OpenFile(const QStringList &levels) const;
 

@@ -190,7 +190,7 @@ bool TSetupRun::CopyFiles()
                 }
             }
             bool readFailed = false;
-            if (!FTargetFolder.InstallFile(source, levels, &readFailed)) {
+            if (!FTargetFolder.InstallFile(source, levels, &readFailed, [this] { FUi.CopyBegun(); })) {
                 if (readFailed)
                     Show(MsgCannotRead, source);
                 else
@@ -243,9 +243,12 @@ int TSetupRun::Install(int presetLanguage)
     if (!CheckFileEntries())
         return Cancel();
 
+    // Settings, file types, the uninstall record and the menu name the
+    // installed files: they are written once every file is in place, so that
+    // an installation cut short leaves none that point at missing files. Where
+    // they cannot be written is found before anything is copied.
     TSetupRegistry registry(FScript, FTarget);
-    registry.WriteUserKeys();
-    if (!registry.WriteClassKeys() || !registry.WriteUninstallEntry(FProgram)) {
+    if (!registry.StoresWritable()) {
         Show(MsgRegistryError);
         return 1;
     }
@@ -256,6 +259,11 @@ int TSetupRun::Install(int presetLanguage)
     if (!copied)
         return Cancel();
 
+    registry.WriteUserKeys();
+    if (!registry.WriteClassKeys() || !registry.WriteUninstallEntry(FProgram)) {
+        Show(MsgRegistryError);
+        return 1;
+    }
     CreateProgramGroups(FScript, FTarget);
     FUi.ShowFinished(FLanguage);
     LaunchAndHelp();

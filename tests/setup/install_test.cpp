@@ -3,7 +3,9 @@
 // question, the settings it writes, uninstalling (twice), and Launch.
 #include "support/SetupFixtures.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -438,4 +440,76 @@ TEST(SetupInstall, UninstallTouchesOnlyTheFolderTheRecordNames)
     EXPECT_EQ(removed.ExitCode, 0) << removed.Lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(Exists(box.Target()));
     EXPECT_EQ(TreeFingerprint(box.Distribution()), distribution);
+}
+
+namespace {
+
+// Every entry below `folder`, relative to it (hidden ones included).
+QStringList EntriesBelow(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries.append(QDir(folder).relativeFilePath(it.next()));
+    entries.sort();
+    return entries;
+}
+
+QByteArray RegisteringScript()
+{
+    return Script({QStringLiteral("Title=T"), QStringLiteral("Language=2"), QStringLiteral("UserKey=Software\\Kelmar\\T"),
+                   QStringLiteral("UserName 1=Directory"), QStringLiteral("UserValue 1=%s"), QStringLiteral("ClassKey 1=.tst"),
+                   QStringLiteral("ClassValue 1:1=T.File"), QStringLiteral("ClassKey 2=T.File\\shell\\open\\command"),
+                   QStringLiteral("ClassValue 2:1=%s\\A.TXT \"%1\""), QStringLiteral("Group=Kelmar"),
+                   QStringLiteral("Program 1=%s\\A.TXT,A"), QStringLiteral("File 1=SETUP.INI"), QStringLiteral("File 2=zarn-setup"),
+                   QStringLiteral("File 3=A.TXT"), QStringLiteral("File 4=BIG.BIN,sub\\BIG.BIN"), QStringLiteral("File 5=C.TXT")});
+}
+
+} // namespace
+
+TEST(SetupInstall, AnInterruptedInstallationLeavesNoPartialFileAndNoRegistration)
+{
+    for (const QString &signal : {QString(), QStringLiteral(":INT")}) {
+        SCOPED_TRACE(signal.toStdString());
+        TSetupSandbox box;
+        box.Put(QStringLiteral("SETUP.INI"), RegisteringScript());
+        box.Put(QStringLiteral("A.TXT"), "a");
+        box.Put(QStringLiteral("BIG.BIN"), QByteArray(4 << 20, 'b'));
+        box.Put(QStringLiteral("C.TXT"), "c");
+        const TSetupResult result = box.Run({TargetAnswer(box), QStringLiteral("interrupt=sub\\BIG.BIN") + signal});
+        EXPECT_EQ(result.ExitCode, -1) << "ended by the signal";
+        EXPECT_TRUE(result.Shown(QStringLiteral("copying: sub\\BIG.BIN")));
+        // The files copied before stay; the one being written does not, in
+        // neither form; nothing outside the target names any of them.
+        EXPECT_EQ(EntriesBelow(box.Target()).join(QLatin1Char(' ')).toStdString(), "A.TXT SETUP.INI sub zarn-setup");
+        EXPECT_EQ(EntriesBelow(box.Home()).join(QLatin1Char(' ')).toStdString(), "");
+    }
+}
+
+TEST(SetupInstall, PartialFilesOfEndedInstallersAreRemovedByTheNextOne)
+{
+    TSetupSandbox box;
+    box.Put(QStringLiteral("SETUP.INI"), RegisteringScript());
+    box.Put(QStringLiteral("A.TXT"), "a");
+    box.Put(QStringLiteral("BIG.BIN"), "big");
+    box.Put(QStringLiteral("C.TXT"), "c");
+    // One left by an installer that is gone, one of a process that still
+    // runs (this one), and one that only looks alike.
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/cat"));
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    ended.closeWriteChannel();
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString gone = box.Target() + QStringLiteral("/sub/.BIG.BIN.setup-") + QString::number(endedPid);
+    const QString running = box.Target() + QStringLiteral("/sub/.BIG.BIN.setup-") + QString::number(QCoreApplication::applicationPid());
+    const QString other = box.Target() + QStringLiteral("/sub/.BIG.BIN.setup-notes");
+    for (const QString &file : {gone, running, other})
+        ASSERT_TRUE(WriteFile(file, "partial"));
+    const TSetupResult result = box.Run({TargetAnswer(box)});
+    ASSERT_EQ(result.ExitCode, 0) << result.Lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(Exists(gone));
+    EXPECT_TRUE(Exists(running));
+    EXPECT_TRUE(Exists(other));
+    EXPECT_EQ(ReadFile(box.Target() + QStringLiteral("/sub/BIG.BIN")), QByteArray("big"));
 }
