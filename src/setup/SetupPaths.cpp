@@ -246,13 +246,29 @@ bool TSetupFolder::LevelsStayInside(const QStringList &levels) const
     return dir.Valid();
 }
 
-bool TSetupFolder::InstallFile(const QString &source, const QStringList &levels, bool *readFailed,
+bool TSetupFolder::PassesLink(const QStringList &levels) const
+{
+    TFileDescriptor dir(FDir.Valid() ? ::fcntl(FDir.Get(), F_DUPFD_CLOEXEC, 0) : -1);
+    for (qsizetype i = 0; dir.Valid() && i < levels.size(); ++i) {
+        const QByteArray name = Native(levels.at(i));
+        struct stat info = {};
+        if (::fstatat(dir.Get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+        if (S_ISLNK(info.st_mode))
+            return true;
+        if (!S_ISDIR(info.st_mode))
+            return false;
+        dir = TFileDescriptor(::openat(dir.Get(), name.constData(), DirectoryFlags));
+    }
+    return false;
+}
+
+bool TSetupFolder::InstallFile(int sourceFd, const QStringList &levels, bool *readFailed,
                                const std::function<void()> &copying) const
 {
     *readFailed = false;
-    TFileDescriptor input(::open(Native(source).constData(), O_RDONLY | O_CLOEXEC));
     struct stat sourceInfo = {};
-    if (!input.Valid() || ::fstat(input.Get(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) {
+    if (sourceFd < 0 || ::fstat(sourceFd, &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) {
         *readFailed = true;
         return false;
     }
@@ -283,7 +299,7 @@ bool TSetupFolder::InstallFile(const QString &source, const QStringList &levels,
         return false;
     if (copying)
         copying();
-    const TLzResult copied = LzCopy(input.Get(), output.Get());
+    const TLzResult copied = LzCopy(sourceFd, output.Get());
     bool ok = copied == TLzResult::Ok && ::fchmod(output.Get(), mode) == 0;
     // Closed here to see its result, and given up, so that it is closed once.
     if (::close(output.Release()) != 0)

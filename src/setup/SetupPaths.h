@@ -69,8 +69,11 @@ public:
     // Whether the levels below the folder can be written without passing a
     // symbolic link or a non-directory: checked before anything is changed.
     bool LevelsStayInside(const QStringList &levels) const;
+    // Whether one of the levels is a symbolic link (the last one included).
+    bool PassesLink(const QStringList &levels) const;
 
-    // Copies `source` to levels, expanding it when it is SZDD-compressed;
+    // Copies the file open at `sourceFd` (see OpenFile) to levels, expanding
+    // it when it is SZDD-compressed;
     // missing directory levels are created. The file appears complete or not
     // at all (written beside it, then renamed). `readFailed` tells a source
     // that could not be read from a destination that could not be written.
@@ -78,9 +81,10 @@ public:
     // installer during the copy; one that an installer killed otherwise left
     // there is removed by the next one that installs the same file.
     // `copying` is called once the copy has begun.
-    bool InstallFile(const QString &source, const QStringList &levels, bool *readFailed,
+    bool InstallFile(int sourceFd, const QStringList &levels, bool *readFailed,
                      const std::function<void()> &copying = {}) const;
-    // The regular file at levels opened for reading; invalid for anything else.
+    // The regular file at levels opened for reading; invalid for anything
+    // else, and for a file reached by a symbolic link on the way.
     TFileDescriptor OpenFile(const QStringList &levels) const;
 
     TDeleteResult DeleteFile(const QStringList &levels) const;

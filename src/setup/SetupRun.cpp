@@ -150,14 +150,27 @@ bool TSetupRun::CheckFileEntries()
     // Every entry is checked before anything changes, so that a script that
     // reaches outside the folders is refused as a whole. Entries ignored now
     // are checked too: uninstallation deletes what they name.
+    // A source is a file of the distribution folder itself: a symbolic link
+    // is refused there as in the target, whatever it points at.
     for (const TFileEntry &entry : FileEntries(FScript)) {
-        if (!entry.Delete && !entry.Ignored && !ScriptPathLevels(entry.Source)) {
-            Show(MsgCannotRead, entry.Source);
-            return false;
+        if (!entry.Delete && !entry.Ignored) {
+            const auto source = ScriptPathLevels(entry.Source);
+            if (!source) {
+                Show(MsgCannotRead, entry.Source, MsgReasonLeavesFolder);
+                return false;
+            }
+            if (FSourceFolder.PassesLink(*source)) {
+                Show(MsgCannotRead, entry.Source, MsgReasonLink);
+                return false;
+            }
         }
         const auto levels = ScriptPathLevels(entry.Destination);
-        if (!levels || !FTargetFolder.LevelsStayInside(*levels)) {
-            Show(MsgCannotWrite, entry.Destination);
+        if (!levels) {
+            Show(MsgCannotWrite, entry.Destination, MsgReasonLeavesFolder);
+            return false;
+        }
+        if (!FTargetFolder.LevelsStayInside(*levels)) {
+            Show(MsgCannotWrite, entry.Destination, FTargetFolder.PassesLink(*levels) ? MsgReasonLink : 0);
             return false;
         }
     }
@@ -180,17 +193,24 @@ bool TSetupRun::CopyFiles()
         if (entry.Delete) {
             FTargetFolder.DeleteFile(levels);
         } else {
-            const QString source = FFolder + QLatin1Char('/') + ScriptPathLevels(entry.Source).value_or(QStringList()).join(QLatin1Char('/'));
+            const QStringList sourceLevels = ScriptPathLevels(entry.Source).value_or(QStringList());
+            const QString source = FFolder + QLatin1Char('/') + sourceLevels.join(QLatin1Char('/'));
+            // Opened without following a link, so the file checked is the file copied.
+            const TFileDescriptor input = FSourceFolder.OpenFile(sourceLevels);
+            if (!input.Valid()) {
+                Show(MsgCannotRead, source, FSourceFolder.PassesLink(sourceLevels) ? MsgReasonLink : 0);
+                return false;
+            }
             if (askOlder && IsProgram(entry.Source) && IsProgram(entry.Destination)) {
                 const TFileDescriptor installed = FTargetFolder.OpenFile(levels);
-                if (installed.Valid() && IsOlderVersion(ReadFileVersion(source), ReadFileVersion(installed.Get()))) {
+                if (installed.Valid() && IsOlderVersion(ReadFileVersion(input.Get()), ReadFileVersion(installed.Get()))) {
                     if (!Show(MsgOlderVersion, destination))
                         return false;
                     askOlder = false;
                 }
             }
             bool readFailed = false;
-            if (!FTargetFolder.InstallFile(source, levels, &readFailed, [this] { FUi.CopyBegun(); })) {
+            if (!FTargetFolder.InstallFile(input.Get(), levels, &readFailed, [this] { FUi.CopyBegun(); })) {
                 if (readFailed)
                     Show(MsgCannotRead, source);
                 else
@@ -240,6 +260,10 @@ int TSetupRun::Install(int presetLanguage)
     }
     if (!ChooseTarget())
         return 1;
+    if (!FSourceFolder.Open(FFolder)) {
+        Show(MsgCannotRead, FFolder);
+        return 1;
+    }
     if (!CheckFileEntries())
         return Cancel();
 

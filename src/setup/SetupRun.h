@@ -40,6 +40,8 @@ private:
     // The target, held open from the moment it is chosen: every file goes
     // into this folder, even when its path comes to name another one.
     TSetupFolder FTargetFolder;
+    // The distribution folder the files come from.
+    TSetupFolder FSourceFolder;
     // The folder being uninstalled, held open from the start.
     TSetupFolder FInstalledFolder;
 };
