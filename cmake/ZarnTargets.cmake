@@ -46,8 +46,9 @@ function(zarn_tests)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests/support)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} zarn_test_support zarn_options)
     # End-to-end tests start our executables; their paths are compiled in
-    # (see tests/support/ToolPath.h): ZARN_SIM_PATH, ZARN_CLI_PATH, ZARN_PATH, ZARN_SETUP_PATH.
-    foreach(tool zarn-sim zarn-cli zarn zarn-setup)
+    # (see tests/support/ToolPath.h): ZARN_SIM_PATH, ZARN_CLI_PATH, ZARN_CLI_PICTURE_PATH,
+    # ZARN_PATH, ZARN_SETUP_PATH.
+    foreach(tool zarn-sim zarn-cli zarn-cli-picture zarn zarn-setup)
       if(TARGET ${tool})
         string(TOUPPER ${tool} variable)
         string(REPLACE "-" "_" variable ${variable})

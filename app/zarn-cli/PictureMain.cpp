@@ -8,12 +8,25 @@
 #include "PictureHelper.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <optional>
 
 int main(int argc, char **argv)
 {
     // Pictures need fonts and a paint engine, never a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a runtime folder (root in a chroot, cron) Qt would warn on
+    // standard error that it picks one; the helper takes a private one of
+    // its own for this run instead, so a headless command stays quiet.
+    std::optional<QTemporaryDir> runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtime.emplace();
+        if (runtime->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+    }
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(PictureHelperName));
     const QStringList args = CliArguments(argc, argv).mid(1);

@@ -1,7 +1,8 @@
 // zarn-setup: installs the package its script describes from the folder it
 // lies in, or, started with "u" from the installed folder, uninstalls it.
 // With ZARN_SETUP_ANSWERS set, the answers come from that variable instead of
-// the dialogs (tests, unattended installations).
+// the dialogs (tests, unattended installations); such a run shows no window
+// and so needs no display: it runs without a GUI application object.
 #include "ScriptedSetupUi.h"
 #include "SetupDialogs.h"
 #include "SetupRun.h"
@@ -13,18 +14,24 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Setup"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    const bool scripted = qEnvironmentVariableIsSet("ZARN_SETUP_ANSWERS");
+    std::unique_ptr<QCoreApplication> application;
+    if (scripted) {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QApplication>(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("Setup"));
 
     std::unique_ptr<TSetupUi> ui;
-    if (qEnvironmentVariableIsSet("ZARN_SETUP_ANSWERS"))
+    if (scripted)
         ui = std::make_unique<TScriptedSetupUi>(qEnvironmentVariable("ZARN_SETUP_ANSWERS"));
     else
         ui = std::make_unique<TSetupDialogs>();
 
-    const QStringList arguments = QApplication::arguments();
-    const QFileInfo self(QApplication::applicationFilePath());
+    const QStringList arguments = QCoreApplication::arguments();
+    const QFileInfo self(QCoreApplication::applicationFilePath());
     TSetupRun run(*ui, self.absolutePath(), self.fileName());
     return run.Run(arguments.value(1));
 }

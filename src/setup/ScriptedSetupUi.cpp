@@ -1,5 +1,6 @@
 #include "ScriptedSetupUi.h"
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -92,6 +93,21 @@ void TScriptedSetupUi::ShowProgress(int language)
 void TScriptedSetupUi::SetProgressFile(const QString &name)
 {
     Print(QStringLiteral("copying: ") + name);
+    FCopying = name;
+}
+
+void TScriptedSetupUi::CopyBegun()
+{
+    const QString prefix = QStringLiteral("interrupt=");
+    for (const QString &answer : FAnswers) {
+        if (!answer.startsWith(prefix))
+            continue;
+        const QString file = answer.mid(prefix.size());
+        if (file == FCopying)
+            std::raise(SIGTERM);
+        else if (file == FCopying + QStringLiteral(":INT"))
+            std::raise(SIGINT);
+    }
 }
 
 void TScriptedSetupUi::CloseProgress()

@@ -5,6 +5,8 @@
 // "target=cancel") and "answer=yes" / "answer=no", each kind taken in order.
 // A kind with no answer left takes the choice offered first (the selected
 // language, the proposed directory once) and "No" for questions.
+// "interrupt=FILE" (or "interrupt=FILE:INT") sends the installer SIGTERM (or
+// SIGINT) while FILE is being copied, as a user's Ctrl+C or kill would.
 #include "SetupUi.h"
 
 #include <QStringList>
@@ -20,6 +22,7 @@ public:
     bool Message(TMessageBox box, int number, int language, const QString &caption, const QString &text) override;
     void ShowProgress(int language) override;
     void SetProgressFile(const QString &name) override;
+    void CopyBegun() override;
     void CloseProgress() override;
     void ShowFinished(int language) override;
     void OpenHelp(const QString &fileName) override;
@@ -28,4 +31,5 @@ private:
     std::optional<QString> Next(const QString &kind);
     QStringList FAnswers;
     int FTargetTaken = 0;
+    QString FCopying;
 };

@@ -7,7 +7,12 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +28,104 @@ constexpr int DirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 bool SameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The file being written beside its destination, for the signal handler:
+// the folder's descriptor and the name stay valid while `Armed` is set.
+struct TPendingFile
+{
+    int Dir = -1;
+    char Name[512] = {};
+    volatile std::sig_atomic_t Armed = 0;
+};
+TPendingFile Pending;
+constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void RemovePendingAndEnd(int signal)
+{
+    if (Pending.Armed)
+        ::unlinkat(Pending.Dir, Pending.Name, 0);
+    // Ends the way the signal would have ended it.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// Installed once; a signal the installer was started to ignore stays ignored.
+void CatchInterruptions()
+{
+    static const bool installed = [] {
+        for (const int signal : InterruptSignals) {
+            struct sigaction previous = {};
+            if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+                continue;
+            struct sigaction action = {};
+            action.sa_handler = RemovePendingAndEnd;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(signal, &action, nullptr);
+        }
+        return true;
+    }();
+    (void)installed;
+}
+
+// Blocks the interruption signals while the pending file changes hands.
+class TSignalsHeld
+{
+public:
+    TSignalsHeld()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int signal : InterruptSignals)
+            sigaddset(&set, signal);
+        ::pthread_sigmask(SIG_BLOCK, &set, &FPrevious);
+    }
+    ~TSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &FPrevious, nullptr); }
+    TSignalsHeld(const TSignalsHeld &) = delete;
+    TSignalsHeld &operator=(const TSignalsHeld &) = delete;
+
+private:
+    sigset_t FPrevious;
+};
+
+void ArmPending(int dir, const QByteArray &name)
+{
+    const TSignalsHeld held;
+    Pending.Dir = dir;
+    std::memset(Pending.Name, 0, sizeof Pending.Name);
+    std::memcpy(Pending.Name, name.constData(), std::min<size_t>(size_t(name.size()), sizeof Pending.Name - 1));
+    Pending.Armed = 1;
+}
+
+void DisarmPending()
+{
+    const TSignalsHeld held;
+    Pending.Armed = 0;
+}
+
+// Removes what earlier installers left beside `name` in `dir`: files named
+// ".NAME.setup-PID" whose process is gone.
+void RemoveStaleFiles(int dir, const QByteArray &name)
+{
+    const QByteArray prefix = "." + name + ".setup-";
+    DIR *listing = ::fdopendir(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
+    if (!listing)
+        return;
+    while (const struct dirent *entry = ::readdir(listing)) {
+        const QByteArray entryName(entry->d_name);
+        if (!entryName.startsWith(prefix))
+            continue;
+        bool isNumber = false;
+        const long long pid = entryName.mid(prefix.size()).toLongLong(&isNumber);
+        if (!isNumber || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat info = {};
+        if (::fstatat(dir, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            ::unlinkat(dir, entry->d_name, 0);
+    }
+    ::closedir(listing);
 }
 
 } // namespace
@@ -92,10 +195,15 @@ bool TSetupFolder::Open(const QString &path)
 
 bool TSetupFolder::StillAtPath() const
 {
+    return IsAt(FPath);
+}
+
+bool TSetupFolder::IsAt(const QString &path) const
+{
     struct stat held = {};
     struct stat named = {};
-    return FDir.Valid() && ::fstat(FDir.Get(), &held) == 0 && ::stat(Native(FPath).constData(), &named) == 0
-        && SameFile(held, named);
+    return FDir.Valid() && !path.isEmpty() && ::fstat(FDir.Get(), &held) == 0
+        && ::stat(Native(path).constData(), &named) == 0 && SameFile(held, named);
 }
 
 // Opens the directory that holds the last level, creating missing levels
@@ -138,12 +246,29 @@ bool TSetupFolder::LevelsStayInside(const QStringList &levels) const
     return dir.Valid();
 }
 
-bool TSetupFolder::InstallFile(const QString &source, const QStringList &levels, bool *readFailed) const
+bool TSetupFolder::PassesLink(const QStringList &levels) const
+{
+    TFileDescriptor dir(FDir.Valid() ? ::fcntl(FDir.Get(), F_DUPFD_CLOEXEC, 0) : -1);
+    for (qsizetype i = 0; dir.Valid() && i < levels.size(); ++i) {
+        const QByteArray name = Native(levels.at(i));
+        struct stat info = {};
+        if (::fstatat(dir.Get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+        if (S_ISLNK(info.st_mode))
+            return true;
+        if (!S_ISDIR(info.st_mode))
+            return false;
+        dir = TFileDescriptor(::openat(dir.Get(), name.constData(), DirectoryFlags));
+    }
+    return false;
+}
+
+bool TSetupFolder::InstallFile(int sourceFd, const QStringList &levels, bool *readFailed,
+                               const std::function<void()> &copying) const
 {
     *readFailed = false;
-    TFileDescriptor input(::open(Native(source).constData(), O_RDONLY | O_CLOEXEC));
     struct stat sourceInfo = {};
-    if (!input.Valid() || ::fstat(input.Get(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) {
+    if (sourceFd < 0 || ::fstat(sourceFd, &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) {
         *readFailed = true;
         return false;
     }
@@ -157,19 +282,32 @@ bool TSetupFolder::InstallFile(const QString &source, const QStringList &levels,
     struct stat present = {};
     if (::fstatat(dir.Get(), name.constData(), &present, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(present.st_mode))
         return false;
+    RemoveStaleFiles(dir.Get(), name);
     const QByteArray temporary = "." + name + ".setup-" + QByteArray::number(::getpid());
     // Programs keep their execute bits; nothing else of the source's mode comes along.
     const mode_t mode = (sourceInfo.st_mode & 0111) ? 0755 : 0644;
-    TFileDescriptor output(::openat(dir.Get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    CatchInterruptions();
+    TFileDescriptor output;
+    {
+        // Created and made known to the handler as one step.
+        const TSignalsHeld held;
+        output = TFileDescriptor(::openat(dir.Get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (output.Valid())
+            ArmPending(dir.Get(), temporary);
+    }
     if (!output.Valid())
         return false;
-    const TLzResult copied = LzCopy(input.Get(), output.Get());
+    if (copying)
+        copying();
+    const TLzResult copied = LzCopy(sourceFd, output.Get());
     bool ok = copied == TLzResult::Ok && ::fchmod(output.Get(), mode) == 0;
     // Closed here to see its result, and given up, so that it is closed once.
     if (::close(output.Release()) != 0)
         ok = false;
     if (copied == TLzResult::ReadError)
         *readFailed = true;
+    const TSignalsHeld held;
+    DisarmPending();
     if (ok && ::renameat(dir.Get(), temporary.constData(), dir.Get(), name.constData()) == 0)
         return true;
     ::unlinkat(dir.Get(), temporary.constData(), 0);

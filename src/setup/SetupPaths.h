@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The levels of a relative script path ("\" and "/" both separate); none when
@@ -62,17 +63,28 @@ public:
     // Whether the path it was opened by still names this very folder, and
     // not one put in its place (a link, or another folder).
     bool StillAtPath() const;
+    // Whether `path` names this very folder.
+    bool IsAt(const QString &path) const;
 
     // Whether the levels below the folder can be written without passing a
     // symbolic link or a non-directory: checked before anything is changed.
     bool LevelsStayInside(const QStringList &levels) const;
+    // Whether one of the levels is a symbolic link (the last one included).
+    bool PassesLink(const QStringList &levels) const;
 
-    // Copies `source` to levels, expanding it when it is SZDD-compressed;
+    // Copies the file open at `sourceFd` (see OpenFile) to levels, expanding
+    // it when it is SZDD-compressed;
     // missing directory levels are created. The file appears complete or not
     // at all (written beside it, then renamed). `readFailed` tells a source
     // that could not be read from a destination that could not be written.
-    bool InstallFile(const QString &source, const QStringList &levels, bool *readFailed) const;
-    // The regular file at levels opened for reading; invalid for anything else.
+    // The file written beside it goes when SIGINT, SIGTERM or SIGHUP ends the
+    // installer during the copy; one that an installer killed otherwise left
+    // there is removed by the next one that installs the same file.
+    // `copying` is called once the copy has begun.
+    bool InstallFile(int sourceFd, const QStringList &levels, bool *readFailed,
+                     const std::function<void()> &copying = {}) const;
+    // The regular file at levels opened for reading; invalid for anything
+    // else, and for a file reached by a symbolic link on the way.
     TFileDescriptor OpenFile(const QStringList &levels) const;
 
     TDeleteResult DeleteFile(const QStringList &levels) const;

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 const QString ClassesGroup = QStringLiteral("Classes");
@@ -70,6 +72,19 @@ void RemoveIfEmpty(QSettings &settings)
     const QString file = settings.fileName();
     QFile::remove(file);
     QDir().rmdir(QFileInfo(file).absolutePath());
+}
+
+// Whether a file can be made at `path`: its nearest existing folder is a
+// folder this process may write in.
+bool CanBeMade(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.exists())
+        return file.isFile() && file.isWritable();
+    QString folder = file.absolutePath();
+    while (!QFileInfo::exists(folder) && folder != QLatin1String("/"))
+        folder = QFileInfo(folder).absolutePath();
+    return QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
 QString CommandLineArgument(const QString &argument)
@@ -150,6 +165,12 @@ QString TSetupRegistry::UnusableUserKey() const
             return key.Path;
     }
     return QString();
+}
+
+bool TSetupRegistry::StoresWritable() const
+{
+    return CanBeMade(SetupStore()->fileName()) && CanBeMade(DesktopDataFolder() + QStringLiteral("/applications/x"))
+        && CanBeMade(DesktopDataFolder() + QStringLiteral("/mime/packages/x"));
 }
 
 void TSetupRegistry::WriteUserKeys()

@@ -21,6 +21,9 @@ public:
     // would reach files outside the settings folder. Empty when all are
     // usable; checked before anything is written or removed.
     QString UnusableUserKey() const;
+    // Whether the installer's store and the desktop's folders can be written:
+    // checked without creating or changing anything.
+    bool StoresWritable() const;
     // Write failures of user keys are ignored, as for any profile that cannot take them.
     void WriteUserKeys();
     bool WriteClassKeys();

@@ -60,11 +60,13 @@ int TSetupRun::Run(const QString &firstArgument)
     return Install(preset);
 }
 
-bool TSetupRun::Show(int number, const QString &argument)
+bool TSetupRun::Show(int number, const QString &argument, int reason)
 {
     const int language = IsSetupLanguage(FLanguage) ? FLanguage : SetupGerman;
-    return FUi.Message(BoxOf(number), number, language, SetupString(FCaption + language),
-                       SetupString(number + language, argument));
+    QString text = SetupString(number + language, argument);
+    if (reason)
+        text += QLatin1Char('\n') + SetupString(reason + language);
+    return FUi.Message(BoxOf(number), number, language, SetupString(FCaption + language), text);
 }
 
 int TSetupRun::Cancel()
@@ -148,14 +150,27 @@ bool TSetupRun::CheckFileEntries()
     // Every entry is checked before anything changes, so that a script that
     // reaches outside the folders is refused as a whole. Entries ignored now
     // are checked too: uninstallation deletes what they name.
+    // A source is a file of the distribution folder itself: a symbolic link
+    // is refused there as in the target, whatever it points at.
     for (const TFileEntry &entry : FileEntries(FScript)) {
-        if (!entry.Delete && !entry.Ignored && !ScriptPathLevels(entry.Source)) {
-            Show(MsgCannotRead, entry.Source);
-            return false;
+        if (!entry.Delete && !entry.Ignored) {
+            const auto source = ScriptPathLevels(entry.Source);
+            if (!source) {
+                Show(MsgCannotRead, entry.Source, MsgReasonLeavesFolder);
+                return false;
+            }
+            if (FSourceFolder.PassesLink(*source)) {
+                Show(MsgCannotRead, entry.Source, MsgReasonLink);
+                return false;
+            }
         }
         const auto levels = ScriptPathLevels(entry.Destination);
-        if (!levels || !FTargetFolder.LevelsStayInside(*levels)) {
-            Show(MsgCannotWrite, entry.Destination);
+        if (!levels) {
+            Show(MsgCannotWrite, entry.Destination, MsgReasonLeavesFolder);
+            return false;
+        }
+        if (!FTargetFolder.LevelsStayInside(*levels)) {
+            Show(MsgCannotWrite, entry.Destination, FTargetFolder.PassesLink(*levels) ? MsgReasonLink : 0);
             return false;
         }
     }
@@ -178,17 +193,24 @@ bool TSetupRun::CopyFiles()
         if (entry.Delete) {
             FTargetFolder.DeleteFile(levels);
         } else {
-            const QString source = FFolder + QLatin1Char('/') + ScriptPathLevels(entry.Source).value_or(QStringList()).join(QLatin1Char('/'));
+            const QStringList sourceLevels = ScriptPathLevels(entry.Source).value_or(QStringList());
+            const QString source = FFolder + QLatin1Char('/') + sourceLevels.join(QLatin1Char('/'));
+            // Opened without following a link, so the file checked is the file copied.
+            const TFileDescriptor input = FSourceFolder.OpenFile(sourceLevels);
+            if (!input.Valid()) {
+                Show(MsgCannotRead, source, FSourceFolder.PassesLink(sourceLevels) ? MsgReasonLink : 0);
+                return false;
+            }
             if (askOlder && IsProgram(entry.Source) && IsProgram(entry.Destination)) {
                 const TFileDescriptor installed = FTargetFolder.OpenFile(levels);
-                if (installed.Valid() && IsOlderVersion(ReadFileVersion(source), ReadFileVersion(installed.Get()))) {
+                if (installed.Valid() && IsOlderVersion(ReadFileVersion(input.Get()), ReadFileVersion(installed.Get()))) {
                     if (!Show(MsgOlderVersion, destination))
                         return false;
                     askOlder = false;
                 }
             }
             bool readFailed = false;
-            if (!FTargetFolder.InstallFile(source, levels, &readFailed)) {
+            if (!FTargetFolder.InstallFile(input.Get(), levels, &readFailed, [this] { FUi.CopyBegun(); })) {
                 if (readFailed)
                     Show(MsgCannotRead, source);
                 else
@@ -238,12 +260,19 @@ int TSetupRun::Install(int presetLanguage)
     }
     if (!ChooseTarget())
         return 1;
+    if (!FSourceFolder.Open(FFolder)) {
+        Show(MsgCannotRead, FFolder);
+        return 1;
+    }
     if (!CheckFileEntries())
         return Cancel();
 
+    // Settings, file types, the uninstall record and the menu name the
+    // installed files: they are written once every file is in place, so that
+    // an installation cut short leaves none that point at missing files. Where
+    // they cannot be written is found before anything is copied.
     TSetupRegistry registry(FScript, FTarget);
-    registry.WriteUserKeys();
-    if (!registry.WriteClassKeys() || !registry.WriteUninstallEntry(FProgram)) {
+    if (!registry.StoresWritable()) {
         Show(MsgRegistryError);
         return 1;
     }
@@ -254,6 +283,11 @@ int TSetupRun::Install(int presetLanguage)
     if (!copied)
         return Cancel();
 
+    registry.WriteUserKeys();
+    if (!registry.WriteClassKeys() || !registry.WriteUninstallEntry(FProgram)) {
+        Show(MsgRegistryError);
+        return 1;
+    }
     CreateProgramGroups(FScript, FTarget);
     FUi.ShowFinished(FLanguage);
     LaunchAndHelp();
@@ -272,6 +306,14 @@ int TSetupRun::Uninstall()
     if (!IsSetupLanguage(FLanguage)) {
         FLanguage = SetupGerman;
         Show(MsgNotFound, scriptFile);
+        return 1;
+    }
+    // A folder is uninstalled only when it is the one an installation's
+    // record names: a distribution folder, or any other that merely holds a
+    // script, is no installation, and nothing in it is touched.
+    const TSetupRegistry record(FScript, FFolder);
+    if (!FInstalledFolder.IsAt(record.PreviousTarget())) {
+        Show(MsgNothingInstalled, FFolder);
         return 1;
     }
     if (!Show(MsgReallyUninstall, FScript.ReadString(SetupSection, QStringLiteral("Title"))))

@@ -25,8 +25,9 @@ private:
     bool CheckFileEntries();
     bool CopyFiles();
     void LaunchAndHelp();
-    // Shows message `number` of the present language with the run's caption.
-    bool Show(int number, const QString &argument = QString());
+    // Shows message `number` of the present language with the run's caption,
+    // and the sentence `reason` (a MsgReason... text) below it when given.
+    bool Show(int number, const QString &argument = QString(), int reason = 0);
     int Cancel();
 
     TSetupUi &FUi;
@@ -39,6 +40,8 @@ private:
     // The target, held open from the moment it is chosen: every file goes
     // into this folder, even when its path comes to name another one.
     TSetupFolder FTargetFolder;
+    // The distribution folder the files come from.
+    TSetupFolder FSourceFolder;
     // The folder being uninstalled, held open from the start.
     TSetupFolder FInstalledFolder;
 };

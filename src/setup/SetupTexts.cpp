@@ -6,8 +6,8 @@ namespace {
 
 struct TLanguageTable
 {
-    // Indexed by (message base - 100) / 10: 100 to 200.
-    std::array<const char *, 11> Messages;
+    // Indexed by (message base - 100) / 10: 100 to 230.
+    std::array<const char *, 14> Messages;
     TSetupDialogTexts Dialogs;
 };
 
@@ -29,7 +29,10 @@ const std::array<TLanguageTable, SetupLanguageCount> &Tables()
           "Wollen Sie '%s' wirklich deinstallieren?",
           "Die Datei '%s' kann nicht gelöscht werden. Bitte löschen Sie diese Datei von Hand.",
           "'%s' ist älter als die Version der bereits installierten Datei. Wollen Sie die Installation trotzdem fortsetzen?",
-          "Beim Schreiben in die Registrierung ist ein Fehler aufgetreten. Bitte starten Sie das Programm noch einmal als Administrator."},
+          "Beim Schreiben in die Registrierung ist ein Fehler aufgetreten. Bitte starten Sie das Programm noch einmal als Administrator.",
+          "In '%s' ist nichts installiert.",
+          "Sie ist eine symbolische Verknüpfung; Setup installiert nur gewöhnliche Dateien.",
+          "Ihr Pfad führt aus ihrem Ordner hinaus (ein absoluter Pfad oder ein Pfad mit '..')."},
          {T("Deutsch"), T("Bitte wählen Sie Ihre Sprache:"),
           T("Bitte geben Sie das Verzeichnis ein, in das die Software installiert werden soll.\n\n"
             "Wenn dieses Verzeichnis nicht existiert, wird es von Setup angelegt."),
@@ -50,7 +53,10 @@ const std::array<TLanguageTable, SetupLanguageCount> &Tables()
           "Do you really want to uninstall '%s'?",
           "Cannot delete file '%s'. Please delete this file manually.",
           "'%s' is older than the version of the file already installed. Do you still want to continue the installation?",
-          "A registry write error occurred. Please run the program once more as administrator."},
+          "A registry write error occurred. Please run the program once more as administrator.",
+          "Nothing is installed in '%s'.",
+          "It is a symbolic link; Setup installs only regular files.",
+          "Its path leaves its folder (an absolute path or one with '..')."},
          {T("English"), T("Please select your language:"),
           T("Please enter the directory in which you want to install the software.\n\n"
             "If this directory does not exist, Setup will create it."),
@@ -71,7 +77,10 @@ const std::array<TLanguageTable, SetupLanguageCount> &Tables()
           "Voulez-vous vraiment désinstaller '%s' ?",
           "Impossible de supprimer le fichier '%s'. Veuillez supprimer ce fichier manuellement.",
           "'%s' est plus ancien que la version du fichier déjà installé. Voulez-vous quand même poursuivre l'installation ?",
-          "Une erreur d'écriture dans la base de registre s'est produite. Veuillez relancer le programme en tant qu'administrateur."},
+          "Une erreur d'écriture dans la base de registre s'est produite. Veuillez relancer le programme en tant qu'administrateur.",
+          "Rien n'est installé dans '%s'.",
+          "C'est un lien symbolique ; le programme d'installation n'installe que des fichiers ordinaires.",
+          "Son chemin sort de son dossier (chemin absolu ou contenant '..')."},
          {T("Français"), T("Veuillez choisir votre langue :"),
           T("Veuillez indiquer le répertoire dans lequel vous voulez installer le logiciel.\n\n"
             "Si ce répertoire n'existe pas, le programme d'installation le créera."),
@@ -92,7 +101,10 @@ const std::array<TLanguageTable, SetupLanguageCount> &Tables()
           "Disinstallare veramente '%s'?",
           "Impossibile eliminare il file '%s'. Eliminare il file manualmente.",
           "'%s' è più vecchio della versione del file già installato. Continuare comunque l'installazione?",
-          "Si è verificato un errore di scrittura nel registro. Eseguire di nuovo il programma come amministratore."},
+          "Si è verificato un errore di scrittura nel registro. Eseguire di nuovo il programma come amministratore.",
+          "Non c'è nulla di installato in '%s'.",
+          "È un collegamento simbolico; il programma di installazione installa solo file normali.",
+          "Il suo percorso esce dalla sua cartella (un percorso assoluto o con '..')."},
          {T("Italiano"), T("Selezionare la lingua:"),
           T("Indicare la cartella in cui installare il software.\n\n"
             "Se la cartella non esiste, verrà creata dal programma di installazione."),
@@ -113,7 +125,10 @@ const std::array<TLanguageTable, SetupLanguageCount> &Tables()
           "Wilt u '%s' echt verwijderen?",
           "Kan het bestand '%s' niet verwijderen. Verwijder dit bestand handmatig.",
           "'%s' is ouder dan de versie van het reeds geïnstalleerde bestand. Wilt u de installatie toch voortzetten?",
-          "Er is een fout opgetreden bij het schrijven naar het register. Start het programma opnieuw als beheerder."},
+          "Er is een fout opgetreden bij het schrijven naar het register. Start het programma opnieuw als beheerder.",
+          "Er is niets geïnstalleerd in '%s'.",
+          "Het is een symbolische koppeling; Setup installeert alleen gewone bestanden.",
+          "Het pad verlaat zijn map (een absoluut pad of een pad met '..')."},
          {T("Nederlands"), T("Kies uw taal:"),
           T("Geef de map op waarin u de software wilt installeren.\n\n"
             "Als deze map niet bestaat, wordt ze door Setup aangemaakt."),
@@ -134,7 +149,10 @@ const std::array<TLanguageTable, SetupLanguageCount> &Tables()
           "¿Realmente desea desinstalar '%s'?",
           "No se puede eliminar el archivo '%s'. Elimine este archivo manualmente.",
           "'%s' es más antiguo que la versión del archivo ya instalado. ¿Desea continuar la instalación de todos modos?",
-          "Se produjo un error al escribir en el registro. Ejecute el programa de nuevo como administrador."},
+          "Se produjo un error al escribir en el registro. Ejecute el programa de nuevo como administrador.",
+          "No hay nada instalado en '%s'.",
+          "Es un enlace simbólico; el programa de instalación solo instala archivos normales.",
+          "Su ruta sale de su carpeta (una ruta absoluta o con '..')."},
          {T("Español"), T("Seleccione su idioma:"),
           T("Introduzca el directorio en el que desea instalar el software.\n\n"
             "Si el directorio no existe, el programa de instalación lo creará."),
@@ -155,7 +173,10 @@ const std::array<TLanguageTable, SetupLanguageCount> &Tables()
           "Czy na pewno odinstalować '%s'?",
           "Nie można usunąć pliku '%s'. Proszę usunąć ten plik ręcznie.",
           "'%s' jest starszy niż wersja już zainstalowanego pliku. Czy mimo to kontynuować instalację?",
-          "Wystąpił błąd zapisu w rejestrze. Proszę uruchomić program ponownie jako administrator."},
+          "Wystąpił błąd zapisu w rejestrze. Proszę uruchomić program ponownie jako administrator.",
+          "W '%s' nic nie jest zainstalowane.",
+          "Jest to dowiązanie symboliczne; instalator instaluje tylko zwykłe pliki.",
+          "Jej ścieżka wychodzi poza jej folder (ścieżka bezwzględna lub zawierająca '..')."},
          {T("Polski"), T("Proszę wybrać język:"),
           T("Proszę podać katalog, w którym ma zostać zainstalowane oprogramowanie.\n\n"
             "Jeśli katalog nie istnieje, program instalacyjny go utworzy."),
@@ -176,7 +197,10 @@ const std::array<TLanguageTable, SetupLanguageCount> &Tables()
           "Deseja realmente desinstalar '%s'?",
           "Não é possível eliminar o ficheiro '%s'. Elimine este ficheiro manualmente.",
           "'%s' é mais antigo do que a versão do ficheiro já instalado. Deseja continuar a instalação mesmo assim?",
-          "Ocorreu um erro ao escrever no registo. Execute o programa novamente como administrador."},
+          "Ocorreu um erro ao escrever no registo. Execute o programa novamente como administrador.",
+          "Não há nada instalado em '%s'.",
+          "É uma ligação simbólica; o programa de instalação só instala ficheiros normais.",
+          "O seu caminho sai da sua pasta (um caminho absoluto ou com '..')."},
          {T("Português"), T("Seleccione o seu idioma:"),
           T("Introduza a pasta na qual pretende instalar o software.\n\n"
             "Se esta pasta não existir, o programa de instalação irá criá-la."),
@@ -202,7 +226,7 @@ QString SetupString(int id, const QString &argument)
 {
     const int language = id % 10;
     const int base = id - language;
-    if (!IsSetupLanguage(language) || base < 100 || base > 200)
+    if (!IsSetupLanguage(language) || base < 100 || base > MsgLastText)
         return QString();
     QString text = QString::fromUtf8(Tables()[size_t(language - 1)].Messages[size_t((base - 100) / 10)]);
     const qsizetype at = text.indexOf(QLatin1String("%s"));

@@ -20,6 +20,11 @@ enum TSetupMessage : int {
     MsgCannotDelete = 180,
     MsgOlderVersion = 190,
     MsgRegistryError = 200,
+    MsgNothingInstalled = 210,
+    // Reasons, each a sentence of its own shown below the message they explain.
+    MsgReasonLink = 220,
+    MsgReasonLeavesFolder = 230,
+    MsgLastText = MsgReasonLeavesFolder,
 };
 
 struct TSetupDialogTexts

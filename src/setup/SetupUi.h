@@ -29,6 +29,8 @@ public:
     virtual bool Message(TMessageBox box, int number, int language, const QString &caption, const QString &text) = 0;
     virtual void ShowProgress(int language) = 0;
     virtual void SetProgressFile(const QString &name) = 0;
+    // The copy of the file last named by SetProgressFile has begun.
+    virtual void CopyBegun() {}
     virtual void CloseProgress() = 0;
     virtual void ShowFinished(int language) = 0;
     virtual void OpenHelp(const QString &fileName) = 0;

@@ -20,9 +20,10 @@ struct TRun
     QByteArray Out, Err;
 };
 
-TRun Export(const QStringList &args)
+TRun Export(const QStringList &args, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess cli;
+    cli.setProcessEnvironment(environment);
     cli.start(ToolPath("ZARN_CLI", ZARN_CLI_PATH), QStringList{QStringLiteral("export")} + args);
     TRun run;
     if (!cli.waitForFinished(60000)) {
@@ -99,4 +100,18 @@ TEST(ExportPicture, PlainHeadersForSpreadsheetsMarkupByDefault)
     run = Export({Source(), QStringLiteral("--tab"), QStringLiteral("Planck"), QStringLiteral("--plain")});
     EXPECT_TRUE(QString::fromUtf8(run.Out).startsWith(QStringLiteral("U / kV\tλₘᵢₙ / pm\r\n")))
         << run.Out.left(60).toStdString();
+}
+
+TEST(ExportPicture, SaysNothingOnStandardErrorWithoutARuntimeFolder)
+{
+    // Root in a chroot or a cron job: no XDG_RUNTIME_DIR, and no display.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("d.png"));
+    const TRun run = Export({Source(), QStringLiteral("--picture"), png}, environment);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Err.toStdString(), "");
+    EXPECT_FALSE(QImage(png).isNull());
 }

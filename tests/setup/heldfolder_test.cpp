@@ -6,6 +6,8 @@
 // place. The run is driven in this process, so that the folder is swapped
 // at a known moment: when the progress shows the second file, the first one
 // has been copied.
+#include "SetupIni.h"
+#include "SetupRegistry.h"
 #include "SetupRun.h"
 #include "SetupTexts.h"
 #include "SetupUi.h"
@@ -64,6 +66,14 @@ bool Swap(const QString &folder, const QString &movedTo, const QString &other)
     if (!QDir().rename(folder, movedTo))
         return false;
     return other.isEmpty() ? QDir().mkdir(folder) : QFile::link(other, folder);
+}
+
+// The record zarn-setup leaves of an installation of the script in `folder`.
+void RecordInstallation(const QString &folder)
+{
+    TSetupIni script;
+    ASSERT_TRUE(script.Load(folder + QStringLiteral("/SETUP.INI")));
+    ASSERT_TRUE(TSetupRegistry(script, folder).WriteUninstallEntry(QStringLiteral("zarn-setup")));
 }
 
 const QStringList InstalledFiles{QStringLiteral("zarn"), QStringLiteral("zarn-cli"), QStringLiteral("HELP/zarn.html")};
@@ -145,6 +155,7 @@ TEST(SetupHeldFolder, UninstallDeletesOnlyInTheFolderItStartedIn)
             ASSERT_TRUE(WriteFile(folder + QLatin1Char('/') + file, file.toUtf8()));
         ASSERT_TRUE(WriteFile(folder + QStringLiteral("/SETUP.INI"), script));
     }
+    RecordInstallation(installed);
     const QByteArray outsideBefore = TreeFingerprint(outside);
 
     THookedUi ui;
@@ -173,6 +184,7 @@ TEST(SetupHeldFolder, UninstallRemovesTheEmptiedFolderWhenNothingMoved)
     ASSERT_TRUE(WriteFile(installed + QStringLiteral("/SETUP.INI"),
                           Script({QStringLiteral("Language=2"), QStringLiteral("Title=Zarn"), QStringLiteral("File 1=zarn"),
                                   QStringLiteral("File 2=HELP\\zarn.html")})));
+    RecordInstallation(installed);
     THookedUi ui;
     TSetupRun run(ui, installed, QStringLiteral("zarn-setup"));
     EXPECT_EQ(run.Run(QStringLiteral("u")), 0);

@@ -128,6 +128,7 @@ TEST(SetupHostile, UninstallDeletesNothingWhenTheScriptLeavesTheFolder)
         WriteFile(installed + QStringLiteral("/SETUP.INI"),
                   Script({QStringLiteral("Language=2"), QStringLiteral("Title=T"), QStringLiteral("File 1=GOOD.TXT"),
                           QStringLiteral("File 2=") + QString::fromUtf8(entry)}));
+        sandbox.Box.RecordInstallation(QStringLiteral("t"), installed);
         const QByteArray outsideBefore = TreeFingerprint(sandbox.Outside);
         const QByteArray installedBefore = TreeFingerprint(installed);
         const TSetupResult result = sandbox.Box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, installed);
@@ -200,6 +201,9 @@ TEST(SetupHostile, UninstallWithAnUnusableUserKeyRemovesNothing)
         // The stores such a key would name, each with the one value the script lists.
         WriteFile(box.Home() + QStringLiteral("/...conf"), "[General]\nX=1\n");
         WriteFile(box.Config() + QStringLiteral("/Kelmar/Zarn.conf"), "[General]\nX=1\n");
+        box.RecordInstallation(QString::fromUtf8(key).contains(QLatin1String("victim")) ? QStringLiteral("victim-key")
+                                                                                         : QStringLiteral("zarn"),
+                               installed);
         const QByteArray before = TreeFingerprint(box.Root());
         const TSetupResult result = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, installed);
         EXPECT_EQ(result.ExitCode, 1) << key;
@@ -231,5 +235,37 @@ TEST(SetupHostile, PlainUserKeysStillWriteTheirStores)
         EXPECT_EQ(result.ExitCode, 0) << c.Key;
         const QSettings store(box.Config() + QString::fromUtf8(c.File), QSettings::IniFormat);
         EXPECT_EQ(store.value(QString::fromUtf8(c.Value)).toString(), box.Target()) << c.Key;
+    }
+}
+
+TEST(SetupHostile, LinksAndPathsLeavingTheSourceAreRefusedWithTheirReason)
+{
+    struct TCase
+    {
+        const char *Entry;
+        const char *Shown;
+        const char *Reason;
+    };
+    const TCase cases[] = {
+        {"LINK.TXT", "Unable to read file 'LINK.TXT'.", "It is a symbolic link; Setup installs only regular files."},
+        {"linked/SECRET.TXT,S.TXT", "Unable to read file 'linked/SECRET.TXT'.", "It is a symbolic link"},
+        {"../outside/victim.txt,V.TXT", "Unable to read file '../outside/victim.txt'.", "Its path leaves its folder"},
+        {"/etc/hostname,V.TXT", "Unable to read file '/etc/hostname'.", "Its path leaves its folder"},
+        {"GOOD.TXT,../V.TXT", "Unable to write file '../V.TXT'.", "Its path leaves its folder"},
+    };
+    for (const TCase &c : cases) {
+        THostileSandbox sandbox;
+        QFile::link(sandbox.Outside + QStringLiteral("/victim.txt"), sandbox.Box.Distribution() + QStringLiteral("/LINK.TXT"));
+        WriteFile(sandbox.Outside + QStringLiteral("/secret/SECRET.TXT"), "secret");
+        QFile::link(sandbox.Outside + QStringLiteral("/secret"), sandbox.Box.Distribution() + QStringLiteral("/linked"));
+        sandbox.Box.Put(QStringLiteral("SETUP.IN2"), Script({QStringLiteral("File 1=GOOD.TXT"),
+                                                            QStringLiteral("File 2=") + QString::fromUtf8(c.Entry)}));
+        const QByteArray targetBefore = TreeFingerprint(sandbox.Box.Target());
+        const TSetupResult result = sandbox.Box.Run({QStringLiteral("target=") + sandbox.Box.Target()});
+        EXPECT_EQ(result.ExitCode, 1) << c.Entry;
+        EXPECT_TRUE(result.Shown(QString::fromUtf8(c.Shown))) << c.Entry << "\n" << result.Lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(result.Shown(QString::fromUtf8(c.Reason))) << c.Entry << "\n" << result.Lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(result.Shown(QStringLiteral("message 140"))) << c.Entry;
+        EXPECT_EQ(TreeFingerprint(sandbox.Box.Target()), targetBefore) << c.Entry;
     }
 }

@@ -3,7 +3,9 @@
 // question, the settings it writes, uninstalling (twice), and Launch.
 #include "support/SetupFixtures.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -285,17 +287,28 @@ TEST(SetupInstall, UninstallingTwiceFindsNothingToDelete)
     EXPECT_FALSE(Exists(box.Target()));
 
     // Started again from a folder with only the script and the installer:
-    // nothing is missing that would be reported.
+    // the record went with the first run, so nothing is installed there, and
+    // nothing is deleted.
     box.PlaceSetup(box.Target());
     WriteFile(box.Target() + QStringLiteral("/SETUP.INI"), script);
     const TSetupResult second = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, box.Target());
-    EXPECT_EQ(second.ExitCode, 0);
+    EXPECT_EQ(second.ExitCode, 1);
+    EXPECT_TRUE(second.Shown(QStringLiteral("message 210 language 2 [Uninstall]: Nothing is installed in '") + box.Target()
+                             + QStringLiteral("'.")));
     EXPECT_FALSE(second.Shown(QStringLiteral("message 180")));
+    EXPECT_TRUE(Exists(box.Target() + QStringLiteral("/zarn-setup")));
+
+    // Recorded again, the files that are missing are not reported.
+    box.RecordInstallation(QStringLiteral("t"), box.Target());
+    const TSetupResult recorded = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, box.Target());
+    EXPECT_EQ(recorded.ExitCode, 0);
+    EXPECT_FALSE(recorded.Shown(QStringLiteral("message 180")));
 
     // What exists but cannot be deleted (here a folder where a file was) is reported, and the rest goes on.
     box.PlaceSetup(box.Target());
     WriteFile(box.Target() + QStringLiteral("/SETUP.INI"), script);
     WriteFile(box.Target() + QStringLiteral("/B.TXT/inside"), "x");
+    box.RecordInstallation(QStringLiteral("t"), box.Target());
     const TSetupResult third = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, box.Target());
     EXPECT_EQ(third.ExitCode, 0);
     EXPECT_EQ(third.Count(QStringLiteral("message 180 language 2 [Uninstall]: Cannot delete file '")), 1);
@@ -363,4 +376,140 @@ TEST(SetupInstall, AProgramThatIsRunningIsReplaced)
     EXPECT_EQ(running.state(), QProcess::Running);
     running.kill();
     running.waitForFinished();
+}
+
+TEST(SetupInstall, AnsweredRunsNeedNoDisplay)
+{
+    // No display and no platform chosen: with answers given, neither the
+    // installation nor the uninstallation opens a window.
+    const QMap<QString, QString> noDisplay = {{QStringLiteral("QT_QPA_PLATFORM"), QString()},
+                                              {QStringLiteral("DISPLAY"), QString()},
+                                              {QStringLiteral("WAYLAND_DISPLAY"), QString()}};
+    TSetupSandbox box;
+    box.Put(QStringLiteral("SETUP.INI"), Script({QStringLiteral("Title=T"), QStringLiteral("Language=2"),
+                                                 QStringLiteral("UserKey=Software\\Kelmar\\T"),
+                                                 QStringLiteral("File 1=SETUP.INI"), QStringLiteral("File 2=zarn-setup"),
+                                                 QStringLiteral("File 3=A.TXT")}));
+    box.Put(QStringLiteral("A.TXT"), "a");
+    const TSetupResult installed = box.Run({TargetAnswer(box)}, {}, QString(), noDisplay);
+    ASSERT_EQ(installed.ExitCode, 0) << installed.Lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(installed.Shown(QStringLiteral("finished 2")));
+    EXPECT_EQ(ReadFile(box.Target() + QStringLiteral("/A.TXT")), QByteArray("a"));
+    const TSetupResult removed = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, box.Target(), noDisplay);
+    EXPECT_EQ(removed.ExitCode, 0) << removed.Lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(Exists(box.Target()));
+}
+
+TEST(SetupInstall, UninstallTouchesOnlyTheFolderTheRecordNames)
+{
+    TSetupSandbox box;
+    box.Put(QStringLiteral("SETUP.INI"), Script({QStringLiteral("Title=T"), QStringLiteral("Language=2"),
+                                                 QStringLiteral("Group=Kelmar"), QStringLiteral("Program 1=%s/A.TXT,A"),
+                                                 QStringLiteral("File 1=SETUP.INI"), QStringLiteral("File 2=zarn-setup"),
+                                                 QStringLiteral("File 3=A.TXT")}));
+    box.Put(QStringLiteral("A.TXT"), "a");
+
+    // Nothing installed anywhere: the distribution folder stays as it is.
+    const QByteArray distribution = TreeFingerprint(box.Distribution());
+    const TSetupResult nowhere = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")});
+    EXPECT_EQ(nowhere.ExitCode, 1);
+    EXPECT_TRUE(nowhere.Shown(QStringLiteral("message 210 language 2 [Uninstall]: Nothing is installed in '")
+                              + box.Distribution() + QStringLiteral("'.")));
+    EXPECT_FALSE(nowhere.Shown(QStringLiteral("message 170")));
+    EXPECT_EQ(TreeFingerprint(box.Distribution()), distribution);
+
+    // Installed elsewhere: neither the distribution nor the installation changes.
+    ASSERT_EQ(box.Run({TargetAnswer(box)}).ExitCode, 0);
+    const QByteArray home = TreeFingerprint(box.Home());
+    const QByteArray installed = TreeFingerprint(box.Target());
+    const TSetupResult elsewhere = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")});
+    EXPECT_EQ(elsewhere.ExitCode, 1);
+    EXPECT_TRUE(elsewhere.Shown(QStringLiteral("message 210")));
+    EXPECT_EQ(TreeFingerprint(box.Distribution()), distribution);
+    EXPECT_EQ(TreeFingerprint(box.Target()), installed);
+    EXPECT_EQ(TreeFingerprint(box.Home()), home);
+
+    // A copy of the installed folder is no installation either; the folder itself is.
+    const QString copy = box.Root() + QStringLiteral("/copy");
+    box.PlaceSetup(copy);
+    WriteFile(copy + QStringLiteral("/SETUP.INI"), ReadFile(box.Target() + QStringLiteral("/SETUP.INI")));
+    WriteFile(copy + QStringLiteral("/A.TXT"), "a");
+    EXPECT_EQ(box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, copy).ExitCode, 1);
+    EXPECT_TRUE(Exists(copy + QStringLiteral("/A.TXT")));
+    const TSetupResult removed = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, box.Target());
+    EXPECT_EQ(removed.ExitCode, 0) << removed.Lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(Exists(box.Target()));
+    EXPECT_EQ(TreeFingerprint(box.Distribution()), distribution);
+}
+
+namespace {
+
+// Every entry below `folder`, relative to it (hidden ones included).
+QStringList EntriesBelow(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries.append(QDir(folder).relativeFilePath(it.next()));
+    entries.sort();
+    return entries;
+}
+
+QByteArray RegisteringScript()
+{
+    return Script({QStringLiteral("Title=T"), QStringLiteral("Language=2"), QStringLiteral("UserKey=Software\\Kelmar\\T"),
+                   QStringLiteral("UserName 1=Directory"), QStringLiteral("UserValue 1=%s"), QStringLiteral("ClassKey 1=.tst"),
+                   QStringLiteral("ClassValue 1:1=T.File"), QStringLiteral("ClassKey 2=T.File\\shell\\open\\command"),
+                   QStringLiteral("ClassValue 2:1=%s\\A.TXT \"%1\""), QStringLiteral("Group=Kelmar"),
+                   QStringLiteral("Program 1=%s\\A.TXT,A"), QStringLiteral("File 1=SETUP.INI"), QStringLiteral("File 2=zarn-setup"),
+                   QStringLiteral("File 3=A.TXT"), QStringLiteral("File 4=BIG.BIN,sub\\BIG.BIN"), QStringLiteral("File 5=C.TXT")});
+}
+
+} // namespace
+
+TEST(SetupInstall, AnInterruptedInstallationLeavesNoPartialFileAndNoRegistration)
+{
+    for (const QString &signal : {QString(), QStringLiteral(":INT")}) {
+        SCOPED_TRACE(signal.toStdString());
+        TSetupSandbox box;
+        box.Put(QStringLiteral("SETUP.INI"), RegisteringScript());
+        box.Put(QStringLiteral("A.TXT"), "a");
+        box.Put(QStringLiteral("BIG.BIN"), QByteArray(4 << 20, 'b'));
+        box.Put(QStringLiteral("C.TXT"), "c");
+        const TSetupResult result = box.Run({TargetAnswer(box), QStringLiteral("interrupt=sub\\BIG.BIN") + signal});
+        EXPECT_EQ(result.ExitCode, -1) << "ended by the signal";
+        EXPECT_TRUE(result.Shown(QStringLiteral("copying: sub\\BIG.BIN")));
+        // The files copied before stay; the one being written does not, in
+        // neither form; nothing outside the target names any of them.
+        EXPECT_EQ(EntriesBelow(box.Target()).join(QLatin1Char(' ')).toStdString(), "A.TXT SETUP.INI sub zarn-setup");
+        EXPECT_EQ(EntriesBelow(box.Home()).join(QLatin1Char(' ')).toStdString(), "");
+    }
+}
+
+TEST(SetupInstall, PartialFilesOfEndedInstallersAreRemovedByTheNextOne)
+{
+    TSetupSandbox box;
+    box.Put(QStringLiteral("SETUP.INI"), RegisteringScript());
+    box.Put(QStringLiteral("A.TXT"), "a");
+    box.Put(QStringLiteral("BIG.BIN"), "big");
+    box.Put(QStringLiteral("C.TXT"), "c");
+    // One left by an installer that is gone, one of a process that still
+    // runs (this one), and one that only looks alike.
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/cat"));
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    ended.closeWriteChannel();
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString gone = box.Target() + QStringLiteral("/sub/.BIG.BIN.setup-") + QString::number(endedPid);
+    const QString running = box.Target() + QStringLiteral("/sub/.BIG.BIN.setup-") + QString::number(QCoreApplication::applicationPid());
+    const QString other = box.Target() + QStringLiteral("/sub/.BIG.BIN.setup-notes");
+    for (const QString &file : {gone, running, other})
+        ASSERT_TRUE(WriteFile(file, "partial"));
+    const TSetupResult result = box.Run({TargetAnswer(box)});
+    ASSERT_EQ(result.ExitCode, 0) << result.Lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(Exists(gone));
+    EXPECT_TRUE(Exists(running));
+    EXPECT_TRUE(Exists(other));
+    EXPECT_EQ(ReadFile(box.Target() + QStringLiteral("/sub/BIG.BIN")), QByteArray("big"));
 }

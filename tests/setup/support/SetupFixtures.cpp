@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
 
 #include <algorithm>
 
@@ -185,8 +186,12 @@ TSetupResult TSetupSandbox::Run(const QStringList &answers, const QStringList &a
     env.insert(QStringLiteral("XDG_DATA_HOME"), Data());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("ZARN_SETUP_ANSWERS"), answers.join(QLatin1Char('\n')));
-    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
-        env.insert(it.key(), it.value());
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it) {
+        if (it.value().isNull())
+            env.remove(it.key());
+        else
+            env.insert(it.key(), it.value());
+    }
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -200,6 +205,14 @@ TSetupResult TSetupSandbox::Run(const QStringList &answers, const QStringList &a
     result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.Lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return result;
+}
+
+void TSetupSandbox::RecordInstallation(const QString &entry, const QString &folder) const
+{
+    QSettings store(Config() + QStringLiteral("/Kelmar/Setup.conf"), QSettings::IniFormat);
+    store.setValue(QStringLiteral("Uninstall/%1/DisplayName").arg(entry), entry);
+    store.setValue(QStringLiteral("Uninstall/%1/UninstallString").arg(entry),
+                   QLatin1Char('"') + folder + QStringLiteral("/zarn-setup\" u"));
 }
 
 QByteArray Script(const QStringList &lines)

@@ -43,11 +43,16 @@ public:
 
     // Writes a distribution file (the script or a source).
     void Put(const QString &name, const QByteArray &bytes) const;
-    // Runs the installer from `folder` (the distribution by default).
+    // Runs the installer from `folder` (the distribution by default). A null
+    // value in `environment` removes that variable.
     TSetupResult Run(const QStringList &answers, const QStringList &arguments = {}, const QString &folder = QString(),
                      const QMap<QString, QString> &environment = {}) const;
     // Copies zarn-setup into a folder (an installed folder, for one).
     void PlaceSetup(const QString &folder) const;
+
+    // Writes the record that an installation of the script whose uninstall
+    // entry is `entry` lies in `folder`, as zarn-setup writes it.
+    void RecordInstallation(const QString &entry, const QString &folder) const;
 
 private:
     QTemporaryDir FDir;
