@@ -161,8 +161,9 @@ TEST(TransmissionStep, FindsTheStepAndItsErrorFromThePoints)
             continue;
         }
         EXPECT_NEAR(step.Edge, c.Edge, 1e-9);
-        if (!std::isnan(c.Sigma))
+        if (!std::isnan(c.Sigma)) {
             EXPECT_NEAR(step.SigmaEdge, c.Sigma, 1e-6);
+        }
     }
     // On the ramp the crossing moves with the two points it lies between and
     // with the ends that set the half height: x = 2 + (h − 20)/10 with
