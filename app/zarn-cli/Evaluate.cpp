@@ -244,6 +244,7 @@ int RunEvaluate(const QStringList &args)
                 case ekXMeanValue:
                     r = XMeanValue(X, first, last);
                     record.Numbers = {r.A};
+                    edgeError = KEdgeSigma(m, X, Y, first, last, r.A);
                     break;
                 case ekPeakMeanValue:
                     r = PeakMeanValue(X, Y, first, last);
@@ -345,6 +346,8 @@ int RunEvaluate(const QStringList &args)
         outcome.Sigma = edgeError;
         const TExperimentResult result = EnterExperimentResult(m, outcome);
         status = result.StatusLine;
+        if (result.Kind == TExperimentResult::erLambdaK)
+            status += KEdgeErrorText(edgeError, X.Units());
         if (fittedRows.first >= 0)
             status += TableResultErrorText(result, kind->Kind, m, fittedRows.first, fittedRows.second);
 

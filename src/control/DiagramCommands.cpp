@@ -695,7 +695,14 @@ void TDiagramCommands::DiagramEvaluationAdded(TDiagramEvaluation *sender)
     outcome.Clipboard = evaluation->ClipboardText();
     if (const auto *kramers = dynamic_cast<const TKramersFit *>(evaluation))
         outcome.Sigma = kramers->EdgeError();
+    // λ_K's error from the counts of the transmission's two rates.
+    const auto *edge = evaluation->Kind() == ekXMeanValue ? dynamic_cast<const TXMeanValue *>(evaluation) : nullptr;
+    if (edge && edge->FirstRow() >= 0)
+        outcome.Sigma = KEdgeSigma(FWindow.Measurement(), *outcome.XChannel, *outcome.YChannel, edge->FirstRow(),
+                                   edge->LastRow(), edge->Mean());
     TExperimentResult result = EnterExperimentResult(FWindow.Measurement(), outcome);
+    if (result.Kind == TExperimentResult::erLambdaK)
+        result.StatusLine += KEdgeErrorText(outcome.Sigma, outcome.XChannel->Units());
     // h, R and σ_K with the standard errors of the line they come from.
     if (const auto *line = dynamic_cast<const TLineFits *>(evaluation))
         result.StatusLine += TableResultErrorText(result, evaluation->Kind(), FWindow.Measurement(), line->FirstRow(),

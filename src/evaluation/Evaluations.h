@@ -178,12 +178,16 @@ public:
     TXMeanValue(TDiagram *diagram, int first, int last, TCurve *curve);
     TXMeanValue(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram);
     double Mean() const { return FMean; }
+    // The rows the mean was made of; -1 for one read from a file.
+    int FirstRow() const { return FFirst; }
+    int LastRow() const { return FLast; }
     void Calculate() override;
 
 protected:
     TXMeanValue(int kind, TDiagram *diagram, TCurve *curve);
     QString StoreTail() const override;
     double FMean = 0;
+    int FFirst = -1, FLast = -1;
 };
 
 class TPMeanValue : public TXMeanValue

@@ -25,6 +25,8 @@ TXMeanValue::TXMeanValue(TDiagram *diagram, int first, int last, TCurve *curve)
     UseSeriesColor(std::min(first, last));
     const TEvaluationResult r = XMeanValue(*curve->XAxis(), first, last);
     FMean = r.A;
+    FFirst = first;
+    FLast = last;
     Present(r.StatusLine, r.Clipboard);
 }
 

@@ -1,5 +1,6 @@
 #include "ExperimentErrors.h"
 
+#include "BraggParams.h"
 #include "Measurement.h"
 #include "NumberText.h"
 
@@ -289,4 +290,113 @@ QString TableResultErrorText(const TExperimentResult &result, int kind, const TM
             .arg(values[0], values[1], values[2], values[3]);
     }
     return {};
+}
+
+// ------------------------------------------------------------------ the K-edge
+
+TTransmissionStep TransmissionStep(std::vector<TStepPoint> points)
+{
+    TTransmissionStep r;
+    std::erase_if(points, [](const TStepPoint &p) {
+        return !std::isfinite(p.X) || !std::isfinite(p.T) || !std::isfinite(p.SigmaT) || p.SigmaT < 0;
+    });
+    std::sort(points.begin(), points.end(), [](const TStepPoint &a, const TStepPoint &b) { return a.X < b.X; });
+    const size_t n = points.size();
+    if (n < 2)
+        return r;
+    auto rise = [&](size_t i) { return points[i + 1].T - points[i].T; };
+    auto steep = [&](size_t i) { return rise(i) > 2 * std::hypot(points[i].SigmaT, points[i + 1].SigmaT); };
+    size_t j = 0;
+    for (size_t i = 1; i + 1 < n; ++i)
+        if (rise(i) > rise(j))
+            j = i;
+    if (!steep(j) || !(points[j + 1].X > points[j].X))
+        return r;
+    // The run a ... b of points whose every rise is steep.
+    size_t a = j, b = j + 1;
+    while (a > 0 && steep(a - 1))
+        --a;
+    while (b + 1 < n && steep(b))
+        ++b;
+    // Half the run's height, by straight lines between its points (the run
+    // rises throughout, so it crosses that height once).
+    size_t crossed = a;
+    auto crossing = [&](const std::vector<double> &t) {
+        const double half = (t[a] + t[b]) / 2;
+        for (size_t i = a; i < b; ++i)
+            if (t[i + 1] >= half && t[i + 1] > t[i]) {
+                crossed = i;
+                return points[i].X + std::clamp((half - t[i]) / (t[i + 1] - t[i]), 0.0, 1.0) *
+                                         (points[i + 1].X - points[i].X);
+            }
+        return std::numeric_limits<double>::quiet_NaN();
+    };
+    std::vector<double> t(n);
+    for (size_t i = 0; i < n; ++i)
+        t[i] = points[i].T;
+    r.Edge = crossing(t);
+    const size_t pair = crossed;
+    // The error by the crossing's derivatives after each transmission of the run.
+    double variance = 0;
+    for (size_t k = a; k <= b; ++k) {
+        const double h = std::max(1e-6 * std::fabs(t[k]), 1e-3 * points[k].SigmaT);
+        if (!(h > 0))
+            continue;
+        std::vector<double> up = t, down = t;
+        up[k] += h;
+        down[k] -= h;
+        const double derivative = (crossing(up) - crossing(down)) / (2 * h);
+        variance += derivative * derivative * points[k].SigmaT * points[k].SigmaT;
+    }
+    // The straight line between the two points is a guess: where between
+    // them the edge lies, the rows do not tell.
+    const double spacing = points[pair + 1].X - points[pair].X;
+    variance += spacing * spacing / 12;
+    r.SigmaEdge = std::sqrt(variance);
+    if (!std::isfinite(r.Edge) || !std::isfinite(r.SigmaEdge))
+        return {};
+    return r;
+}
+
+double KEdgeSigma(const TMeasurement &m, const TChannel &x, const TChannel &trans, int first, int last,
+                  double mean)
+{
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    int k = -1;
+    for (int i = 0; i < m.FTransChannels.Count(); ++i)
+        if (m.FTransChannels.Channel(i) == &trans)
+            k = i + 1;
+    if (k < 1 || k >= m.FRateChannels.Count())
+        return none;
+    const TChannel *reference = m.FRateChannels.Channel(0), *rate = m.FRateChannels.Channel(k);
+    auto gateTime = [](const TChannel *column) {
+        const auto *scan = dynamic_cast<const TBraggParams *>(column->AttachedObject());
+        return scan ? scan->dt : 0.0;
+    };
+    const double t0 = gateTime(reference), tk = gateTime(rate);
+    if (!(t0 > 0) || !(tk > 0))
+        return none;
+    const int lo = std::max(0, std::min(first, last));
+    const int hi = std::min(std::max(first, last), std::max(x.Count(), trans.Count()) - 1);
+    std::vector<TStepPoint> points;
+    for (int row = lo; row <= hi; ++row) {
+        const double *px = x.FindValueAt(row), *pt = trans.FindValueAt(row);
+        const double *p0 = reference->FindValueAt(row), *pk = rate->FindValueAt(row);
+        if (!px || !pt || !p0 || !pk || !(*p0 > 0))
+            continue;
+        // One count at least: a rate that counted nothing still has an error.
+        const double n0 = std::max(*p0 * t0, 1.0), nk = std::max(*pk * tk, 1.0);
+        points.push_back({*px, *pt, std::fabs(*pt) * std::sqrt(1 / nk + 1 / n0)});
+    }
+    const TTransmissionStep step = TransmissionStep(std::move(points));
+    if (!std::isfinite(step.Edge))
+        return none;
+    return std::hypot(step.SigmaEdge, mean - step.Edge);
+}
+
+QString KEdgeErrorText(double sigma, const QString &unit)
+{
+    if (!std::isfinite(sigma) || !Tellable(sigma))
+        return {};
+    return QStringLiteral("   (&D&l_K = ") + ErrorText(sigma) + QStringLiteral(" ") + unit + QStringLiteral(")");
 }

@@ -102,3 +102,41 @@ double StudentFactor(int nu);
 // points have errors, else the error of the result shown from the scatter
 // with Student's t. Empty for every other result and where no error is known.
 QString TableResultErrorText(const TExperimentResult &result, int kind, const TMeasurement &m, int first, int last);
+
+// ------------------------------------------------------------------ the K-edge
+
+// A point of a transmission curve: x, the transmission and its standard error.
+struct TStepPoint
+{
+    double X = 0, T = 0, SigmaT = 0;
+};
+
+// Where the transmission steps up at an absorption edge, from the counts.
+// The steep part is the run of neighbouring points around the largest rise
+// whose every rise stands out of its counting error by more than two standard
+// errors; the edge is where that run crosses half its height (by straight
+// lines between the points), its error follows from the points' errors. The
+// rows tell only that the edge lies between the two points where the run
+// crosses that height, anywhere there (a sharp edge), or nearly so (an edge
+// as wide as a few rows, or one a line's flank blurs): their spacing over √12
+// adds in quadrature. No significant rise: NaN.
+struct TTransmissionStep
+{
+    double Edge = std::numeric_limits<double>::quiet_NaN();
+    double SigmaEdge = std::numeric_limits<double>::quiet_NaN();
+};
+TTransmissionStep TransmissionStep(std::vector<TStepPoint> points);
+
+// The standard error of λ_K as the K-edge evaluation gives it (the mean x of
+// the rows first ... last) on the transmission column `trans` over x: the
+// error of the step's place from the Poisson counts of the two rates of each
+// transmission (σ_T/T = √(1/N_k + 1/N_0), N = rate × gate time of its scan),
+// and the distance of the mean from that place, in quadrature. NaN where the
+// column is no transmission of the measurement, a gate time is unknown or the
+// step does not stand out of the counts.
+double KEdgeSigma(const TMeasurement &m, const TChannel &x, const TChannel &trans, int first, int last,
+                  double mean);
+
+// "   (&Dl_K = 0.29 pm)" after the K-edge's line; empty for an error that is
+// not a number.
+QString KEdgeErrorText(double sigma, const QString &unit);
