@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra
   libmspack-dev dpkg-dev file
+  qt6-translations-l10n  # Qt's own dialogs (file, print) in the program's languages
   poppler-utils  # pdftotext, pdfinfo: the printing tests read their PDF files back
 )
 # A caller may name more for its own work (scripts/fuzz.sh: clang and its

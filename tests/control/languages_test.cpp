@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -236,5 +238,34 @@ TEST_F(LanguagesTest, MessageBoxesSpeakTheLanguage)
         SetMessageBoxHandler(former);
         EXPECT_TRUE(buttons.contains(QString::fromUtf8(c.Yes))) << buttons.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(buttons.contains(QString::fromUtf8(c.No))) << buttons.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// Qt's own dialogs and standard buttons take their texts from Qt's catalogue
+// of the language in use: a file dialog (Qt's own, not the desktop's) and a
+// button box as Open, Save As and Print show them.
+TEST_F(LanguagesTest, QtsOwnDialogsSpeakTheLanguage)
+{
+    StartWindow();
+    const struct
+    {
+        const TLanguageCase *Language;
+        const char *Save, *Cancel, *FileName, *LookIn;
+    } cases[] = {{&German, "Speichern", "Abbrechen", "Datei&name:", "Suchen in:"},
+                 {&English, "Save", "Cancel", "File &name:", "Look in:"},
+                 {&French, "Enregistrer", "Annuler", "&Nom de fichier :", "Voir dans :"},
+                 {&German, "Speichern", "Abbrechen", "Datei&name:", "Suchen in:"}};
+    for (const auto &c : cases) {
+        Switch(*c.Language);
+        QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text(), QString::fromUtf8(c.Save)) << c.Language->File;
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(c.Cancel)) << c.Language->File;
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto *fileName = dialog.findChild<QLabel *>(QStringLiteral("fileNameLabel"));
+        auto *lookIn = dialog.findChild<QLabel *>(QStringLiteral("lookInLabel"));
+        ASSERT_TRUE(fileName && lookIn);
+        EXPECT_EQ(fileName->text(), QString::fromUtf8(c.FileName)) << c.Language->File;
+        EXPECT_EQ(lookIn->text(), QString::fromUtf8(c.LookIn)) << c.Language->File;
     }
 }
