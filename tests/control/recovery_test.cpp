@@ -919,6 +919,35 @@ TEST_F(WindowRecoveryTest, OfferKeepsDiscardsOrRestoresEachFileItsOwnWay)
     EXPECT_FALSE(Window->IsModified());
 }
 
+// The time of the kept work in the question is written the way the language
+// writes dates and times, not in the system's English.
+TEST_F(WindowRecoveryTest, RestoreQuestionGivesTheTimeInTheLanguagesFormat)
+{
+    const struct
+    {
+        int Language; // index in the language list of the settings
+        const char *When;
+    } cases[] = {{1, "02.01.2027 07:33:22"}, {2, "01-02-2027 07:33:22"}};
+    for (const auto &c : cases) {
+        const QString journal = CrashedJournal(300);
+        QFile file(journal);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2027, 1, 2), QTime(7, 33, 22)), QFileDevice::FileModificationTime));
+        file.close();
+        Window.reset();
+        Window = std::make_unique<TMainForm>();
+        Window->SettingsForm()->SetLanguage(c.Language);
+        Answers.SetAnswer(idNo);
+        const qsizetype before = Answers.Requests().size();
+        Window->OfferRecovery();
+        ASSERT_EQ(Answers.Requests().size(), before + 1);
+        const QString text = Answers.Requests().last().Text;
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.When))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Jan"))) << text.toStdString();
+    }
+    Window->SettingsForm()->SetLanguage(1);
+}
+
 // The window's save into a file system that takes no more (a file-size
 // limit stands in for a full disk): told, the old file whole, the work and
 // its journal kept.
