@@ -9,6 +9,7 @@
 #include "LargeDisplay.h"
 #include "MainStatusBar.h"
 #include "MathCtrls.h"
+#include "NumberText.h"
 #include "Properties.h"
 #include "Scales.h"
 #include "Settings.h"
@@ -414,9 +415,25 @@ void TMainForm::BuildToolbar()
     connect(AboutButton, &QToolButton::clicked, this, [this] { AboutButtonClick(); });
 }
 
+void TMainForm::ReformShownNumbers()
+{
+    const QChar was = FShownDecimal, now = DecimalSeparator();
+    FShownDecimal = now;
+    if (was.isNull() || was == now)
+        return;
+    const QString panel = ReformDecimals(FStatusBar->PanelText(0), was, now);
+    const QString large = ReformDecimals(FLargeDisplay->DisplayText(), was, now);
+    FDiagram->SetStatusLine(ReformDecimals(FDiagram->StatusLine(), was, now));
+    // The status line may show a selected point's values instead.
+    FStatusBar->SetPanelText(0, panel);
+    FLargeDisplay->SetDisplayText(large);
+}
+
 void TMainForm::RetranslateUi()
 {
     UpdateCaption();
+    if (FStatusBar && FLargeDisplay && FDiagram)
+        ReformShownNumbers();
     const char *tabs[] = {QT_TR_NOOP("Bragg"), QT_TR_NOOP("Planck"), QT_TR_NOOP("Transmission"),
                           QT_TR_NOOP("Moseley")};
     for (int i = 0; i < ExperimentTabCount; ++i)
@@ -723,14 +740,17 @@ void TMainForm::DiagramCurveClick(TCurve *curve, int row)
             text += QLatin1Char(' ') + axis->Units();
         values << text;
     }
-    if (!values.isEmpty())
+    if (!values.isEmpty()) {
         FStatusBar->SetPanelText(0, values.join(QStringLiteral(",  ")));
+        FShownDecimal = DecimalSeparator();
+    }
 }
 
 void TMainForm::DiagramStatusChange()
 {
     FStatusBar->SetPanelText(0, FDiagram->StatusLine());
     FLargeDisplay->SetDisplayText(FDiagram->StatusLine());
+    FShownDecimal = DecimalSeparator();
 }
 
 void TMainForm::DiagramZoom()

@@ -313,6 +313,10 @@ private:
     bool FInIdentification = false;
     bool FMinimized = false;
     bool FLinkLost = false;
+    // The decimal separator of the results shown in the status line and the
+    // Large display: a change of language re-forms them.
+    QChar FShownDecimal;
+    void ReformShownNumbers();
     // Runs out when the apparatus has sent no status line for a while.
     QDeadlineTimer FScanLineDeadline;
     std::unique_ptr<TRecordingJournal> FJournal;

@@ -18,6 +18,9 @@
 // The simulator's own edges follow Moseley's law with R = 1.082·10^7 /m;
 // the 0.1° grid moves the edges by up to half a row, giving R ≈ 1.10.
 #include "DiagramCommands.h"
+#include "LargeDisplay.h"
+#include "MainStatusBar.h"
+#include "Settings.h"
 #include "Evaluations.h"
 #include "MeasurementFile.h"
 #include "NumberText.h"
@@ -288,4 +291,42 @@ TEST_F(ClassroomTest, RydbergConstantFromFourAbsorbersInTheWindowAndHeadless)
     EXPECT_EQ(Constant(moseley.Out, QStringLiteral("R")), r) << moseley.Out.toStdString();
     std::printf("R: window \"%s\", zarn-cli \"%s\"\n", windowLine.toUtf8().constData(),
                 moseley.Out.section(QLatin1Char('\n'), 0, 0).toUtf8().constData());
+}
+
+// A result on show when the language changes is re-formed in the new
+// language's numbers, in the status line and the Large display alike, as the
+// table and the axes are.
+TEST_F(ClassroomTest, ShownResultFollowsTheLanguagesDecimalSeparator)
+{
+    // Started as from the command line with the file, so that the status
+    // line and the Large display show the diagram's results.
+    Window->ZarnExecuteMacro(QStringLiteral("[open(") + PlanckFile() + QStringLiteral(")]"));
+    Window->show();
+    const QDeadlineTimer deadline(60000);
+    while (Window->StartState() != TMainForm::ssReady && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(Window->StartState(), TMainForm::ssReady);
+    TMeasurement &m = Window->Measurement();
+    const double lambdaMin = HcKeVPm / Voltages[0];
+    Window->SettingsForm()->SetLanguage(2);  // English
+    Evaluate(ekXLineFit, m.FRateChannels.Channel(0), lambdaMin + 1, 1.15 * lambdaMin);
+    const QString english = Window->Diagram()->StatusLine();
+    const QRegularExpression number(QStringLiteral("\\d([.,])\\d"));
+    const QRegularExpressionMatch first = number.match(english);
+    ASSERT_TRUE(first.hasMatch()) << english.toStdString();
+    EXPECT_EQ(first.captured(1), QStringLiteral(".")) << english.toStdString();
+    const QString german =
+        QString(english).replace(QRegularExpression(QStringLiteral("(\\d)\\.(?=\\d)")), QStringLiteral("\\1,"));
+
+    const struct
+    {
+        int Language;
+        QString Line;
+    } cases[] = {{1, german}, {2, english}, {3, german}};
+    for (const auto &c : cases) {
+        Window->SettingsForm()->SetLanguage(c.Language);
+        EXPECT_EQ(Window->Diagram()->StatusLine(), c.Line) << c.Language;
+        EXPECT_EQ(Window->MainStatusBar()->PanelText(0), c.Line) << c.Language;
+        EXPECT_EQ(Window->LargeDisplay()->DisplayText(), c.Line) << c.Language;
+    }
 }
