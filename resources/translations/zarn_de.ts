@@ -688,10 +688,6 @@
         <translation>Tabelle exportieren</translation>
     </message>
     <message>
-        <source>CSV table (*.csv)</source>
-        <translation>CSV-Tabelle (*.csv)</translation>
-    </message>
-    <message>
         <source>Print Diagram</source>
         <translation>Diagramm drucken</translation>
     </message>
@@ -737,6 +733,10 @@ Ja stellt sie als ungespeicherte Arbeit wieder her, Nein verwirft sie, Abbruch h
             <numerusform>%n Datensatz der Datei ist beschädigt und kann nicht gelesen werden; er wird übersprungen, alles andere wird wiederhergestellt.</numerusform>
             <numerusform>%n Datensätze der Datei sind beschädigt und können nicht gelesen werden; sie werden übersprungen, alles andere wird wiederhergestellt.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>CSV table, fields separated by &quot;%1&quot;, decimal separator &quot;%2&quot; (*.csv)</source>
+        <translation>CSV-Tabelle, Felder getrennt durch „%1“, Dezimaltrennzeichen „%2“ (*.csv)</translation>
     </message>
 </context>
 <context>

@@ -688,10 +688,6 @@
         <translation>Export Table</translation>
     </message>
     <message>
-        <source>CSV table (*.csv)</source>
-        <translation>CSV table (*.csv)</translation>
-    </message>
-    <message>
         <source>Print Diagram</source>
         <translation>Print Diagram</translation>
     </message>
@@ -737,6 +733,10 @@ Yes restores it as unsaved work, No discards it, Cancel keeps it for the next st
             <numerusform>%n record of the file is damaged and cannot be read; it is skipped, everything else is restored.</numerusform>
             <numerusform>%n records of the file are damaged and cannot be read; they are skipped, everything else is restored.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>CSV table, fields separated by &quot;%1&quot;, decimal separator &quot;%2&quot; (*.csv)</source>
+        <translation>CSV table, fields separated by "%1", decimal separator "%2" (*.csv)</translation>
     </message>
 </context>
 <context>

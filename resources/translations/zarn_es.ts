@@ -688,10 +688,6 @@
         <translation>Exportar tabla</translation>
     </message>
     <message>
-        <source>CSV table (*.csv)</source>
-        <translation>Tabla CSV (*.csv)</translation>
-    </message>
-    <message>
         <source>Print Diagram</source>
         <translation>Imprimir diagrama</translation>
     </message>
@@ -737,6 +733,10 @@ Sí la restaura como trabajo sin guardar, No la descarta, Cancelar la guarda par
             <numerusform>%n registro del archivo está dañado y no se puede leer; se omite, todo lo demás se restaura.</numerusform>
             <numerusform>%n registros del archivo están dañados y no se pueden leer; se omiten, todo lo demás se restaura.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>CSV table, fields separated by &quot;%1&quot;, decimal separator &quot;%2&quot; (*.csv)</source>
+        <translation>Tabla CSV, campos separados por «%1», separador decimal «%2» (*.csv)</translation>
     </message>
 </context>
 <context>

@@ -688,10 +688,6 @@
         <translation>Exporter le tableau</translation>
     </message>
     <message>
-        <source>CSV table (*.csv)</source>
-        <translation>Tableau CSV (*.csv)</translation>
-    </message>
-    <message>
         <source>Print Diagram</source>
         <translation>Imprimer le diagramme</translation>
     </message>
@@ -737,6 +733,10 @@ Oui la restaure comme travail non enregistré, Non l&apos;abandonne, Annuler la 
             <numerusform>%n enregistrement du fichier est endommagé et ne peut pas être lu ; il est ignoré, tout le reste est restauré.</numerusform>
             <numerusform>%n enregistrements du fichier sont endommagés et ne peuvent pas être lus ; ils sont ignorés, tout le reste est restauré.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>CSV table, fields separated by &quot;%1&quot;, decimal separator &quot;%2&quot; (*.csv)</source>
+        <translation>Tableau CSV, champs séparés par « %1 », séparateur décimal « %2 » (*.csv)</translation>
     </message>
 </context>
 <context>

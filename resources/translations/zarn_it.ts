@@ -688,10 +688,6 @@
         <translation>Esporta tabella</translation>
     </message>
     <message>
-        <source>CSV table (*.csv)</source>
-        <translation>Tabella CSV (*.csv)</translation>
-    </message>
-    <message>
         <source>Print Diagram</source>
         <translation>Stampa diagramma</translation>
     </message>
@@ -737,6 +733,10 @@ Sì la ripristina come lavoro non salvato, No la scarta, Annulla la conserva per
             <numerusform>%n record del file è danneggiato e non può essere letto; viene saltato, tutto il resto viene ripristinato.</numerusform>
             <numerusform>%n record del file sono danneggiati e non possono essere letti; vengono saltati, tutto il resto viene ripristinato.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>CSV table, fields separated by &quot;%1&quot;, decimal separator &quot;%2&quot; (*.csv)</source>
+        <translation>Tabella CSV, campi separati da «%1», separatore decimale «%2» (*.csv)</translation>
     </message>
 </context>
 <context>

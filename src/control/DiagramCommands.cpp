@@ -9,6 +9,7 @@
 #include "Properties.h"
 #include "Scales.h"
 #include "StringRessource.h"
+#include "NumberText.h"
 #include "TableText.h"
 #include "Tabulars.h"
 #include "WindowUtils.h"
@@ -824,8 +825,14 @@ bool TDiagramCommands::ExportTabularClick(const QString &fileName)
 {
     QString name = fileName;
     if (name.isEmpty()) {
+        // The dialog says how the file is written: spreadsheets set to a
+        // decimal comma split fields at ";", the others at ",".
+        const QString filter =
+            Text(QT_TRANSLATE_NOOP("TMainForm", "CSV table, fields separated by \"%1\", decimal separator \"%2\" (*.csv)"))
+                .arg(CsvFieldSeparator(DecimalSeparator()))
+                .arg(DecimalSeparator());
         name = QFileDialog::getSaveFileName(&FWindow, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Table")),
-                                            FWindow.Directory(), Text(QT_TRANSLATE_NOOP("TMainForm", "CSV table (*.csv)")));
+                                            FWindow.Directory(), filter);
         if (name.isEmpty())
             return false;
         if (QFileInfo(name).suffix().isEmpty())
@@ -836,7 +843,9 @@ bool TDiagramCommands::ExportTabularClick(const QString &fileName)
         columns << FWindow.Tabular()->Channels().Channel(i);
     QList<QStringList> cells = TableCells(columns);
     PlainHeadings(cells);
-    const QByteArray bytes = TableCsv(cells).toUtf8();
+    // Numbers in the language's decimal separator, unquoted, with the field
+    // separator that goes with it.
+    const QByteArray bytes = TableCsv(cells, CsvFieldSeparator(DecimalSeparator())).toUtf8();
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         FWindow.ShowMessageText(msgCannotSaveFile, name, mbOk | mbIconStop);

@@ -105,7 +105,8 @@ public:
     void CopyDiagramClick();
     void CopyWindowClick();
     // Asks for a file and writes the diagram as PNG, SVG or PDF, or the
-    // table as CSV. Given a name, writes it without asking; false when the
+    // table as CSV (numbers in the language's decimal separator, fields
+    // separated by ";" beside a decimal comma, else by ","). Given a name, writes it without asking; false when the
     // file could not be written (the user was told).
     bool ExportDiagramClick(const QString &fileName = QString());
     bool ExportTabularClick(const QString &fileName = QString());
