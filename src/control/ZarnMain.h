@@ -92,6 +92,11 @@ public:
     // Selects a tab as the user would (ends cell editing first) and rebuilds.
     void SelectTab(int tab);
 
+    // The crystal of this run (2d in pm, 0: none): every new measurement
+    // starts on it, as the simulated apparatus's crystal in the demo. It is
+    // not stored in the user's settings.
+    void SetRunCrystal(double spacing);
+
     // --- Files ---
     void FileNewButtonClick();
     void FileOpenButtonClick();
@@ -316,6 +321,7 @@ private:
     // The decimal separator of the results shown in the status line and the
     // Large display: a change of language re-forms them.
     QChar FShownDecimal;
+    double FRunSpacing = 0;
     void ReformShownNumbers();
     // Runs out when the apparatus has sent no status line for a while.
     QDeadlineTimer FScanLineDeadline;

@@ -38,6 +38,11 @@ bool TMainForm::RefusedWhileScanning()
     return true;
 }
 
+void TMainForm::SetRunCrystal(double spacing)
+{
+    FRunSpacing = spacing > 0 ? spacing : 0;
+}
+
 void TMainForm::FileNewButtonClick()
 {
     FTabular->SetEditorMode(false);
@@ -53,6 +58,10 @@ void TMainForm::FileNewButtonClick()
         return;
     FSettingsForm->ResetCrystal();
     FMeasurement.ApplyCrystal(0, 0);
+    if (FRunSpacing > 0) {
+        FSettingsForm->SetSpacing(FRunSpacing);
+        FSettingsForm->ApplyCrystal();
+    }
     SelectTab(etBragg);
     SetModified(false);
 }
