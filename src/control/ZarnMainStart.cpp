@@ -99,6 +99,20 @@ void TMainForm::StartupIdle()
         }
     }
 
+    // Kept work comes first: the user gets back what a crash or a logout
+    // left before anything is said about the apparatus or its port. A file
+    // asked for meanwhile waits (as during the identification) and is
+    // loaded next.
+    FInIdentification = true;
+    OfferRecovery();
+    FInIdentification = false;
+    if (FClosing)
+        return;
+    if (FIdleBound) {
+        FIdleTimer.start();
+        return;
+    }
+
     FStartState = ssIdentifying;
     FAboutTimer.start();
     // The box says what it waits for, and how to go on without it.
@@ -128,7 +142,6 @@ void TMainForm::StartupIdle()
     }
     FStartState = ssReady;
     CheckApparatus();
-    OfferRecovery();
 }
 
 void TMainForm::AboutTimerTimer()

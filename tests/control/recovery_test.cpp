@@ -3,6 +3,7 @@
 // moment; its journal must hold every reading sent but the one in flight,
 // and the next start must restore it. The runs are chained: each start
 // restores the journal the previous kill left and records one scan more.
+#include "About.h"
 #include "Bragg.h"
 #include "Curves.h"
 #include "Evaluations.h"
@@ -946,6 +947,46 @@ TEST_F(WindowRecoveryTest, RestoreQuestionGivesTheTimeInTheLanguagesFormat)
         EXPECT_FALSE(text.contains(QStringLiteral("Jan"))) << text.toStdString();
     }
     Window->SettingsForm()->SetLanguage(1);
+}
+
+// Without the apparatus the start says a good deal about the port (the
+// splash box, the message, the settings dialog): the kept work is offered
+// before all of it.
+TEST_F(WindowRecoveryTest, KeptWorkIsOfferedBeforeAnythingAboutThePort)
+{
+    const QString journal = CrashedJournal(300);
+    Answers.SetAnswer(idCancel);
+    QStringList order;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const auto note = [&](const char *what) {
+            if (order.isEmpty() || order.last() != QLatin1String(what))
+                order << QString::fromLatin1(what);
+        };
+        if (Window->AboutBox()->isVisible() && Window->StartState() == TMainForm::ssIdentifying) {
+            note("splash");
+            Window->AboutBox()->hide();
+        }
+        if (Window->SettingsForm()->isVisible()) {
+            note("settings");
+            Window->SettingsForm()->reject();
+        }
+    });
+    const TMessageBoxHandler answers = SetMessageBoxHandler(nullptr);
+    SetMessageBoxHandler([&](const TMessageBoxRequest &request) {
+        // The question names the kept file (its text is German here).
+        order << (request.Text.contains(QDir::toNativeSeparators(journal)) ? QStringLiteral("recovery")
+                                                                           : QStringLiteral("message"));
+        return answers(request);
+    });
+    user.start(10);
+    Window->AboutTimer().setInterval(20);
+    Window->show();
+    ASSERT_TRUE(WaitFor([&] { return Window->StartState() == TMainForm::ssReady && !Window->SettingsForm()->isVisible(); }));
+    SetMessageBoxHandler(answers);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("recovery"), QStringLiteral("splash"), QStringLiteral("message"),
+                                  QStringLiteral("settings")}));
+    EXPECT_TRUE(QFileInfo::exists(journal)) << "kept for the next start";
 }
 
 // The window's save into a file system that takes no more (a file-size
