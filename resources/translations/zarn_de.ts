@@ -738,6 +738,10 @@ Ja stellt sie als ungespeicherte Arbeit wieder her, Nein verwirft sie, Abbruch h
         <source>CSV table, fields separated by &quot;%1&quot;, decimal separator &quot;%2&quot; (*.csv)</source>
         <translation>CSV-Tabelle, Felder getrennt durch „%1“, Dezimaltrennzeichen „%2“ (*.csv)</translation>
     </message>
+    <message>
+        <source>Do you want to save your work before closing?</source>
+        <translation>Wollen Sie Ihre Arbeit vor dem Beenden speichern?</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>

@@ -736,7 +736,11 @@ Yes restores it as unsaved work, No discards it, Cancel keeps it for the next st
     </message>
     <message>
         <source>CSV table, fields separated by &quot;%1&quot;, decimal separator &quot;%2&quot; (*.csv)</source>
-        <translation>CSV table, fields separated by "%1", decimal separator "%2" (*.csv)</translation>
+        <translation>CSV table, fields separated by &quot;%1&quot;, decimal separator &quot;%2&quot; (*.csv)</translation>
+    </message>
+    <message>
+        <source>Do you want to save your work before closing?</source>
+        <translation>Do you want to save your work before closing?</translation>
     </message>
 </context>
 <context>

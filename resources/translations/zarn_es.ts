@@ -738,6 +738,10 @@ Sí la restaura como trabajo sin guardar, No la descarta, Cancelar la guarda par
         <source>CSV table, fields separated by &quot;%1&quot;, decimal separator &quot;%2&quot; (*.csv)</source>
         <translation>Tabla CSV, campos separados por «%1», separador decimal «%2» (*.csv)</translation>
     </message>
+    <message>
+        <source>Do you want to save your work before closing?</source>
+        <translation>¿Desea guardar su trabajo antes de cerrar?</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>

@@ -738,6 +738,10 @@ Oui la restaure comme travail non enregistré, Non l&apos;abandonne, Annuler la 
         <source>CSV table, fields separated by &quot;%1&quot;, decimal separator &quot;%2&quot; (*.csv)</source>
         <translation>Tableau CSV, champs séparés par « %1 », séparateur décimal « %2 » (*.csv)</translation>
     </message>
+    <message>
+        <source>Do you want to save your work before closing?</source>
+        <translation>Voulez-vous enregistrer votre travail avant de fermer ?</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>

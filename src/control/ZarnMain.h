@@ -101,7 +101,9 @@ public:
     void FileNewButtonClick();
     void FileOpenButtonClick();
     void FileSaveButtonClick();
-    bool ClearMeasurement();
+    // Asks to save modified work first (in words of closing when the window
+    // closes); false when the user cancelled.
+    bool ClearMeasurement(bool closing = false);
     // The apparatus is in the middle of a scan that is being recorded: a
     // load or a clear would cut it in two.
     bool ScanRunning() const;

@@ -66,10 +66,15 @@ void TMainForm::FileNewButtonClick()
     SetModified(false);
 }
 
-bool TMainForm::ClearMeasurement()
+bool TMainForm::ClearMeasurement(bool closing)
 {
     if (IsModified()) {
-        switch (ShowMessageText(msgSaveBeforeClearing, QString(), mbYesNoCancel | mbIconQuestion)) {
+        // Closing asks in words of its own: nothing is cleared for the user.
+        const int answer =
+            closing ? ::MessageBox(this, tr("Do you want to save your work before closing?"),
+                                   mbYesNoCancel | mbIconQuestion, tr("Zarn Apparatus"))
+                    : ShowMessageText(msgSaveBeforeClearing, QString(), mbYesNoCancel | mbIconQuestion);
+        switch (answer) {
         case idYes:
             if (!SaveMeasurement())
                 return false;

@@ -205,7 +205,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 {
     // FormCloseQuery: nothing unsaved is lost without the user's word.
     FTabular->SetEditorMode(false);
-    if (!ClearMeasurement()) {
+    if (!ClearMeasurement(true)) {
         event->ignore();
         return;
     }

@@ -872,7 +872,10 @@ TEST_F(WindowTest, CloseAsksBeforeUnsavedWorkIsLost)
         const int asked = int(Answers.Requests().size());
         EXPECT_EQ(Window->close(), c.Closed) << c.Answer;
         ASSERT_EQ(int(Answers.Requests().size()), asked + 1);
-        EXPECT_EQ(MessageNumbers(Answers).last(), int(msgSaveBeforeClearing));
+        // The question speaks of closing, not of clearing.
+        EXPECT_EQ(Answers.Requests().last().Text,
+                  QCoreApplication::translate("TMainForm", "Do you want to save your work before closing?"));
+        EXPECT_NE(MessageNumbers(Answers).last(), int(msgSaveBeforeClearing));
         EXPECT_EQ(Window->Measurement().UChannel.Count() > 0, !c.Closed) << c.Answer;
     }
 }
