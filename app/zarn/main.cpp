@@ -177,7 +177,7 @@ int main(int argc, char *argv[])
     instance.OnActivate = [&mainForm] { mainForm.ActivateFromOutside(); };
     instance.OnExecuteMacro = [&mainForm](const QString &command) { mainForm.ZarnExecuteMacro(command); };
     if (!file.isEmpty())
-        mainForm.ZarnExecuteMacro(TSingleInstance::OpenFileCommand(file));
+        mainForm.OpenFileAtStart(file);
 
     // A request to end that came early waits in the pipe until the window
     // can take it.

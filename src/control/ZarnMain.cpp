@@ -507,8 +507,9 @@ int TMainForm::ShowMessageText(int n, const QString &argument, int flags)
 void TMainForm::UpdateCaption()
 {
     QString caption = tr("Zarn Apparatus");
-    if (!FSaveFileName.isEmpty()) {
-        caption += QStringLiteral(" - ") + FSaveFileName.section(QLatin1Char('/'), -1);
+    const QString &named = FSaveFileName.isEmpty() ? FCaptionFileName : FSaveFileName;
+    if (!named.isEmpty()) {
+        caption += QStringLiteral(" - ") + named.section(QLatin1Char('/'), -1);
         // The extension goes, as far as it lies in the file name.
         for (qsizetype i = caption.size() - 1; i >= 0; --i) {
             const QChar c = caption.at(i);
@@ -767,11 +768,16 @@ void TMainForm::ToolButtonClick()
     if (FSettingsForm->exec() != QDialog::Accepted)
         return;
     repaint();
+    // Only a crystal that really differs changes the work; the port, the
+    // language or an OK without an edit leave it as saved.
+    if (!FSettingsForm->Changed() || !FSettingsForm->CrystalEdited()) {
+        ZarnControlChange();
+        return;
+    }
     BeginChannelUpdate();
     try {
         const TBusyCursor busy;
-        if (FSettingsForm->Changed())
-            FSettingsForm->ApplyCrystal();
+        FSettingsForm->ApplyCrystal();
         ZarnControlChange();
     } catch (...) {
         EndChannelUpdate(chgValues);

@@ -127,6 +127,10 @@ public:
     // One command line as another program sends it, "[OPEN(" file ")]".
     void ZarnExecuteMacro(const QString &command);
     const QString &OpenFileName() const { return FOpenFileName; }
+    // The file named on the program's own command line: loaded once the
+    // window has started, as the user's own open (the caption and the next
+    // save keep its name), not as a request of another program.
+    void OpenFileAtStart(const QString &fileName);
     // Restores, raises and activates the window (a second start asked for it).
     void ActivateFromOutside();
     // Ends the program without asking (the system or a timed run asked it
@@ -308,6 +312,10 @@ private:
     bool FClosing = false;
     TStartState FStartState = ssCreated;
     QString FOpenFileName;
+    bool FOpenByUser = false;
+    // The file a load for another program showed: the caption keeps naming
+    // it (the next save still asks for a name) until the work is cleared.
+    QString FCaptionFileName;
     QString FSaveFileName;
     QString FOpenDialogFileName;
     QString FDirectory;

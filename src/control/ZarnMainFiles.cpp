@@ -93,6 +93,7 @@ bool TMainForm::ClearMeasurement(bool closing)
     FViews.fill(FViewDefault);
     FMeasurement.ClearChannels();
     FSaveFileName.clear();
+    FCaptionFileName.clear();
     FOpenDialogFileName.clear();
     ZarnControlChange();
     SetModified(false);
@@ -181,6 +182,7 @@ bool TMainForm::SaveMeasurement()
         try {
             SaveMeasurementFile(fileName, FMeasurement, CurrentView());
             FSaveFileName = fileName;
+            FCaptionFileName.clear();
             FDirectory = QFileInfo(fileName).absolutePath();
             WriteStringSetting(QStringLiteral("Directory"), FDirectory);
             FOpenDialogFileName.clear();
@@ -260,7 +262,9 @@ void TMainForm::LoadMeasurement(const QString &fileName, bool ddeMode)
         // holds none of them, so closing must still ask.
         SetModified(inAddition && wasModified);
     }
-    UpdateCaption();
-    if (ddeMode && !failed)
+    if (ddeMode && !failed) {
+        FCaptionFileName = FSaveFileName;
         FSaveFileName.clear();
+    }
+    UpdateCaption();
 }

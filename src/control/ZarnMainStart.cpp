@@ -83,8 +83,10 @@ void TMainForm::StartupIdle()
             FAboutBox->hide();
         FTabular->SetEditorMode(false);
         const QString fileName = FOpenFileName;
+        const bool byUser = FOpenByUser;
         FOpenFileName.clear();
-        LoadMeasurement(fileName, true);
+        FOpenByUser = false;
+        LoadMeasurement(fileName, !byUser);
         FStartState = ssReady;
         return;
     }
@@ -187,12 +189,21 @@ void TMainForm::CheckApparatus()
     }
 }
 
+void TMainForm::OpenFileAtStart(const QString &fileName)
+{
+    if (FStarted || fileName.isEmpty())
+        return;
+    FOpenFileName = fileName;
+    FOpenByUser = true;
+}
+
 void TMainForm::ZarnExecuteMacro(const QString &command)
 {
     const std::optional<QString> fileName = ParseOpenCommand(command);
     if (!fileName)
         return;
     FOpenFileName = *fileName;
+    FOpenByUser = false;
     if (FStarted && !FOpenFileName.isEmpty()) {
         if (!RefusedWhileScanning() && ClearMeasurement())
             BindStartupIdle();
