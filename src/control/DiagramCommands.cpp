@@ -69,6 +69,16 @@ TDiagramCommands::TDiagramCommands(TMainForm &window) : QObject(&window), FWindo
     TDiagram *diagram = FWindow.Diagram();
     diagram->OnEvaluationAdded() = [this](TDiagramEvaluation *e) { DiagramEvaluationAdded(e); };
     diagram->OnEvaluationRemoved() = [this](TDiagramEvaluation *) { DiagramEvaluationRemoved(); };
+    // The fits on the tables follow their values, once the change is done.
+    TMeasurement &m = FWindow.Measurement();
+    for (TChannel *channel : {&m.LambdaMinChannel, &m.U1Channel, &m.LambdaK1Channel, &m.Z1Channel}) {
+        channel->SetListener(&FTableListener, [this](TObject *, TChangedFlag) {
+            if (FRefitPending)
+                return;
+            FRefitPending = true;
+            QTimer::singleShot(0, this, [this] { RefitChangedLineFits(); });
+        });
+    }
 }
 
 TDiagramCommands::~TDiagramCommands()
@@ -681,6 +691,16 @@ void TDiagramCommands::DiagramEvaluationAdded(TDiagramEvaluation *sender)
     auto *evaluation = dynamic_cast<TEvaluation *>(sender);
     if (!evaluation || !evaluation->Curve())
         return;
+    const QString shown = FWindow.Diagram()->StatusLine();
+    const QString line = ResultLine(evaluation, shown);
+    if (line != shown)
+        FWindow.Diagram()->SetStatusLine(line);
+    FShownResult = evaluation;
+    FShownLine = line;
+}
+
+QString TDiagramCommands::ResultLine(TEvaluation *evaluation, const QString &statusLine)
+{
     TEvaluationOutcome outcome;
     switch (evaluation->Kind()) {
     case ekXLineFit: outcome.Number = rnXCrossing; break;
@@ -688,11 +708,11 @@ void TDiagramCommands::DiagramEvaluationAdded(TDiagramEvaluation *sender)
     case ekLineFitOrigin: outcome.Number = rnSlope; break;
     case ekXMeanValue: outcome.Number = rnEdge; break;
     case ekKramersFit: outcome.Number = rnEdgeFit; break;
-    default: return;
+    default: return statusLine;
     }
     outcome.XChannel = evaluation->Curve()->XAxis();
     outcome.YChannel = evaluation->Curve()->YAxis();
-    outcome.StatusLine = FWindow.Diagram()->StatusLine();
+    outcome.StatusLine = statusLine;
     outcome.Clipboard = evaluation->ClipboardText();
     TExperimentResult result = EnterExperimentResult(FWindow.Measurement(), outcome);
     // h, R and σ_K with the standard errors of the line they come from.
@@ -701,14 +721,53 @@ void TDiagramCommands::DiagramEvaluationAdded(TDiagramEvaluation *sender)
         result.StatusLine += ResultErrorText(
             result, {line->Slope(), line->SlopeError(), line->Intercept(), line->InterceptError(), factor});
     }
-    if (result.StatusLine != outcome.StatusLine)
-        FWindow.Diagram()->SetStatusLine(result.StatusLine);
+    return result.StatusLine;
 }
 
 void TDiagramCommands::DiagramEvaluationRemoved()
 {
     FWindow.NoteWorkChanged();
+    FShownResult = nullptr;
     FWindow.Diagram()->SetStatusLine(QString());
+}
+
+bool TDiagramCommands::IsTableFitChannel(const TChannel *channel) const
+{
+    const TMeasurement &m = FWindow.Measurement();
+    return channel == &m.LambdaMinChannel || channel == &m.U1Channel || channel == &m.LambdaK1Channel
+           || channel == &m.Z1Channel;
+}
+
+void TDiagramCommands::RefitChangedLineFits()
+{
+    FRefitPending = false;
+    TDiagramEvaluations &evaluations = FWindow.Diagram()->Evaluations();
+    QList<TLineFits *> fits;
+    for (int i = 0; i < evaluations.Count(); ++i) {
+        auto *fit = dynamic_cast<TLineFits *>(evaluations.Items(i));
+        if (fit && fit->Curve() && IsTableFitChannel(fit->Curve()->XAxis()) && IsTableFitChannel(fit->Curve()->YAxis()))
+            fits << fit;
+    }
+    for (TLineFits *fit : fits) {
+        const bool shown = fit == FShownResult && FWindow.Diagram()->StatusLine() == FShownLine;
+        bool changed = false;
+        try {
+            changed = fit->Refit();
+        } catch (const EZarnError &) {
+            // Its rows give no line any more: no constant the table does not give.
+            evaluations.Remove(fit);
+            continue;
+        }
+        if (!changed)
+            continue;
+        FWindow.NoteWorkChanged();
+        FWindow.Diagram()->SetSettingsChanged(true);
+        FWindow.Diagram()->Invalidate();
+        if (shown) {
+            FShownLine = ResultLine(fit, fit->StatusLine());
+            FWindow.Diagram()->SetStatusLine(FShownLine);
+        }
+    }
 }
 
 // --- Printing ---

@@ -218,6 +218,16 @@ public:
     double InterceptError() const { return FInterceptError; }
     // The segment spans the channel range, clipped to the other channel's.
     void Calculate() override;
+    // The rows the fit was made on; -1 for loaded fits, whose rows are not
+    // known.
+    int FirstRow() const { return FFirst; }
+    int LastRow() const { return FLast; }
+    // Fits the same rows again when their values changed since: the line,
+    // the errors and the result texts follow the table (the status line and
+    // the clipboard are left to the caller). False when nothing changed or
+    // the rows are not known; raises EEvaluationError when the rows no
+    // longer give a line.
+    bool Refit();
 
 protected:
     TLineFits(int kind, TDiagram *diagram, int first, int last, TCurve *curve);
@@ -227,6 +237,8 @@ protected:
     double FIntercept = 0;
     double FSlopeError = std::numeric_limits<double>::quiet_NaN();
     double FInterceptError = std::numeric_limits<double>::quiet_NaN();
+    int FFirst = -1;
+    int FLast = -1;
 };
 
 // y = A*x + B

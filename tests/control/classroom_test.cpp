@@ -330,3 +330,64 @@ TEST_F(ClassroomTest, ShownResultFollowsTheLanguagesDecimalSeparator)
         EXPECT_EQ(Window->LargeDisplay()->DisplayText(), c.Line) << c.Language;
     }
 }
+
+// A line fit on 'Planck' follows the λmin values under it: a new edge fit
+// that replaces one of them fits the line again, and h in the status line is
+// the one the table now gives (the same as a fresh fit).
+TEST_F(ClassroomTest, PlanckFitFollowsNewEdgeFits)
+{
+    Open(PlanckFile());
+    TMeasurement &m = Window->Measurement();
+    for (int i = 0; i < 4; ++i) {
+        const double lambdaMin = HcKeVPm / Voltages[i];
+        Evaluate(ekXLineFit, m.FRateChannels.Channel(i), lambdaMin + 1, 1.15 * lambdaMin);
+    }
+    Window->SelectTab(etPlanck);
+    Evaluate(ekLineFitOrigin, &m.LambdaMinChannel, 1 / Voltages[0], 1 / Voltages[3]);
+    auto *fit = dynamic_cast<TLineFits *>(
+        Window->Diagram()->Evaluations().Items(Window->Diagram()->Evaluations().Count() - 1));
+    ASSERT_TRUE(fit);
+    const double slope = fit->Slope();
+    const double h = Constant(Window->Diagram()->StatusLine(), QStringLiteral("h"));
+
+    // A poorer edge fit of the last spectrum replaces its λmin; the user
+    // is back on 'Planck'.
+    Window->SelectTab(etBragg);
+    const double lambdaMin = HcKeVPm / Voltages[3];
+    Evaluate(ekXLineFit, m.FRateChannels.Channel(3), lambdaMin + 4, 1.4 * lambdaMin);
+    const double replaced = m.LambdaMinChannel.ValueAt(3);
+    Window->SelectTab(etPlanck);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Window->Diagram()->Evaluations().Items(Window->Diagram()->Evaluations().Count() - 2), fit)
+        << "the fit stays, fitted again";
+    EXPECT_NE(fit->Slope(), slope);
+
+    // What a fresh fit on the table gives now.
+    Evaluate(ekLineFitOrigin, &m.LambdaMinChannel, 1 / Voltages[0], 1 / Voltages[3]);
+    auto *fresh = dynamic_cast<TLineFits *>(
+        Window->Diagram()->Evaluations().Items(Window->Diagram()->Evaluations().Count() - 1));
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fit->Slope(), fresh->Slope());
+    EXPECT_EQ(m.LambdaMinChannel.ValueAt(3), replaced);
+    const double freshH = Constant(Window->Diagram()->StatusLine(), QStringLiteral("h"));
+    EXPECT_NE(freshH, h);
+
+    // The status line of the refitted fit, shown when it is the latest.
+    Window->Diagram()->Evaluations().DeleteLast();
+    Window->SelectTab(etBragg);
+    Evaluate(ekXLineFit, m.FRateChannels.Channel(3), lambdaMin + 1, 1.15 * lambdaMin);
+    Window->SelectTab(etPlanck);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fit->Slope(), slope) << "the first edge fit again";
+
+    // A λmin typed into the table while the fit's result is shown: the
+    // status line gives the h of the table's values.
+    Evaluate(ekLineFitOrigin, &m.LambdaMinChannel, 1 / Voltages[0], 1 / Voltages[3]);
+    m.LambdaMinChannel.SetValueAt(2, m.LambdaMinChannel.ValueAt(2) * 1.05);
+    QCoreApplication::processEvents();
+    const double typedH = Constant(Window->Diagram()->StatusLine(), QStringLiteral("h"));
+    Window->Diagram()->Evaluations().DeleteLast();
+    Evaluate(ekLineFitOrigin, &m.LambdaMinChannel, 1 / Voltages[0], 1 / Voltages[3]);
+    EXPECT_EQ(Constant(Window->Diagram()->StatusLine(), QStringLiteral("h")), typedH);
+    EXPECT_NE(typedH, h);
+}
