@@ -632,6 +632,7 @@ void TMainForm::RebuildCurves(int tab)
             curve = fresh;
         }
         curve->SetVisible(slot.Visible);
+        curve->SetMarkPoints(slot.MarkPoints);
     }
     // What lies behind the table belongs to no channel of the measurement.
     while (curves.Count() > int(table.size()))

@@ -28,6 +28,9 @@ struct TCurveSlot
     TChannel *YChannel;
     TChannel *XChannel;
     bool Visible;
+    // The few values of a table ('Planck', 'Moseley'): each is drawn as a
+    // marker, so that a line fitted to them can be judged by eye.
+    bool MarkPoints = false;
 };
 
 class TMeasurement : public TObject
