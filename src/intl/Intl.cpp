@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 int LanguageIdFromCode(const QString &code)
@@ -137,6 +138,10 @@ void TIntlLanguagesList::SelectIndex(int index)
     }
     FTranslator = loaded ? std::move(translator) : nullptr;
     FQtTranslator = qtLoaded ? std::move(qtTranslator) : nullptr;
+    // Qt's dialogs write dates and numbers by the default locale (the file
+    // dialog's dates, the print dialog's margins): the language's own.
+    if (!language.QtTranslation.isEmpty())
+        QLocale::setDefault(QLocale(language.QtTranslation.section(QLatin1Char('_'), 1)));
     FShown = index;
     if (OnLanguageChanged)
         OnLanguageChanged();

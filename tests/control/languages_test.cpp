@@ -250,11 +250,11 @@ TEST_F(LanguagesTest, QtsOwnDialogsSpeakTheLanguage)
     const struct
     {
         const TLanguageCase *Language;
-        const char *Save, *Cancel, *FileName, *LookIn;
-    } cases[] = {{&German, "Speichern", "Abbrechen", "Datei&name:", "Suchen in:"},
-                 {&English, "Save", "Cancel", "File &name:", "Look in:"},
-                 {&French, "Enregistrer", "Annuler", "&Nom de fichier :", "Voir dans :"},
-                 {&German, "Speichern", "Abbrechen", "Datei&name:", "Suchen in:"}};
+        const char *Save, *Cancel, *FileName, *LookIn, *January;
+    } cases[] = {{&German, "Speichern", "Abbrechen", "Datei&name:", "Suchen in:", "Januar"},
+                 {&English, "Save", "Cancel", "File &name:", "Look in:", "January"},
+                 {&French, "Enregistrer", "Annuler", "&Nom de fichier :", "Voir dans :", "janvier"},
+                 {&German, "Speichern", "Abbrechen", "Datei&name:", "Suchen in:", "Januar"}};
     for (const auto &c : cases) {
         Switch(*c.Language);
         QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
@@ -267,5 +267,7 @@ TEST_F(LanguagesTest, QtsOwnDialogsSpeakTheLanguage)
         ASSERT_TRUE(fileName && lookIn);
         EXPECT_EQ(fileName->text(), QString::fromUtf8(c.FileName)) << c.Language->File;
         EXPECT_EQ(lookIn->text(), QString::fromUtf8(c.LookIn)) << c.Language->File;
+        // The dates of its file list.
+        EXPECT_EQ(dialog.locale().monthName(1), QString::fromUtf8(c.January)) << c.Language->File;
     }
 }

@@ -390,7 +390,8 @@ TEST_F(WindowPolishTest, TableTabsShowEveryMeasuredValueAsAMarker)
     Window->SelectTab(etBragg);
     for (int i = 0; i < Window->Diagram()->Curves().Count(); ++i) {
         TCurve *c = Window->Diagram()->Curves().Curve(i);
-        if (c && c->YAxis() != &m.LambdaMinChannel && c->YAxis() != &m.LambdaK1Channel)
+        if (c && c->YAxis() != &m.LambdaMinChannel && c->YAxis() != &m.LambdaK1Channel) {
             EXPECT_FALSE(c->MarkPoints());
+        }
     }
 }
