@@ -32,10 +32,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # The Qt libraries and the C++ run time come from dpkg-shlibdeps with their
 # versions; the list below names them too, with what no library check can
-# find: the platform plug-ins that draw the windows, the fonts of the formula
+# find: the platform plug-ins that draw the windows, the catalogues that make
+# Qt's own dialogs speak the program's languages, the fonts of the formula
 # markup, and the database that makes .ovx a known file type.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), libqt6printsupport6 (>= 6.4), libqt6serialport6 (>= 6.4), libqt6svg6 (>= 6.4), libqt6dbus6 (>= 6.4), qt6-qpa-plugins (>= 6.4), fonts-dejavu-core, fonts-dejavu-extra, shared-mime-info")
+  "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), libqt6printsupport6 (>= 6.4), libqt6serialport6 (>= 6.4), libqt6svg6 (>= 6.4), libqt6dbus6 (>= 6.4), qt6-qpa-plugins (>= 6.4), qt6-translations-l10n, fonts-dejavu-core, fonts-dejavu-extra, shared-mime-info")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils")
 include(CPack)

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra
   libmspack-dev dpkg-dev file
+  qt6-translations-l10n  # Qt's own dialogs (file, print) in the program's languages
   poppler-utils  # pdftotext, pdfinfo: the printing tests read their PDF files back
   # The desktop tests (tests/desktop): an X server, a window manager, real X
   # input, window properties, a D-Bus session with the accessibility bus, and

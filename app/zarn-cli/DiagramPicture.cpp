@@ -63,6 +63,7 @@ int ExportPicture(const QString &command, const QString &fileName, int tab, cons
         curve->SetYAxis(slot.YChannel);
         curve->SetXAxis(slot.XChannel);
         curve->SetVisible(slot.Visible);
+        curve->SetMarkPoints(slot.MarkPoints);
         diagram.Curves().Add(curve);
     }
     panel.show();

@@ -17,7 +17,8 @@
 namespace {
 
 const char ExportUsage[] = R"(Usage: zarn-cli export FILE.ovx [--tab Bragg|Planck|Transmission|Moseley]
-                       [--format tsv|csv] [--plain] [--out FILE]
+                       [--format tsv|csv] [--separator ,|;|tab]
+                       [--decimal .|,] [--plain] [--out FILE]
        zarn-cli export FILE.ovx [--tab T] --picture FILE.png|svg|pdf [--size WxH]
 
 Writes the table of one experiment tab (default Bragg) as the program's
@@ -27,6 +28,10 @@ line per row. tsv separates the columns by tabs, csv by commas with the
 quoting of RFC 4180; lines end in CR LF, the text is UTF-8, numbers are
 written with '.' and the decimals of their column.
 
+Spreadsheets set to a decimal comma split CSV fields at ';': --decimal ,
+writes numbers with a comma and, unless --separator says otherwise,
+separates csv fields by ';' (numbers stay unquoted).
+
 With --picture it writes the tab's diagram instead, as the program prints
 it: scales, curves, the file's evaluations and marks, heading; PNG and PDF
 in pixels of --size (default 1400x1000), SVG as lines and text.
@@ -34,6 +39,9 @@ in pixels of --size (default 1400x1000), SVG as lines and text.
 Options:
   --tab NAME     Bragg (x channel and rates), Planck, Transmission or Moseley
   --format F     tsv (default) or csv
+  --separator S  csv only: the field separator, ',' ';' or 'tab'
+                 (default ',', or ';' with --decimal ,)
+  --decimal D    the decimal separator of numbers, '.' (default) or ','
   --plain        headers as plain Unicode ("nλ / pm", "R₀ / 1/s") instead of
                  the markup, for spreadsheets
   --picture F    the diagram as a picture; the suffix gives the format
@@ -54,7 +62,7 @@ int RunExport(const QStringList &args)
     const TCliOptions options = ParseCliOptions(
         args,
         {QStringLiteral("--tab"), QStringLiteral("--format"), QStringLiteral("--out"), QStringLiteral("--picture"),
-         QStringLiteral("--size")},
+         QStringLiteral("--size"), QStringLiteral("--separator"), QStringLiteral("--decimal")},
         {QStringLiteral("--plain")});
     if (options.Flags.contains(QLatin1String("--help")))
         return CliUsage(ExportUsage, command);
@@ -71,6 +79,26 @@ int RunExport(const QStringList &args)
     if (format != QLatin1String("tsv") && format != QLatin1String("csv"))
         return CliUsage(ExportUsage, command, QStringLiteral("unknown format '%1'").arg(format));
 
+    const QString decimal = options.Values.value(QStringLiteral("--decimal"), QStringLiteral("."));
+    if (decimal != QLatin1String(".") && decimal != QLatin1String(","))
+        return CliUsage(ExportUsage, command, QStringLiteral("unknown decimal separator '%1'").arg(decimal));
+    const QChar decimalSeparator = decimal.at(0);
+    QChar fieldSeparator = CsvFieldSeparator(decimalSeparator);
+    if (options.Values.contains(QStringLiteral("--separator"))) {
+        const QString separator = options.Values.value(QStringLiteral("--separator"));
+        if (format != QLatin1String("csv"))
+            return CliUsage(ExportUsage, command, QStringLiteral("--separator needs --format csv"));
+        if (separator.compare(QLatin1String("tab"), Qt::CaseInsensitive) == 0)
+            fieldSeparator = QLatin1Char('\t');
+        else if (separator == QLatin1String(",") || separator == QLatin1String(";"))
+            fieldSeparator = separator.at(0);
+        else
+            return CliUsage(ExportUsage, command, QStringLiteral("unknown field separator '%1'").arg(separator));
+        if (fieldSeparator == decimalSeparator)
+            return CliUsage(ExportUsage, command,
+                            QStringLiteral("the field separator cannot be the decimal separator"));
+    }
+
     if (options.Values.contains(QStringLiteral("--picture")))
         return RunPictureHelper(command, options.Plain[0], tab, options.Values.value(QStringLiteral("--picture")),
                              options.Values.value(QStringLiteral("--size"), QStringLiteral("1400x1000")));
@@ -78,8 +106,9 @@ int RunExport(const QStringList &args)
     TMeasurement m;
     if (!LoadForCli(command, options.Plain[0], m))
         return 1;
-    // Machine-readable output: a point in every language.
-    SetDecimalSeparator(QLatin1Char('.'));
+    // Machine-readable output: a point in every language, unless asked for
+    // the comma of a spreadsheet's locale.
+    SetDecimalSeparator(decimalSeparator);
     const QList<TChannel *> columns = m.TableColumns(tab);
     QList<QStringList> cells = TableCells(columns);
     const bool plain = options.Flags.contains(QLatin1String("--plain"));
@@ -87,7 +116,7 @@ int RunExport(const QStringList &args)
         PlainHeadings(cells);
     QByteArray bytes;
     if (format == QLatin1String("csv")) {
-        bytes = TableCsv(cells).toUtf8();
+        bytes = TableCsv(cells, fieldSeparator).toUtf8();
     } else {
         QString text;
         for (const QStringList &row : cells)

@@ -178,10 +178,14 @@ int main(int argc, char *argv[])
 
     TMainForm mainForm(device);
     mainForm.SetRecoveryAnswer(recoveryAnswer);
+    // The demo's spectra come from the simulator's crystal: the first one
+    // already shows nλ. For this run only.
+    if (parser.isSet(simulate))
+        mainForm.SetRunCrystal(TDemoApparatus::CrystalSpacing());
     instance.OnActivate = [&mainForm] { mainForm.ActivateFromOutside(); };
     instance.OnExecuteMacro = [&mainForm](const QString &command) { mainForm.ZarnExecuteMacro(command); };
     if (!file.isEmpty())
-        mainForm.ZarnExecuteMacro(TSingleInstance::OpenFileCommand(file));
+        mainForm.OpenFileAtStart(file);
 
     // A request to end that came early waits in the pipe until the window
     // can take it.

@@ -719,10 +719,6 @@
         <translation>Tabelle exportieren</translation>
     </message>
     <message>
-        <source>CSV table (*.csv)</source>
-        <translation>CSV-Tabelle (*.csv)</translation>
-    </message>
-    <message>
         <source>Print Diagram</source>
         <translation>Diagramm drucken</translation>
     </message>
@@ -788,6 +784,14 @@ Ja stellt sie als ungespeicherte Arbeit wieder her, Nein verwirft sie, Abbruch h
     <message>
         <source>Vertical Axis</source>
         <translation>Senkrechte Achse</translation>
+    </message>
+    <message>
+        <source>CSV table, fields separated by &quot;%1&quot;, decimal separator &quot;%2&quot; (*.csv)</source>
+        <translation>CSV-Tabelle, Felder getrennt durch „%1“, Dezimaltrennzeichen „%2“ (*.csv)</translation>
+    </message>
+    <message>
+        <source>Do you want to save your work before closing?</source>
+        <translation>Wollen Sie Ihre Arbeit vor dem Beenden speichern?</translation>
     </message>
 </context>
 <context>

@@ -719,10 +719,6 @@
         <translation>Export Table</translation>
     </message>
     <message>
-        <source>CSV table (*.csv)</source>
-        <translation>CSV table (*.csv)</translation>
-    </message>
-    <message>
         <source>Print Diagram</source>
         <translation>Print Diagram</translation>
     </message>
@@ -788,6 +784,14 @@ Yes restores it as unsaved work, No discards it, Cancel keeps it for the next st
     <message>
         <source>Vertical Axis</source>
         <translation>Vertical Axis</translation>
+    </message>
+    <message>
+        <source>CSV table, fields separated by &quot;%1&quot;, decimal separator &quot;%2&quot; (*.csv)</source>
+        <translation>CSV table, fields separated by &quot;%1&quot;, decimal separator &quot;%2&quot; (*.csv)</translation>
+    </message>
+    <message>
+        <source>Do you want to save your work before closing?</source>
+        <translation>Do you want to save your work before closing?</translation>
     </message>
 </context>
 <context>

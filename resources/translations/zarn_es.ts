@@ -719,10 +719,6 @@
         <translation>Exportar tabla</translation>
     </message>
     <message>
-        <source>CSV table (*.csv)</source>
-        <translation>Tabla CSV (*.csv)</translation>
-    </message>
-    <message>
         <source>Print Diagram</source>
         <translation>Imprimir diagrama</translation>
     </message>
@@ -788,6 +784,14 @@ Sí la restaura como trabajo sin guardar, No la descarta, Cancelar la guarda par
     <message>
         <source>Vertical Axis</source>
         <translation>Eje vertical</translation>
+    </message>
+    <message>
+        <source>CSV table, fields separated by &quot;%1&quot;, decimal separator &quot;%2&quot; (*.csv)</source>
+        <translation>Tabla CSV, campos separados por «%1», separador decimal «%2» (*.csv)</translation>
+    </message>
+    <message>
+        <source>Do you want to save your work before closing?</source>
+        <translation>¿Desea guardar su trabajo antes de cerrar?</translation>
     </message>
 </context>
 <context>

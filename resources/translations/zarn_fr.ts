@@ -719,10 +719,6 @@
         <translation>Exporter le tableau</translation>
     </message>
     <message>
-        <source>CSV table (*.csv)</source>
-        <translation>Tableau CSV (*.csv)</translation>
-    </message>
-    <message>
         <source>Print Diagram</source>
         <translation>Imprimer le diagramme</translation>
     </message>
@@ -788,6 +784,14 @@ Oui la restaure comme travail non enregistré, Non l&apos;abandonne, Annuler la 
     <message>
         <source>Vertical Axis</source>
         <translation>Axe vertical</translation>
+    </message>
+    <message>
+        <source>CSV table, fields separated by &quot;%1&quot;, decimal separator &quot;%2&quot; (*.csv)</source>
+        <translation>Tableau CSV, champs séparés par « %1 », séparateur décimal « %2 » (*.csv)</translation>
+    </message>
+    <message>
+        <source>Do you want to save your work before closing?</source>
+        <translation>Voulez-vous enregistrer votre travail avant de fermer ?</translation>
     </message>
 </context>
 <context>

@@ -719,10 +719,6 @@
         <translation>Esporta tabella</translation>
     </message>
     <message>
-        <source>CSV table (*.csv)</source>
-        <translation>Tabella CSV (*.csv)</translation>
-    </message>
-    <message>
         <source>Print Diagram</source>
         <translation>Stampa diagramma</translation>
     </message>
@@ -788,6 +784,14 @@ Sì la ripristina come lavoro non salvato, No la scarta, Annulla la conserva per
     <message>
         <source>Vertical Axis</source>
         <translation>Asse verticale</translation>
+    </message>
+    <message>
+        <source>CSV table, fields separated by &quot;%1&quot;, decimal separator &quot;%2&quot; (*.csv)</source>
+        <translation>Tabella CSV, campi separati da «%1», separatore decimale «%2» (*.csv)</translation>
+    </message>
+    <message>
+        <source>Do you want to save your work before closing?</source>
+        <translation>Volete salvare il vostro lavoro prima di chiudere?</translation>
     </message>
 </context>
 <context>

@@ -259,6 +259,18 @@ double SkipAndRead(Next next, QChar *terminator)
 
 } // namespace
 
+QString ReformDecimals(const QString &text, QChar from, QChar to)
+{
+    if (from == to)
+        return text;
+    QString result = text;
+    for (qsizetype i = 1; i + 1 < result.size(); ++i) {
+        if (result.at(i) == from && result.at(i - 1).isDigit() && result.at(i + 1).isDigit())
+            result[i] = to;
+    }
+    return result;
+}
+
 QChar DecimalSeparator()
 {
     char16_t c = GDecimalSeparator.load();

@@ -17,6 +17,12 @@ class QTextStream;
 QChar DecimalSeparator();
 void SetDecimalSeparator(QChar separator);
 
+// Display text written with the decimal separator `from`, rewritten with
+// `to`: every `from` that stands between two digits becomes `to` ("63,10 pm"
+// becomes "63.10 pm"); the rest of the text stays ("x = 1,  y = 2" keeps its
+// list comma). Shown results follow a change of language this way.
+QString ReformDecimals(const QString &text, QChar from, QChar to);
+
 // Machine-readable number text to a value. "," and "." are both accepted as
 // the decimal point (users type either), a trailing point means ".0", blanks
 // around the number are ignored, an exponent ("1E-6") is allowed. Anything

@@ -414,7 +414,14 @@ void TCurve::SetLineWidth(int width)
 
 void TCurve::SetStyle(TCurveStyle style)
 {
-    Change(FStyle, style);
+    FAskedStyle = style;
+    Change(FStyle, FMarkPoints ? style | cstAutoMarks : style);
+}
+
+void TCurve::SetMarkPoints(bool on)
+{
+    FMarkPoints = on;
+    Change(FStyle, on ? FAskedStyle | cstAutoMarks : FAskedStyle);
 }
 
 void TCurve::SetAutoBarWidth(bool on)

@@ -123,6 +123,10 @@ public:
     void SetLineWidth(int width);
     TCurveStyle Style() const { return FStyle; }
     void SetStyle(TCurveStyle style);
+    // Every value drawn as a marker whatever the style says (the few
+    // measured points of a table, under the line fitted to them).
+    bool MarkPoints() const { return FMarkPoints; }
+    void SetMarkPoints(bool on);
     bool AutoBarWidth() const { return FAutoBarWidth; }
     void SetAutoBarWidth(bool on);
     double DefaultBarWidth() const { return FDefaultBarWidth; }
@@ -204,6 +208,8 @@ private:
     TChannel *FXAxis = nullptr;
     TChannel *FYAxis = nullptr;
     TCurveStyle FStyle = cstLines;
+    TCurveStyle FAskedStyle = cstLines; // as set, before MarkPoints
+    bool FMarkPoints = false;
     bool FAutoBarWidth = false;
     double FDefaultBarWidth = 1.0;
     bool FVisible = true;

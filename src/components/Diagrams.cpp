@@ -13,6 +13,8 @@
 namespace {
 
 const QColor kSilver(0xC0, 0xC0, 0xC0);
+// Minor grid lines, lighter than the major ones (kSilver).
+const QColor kMinorGridColor(240, 240, 240);
 const QColor kCyan(0x00, 0xFF, 0xFF);
 constexpr double kPi = 3.14159265358979323846;
 
@@ -120,7 +122,7 @@ TDiagram::TDiagram(QWidget *parent) : QAbstractScrollArea(parent)
     FStrings = FDefaultStrings = DefaultStrings();
     FGridPen = QPen(kSilver, 1);
     const QScreen *screen = QGuiApplication::primaryScreen();
-    FMinorGridColor = screen && screen->depth() <= 8 ? QColor(Qt::white) : QColor(240, 240, 240);
+    FMinorGridColor = screen && screen->depth() <= 8 ? QColor(Qt::white) : kMinorGridColor;
 
     FCurves.OnChange = [this](TObject *sender, TChangedFlag kind) { CurvesChanged(sender, kind); };
 
@@ -803,7 +805,9 @@ void TDiagram::Render(QPainter &canvas, int width, const QString &title, int hei
     canvas.save();
     canvas.translate(left, top + above);
     canvas.setClipRect(QRect(0, 0, plotW, plotH));
-    DrawPlot(canvas, plotW, plotH, QColor(128, 128, 128));
+    // The grid as on the screen: the minor lines light beside the major
+    // ones, whatever the resolution of the page.
+    DrawPlot(canvas, plotW, plotH, kMinorGridColor);
     canvas.restore();
 
     for (const TSaved &s : saved) {

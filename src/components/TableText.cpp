@@ -46,9 +46,9 @@ QString TableText(const QList<TChannel *> &columns, QChar systemSeparator)
 
 namespace {
 
-QString CsvField(const QString &cell)
+QString CsvField(const QString &cell, QChar fieldSeparator)
 {
-    if (!cell.contains(QLatin1Char(',')) && !cell.contains(QLatin1Char('"')) && !cell.contains(QLatin1Char('\n'))
+    if (!cell.contains(fieldSeparator) && !cell.contains(QLatin1Char('"')) && !cell.contains(QLatin1Char('\n'))
         && !cell.contains(QLatin1Char('\r')))
         return cell;
     QString quoted = cell;
@@ -58,15 +58,20 @@ QString CsvField(const QString &cell)
 
 } // namespace
 
-QString TableCsv(const QList<QStringList> &rows)
+QString TableCsv(const QList<QStringList> &rows, QChar fieldSeparator)
 {
     QString text;
     for (const QStringList &cells : rows) {
         QStringList fields;
         for (const QString &cell : cells)
-            fields << CsvField(cell);
-        text += fields.join(QLatin1Char(','));
+            fields << CsvField(cell, fieldSeparator);
+        text += fields.join(fieldSeparator);
         text += QLatin1String("\r\n");
     }
     return text;
+}
+
+QChar CsvFieldSeparator(QChar decimalSeparator)
+{
+    return decimalSeparator == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(',');
 }

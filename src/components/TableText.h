@@ -20,6 +20,11 @@ QList<QStringList> TableCells(const QList<TChannel *> &columns);
 // read numbers in the user's regional format).
 QString TableText(const QList<TChannel *> &columns, QChar systemSeparator);
 
-// The cells as comma-separated values with the quoting of RFC 4180, lines
-// ending in CR LF, numbers with the program's decimal separator.
-QString TableCsv(const QList<QStringList> &rows);
+// The cells as separated values with the quoting of RFC 4180 (a field that
+// holds the field separator, a quote or a line break is quoted), lines
+// ending in CR LF, numbers as the cells give them.
+QString TableCsv(const QList<QStringList> &rows, QChar fieldSeparator = QLatin1Char(','));
+
+// The field separator spreadsheets expect beside a decimal separator: ";"
+// where the decimal separator is ",", "," otherwise.
+QChar CsvFieldSeparator(QChar decimalSeparator);

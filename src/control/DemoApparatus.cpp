@@ -1,5 +1,7 @@
 #include "DemoApparatus.h"
 
+#include "CrystalSettings.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -10,13 +12,19 @@ QStringList TDemoApparatus::Programmes()
             QStringLiteral("moseley"), QStringLiteral("classroom")};
 }
 
+double TDemoApparatus::CrystalSpacing()
+{
+    return NaClSpacing;
+}
+
 QStringList TDemoApparatus::DemoArguments(const QString &programme)
 {
     // Five times the apparatus's pace: a whole scan in about a minute, slow
     // enough to watch the spectrum grow. "Update Zarn apparatus" works too,
     // the transfer then takes about half a minute.
     return {QStringLiteral("--speed"), QStringLiteral("5"), QStringLiteral("--programme"),
-            programme.isEmpty() ? Programmes().first() : programme.toLower(), QStringLiteral("--loader")};
+            programme.isEmpty() ? Programmes().first() : programme.toLower(), QStringLiteral("--crystal"),
+            QStringLiteral("NaCl"), QStringLiteral("--loader")};
 }
 
 QString TDemoApparatus::TakeSimulateProgramme(QStringList &arguments)

@@ -9,6 +9,9 @@
 class TDemoApparatus
 {
 public:
+    // The crystal the demo's simulator carries (NaCl): the window starts
+    // every measurement of a demo run on it.
+    static double CrystalSpacing();
     // The simulator's programmes the demo offers; the first is the default.
     static QStringList Programmes();
     // The options of the demo: a pace one can watch, the programme's scans

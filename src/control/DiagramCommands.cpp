@@ -9,6 +9,7 @@
 #include "Properties.h"
 #include "Scales.h"
 #include "StringRessource.h"
+#include "NumberText.h"
 #include "TableText.h"
 #include "Tabulars.h"
 #include "WindowUtils.h"
@@ -68,6 +69,16 @@ TDiagramCommands::TDiagramCommands(TMainForm &window) : QObject(&window), FWindo
     TDiagram *diagram = FWindow.Diagram();
     diagram->OnEvaluationAdded() = [this](TDiagramEvaluation *e) { DiagramEvaluationAdded(e); };
     diagram->OnEvaluationRemoved() = [this](TDiagramEvaluation *) { DiagramEvaluationRemoved(); };
+    // The fits on the tables follow their values, once the change is done.
+    TMeasurement &m = FWindow.Measurement();
+    for (TChannel *channel : {&m.LambdaMinChannel, &m.U1Channel, &m.LambdaK1Channel, &m.Z1Channel}) {
+        channel->SetListener(&FTableListener, [this](TObject *, TChangedFlag) {
+            if (FRefitPending)
+                return;
+            FRefitPending = true;
+            QTimer::singleShot(0, this, [this] { RefitChangedLineFits(); });
+        });
+    }
 }
 
 TDiagramCommands::~TDiagramCommands()
@@ -680,6 +691,16 @@ void TDiagramCommands::DiagramEvaluationAdded(TDiagramEvaluation *sender)
     auto *evaluation = dynamic_cast<TEvaluation *>(sender);
     if (!evaluation || !evaluation->Curve())
         return;
+    const QString shown = FWindow.Diagram()->StatusLine();
+    const QString line = ResultLine(evaluation, shown);
+    if (line != shown)
+        FWindow.Diagram()->SetStatusLine(line);
+    FShownResult = evaluation;
+    FShownLine = line;
+}
+
+QString TDiagramCommands::ResultLine(TEvaluation *evaluation, const QString &statusLine)
+{
     TEvaluationOutcome outcome;
     switch (evaluation->Kind()) {
     case ekXLineFit: outcome.Number = rnXCrossing; break;
@@ -687,11 +708,11 @@ void TDiagramCommands::DiagramEvaluationAdded(TDiagramEvaluation *sender)
     case ekLineFitOrigin: outcome.Number = rnSlope; break;
     case ekXMeanValue: outcome.Number = rnEdge; break;
     case ekKramersFit: outcome.Number = rnEdgeFit; break;
-    default: return;
+    default: return statusLine;
     }
     outcome.XChannel = evaluation->Curve()->XAxis();
     outcome.YChannel = evaluation->Curve()->YAxis();
-    outcome.StatusLine = FWindow.Diagram()->StatusLine();
+    outcome.StatusLine = statusLine;
     outcome.Clipboard = evaluation->ClipboardText();
     if (const auto *kramers = dynamic_cast<const TKramersFit *>(evaluation))
         outcome.Sigma = kramers->EdgeError();
@@ -707,14 +728,53 @@ void TDiagramCommands::DiagramEvaluationAdded(TDiagramEvaluation *sender)
     if (const auto *line = dynamic_cast<const TLineFits *>(evaluation))
         result.StatusLine += TableResultErrorText(result, evaluation->Kind(), FWindow.Measurement(), line->FirstRow(),
                                                   line->LastRow());
-    if (result.StatusLine != outcome.StatusLine)
-        FWindow.Diagram()->SetStatusLine(result.StatusLine);
+    return result.StatusLine;
 }
 
 void TDiagramCommands::DiagramEvaluationRemoved()
 {
     FWindow.NoteWorkChanged();
+    FShownResult = nullptr;
     FWindow.Diagram()->SetStatusLine(QString());
+}
+
+bool TDiagramCommands::IsTableFitChannel(const TChannel *channel) const
+{
+    const TMeasurement &m = FWindow.Measurement();
+    return channel == &m.LambdaMinChannel || channel == &m.U1Channel || channel == &m.LambdaK1Channel
+           || channel == &m.Z1Channel;
+}
+
+void TDiagramCommands::RefitChangedLineFits()
+{
+    FRefitPending = false;
+    TDiagramEvaluations &evaluations = FWindow.Diagram()->Evaluations();
+    QList<TLineFits *> fits;
+    for (int i = 0; i < evaluations.Count(); ++i) {
+        auto *fit = dynamic_cast<TLineFits *>(evaluations.Items(i));
+        if (fit && fit->Curve() && IsTableFitChannel(fit->Curve()->XAxis()) && IsTableFitChannel(fit->Curve()->YAxis()))
+            fits << fit;
+    }
+    for (TLineFits *fit : fits) {
+        const bool shown = fit == FShownResult && FWindow.Diagram()->StatusLine() == FShownLine;
+        bool changed = false;
+        try {
+            changed = fit->Refit();
+        } catch (const EZarnError &) {
+            // Its rows give no line any more: no constant the table does not give.
+            evaluations.Remove(fit);
+            continue;
+        }
+        if (!changed)
+            continue;
+        FWindow.NoteWorkChanged();
+        FWindow.Diagram()->SetSettingsChanged(true);
+        FWindow.Diagram()->Invalidate();
+        if (shown) {
+            FShownLine = ResultLine(fit, fit->StatusLine());
+            FWindow.Diagram()->SetStatusLine(FShownLine);
+        }
+    }
 }
 
 // --- Printing ---
@@ -831,8 +891,14 @@ bool TDiagramCommands::ExportTabularClick(const QString &fileName)
 {
     QString name = fileName;
     if (name.isEmpty()) {
+        // The dialog says how the file is written: spreadsheets set to a
+        // decimal comma split fields at ";", the others at ",".
+        const QString filter =
+            Text(QT_TRANSLATE_NOOP("TMainForm", "CSV table, fields separated by \"%1\", decimal separator \"%2\" (*.csv)"))
+                .arg(CsvFieldSeparator(DecimalSeparator()))
+                .arg(DecimalSeparator());
         name = QFileDialog::getSaveFileName(&FWindow, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Table")),
-                                            FWindow.Directory(), Text(QT_TRANSLATE_NOOP("TMainForm", "CSV table (*.csv)")));
+                                            FWindow.Directory(), filter);
         if (name.isEmpty())
             return false;
         if (QFileInfo(name).suffix().isEmpty())
@@ -843,7 +909,9 @@ bool TDiagramCommands::ExportTabularClick(const QString &fileName)
         columns << FWindow.Tabular()->Channels().Channel(i);
     QList<QStringList> cells = TableCells(columns);
     PlainHeadings(cells);
-    const QByteArray bytes = TableCsv(cells).toUtf8();
+    // Numbers in the language's decimal separator, unquoted, with the field
+    // separator that goes with it.
+    const QByteArray bytes = TableCsv(cells, CsvFieldSeparator(DecimalSeparator())).toUtf8();
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         FWindow.ShowMessageText(msgCannotSaveFile, name, mbOk | mbIconStop);

@@ -6,6 +6,7 @@
 // follow from new evaluations. The main window owns one and forwards its
 // handlers here, so the window itself is about the window.
 #include "DisplayWord.h"
+#include "DynaArray.h"
 
 #include <QObject>
 #include <QPoint>
@@ -18,6 +19,7 @@ class QPagedPaintDevice;
 class QPainter;
 class TChannel;
 class TDiagramEvaluation;
+class TEvaluation;
 class TMainForm;
 
 class TDiagramCommands : public QObject
@@ -94,6 +96,12 @@ public:
     // The experiments' results of a new evaluation.
     void DiagramEvaluationAdded(TDiagramEvaluation *sender);
     void DiagramEvaluationRemoved();
+    // Line fits on the 'Planck' and 'Moseley' tables whose values changed
+    // since (a new edge fit replaced a λ, the user typed one) are fitted
+    // again; the status line follows when it shows such a fit's result. A
+    // fit whose rows no longer give a line goes. Runs by itself shortly
+    // after such a change.
+    void RefitChangedLineFits();
 
     // --- Printing, copies, exports ---
     void PrintButtonClick(const QPoint &globalPos);
@@ -105,7 +113,8 @@ public:
     void CopyDiagramClick();
     void CopyWindowClick();
     // Asks for a file and writes the diagram as PNG, SVG or PDF, or the
-    // table as CSV. Given a name, writes it without asking; false when the
+    // table as CSV (numbers in the language's decimal separator, fields
+    // separated by ";" beside a decimal comma, else by ","). Given a name, writes it without asking; false when the
     // file could not be written (the user was told).
     bool ExportDiagramClick(const QString &fileName = QString());
     bool ExportTabularClick(const QString &fileName = QString());
@@ -123,6 +132,10 @@ private:
     int Tab() const;
     void StartRange(int kind);
     bool PrintDocument(QPagedPaintDevice &device, const std::function<void(QPainter &, QPagedPaintDevice &)> &print);
+    // The status line of an evaluation's result with what follows from it
+    // (h, R and their errors); enters λmin or λK into their tables.
+    QString ResultLine(TEvaluation *evaluation, const QString &statusLine);
+    bool IsTableFitChannel(const TChannel *channel) const;
 
     TMainForm &FWindow;
     TDisplayWord FWord;
@@ -133,6 +146,12 @@ private:
 
     QMenu *FPopupMenu = nullptr;
     QMenu *FPrintMenu = nullptr;
+    // The listener key on the table channels the line fits are made on.
+    TObject FTableListener;
+    bool FRefitPending = false;
+    // The evaluation whose result the status line shows, and that line.
+    const TEvaluation *FShownResult = nullptr;
+    QString FShownLine;
 
 public:
     // The menu's items, named as the window has always named them.

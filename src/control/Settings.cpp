@@ -318,6 +318,14 @@ void TSettingsForm::ClearButtonClick()
     FChanged = true;
 }
 
+bool TSettingsForm::CrystalEdited() const
+{
+    const double spacing = EditedSpacing();
+    const int mode = spacing > 0 ? FEnergyButtons->checkedId() : emAngular;
+    // As text, to the digits the edit shows.
+    return FormatGeneral(spacing) != FormatGeneral(FCrystal->Spacing()) || mode != FCrystal->EnergyMode();
+}
+
 void TSettingsForm::ApplyCrystal()
 {
     const double spacing = EditedSpacing();

@@ -68,6 +68,9 @@ public:
     void ReadFromFile(const QString &line);
     // 2d or the representation was edited since the dialog was last shown.
     bool Changed() const { return FChanged; }
+    // The crystal controls hold another 2d or energy mode than the one in
+    // force (an accepted dialog then applies it).
+    bool CrystalEdited() const;
 
     // --- General ---
     // The port in use: the serial component's, also when the window chose

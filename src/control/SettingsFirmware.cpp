@@ -81,11 +81,13 @@ void TSettingsForm::FlashButtonClick()
         return;
     SetIdent(QStringLiteral("UPDATING"));
     // The dialog processes its events while the transfer runs: nothing in it
-    // may start anything else or change the port meanwhile. Cancel stays,
-    // and stops the transfer.
+    // may start anything else or change the port meanwhile, and what cannot
+    // work then (the help window, which the dialog's event loop does not
+    // serve) is off. Cancel stays, and stops the transfer.
     FTransferRunning = true;
     FCancelRequested = false;
-    const QList<QWidget *> controls{FlashButton, OkButton, SaveDefaultButton, SerialComboBox, IntlLanguagesComboBox1};
+    const QList<QWidget *> controls{FlashButton, OkButton, SaveDefaultButton, SerialComboBox, IntlLanguagesComboBox1,
+                                    HelpButton};
     for (QWidget *control : controls)
         control->setEnabled(false);
     bool transmitted = false;

@@ -9,6 +9,7 @@
 #include "LargeDisplay.h"
 #include "MainStatusBar.h"
 #include "MathCtrls.h"
+#include "NumberText.h"
 #include "Properties.h"
 #include "Scales.h"
 #include "Settings.h"
@@ -415,9 +416,25 @@ void TMainForm::BuildToolbar()
     connect(AboutButton, &QToolButton::clicked, this, [this] { AboutButtonClick(); });
 }
 
+void TMainForm::ReformShownNumbers()
+{
+    const QChar was = FShownDecimal, now = DecimalSeparator();
+    FShownDecimal = now;
+    if (was.isNull() || was == now)
+        return;
+    const QString panel = ReformDecimals(FStatusBar->PanelText(0), was, now);
+    const QString large = ReformDecimals(FLargeDisplay->DisplayText(), was, now);
+    FDiagram->SetStatusLine(ReformDecimals(FDiagram->StatusLine(), was, now));
+    // The status line may show a selected point's values instead.
+    FStatusBar->SetPanelText(0, panel);
+    FLargeDisplay->SetDisplayText(large);
+}
+
 void TMainForm::RetranslateUi()
 {
     UpdateCaption();
+    if (FStatusBar && FLargeDisplay && FDiagram)
+        ReformShownNumbers();
     const char *tabs[] = {QT_TR_NOOP("Bragg"), QT_TR_NOOP("Planck"), QT_TR_NOOP("Transmission"),
                           QT_TR_NOOP("Moseley")};
     for (int i = 0; i < ExperimentTabCount; ++i)
@@ -501,8 +518,9 @@ int TMainForm::ShowMessageText(int n, const QString &argument, int flags)
 void TMainForm::UpdateCaption()
 {
     QString caption = tr("Zarn Apparatus");
-    if (!FSaveFileName.isEmpty()) {
-        caption += QStringLiteral(" - ") + FSaveFileName.section(QLatin1Char('/'), -1);
+    const QString &named = FSaveFileName.isEmpty() ? FCaptionFileName : FSaveFileName;
+    if (!named.isEmpty()) {
+        caption += QStringLiteral(" - ") + named.section(QLatin1Char('/'), -1);
         // The extension goes, as far as it lies in the file name.
         for (qsizetype i = caption.size() - 1; i >= 0; --i) {
             const QChar c = caption.at(i);
@@ -627,6 +645,7 @@ void TMainForm::RebuildCurves(int tab)
             curve = fresh;
         }
         curve->SetVisible(slot.Visible);
+        curve->SetMarkPoints(slot.MarkPoints);
     }
     // What lies behind the table belongs to no channel of the measurement.
     while (curves.Count() > int(table.size()))
@@ -737,14 +756,17 @@ void TMainForm::DiagramCurveClick(TCurve *curve, int row)
             text += QLatin1Char(' ') + axis->Units();
         values << text;
     }
-    if (!values.isEmpty())
+    if (!values.isEmpty()) {
         FStatusBar->SetPanelText(0, values.join(QStringLiteral(",  ")));
+        FShownDecimal = DecimalSeparator();
+    }
 }
 
 void TMainForm::DiagramStatusChange()
 {
     FStatusBar->SetPanelText(0, FDiagram->StatusLine());
     FLargeDisplay->SetDisplayText(FDiagram->StatusLine());
+    FShownDecimal = DecimalSeparator();
 }
 
 void TMainForm::DiagramZoom()
@@ -761,11 +783,16 @@ void TMainForm::ToolButtonClick()
     if (FSettingsForm->exec() != QDialog::Accepted)
         return;
     repaint();
+    // Only a crystal that really differs changes the work; the port, the
+    // language or an OK without an edit leave it as saved.
+    if (!FSettingsForm->Changed() || !FSettingsForm->CrystalEdited()) {
+        ZarnControlChange();
+        return;
+    }
     BeginChannelUpdate();
     try {
         const TBusyCursor busy;
-        if (FSettingsForm->Changed())
-            FSettingsForm->ApplyCrystal();
+        FSettingsForm->ApplyCrystal();
         ZarnControlChange();
     } catch (...) {
         EndChannelUpdate(chgValues);

@@ -92,11 +92,18 @@ public:
     // Selects a tab as the user would (ends cell editing first) and rebuilds.
     void SelectTab(int tab);
 
+    // The crystal of this run (2d in pm, 0: none): every new measurement
+    // starts on it, as the simulated apparatus's crystal in the demo. It is
+    // not stored in the user's settings.
+    void SetRunCrystal(double spacing);
+
     // --- Files ---
     void FileNewButtonClick();
     void FileOpenButtonClick();
     void FileSaveButtonClick();
-    bool ClearMeasurement();
+    // Asks to save modified work first (in words of closing when the window
+    // closes); false when the user cancelled.
+    bool ClearMeasurement(bool closing = false);
     // The apparatus is in the middle of a scan that is being recorded: a
     // load or a clear would cut it in two.
     bool ScanRunning() const;
@@ -120,6 +127,10 @@ public:
     // One command line as another program sends it, "[OPEN(" file ")]".
     void ZarnExecuteMacro(const QString &command);
     const QString &OpenFileName() const { return FOpenFileName; }
+    // The file named on the program's own command line: loaded once the
+    // window has started, as the user's own open (the caption and the next
+    // save keep its name), not as a request of another program.
+    void OpenFileAtStart(const QString &fileName);
     // Restores, raises and activates the window (a second start asked for it).
     void ActivateFromOutside();
     // Ends the program without asking (the system or a timed run asked it
@@ -301,6 +312,10 @@ private:
     bool FClosing = false;
     TStartState FStartState = ssCreated;
     QString FOpenFileName;
+    bool FOpenByUser = false;
+    // The file a load for another program showed: the caption keeps naming
+    // it (the next save still asks for a name) until the work is cleared.
+    QString FCaptionFileName;
     QString FSaveFileName;
     QString FOpenDialogFileName;
     QString FDirectory;
@@ -313,6 +328,11 @@ private:
     bool FInIdentification = false;
     bool FMinimized = false;
     bool FLinkLost = false;
+    // The decimal separator of the results shown in the status line and the
+    // Large display: a change of language re-forms them.
+    QChar FShownDecimal;
+    double FRunSpacing = 0;
+    void ReformShownNumbers();
     // Runs out when the apparatus has sent no status line for a while.
     QDeadlineTimer FScanLineDeadline;
     std::unique_ptr<TRecordingJournal> FJournal;

@@ -38,6 +38,11 @@ bool TMainForm::RefusedWhileScanning()
     return true;
 }
 
+void TMainForm::SetRunCrystal(double spacing)
+{
+    FRunSpacing = spacing > 0 ? spacing : 0;
+}
+
 void TMainForm::FileNewButtonClick()
 {
     FTabular->SetEditorMode(false);
@@ -53,14 +58,23 @@ void TMainForm::FileNewButtonClick()
         return;
     FSettingsForm->ResetCrystal();
     FMeasurement.ApplyCrystal(0, 0);
+    if (FRunSpacing > 0) {
+        FSettingsForm->SetSpacing(FRunSpacing);
+        FSettingsForm->ApplyCrystal();
+    }
     SelectTab(etBragg);
     SetModified(false);
 }
 
-bool TMainForm::ClearMeasurement()
+bool TMainForm::ClearMeasurement(bool closing)
 {
     if (IsModified()) {
-        switch (ShowMessageText(msgSaveBeforeClearing, QString(), mbYesNoCancel | mbIconQuestion)) {
+        // Closing asks in words of its own: nothing is cleared for the user.
+        const int answer =
+            closing ? ::MessageBox(this, tr("Do you want to save your work before closing?"),
+                                   mbYesNoCancel | mbIconQuestion, tr("Zarn Apparatus"))
+                    : ShowMessageText(msgSaveBeforeClearing, QString(), mbYesNoCancel | mbIconQuestion);
+        switch (answer) {
         case idYes:
             if (!SaveMeasurement())
                 return false;
@@ -79,6 +93,7 @@ bool TMainForm::ClearMeasurement()
     FViews.fill(FViewDefault);
     FMeasurement.ClearChannels();
     FSaveFileName.clear();
+    FCaptionFileName.clear();
     FOpenDialogFileName.clear();
     ZarnControlChange();
     SetModified(false);
@@ -167,6 +182,7 @@ bool TMainForm::SaveMeasurement()
         try {
             SaveMeasurementFile(fileName, FMeasurement, CurrentView());
             FSaveFileName = fileName;
+            FCaptionFileName.clear();
             FDirectory = QFileInfo(fileName).absolutePath();
             WriteStringSetting(QStringLiteral("Directory"), FDirectory);
             FOpenDialogFileName.clear();
@@ -246,7 +262,9 @@ void TMainForm::LoadMeasurement(const QString &fileName, bool ddeMode)
         // holds none of them, so closing must still ask.
         SetModified(inAddition && wasModified);
     }
-    UpdateCaption();
-    if (ddeMode && !failed)
+    if (ddeMode && !failed) {
+        FCaptionFileName = FSaveFileName;
         FSaveFileName.clear();
+    }
+    UpdateCaption();
 }

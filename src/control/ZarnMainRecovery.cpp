@@ -6,6 +6,7 @@
 #include "ZarnMain.h"
 
 #include "Bragg.h"
+#include "FormatSettings.h"
 #include "Tabulars.h"
 
 #include <QBuffer>
@@ -245,7 +246,9 @@ void TMainForm::OfferRecovery()
     const QString own = FJournal ? FJournal->FileName() : QString();
     for (const QString &fileName : FindRecoveryFiles(RecoveryFolder(), own)) {
         const QFileInfo info(fileName);
-        const QString when = QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+        // In the language's own date and time format, as every date the
+        // program shows.
+        const QString when = FormatDateTime(QString(), info.lastModified());
         int unreadable = 0;
         if (IsJournalName(fileName)) {
             try {

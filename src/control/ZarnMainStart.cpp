@@ -83,8 +83,10 @@ void TMainForm::StartupIdle()
             FAboutBox->hide();
         FTabular->SetEditorMode(false);
         const QString fileName = FOpenFileName;
+        const bool byUser = FOpenByUser;
         FOpenFileName.clear();
-        LoadMeasurement(fileName, true);
+        FOpenByUser = false;
+        LoadMeasurement(fileName, !byUser);
         FStartState = ssReady;
         return;
     }
@@ -97,6 +99,20 @@ void TMainForm::StartupIdle()
         } catch (const EZarnError &) {
             // Not a number: the window keeps its own display.
         }
+    }
+
+    // Kept work comes first: the user gets back what a crash or a logout
+    // left before anything is said about the apparatus or its port. A file
+    // asked for meanwhile waits (as during the identification) and is
+    // loaded next.
+    FInIdentification = true;
+    OfferRecovery();
+    FInIdentification = false;
+    if (FClosing)
+        return;
+    if (FIdleBound) {
+        FIdleTimer.start();
+        return;
     }
 
     FStartState = ssIdentifying;
@@ -128,7 +144,6 @@ void TMainForm::StartupIdle()
     }
     FStartState = ssReady;
     CheckApparatus();
-    OfferRecovery();
 }
 
 void TMainForm::AboutTimerTimer()
@@ -174,12 +189,21 @@ void TMainForm::CheckApparatus()
     }
 }
 
+void TMainForm::OpenFileAtStart(const QString &fileName)
+{
+    if (FStarted || fileName.isEmpty())
+        return;
+    FOpenFileName = fileName;
+    FOpenByUser = true;
+}
+
 void TMainForm::ZarnExecuteMacro(const QString &command)
 {
     const std::optional<QString> fileName = ParseOpenCommand(command);
     if (!fileName)
         return;
     FOpenFileName = *fileName;
+    FOpenByUser = false;
     if (FStarted && !FOpenFileName.isEmpty()) {
         if (!RefusedWhileScanning() && ClearMeasurement())
             BindStartupIdle();
@@ -192,7 +216,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 {
     // FormCloseQuery: nothing unsaved is lost without the user's word.
     FTabular->SetEditorMode(false);
-    if (!ClearMeasurement()) {
+    if (!ClearMeasurement(true)) {
         event->ignore();
         return;
     }

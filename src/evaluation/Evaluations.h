@@ -19,6 +19,7 @@
 #include <QSize>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -220,11 +221,18 @@ public:
     // NaN for loaded fits, whose points are not known, and for too few points.
     double SlopeError() const { return FSlopeError; }
     double InterceptError() const { return FInterceptError; }
-    // The rows the fit was made from (lo, hi); -1 for loaded fits.
-    int FirstRow() const { return FFirstRow; }
-    int LastRow() const { return FLastRow; }
     // The segment spans the channel range, clipped to the other channel's.
     void Calculate() override;
+    // The rows the fit was made on, lowest first; -1 for loaded fits, whose
+    // rows are not known.
+    int FirstRow() const { return std::min(FFirst, FLast); }
+    int LastRow() const { return std::max(FFirst, FLast); }
+    // Fits the same rows again when their values changed since: the line,
+    // the errors and the result texts follow the table (the status line and
+    // the clipboard are left to the caller). False when nothing changed or
+    // the rows are not known; raises EEvaluationError when the rows no
+    // longer give a line.
+    bool Refit();
 
 protected:
     TLineFits(int kind, TDiagram *diagram, int first, int last, TCurve *curve);
@@ -234,7 +242,8 @@ protected:
     double FIntercept = 0;
     double FSlopeError = std::numeric_limits<double>::quiet_NaN();
     double FInterceptError = std::numeric_limits<double>::quiet_NaN();
-    int FFirstRow = -1, FLastRow = -1;
+    int FFirst = -1;
+    int FLast = -1;
 };
 
 // y = A*x + B

@@ -26,9 +26,29 @@ TLineFits::TLineFits(int kind, TDiagram *diagram, int first, int last, TCurve *c
     const TLineFitErrors errors = LineFitErrors(kind, *curve->XAxis(), *curve->YAxis(), first, last);
     FSlopeError = errors.SigmaA;
     FInterceptError = errors.SigmaB;
-    FFirstRow = std::min(first, last);
-    FLastRow = std::max(first, last);
+    FFirst = first;
+    FLast = last;
     Present(r.StatusLine, r.Clipboard);
+}
+
+bool TLineFits::Refit()
+{
+    if (FFirst < 0 || !FCurve || !FCurve->XAxis() || !FCurve->YAxis())
+        return false;
+    const TZoomWindow zoom = FDiagram ? FDiagram->Zoom() : TZoomWindow();
+    const TEvaluationResult r = LineFit(FKind, *FCurve->XAxis(), *FCurve->YAxis(), FFirst, FLast,
+                                        zoom.XMax - zoom.XMin, zoom.YMax - zoom.YMin);
+    if (r.A == FSlope && r.B == FIntercept)
+        return false;
+    FSlope = r.A;
+    FIntercept = r.B;
+    const TLineFitErrors errors = LineFitErrors(FKind, *FCurve->XAxis(), *FCurve->YAxis(), FFirst, FLast);
+    FSlopeError = errors.SigmaA;
+    FInterceptError = errors.SigmaB;
+    FStatusText = r.StatusLine;
+    FClipboardText = r.Clipboard;
+    Calculate();
+    return true;
 }
 
 TLineFits::TLineFits(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram)

@@ -3,6 +3,8 @@
 #include "ZarnErrors.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 int LanguageIdFromCode(const QString &code)
@@ -40,8 +42,17 @@ TIntlLanguagesList::~TIntlLanguagesList()
 {
     // The application may be gone at program end; the translator is then
     // no longer installed anywhere.
-    if (FTranslator && QCoreApplication::instance())
-        QCoreApplication::removeTranslator(FTranslator.get());
+    if (QCoreApplication::instance()) {
+        if (FTranslator)
+            QCoreApplication::removeTranslator(FTranslator.get());
+        if (FQtTranslator)
+            QCoreApplication::removeTranslator(FQtTranslator.get());
+    }
+}
+
+QString QtTranslationsFolder()
+{
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
 void TIntlLanguagesList::SetLanguages(const QList<TIntlLanguage> &languages)
@@ -109,15 +120,28 @@ void TIntlLanguagesList::SelectIndex(int index)
     // The new translations go in before the old ones come out, so that the
     // windows retranslate once into the new language rather than passing
     // through the texts of the code.
+    // Qt's own catalogue goes the same way, for the texts of Qt's dialogs.
     auto translator = std::make_unique<QTranslator>();
     const bool loaded = !language.Translation.isEmpty() && translator->load(language.Translation);
+    auto qtTranslator = std::make_unique<QTranslator>();
+    const bool qtLoaded = !language.QtTranslation.isEmpty() &&
+                          qtTranslator->load(language.QtTranslation, QtTranslationsFolder());
     if (QCoreApplication::instance()) {
+        if (qtLoaded)
+            QCoreApplication::installTranslator(qtTranslator.get());
         if (loaded)
             QCoreApplication::installTranslator(translator.get());
+        if (FQtTranslator)
+            QCoreApplication::removeTranslator(FQtTranslator.get());
         if (FTranslator)
             QCoreApplication::removeTranslator(FTranslator.get());
     }
     FTranslator = loaded ? std::move(translator) : nullptr;
+    FQtTranslator = qtLoaded ? std::move(qtTranslator) : nullptr;
+    // Qt's dialogs write dates and numbers by the default locale (the file
+    // dialog's dates, the print dialog's margins): the language's own.
+    if (!language.QtTranslation.isEmpty())
+        QLocale::setDefault(QLocale(language.QtTranslation.section(QLatin1Char('_'), 1)));
     FShown = index;
     if (OnLanguageChanged)
         OnLanguageChanged();

@@ -39,6 +39,10 @@ struct TIntlLanguage
     QString HelpFile;
     // Compiled translations (a resource path); empty: the texts of the code.
     QString Translation;
+    // Qt's own catalogue for the texts of its dialogs and standard buttons
+    // (file dialogs, print dialog): its base name in Qt's translations
+    // folder, "qtbase_de"; empty: Qt's English texts.
+    QString QtTranslation;
     TFormatSettings Locale;
     TIntlMessageTexts Messages;
 };
@@ -93,7 +97,12 @@ private:
     int FCurrent = 0;
     int FShown = -1; // the language whose translations are installed
     std::unique_ptr<QTranslator> FTranslator;
+    std::unique_ptr<QTranslator> FQtTranslator;
 };
+
+// The folder Qt's own catalogues are loaded from (qt6-translations-l10n
+// fills it).
+QString QtTranslationsFolder();
 
 // Shortcuts for the current language's texts and settings.
 const TIntlMessageTexts &CurrentMessageTexts();

@@ -11,7 +11,7 @@ QStringList Words(const char *text)
 struct TLanguageRow
 {
     int Id;
-    const char *Name, *Help, *Translation;
+    const char *Name, *Help, *Translation, *QtTranslation;
     char16_t Decimal, Thousand, Date, Time;
     const char *ShortDate, *LongDate, *ShortTime, *LongTime, *Currency, *Am, *Pm;
     int CurrencyFormat, NegCurrFormat;
@@ -23,34 +23,34 @@ struct TLanguageRow
 // Locale values as the program has always stored them (the French thousand
 // separator included).
 const TLanguageRow Rows[] = {
-    {BaseLanguageId, "Deutsch", "HILFE", ":/i18n/zarn_de.qm", u',', u'.', u'.', u':',
+    {BaseLanguageId, "Deutsch", "HILFE", ":/i18n/zarn_de.qm", "qtbase_de", u',', u'.', u'.', u':',
      "dd.MM.yyyy", "dddd, d. mmmm yyyy", "hh:mm", "hh:mm:ss", "DM", "", "", 3, 8,
      "Jan Feb Mär Apr Mai Jun Jul Aug Sep Okt Nov Dez",
      "Januar Februar März April Mai Juni Juli August September Oktober November Dezember",
      "So Mo Di Mi Do Fr Sa", "Sonntag Montag Dienstag Mittwoch Donnerstag Freitag Samstag",
      "&Ja|&Nein|OK|Abbruch|&Abbrechen|&Wiederholen|&Ignorieren|&Alle|&Hilfe",
      "Warnung|Fehler|Information|Bestätigung"},
-    {20037, "English", "HELP", ":/i18n/zarn_en.qm", u'.', u',', u'-', u':',
+    {20037, "English", "HELP", ":/i18n/zarn_en.qm", "qtbase_en", u'.', u',', u'-', u':',
      "MM/DD/YYYY", "dddd, mmmm d, yyyy", "HH:NN", "HH:NN:SS", "$US", "AM", "PM", 0, 0,
      "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec",
      "January February March April May June July August September October November December",
      "Sun Mon Tue Wed Thu Fri Sat", "Sunday Monday Tuesday Wednesday Thursday Friday Saturday",
      "&Yes|&No|OK|Cancel|&Abort|&Retry|&Ignore|&All|&Help", "Warning|Error|Information|Confirm"},
-    {21062, "Français", "AIDE", ":/i18n/zarn_fr.qm", u',', u'#', u'/', u':',
+    {21062, "Français", "AIDE", ":/i18n/zarn_fr.qm", "qtbase_fr", u',', u'#', u'/', u':',
      "DD/MM/YYYY", "dddd d mmmm yyyy", "HH:NN", "HH:NN:SS", "FF", "", "", 3, 8,
      "jan fév mar avr mai jun jul aoû sep oct nov déc",
      "janvier février mars avril mai juin juillet août septembre octobre novembre décembre",
      "dim lun mar mer jeu ven sam", "dimanche lundi mardi mercredi jeudi vendredi samedi",
      "&Oui|&Non|OK|Annuler|&Abandonner|&Réessayer|&Ignorer|&Tous|Aid&e",
      "Avertissement|Erreur|Information|Confirmation"},
-    {20563, "Español", "AYUDA", ":/i18n/zarn_es.qm", u',', u'.', u'/', u':',
+    {20563, "Español", "AYUDA", ":/i18n/zarn_es.qm", "qtbase_es", u',', u'.', u'/', u':',
      "dd.MM.yyyy", "dddd, d' de 'mmmm' de 'yyyy", "h:mm", "h:mm:ss", "Pts", "", "", 3, 8,
      "ene feb mar abr may jun jul ago sep oct nov dic",
      "enero febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre",
      "dom lun mar mié jue vie sáb", "domingo lunes martes miércoles jueves viernes sábado",
      "&Sí|&No|Aceptar|Cancelar|&Anular|&Reintentar|&Ignorar|&Todo|A&yuda",
      "Advertencia|Error|Información|Confirmación"},
-    {21577, "Italiano", "AIUTO", ":/i18n/zarn_it.qm", u',', u'.', u'.', u':',
+    {21577, "Italiano", "AIUTO", ":/i18n/zarn_it.qm", "qtbase_it", u',', u'.', u'.', u':',
      "MM.DD.YYYY", "dddd d mmmm yyyy", "hh:mm", "hh:mm:ss", "LIR", "", "", 2, 9,
      "gen feb mar apr mag giu lug ago set ott nov dic",
      "gennaio febbraio marzo aprile maggio giugno luglio agosto settembre ottobre novembre dicembre",
@@ -69,6 +69,7 @@ QList<TIntlLanguage> ZarnLanguages()
         language.LanguageName = QString::fromUtf8(row.Name);
         language.HelpFile = QString::fromUtf8(row.Help);
         language.Translation = QString::fromUtf8(row.Translation);
+        language.QtTranslation = QString::fromUtf8(row.QtTranslation);
         TFormatSettings &l = language.Locale;
         l.DecimalSeparator = QChar(row.Decimal);
         l.ThousandSeparator = QChar(row.Thousand);

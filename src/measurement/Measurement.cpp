@@ -711,10 +711,10 @@ std::vector<TCurveSlot> TMeasurement::CurveTable(int tab)
         curves.push_back({FRateChannels.Channel(i), x, tab == etBragg});
     for (int i = 0; i < n; ++i)
         curves.push_back({FRateChannels.Channel(i), x, false});
-    curves.push_back({&LambdaMinChannel, &U1Channel, tab == etPlanck});
+    curves.push_back({&LambdaMinChannel, &U1Channel, tab == etPlanck, true});
     for (int j = 0; j < FTransChannels.Count(); ++j)
         curves.push_back({FTransChannels.Channel(j), x, tab == etTransmission});
-    curves.push_back({&LambdaK1Channel, &Z1Channel, tab == etMoseley});
+    curves.push_back({&LambdaK1Channel, &Z1Channel, tab == etMoseley, true});
     return curves;
 }
 

@@ -30,6 +30,9 @@ struct TCurveSlot
     TChannel *YChannel;
     TChannel *XChannel;
     bool Visible;
+    // The few values of a table ('Planck', 'Moseley'): each is drawn as a
+    // marker, so that a line fitted to them can be judged by eye.
+    bool MarkPoints = false;
 };
 
 // The standard errors of the values an evaluation entered into a table

@@ -115,3 +115,55 @@ TEST(ExportPicture, SaysNothingOnStandardErrorWithoutARuntimeFolder)
     EXPECT_EQ(run.Err.toStdString(), "");
     EXPECT_FALSE(QImage(png).isNull());
 }
+
+// CSV for the spreadsheets of decimal-comma locales: numbers with a comma,
+// unquoted, fields split at ';'; the separators can be chosen, and choices
+// that would make the file ambiguous are refused.
+TEST(ExportPicture, CsvFollowsTheDecimalSeparatorItIsAskedFor)
+{
+    const struct
+    {
+        QStringList Options;
+        QString Separator;
+        char Decimal;
+    } cases[] = {
+        {{}, QStringLiteral(","), '.'},
+        {{QStringLiteral("--decimal"), QStringLiteral(",")}, QStringLiteral(";"), ','},
+        {{QStringLiteral("--decimal"), QStringLiteral(","), QStringLiteral("--separator"), QStringLiteral("tab")},
+         QStringLiteral("\t"), ','},
+        {{QStringLiteral("--decimal"), QStringLiteral("."), QStringLiteral("--separator"), QStringLiteral(";")},
+         QStringLiteral(";"), '.'},
+    };
+    for (const auto &c : cases) {
+        const TRun run = Export(QStringList{Source(), QStringLiteral("--format"), QStringLiteral("csv"),
+                                            QStringLiteral("--plain")} + c.Options);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        const QStringList lines = QString::fromUtf8(run.Out).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_GT(lines.size(), 2);
+        EXPECT_EQ(lines.at(0), QStringList({QStringLiteral("E / keV"), QStringLiteral("R₀ / 1/s"),
+                                            QStringLiteral("R₁ / 1/s")}).join(c.Separator));
+        const QStringList fields = lines.at(1).split(c.Separator);
+        ASSERT_EQ(fields.size(), 3) << lines.at(1).toStdString();
+        for (const QString &field : fields) {
+            EXPECT_FALSE(field.contains(QLatin1Char('"'))) << lines.at(1).toStdString();
+            if (field.isEmpty())
+                continue;
+            const QString other = QString(QLatin1Char(c.Decimal == '.' ? ',' : '.'));
+            EXPECT_FALSE(field.contains(other)) << lines.at(1).toStdString();
+            bool ok = false;
+            QString(field).replace(QLatin1Char(c.Decimal), QLatin1Char('.')).toDouble(&ok);
+            EXPECT_TRUE(ok) << field.toStdString();
+        }
+        EXPECT_TRUE(lines.at(1).contains(QLatin1Char(c.Decimal))) << lines.at(1).toStdString();
+    }
+    for (const QStringList &wrong :
+         {QStringList{QStringLiteral("--decimal"), QStringLiteral(":")},
+          QStringList{QStringLiteral("--decimal"), QStringLiteral(","), QStringLiteral("--separator"), QStringLiteral(",")},
+          QStringList{QStringLiteral("--separator"), QStringLiteral("|")}}) {
+        const TRun run =
+            Export(QStringList{Source(), QStringLiteral("--format"), QStringLiteral("csv")} + wrong);
+        EXPECT_EQ(run.ExitCode, 2) << wrong.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(run.Out.isEmpty());
+    }
+    EXPECT_EQ(Export({Source(), QStringLiteral("--separator"), QStringLiteral(";")}).ExitCode, 2) << "tsv has tabs";
+}

@@ -16,6 +16,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <QHash>
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -473,6 +476,46 @@ TEST_F(DiagramTest, PlotShowsPointsGridAndSeriesColours)
     D->SetGrid(false);
     D->Redraw();
     EXPECT_EQ(PlotPixel({100, 40}), 0xFFFFFFu);
+}
+
+// A printout draws the grid as the screen does: major lines silver, minor
+// ones light, never a darker grey, at a screen's size and at a printer's.
+TEST_F(DiagramTest, PrintedGridIsTheScreensAtEveryResolution)
+{
+    for (const QSize size : {QSize(700, 500), QSize(2800, 2000)}) {
+        QImage page(size, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter canvas(&page);
+            D->Render(canvas, size.width(), QString(), size.height());
+        }
+        // The colour of each vertical line that runs through most of the
+        // page: grid lines, axes and frame.
+        const QRgb light = QColor(240, 240, 240).rgb() & 0xFFFFFF;
+        int major = 0, minor = 0;
+        QSet<QRgb> others;
+        for (int x = 0; x < page.width(); ++x) {
+            QHash<QRgb, int> counts;
+            for (int y = 0; y < page.height(); ++y) {
+                const QRgb c = page.pixel(x, y) & 0xFFFFFF;
+                if (c != 0xFFFFFFu)
+                    ++counts[c];
+            }
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+                if (it.value() < page.height() / 2)
+                    continue;
+                if (it.key() == 0xC0C0C0u)
+                    ++major;
+                else if (it.key() == light)
+                    ++minor;
+                else if (it.key() != 0)
+                    others.insert(it.key());
+            }
+        }
+        EXPECT_GT(major, 0) << size.width();
+        EXPECT_GT(minor, major) << size.width();
+        EXPECT_TRUE(others.isEmpty()) << size.width() << ": " << QColor(*others.cbegin()).name().toStdString();
+    }
 }
 
 TEST_F(DiagramTest, AppendedValuesDrawIncrementallyAndFormatChangesRedrawAll)

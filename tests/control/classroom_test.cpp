@@ -18,6 +18,9 @@
 // The simulator's own edges follow Moseley's law with R = 1.082·10^7 /m;
 // the 0.1° grid moves the edges by up to half a row, giving R ≈ 1.10.
 #include "DiagramCommands.h"
+#include "LargeDisplay.h"
+#include "MainStatusBar.h"
+#include "Settings.h"
 #include "Evaluations.h"
 #include "MeasurementFile.h"
 #include "NumberText.h"
@@ -288,4 +291,103 @@ TEST_F(ClassroomTest, RydbergConstantFromFourAbsorbersInTheWindowAndHeadless)
     EXPECT_EQ(Constant(moseley.Out, QStringLiteral("R")), r) << moseley.Out.toStdString();
     std::printf("R: window \"%s\", zarn-cli \"%s\"\n", windowLine.toUtf8().constData(),
                 moseley.Out.section(QLatin1Char('\n'), 0, 0).toUtf8().constData());
+}
+
+// A result on show when the language changes is re-formed in the new
+// language's numbers, in the status line and the Large display alike, as the
+// table and the axes are.
+TEST_F(ClassroomTest, ShownResultFollowsTheLanguagesDecimalSeparator)
+{
+    // Started as from the command line with the file, so that the status
+    // line and the Large display show the diagram's results.
+    Window->ZarnExecuteMacro(QStringLiteral("[open(") + PlanckFile() + QStringLiteral(")]"));
+    Window->show();
+    const QDeadlineTimer deadline(60000);
+    while (Window->StartState() != TMainForm::ssReady && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(Window->StartState(), TMainForm::ssReady);
+    TMeasurement &m = Window->Measurement();
+    const double lambdaMin = HcKeVPm / Voltages[0];
+    Window->SettingsForm()->SetLanguage(2);  // English
+    Evaluate(ekXLineFit, m.FRateChannels.Channel(0), lambdaMin + 1, 1.15 * lambdaMin);
+    const QString english = Window->Diagram()->StatusLine();
+    const QRegularExpression number(QStringLiteral("\\d([.,])\\d"));
+    const QRegularExpressionMatch first = number.match(english);
+    ASSERT_TRUE(first.hasMatch()) << english.toStdString();
+    EXPECT_EQ(first.captured(1), QStringLiteral(".")) << english.toStdString();
+    const QString german =
+        QString(english).replace(QRegularExpression(QStringLiteral("(\\d)\\.(?=\\d)")), QStringLiteral("\\1,"));
+
+    const struct
+    {
+        int Language;
+        QString Line;
+    } cases[] = {{1, german}, {2, english}, {3, german}};
+    for (const auto &c : cases) {
+        Window->SettingsForm()->SetLanguage(c.Language);
+        EXPECT_EQ(Window->Diagram()->StatusLine(), c.Line) << c.Language;
+        EXPECT_EQ(Window->MainStatusBar()->PanelText(0), c.Line) << c.Language;
+        EXPECT_EQ(Window->LargeDisplay()->DisplayText(), c.Line) << c.Language;
+    }
+}
+
+// A line fit on 'Planck' follows the λmin values under it: a new edge fit
+// that replaces one of them fits the line again, and h in the status line is
+// the one the table now gives (the same as a fresh fit).
+TEST_F(ClassroomTest, PlanckFitFollowsNewEdgeFits)
+{
+    Open(PlanckFile());
+    TMeasurement &m = Window->Measurement();
+    for (int i = 0; i < 4; ++i) {
+        const double lambdaMin = HcKeVPm / Voltages[i];
+        Evaluate(ekXLineFit, m.FRateChannels.Channel(i), lambdaMin + 1, 1.15 * lambdaMin);
+    }
+    Window->SelectTab(etPlanck);
+    Evaluate(ekLineFitOrigin, &m.LambdaMinChannel, 1 / Voltages[0], 1 / Voltages[3]);
+    auto *fit = dynamic_cast<TLineFits *>(
+        Window->Diagram()->Evaluations().Items(Window->Diagram()->Evaluations().Count() - 1));
+    ASSERT_TRUE(fit);
+    const double slope = fit->Slope();
+    const double h = Constant(Window->Diagram()->StatusLine(), QStringLiteral("h"));
+
+    // A poorer edge fit of the last spectrum replaces its λmin; the user
+    // is back on 'Planck'.
+    Window->SelectTab(etBragg);
+    const double lambdaMin = HcKeVPm / Voltages[3];
+    Evaluate(ekXLineFit, m.FRateChannels.Channel(3), lambdaMin + 4, 1.4 * lambdaMin);
+    const double replaced = m.LambdaMinChannel.ValueAt(3);
+    Window->SelectTab(etPlanck);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Window->Diagram()->Evaluations().Items(Window->Diagram()->Evaluations().Count() - 2), fit)
+        << "the fit stays, fitted again";
+    EXPECT_NE(fit->Slope(), slope);
+
+    // What a fresh fit on the table gives now.
+    Evaluate(ekLineFitOrigin, &m.LambdaMinChannel, 1 / Voltages[0], 1 / Voltages[3]);
+    auto *fresh = dynamic_cast<TLineFits *>(
+        Window->Diagram()->Evaluations().Items(Window->Diagram()->Evaluations().Count() - 1));
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fit->Slope(), fresh->Slope());
+    EXPECT_EQ(m.LambdaMinChannel.ValueAt(3), replaced);
+    const double freshH = Constant(Window->Diagram()->StatusLine(), QStringLiteral("h"));
+    EXPECT_NE(freshH, h);
+
+    // The status line of the refitted fit, shown when it is the latest.
+    Window->Diagram()->Evaluations().DeleteLast();
+    Window->SelectTab(etBragg);
+    Evaluate(ekXLineFit, m.FRateChannels.Channel(3), lambdaMin + 1, 1.15 * lambdaMin);
+    Window->SelectTab(etPlanck);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fit->Slope(), slope) << "the first edge fit again";
+
+    // A λmin typed into the table while the fit's result is shown: the
+    // status line gives the h of the table's values.
+    Evaluate(ekLineFitOrigin, &m.LambdaMinChannel, 1 / Voltages[0], 1 / Voltages[3]);
+    m.LambdaMinChannel.SetValueAt(2, m.LambdaMinChannel.ValueAt(2) * 1.05);
+    QCoreApplication::processEvents();
+    const double typedH = Constant(Window->Diagram()->StatusLine(), QStringLiteral("h"));
+    Window->Diagram()->Evaluations().DeleteLast();
+    Evaluate(ekLineFitOrigin, &m.LambdaMinChannel, 1 / Voltages[0], 1 / Voltages[3]);
+    EXPECT_EQ(Constant(Window->Diagram()->StatusLine(), QStringLiteral("h")), typedH);
+    EXPECT_NE(typedH, h);
 }

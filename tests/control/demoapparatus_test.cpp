@@ -1,12 +1,18 @@
 // The demo: "--simulate" with a programme, the simulator accepting every
 // programme the program offers, and the texts that need no display.
 #include "DemoApparatus.h"
+#include "Scales.h"
+#include "SettingsStore.h"
+#include "StringRessource.h"
+#include "TemporarySettings.h"
 #include "ToolPath.h"
+#include "ZarnMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -197,4 +203,38 @@ TEST(DemoApparatus, AWordAfterSimulateIsAProgrammeOrAFile)
     EXPECT_EQ(run({simulate, series, quitAfter, QStringLiteral("2000")}, &said), 0);
     EXPECT_FALSE(said.contains("--simulate takes")) << said.toStdString();
     EXPECT_TRUE(simulatorArguments().contains("--programme bragg")) << simulatorArguments().toStdString();
+}
+
+// The demo run starts on the simulator's crystal, so that its first
+// spectrum is drawn over nλ; a new measurement of the run keeps it.
+TEST(DemoApparatus, DemoRunStartsOnTheSimulatorsCrystal)
+{
+    TemporarySettings settings;
+    TScopedMessageBoxAnswer answers{idNo};
+    TDemoApparatus apparatus;
+    QStringList arguments = TDemoApparatus::DemoArguments();
+    arguments << QStringLiteral("--exit-on-eof");
+    ASSERT_TRUE(apparatus.Start(ToolPath("ZARN_SIM", ZARN_SIM_PATH), arguments, 30000)) << qPrintable(apparatus.ErrorText());
+    SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
+    {
+        TMainForm window(apparatus.PortPath());
+        window.SetRunCrystal(TDemoApparatus::CrystalSpacing());
+        window.AboutTimer().setInterval(20);
+        window.show();
+        const QDeadlineTimer deadline(60000);
+        while (window.StartState() != TMainForm::ssReady && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(window.StartState(), TMainForm::ssReady);
+        TMeasurement &m = window.Measurement();
+        EXPECT_DOUBLE_EQ(m.Crystal.Spacing(), 564.02);
+        EXPECT_EQ(window.XScale()->Channel(), &m.LambdaChannel);
+        EXPECT_FALSE(window.IsModified());
+        // A second F4 clears the crystal of a normal run; the demo's stays.
+        window.FileNewButtonClick();
+        window.FileNewButtonClick();
+        EXPECT_DOUBLE_EQ(m.Crystal.Spacing(), 564.02);
+        EXPECT_EQ(window.XScale()->Channel(), &m.LambdaChannel);
+        window.close();
+    }
+    apparatus.Stop();
 }

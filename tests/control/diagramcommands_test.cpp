@@ -521,12 +521,41 @@ TEST_F(CommandsTest, ExportsShowCurvesAndEvaluations)
     ASSERT_TRUE(Commands->ExportTabularClick(csv));
     QFile csvFile(csv);
     ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(csvFile.readLine()).startsWith(QStringLiteral("nλ / pm,R₀ / 1/s")));
+    // Beside a decimal comma (the German window) the fields are split at ';'.
+    const QString separator = DecimalSeparator() == QLatin1Char(',') ? QStringLiteral(";") : QStringLiteral(",");
+    EXPECT_TRUE(QString::fromUtf8(csvFile.readLine()).startsWith(QStringLiteral("nλ / pm") + separator + QStringLiteral("R₀ / 1/s")));
 
     // A file that cannot be written is said so.
     Answers.SetAnswer(idOk);
     EXPECT_FALSE(Commands->ExportDiagramClick(Dir.filePath(QStringLiteral("no/such/folder/d.png"))));
     EXPECT_EQ(Answers.Requests().size(), 1);
+}
+
+// The table's CSV as a spreadsheet of the language reads it: beside a
+// decimal comma the fields are split at ';' and the numbers stand unquoted.
+TEST_F(CommandsTest, CsvExportUsesTheFieldSeparatorThatGoesWithTheDecimalSeparator)
+{
+    Spectra({35});
+    for (const char decimal : {',', '.'}) {
+        SetDecimalSeparator(QLatin1Char(decimal));
+        const QString csv = Dir.filePath(QStringLiteral("t%1.csv").arg(decimal == ',' ? 1 : 2));
+        ASSERT_TRUE(Commands->ExportTabularClick(csv));
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_GT(lines.size(), 2);
+        const QString separator = decimal == ',' ? QStringLiteral(";") : QStringLiteral(",");
+        EXPECT_EQ(lines.at(0), QStringLiteral("nλ / pm") + separator + QStringLiteral("R₀ / 1/s"));
+        const QStringList fields = lines.at(2).split(separator);
+        ASSERT_EQ(fields.size(), 2) << lines.at(2).toStdString();
+        for (const QString &field : fields) {
+            EXPECT_FALSE(field.contains(QLatin1Char('"'))) << lines.at(2).toStdString();
+            bool ok = false;
+            QString(field).replace(QLatin1Char(decimal), QLatin1Char('.')).toDouble(&ok);
+            EXPECT_TRUE(ok) << field.toStdString();
+        }
+        EXPECT_TRUE(fields.at(0).contains(QLatin1Char(decimal))) << lines.at(2).toStdString();
+    }
 }
 
 TEST_F(CommandsTest, AFileOpenedOverEvaluationsShowsItsOwnStatusLine)

@@ -227,12 +227,14 @@ TEST_F(FirmwareButtonTest, CancelDuringTheTransferStopsItAndTellsTheState)
     QList<int> asked;
     QString told;
     int paintsWhileProgramming = 0;
-    bool cancelEnabled = false, stillOpen = false;
+    bool cancelEnabled = false, stillOpen = false, helpEnabled = true, helpAfter = false;
     Run({}, idYes, [&] {
         auto *bar = Form()->findChild<QProgressBar *>(QStringLiteral("FlashBar"));
         auto *cancel = Form()->findChild<QPushButton *>(QStringLiteral("CancelButton"));
+        auto *help = Form()->findChild<QPushButton *>(QStringLiteral("HelpButton"));
         ASSERT_NE(bar, nullptr);
         ASSERT_NE(cancel, nullptr);
+        ASSERT_NE(help, nullptr);
         // Counts the bar's paints while the firmware run is being programmed.
         struct TPaintCounter : QObject
         {
@@ -255,6 +257,7 @@ TEST_F(FirmwareButtonTest, CancelDuringTheTransferStopsItAndTellsTheState)
             if (Form()->TransferRunning() && bar->value() > 300 && paintsWhileProgramming > 0) {
                 user.stop();
                 cancelEnabled = cancel->isEnabled();
+                helpEnabled = help->isEnabled();
                 cancel->click();
             }
         });
@@ -265,10 +268,13 @@ TEST_F(FirmwareButtonTest, CancelDuringTheTransferStopsItAndTellsTheState)
         asked = MessagesSince(Answers, Asked);
         told = Answers.Requests().size() >= 2 ? LastMessage(Answers, 1) : QString();
         stillOpen = Form()->isVisible();
+        helpAfter = help->isEnabled();
     });
     // The loader was left in its command stage: no identification afterwards.
     EXPECT_EQ(asked, (QList<int>{msgTransmitFirmware, msgHoldKeysForLoader, -1, msgApparatusNotFound}));
     EXPECT_TRUE(cancelEnabled);
+    EXPECT_FALSE(helpEnabled) << "the help cannot open during the transfer";
+    EXPECT_TRUE(helpAfter);
     EXPECT_GT(paintsWhileProgramming, 0);
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(told.contains(QLatin1String("cancelled"))) << told.toStdString();

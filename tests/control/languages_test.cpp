@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -331,5 +333,36 @@ TEST_F(LanguagesTest, EachLanguageHasItsShortcutsNoTwoAlikeAndTheMenuUnderlinesT
         }
         for (const auto &[key, names] : owners)
             EXPECT_EQ(names.size(), 1) << key.toStdString() << ": " << names.join(QLatin1String(", ")).toStdString();
+    }
+}
+
+// Qt's own dialogs and standard buttons take their texts from Qt's catalogue
+// of the language in use: a file dialog (Qt's own, not the desktop's) and a
+// button box as Open, Save As and Print show them.
+TEST_F(LanguagesTest, QtsOwnDialogsSpeakTheLanguage)
+{
+    StartWindow();
+    const struct
+    {
+        const TLanguageCase *Language;
+        const char *Save, *Cancel, *FileName, *LookIn, *January;
+    } cases[] = {{&German, "Speichern", "Abbrechen", "Datei&name:", "Suchen in:", "Januar"},
+                 {&English, "Save", "Cancel", "File &name:", "Look in:", "January"},
+                 {&French, "Enregistrer", "Annuler", "&Nom de fichier :", "Voir dans :", "janvier"},
+                 {&German, "Speichern", "Abbrechen", "Datei&name:", "Suchen in:", "Januar"}};
+    for (const auto &c : cases) {
+        Switch(*c.Language);
+        QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text(), QString::fromUtf8(c.Save)) << c.Language->File;
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(c.Cancel)) << c.Language->File;
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto *fileName = dialog.findChild<QLabel *>(QStringLiteral("fileNameLabel"));
+        auto *lookIn = dialog.findChild<QLabel *>(QStringLiteral("lookInLabel"));
+        ASSERT_TRUE(fileName && lookIn);
+        EXPECT_EQ(fileName->text(), QString::fromUtf8(c.FileName)) << c.Language->File;
+        EXPECT_EQ(lookIn->text(), QString::fromUtf8(c.LookIn)) << c.Language->File;
+        // The dates of its file list.
+        EXPECT_EQ(dialog.locale().monthName(1), QString::fromUtf8(c.January)) << c.Language->File;
     }
 }

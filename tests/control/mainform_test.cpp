@@ -27,6 +27,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -1059,7 +1060,10 @@ TEST_F(WindowTest, CloseAsksBeforeUnsavedWorkIsLost)
         const int asked = int(Answers.Requests().size());
         EXPECT_EQ(Window->close(), c.Closed) << c.Answer;
         ASSERT_EQ(int(Answers.Requests().size()), asked + 1);
-        EXPECT_EQ(MessageNumbers(Answers).last(), int(msgSaveBeforeClearing));
+        // The question speaks of closing, not of clearing.
+        EXPECT_EQ(Answers.Requests().last().Text,
+                  QCoreApplication::translate("TMainForm", "Do you want to save your work before closing?"));
+        EXPECT_NE(MessageNumbers(Answers).last(), int(msgSaveBeforeClearing));
         EXPECT_EQ(Window->Measurement().UChannel.Count() > 0, !c.Closed) << c.Answer;
     }
 }
@@ -1343,6 +1347,61 @@ TEST_F(WindowTest, FilesThatCannotBeReadAreRefusedWithMessage9)
         EXPECT_EQ(Window->Measurement().FRateChannels.Count(), 0);
         EXPECT_FALSE(Window->IsModified());
     }
+}
+
+// Only real changes mark the work; the caption and the next save stay with
+// the file the user opened, also once its evaluations are deleted. A file
+// another program asked for keeps its name in the caption, and its save
+// still asks for a name.
+TEST_F(WindowTest, OnlyRealChangesMarkTheWorkAndTheOpenedFileKeepsItsName)
+{
+    const QString file = Dir.filePath(QStringLiteral("every-kind.ovx"));
+    ASSERT_TRUE(QFile::copy(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+                                QStringLiteral("/../evaluation/files/every-kind.ovx"),
+                            file));
+    Window->OpenFileAtStart(file);
+    Window->show();
+    ASSERT_TRUE(WaitFor([this] { return Window->StartState() == TMainForm::ssReady; }));
+    ASSERT_GT(Window->Diagram()->Evaluations().Count(), 0);
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("Zarn Apparatus - every-kind"));
+    EXPECT_FALSE(Window->IsModified());
+
+    // The settings dialog accepted without an edit, then with another crystal.
+    const auto acceptSettings = [this](const std::function<void()> &edit) {
+        QTimer::singleShot(0, Window.get(), [this, edit] {
+            edit();
+            Window->SettingsForm()->accept();
+        });
+        Window->ToolButtonClick();
+    };
+    acceptSettings([] {});
+    EXPECT_FALSE(Window->IsModified()) << "OK without a change";
+    const double spacing = Window->Measurement().Crystal.Spacing();
+    acceptSettings([this, spacing] { Window->SettingsForm()->findChild<QLineEdit *>(QStringLiteral("dEdit"))->setText(
+                                         QString::number(spacing > 500 ? 402.7 : 564.02)); });
+    EXPECT_TRUE(Window->IsModified()) << "another crystal";
+
+    Window->Diagram()->Evaluations().DeleteAll();
+    Window->UpdateCaption();  // as the window's mark timer does
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("Zarn Apparatus - every-kind[*]"));
+    QString preset;
+    Window->OnAskSaveFileName = [&](const QString &name) {
+        preset = name;
+        return QString();
+    };
+    Window->FileSaveButtonClick();
+    EXPECT_EQ(preset, file);
+
+    // Asked for by another program: named in the caption, not preset.
+    Answers.SetAnswer(idNo);
+    Window->ZarnExecuteMacro(QStringLiteral("[open(") + file + QStringLiteral(")]"));
+    ASSERT_TRUE(WaitFor([this] { return Window->OpenFileName().isEmpty() && Window->Diagram()->Evaluations().Count() > 0; }));
+    Window->Diagram()->Evaluations().DeleteAll();
+    Window->UpdateCaption();  // as the window's mark timer does
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("Zarn Apparatus - every-kind[*]"));
+    preset = QStringLiteral("?");
+    Window->FileSaveButtonClick();
+    EXPECT_TRUE(preset.isEmpty() || !preset.endsWith(QStringLiteral("every-kind.ovx"))) << preset.toStdString();
 }
 
 TEST_F(WindowTest, OpenCommandBeforeStartLoadsTheFileInsteadOfIdentifying)

@@ -3,6 +3,7 @@
 // moment; its journal must hold every reading sent but the one in flight,
 // and the next start must restore it. The runs are chained: each start
 // restores the journal the previous kill left and records one scan more.
+#include "About.h"
 #include "Bragg.h"
 #include "Curves.h"
 #include "Evaluations.h"
@@ -917,6 +918,75 @@ TEST_F(WindowRecoveryTest, OfferKeepsDiscardsOrRestoresEachFileItsOwnWay)
     Window->OfferRecovery();
     EXPECT_FALSE(QFileInfo::exists(another));
     EXPECT_FALSE(Window->IsModified());
+}
+
+// The time of the kept work in the question is written the way the language
+// writes dates and times, not in the system's English.
+TEST_F(WindowRecoveryTest, RestoreQuestionGivesTheTimeInTheLanguagesFormat)
+{
+    const struct
+    {
+        int Language; // index in the language list of the settings
+        const char *When;
+    } cases[] = {{1, "02.01.2027 07:33:22"}, {2, "01-02-2027 07:33:22"}};
+    for (const auto &c : cases) {
+        const QString journal = CrashedJournal(300);
+        QFile file(journal);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2027, 1, 2), QTime(7, 33, 22)), QFileDevice::FileModificationTime));
+        file.close();
+        Window.reset();
+        Window = std::make_unique<TMainForm>();
+        Window->SettingsForm()->SetLanguage(c.Language);
+        Answers.SetAnswer(idNo);
+        const qsizetype before = Answers.Requests().size();
+        Window->OfferRecovery();
+        ASSERT_EQ(Answers.Requests().size(), before + 1);
+        const QString text = Answers.Requests().last().Text;
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.When))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Jan"))) << text.toStdString();
+    }
+    Window->SettingsForm()->SetLanguage(1);
+}
+
+// Without the apparatus the start says a good deal about the port (the
+// splash box, the message, the settings dialog): the kept work is offered
+// before all of it.
+TEST_F(WindowRecoveryTest, KeptWorkIsOfferedBeforeAnythingAboutThePort)
+{
+    const QString journal = CrashedJournal(300);
+    Answers.SetAnswer(idCancel);
+    QStringList order;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const auto note = [&](const char *what) {
+            if (order.isEmpty() || order.last() != QLatin1String(what))
+                order << QString::fromLatin1(what);
+        };
+        if (Window->AboutBox()->isVisible() && Window->StartState() == TMainForm::ssIdentifying) {
+            note("splash");
+            Window->AboutBox()->hide();
+        }
+        if (Window->SettingsForm()->isVisible()) {
+            note("settings");
+            Window->SettingsForm()->reject();
+        }
+    });
+    const TMessageBoxHandler answers = SetMessageBoxHandler(nullptr);
+    SetMessageBoxHandler([&](const TMessageBoxRequest &request) {
+        // The question names the kept file (its text is German here).
+        order << (request.Text.contains(QDir::toNativeSeparators(journal)) ? QStringLiteral("recovery")
+                                                                           : QStringLiteral("message"));
+        return answers(request);
+    });
+    user.start(10);
+    Window->AboutTimer().setInterval(20);
+    Window->show();
+    ASSERT_TRUE(WaitFor([&] { return Window->StartState() == TMainForm::ssReady && !Window->SettingsForm()->isVisible(); }));
+    SetMessageBoxHandler(answers);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("recovery"), QStringLiteral("splash"), QStringLiteral("message"),
+                                  QStringLiteral("settings")}));
+    EXPECT_TRUE(QFileInfo::exists(journal)) << "kept for the next start";
 }
 
 // The window's save into a file system that takes no more (a file-size

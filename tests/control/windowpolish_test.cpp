@@ -344,3 +344,54 @@ TEST_F(WindowPolishTest, LargeCharactersWidenTheTableToItsNumbers)
     QCoreApplication::processEvents();
     EXPECT_EQ(table->width(), small);
 }
+
+// On the table tabs each measured value is a marker under the fitted line,
+// also with the "values" option off, so that the fit can be judged by eye.
+TEST_F(WindowPolishTest, TableTabsShowEveryMeasuredValueAsAMarker)
+{
+    Window->resize(1000, 700);
+    Window->show();
+    TMeasurement &m = Window->Measurement();
+    const double u[] = {20, 25, 30, 35};
+    for (int i = 0; i < 4; ++i) {
+        m.UChannel.SetValueAt(i, u[i]);
+        m.LambdaMinChannel.SetValueAt(i, 1239.84 / u[i]);
+        m.ZChannel.SetValueAt(i, 26 + 3 * i);
+        m.LambdaKChannel.SetValueAt(i, 1e5 / ((26 + 3 * i) * (26 + 3 * i)));
+    }
+    for (const int tab : {etPlanck, etMoseley}) {
+        Window->SelectTab(tab);
+        TCurve *curve = nullptr;
+        for (int i = 0; i < Window->Diagram()->Curves().Count(); ++i) {
+            TCurve *c = Window->Diagram()->Curves().Curve(i);
+            if (c && c->Visible())
+                curve = c;
+        }
+        ASSERT_TRUE(curve) << tab;
+        EXPECT_FALSE(Window->Diagram()->Style() & cstAutoMarks) << "the option is off";
+        // The curve's own pixels, with its markers and with the line alone.
+        const auto inked = [&] {
+            const QImage image = Window->Diagram()->grab().toImage();
+            const QRgb ink = curve->YAxis()->Color().rgb();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += (image.pixel(x, y) & 0xFFFFFF) == (ink & 0xFFFFFF);
+            return count;
+        };
+        ASSERT_TRUE(curve->MarkPoints()) << tab;
+        const int withMarkers = inked();
+        curve->SetMarkPoints(false);
+        const int lineAlone = inked();
+        curve->SetMarkPoints(true);
+        EXPECT_GT(withMarkers, lineAlone + 4 * 10) << tab;  // four markers of some ten pixels each at least
+    }
+    // The rate curves of 'Bragg' keep the style the options give.
+    Window->SelectTab(etBragg);
+    for (int i = 0; i < Window->Diagram()->Curves().Count(); ++i) {
+        TCurve *c = Window->Diagram()->Curves().Curve(i);
+        if (c && c->YAxis() != &m.LambdaMinChannel && c->YAxis() != &m.LambdaK1Channel) {
+            EXPECT_FALSE(c->MarkPoints());
+        }
+    }
+}
