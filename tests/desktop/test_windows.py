@@ -43,10 +43,11 @@ class Windows(DesktopTest):
         self.assertEqual(self.unnamed(zarn.frame), [], "controls of the main window without a name")
 
         table = zarn.table()
-        self.assertEqual(r.column_headers(table)[:2], ["β / °", "R₀ / 1/s"])
+        # The simulator's crystal is set for the demo run: the x column is nλ.
+        self.assertEqual(r.column_headers(table)[:2], ["nλ / pm", "R₀ / 1/s"])
         wait_until(lambda: r.cells(zarn.table())[0][1], 30, "a first reading in the table")
         first = r.cells(zarn.table())[0]
-        self.assertRegex(first[0], r"^\d+\.\d$", "the angle of the first row")
+        self.assertRegex(first[0], r"^\d+\.\d+$", "the wavelength of the first row")
         self.assertRegex(first[1], r"^\d+$", "the rate of the first row")
 
         # The large display (F6) opens beside the main window, in front of it
