@@ -88,7 +88,7 @@ class Shortcuts(DesktopTest):
     def focus_place(self, place):
         zarn, r = self.zarn, self.zarn.reader
         if place == "table":
-            self.desktop.click(*r.center(zarn.showing_cell()))
+            self.desktop.click(*zarn.showing_cell_point())
             wait_until(lambda: "active" in r.states(zarn.frame), 10,
                        "the main window to be active after a click into the table (else its shortcuts go nowhere)")
         elif place == "diagram":
