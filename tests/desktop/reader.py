@@ -109,8 +109,19 @@ def extents(acc):
 
 
 def center(acc):
+    """The middle of an object on the screen. An object that is not on the
+    screen (a table cell scrolled away, a hidden widget) has no place to click:
+    its empty extents would send the pointer to the screen's corner, into the
+    window manager's title bar and its window menu."""
     x, y, w, h = extents(acc)
+    if w <= 0 or h <= 0:
+        raise AssertionError(f"{role(acc)} {name(acc)!r} is not on the screen (extents {x}, {y}, {w}, {h})")
     return x + w // 2, y + h // 2
+
+
+def accessible_at(acc, x, y):
+    """The child of `acc` at the screen point (x, y), or None."""
+    return acc.get_component_iface().get_accessible_at_point(x, y, Atspi.CoordType.SCREEN)
 
 
 def do_action(acc, action_name=None):

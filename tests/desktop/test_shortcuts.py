@@ -88,8 +88,7 @@ class Shortcuts(DesktopTest):
     def focus_place(self, place):
         zarn, r = self.zarn, self.zarn.reader
         if place == "table":
-            cell = zarn.table().get_table_iface().get_accessible_at(0, 0)
-            self.desktop.click(*r.center(cell))
+            self.desktop.click(*zarn.showing_cell_point())
             wait_until(lambda: "active" in r.states(zarn.frame), 10,
                        "the main window to be active after a click into the table (else its shortcuts go nowhere)")
         elif place == "diagram":

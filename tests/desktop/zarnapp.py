@@ -103,6 +103,24 @@ class Zarn:
     def table(self):
         return self.reader.find(self.frame, "table")
 
+    def showing_cell_point(self, timeout=10):
+        """The middle of a value cell of the table that shows now, the first one
+        under its header row. Cells scrolled away as the scan arrives have no
+        place on the screen, so a cell is picked by where it is, not by its
+        number; and a cell's object can go away as rows arrive, so the point
+        is read in the same look."""
+        r = self.reader
+
+        def look():
+            table = self.table()
+            x, y, w, h = r.extents(table)
+            cell = r.accessible_at(table, x + min(w // 4, 40), y + 40)
+            if cell is not None and r.role(cell) == "table cell" and r.showing(cell):
+                return r.center(cell)
+            return None
+
+        return wait_until(look, timeout, "a value cell of the table on the screen")
+
     def tab(self, name):
         return self.reader.find(self.frame, "page tab", name_is=name)
 

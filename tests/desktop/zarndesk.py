@@ -342,12 +342,27 @@ class Desktop:
 
     # -- input ---------------------------------------------------------
 
+    def pointer(self):
+        """Where the pointer is, as (x, y)."""
+        out = self.xdotool("getmouselocation", "--shell")
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["X"]), int(values["Y"])
+
     def click(self, x, y, button=1):
-        self.xdotool("mousemove", "--sync", int(x), int(y))
+        self.move(x, y)
         self.xdotool("click", button)
 
     def move(self, x, y):
-        self.xdotool("mousemove", "--sync", int(x), int(y))
+        """Moves the pointer and waits until the X server has it there.
+        (xdotool's own --sync waits for a motion, and when the pointer is at
+        the place already none comes: it then stalls for seconds.)"""
+        target = (int(x), int(y))
+        if not (0 <= target[0] < self.width and 0 <= target[1] < self.height):
+            raise AssertionError(f"{target} lies outside the screen")
+        if self.pointer() == target:
+            return
+        self.xdotool("mousemove", *target)
+        wait_until(lambda: self.pointer() == target, 10, f"the pointer to reach {target}", interval=0.01)
 
     def key(self, *keys):
         self.xdotool("key", "--clearmodifiers", *keys)
