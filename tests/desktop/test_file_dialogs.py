@@ -56,8 +56,7 @@ class FileDialogs(DesktopTest):
         self.save_through_dialog("de")
 
     # Qt's own texts in its dialogs (labels, standard buttons) come from Qt's
-    # translations, which the program does not load yet.
-    @unittest.expectedFailure
+    # translations, which the program loads with each language.
     def test_the_dialog_speaks_german(self):
         self.start("de")
         dialog, texts = self.save_dialog()
