@@ -283,7 +283,25 @@ TEST_P(KillDuringScanTest, JournalHoldsEveryReadingButTheOneInFlightAndIsRestore
             if (!last || lastReading == 0) {
                 Line.Write(line);
                 ASSERT_TRUE(Line.WaitUntilRead());
-                QTest::qWait(last ? std::uniform_int_distribution<int>(0, 30)(random) : 40);
+                if (last) {
+                    QTest::qWait(std::uniform_int_distribution<int>(0, 30)(random));
+                } else {
+                    // Read from the line is not yet handled: on a busy
+                    // machine the program may take a while. A reading before
+                    // the last one is no longer in flight once it is in the
+                    // journal.
+                    const size_t expectedColumns = expected.size();
+                    ASSERT_TRUE(WaitFor(
+                        [&] {
+                            TMeasurement now;
+                            TMeasurementView nowView;
+                            RestoreJournal(Journals(Folder).value(0), now, nowView);
+                            return now.FRateChannels.Count() > int(expectedColumns)
+                                   && ColumnReadings(now, int(expectedColumns)).size() == sent.size();
+                        },
+                        10000))
+                        << "reading " << sent.size() << " never reached the journal";
+                }
             } else if (lastReading == 1) {
                 Line.Write(line);
             } else {
