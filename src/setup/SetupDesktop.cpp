@@ -1,10 +1,13 @@
 #include "SetupDesktop.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -120,4 +123,58 @@ void RunDesktopTool(const QString &tool, const QString &folder)
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(program, {folder});
     process.waitForFinished(30000);
+}
+
+QStringList MissingFolders(const QString &path)
+{
+    QStringList missing;
+    QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!QFileInfo::exists(folder) && folder != QLatin1String("/")) {
+        missing.append(folder);
+        folder = QFileInfo(folder).absolutePath();
+    }
+    return missing;
+}
+
+void RemoveEmptyFolders(QStringList folders)
+{
+    // Deeper folders first, so that a parent emptied by its child goes too.
+    std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) {
+        return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/'));
+    });
+    for (const QString &folder : folders)
+        QDir().rmdir(folder);
+}
+
+bool RemoveUnusedMimeDatabase(const QString &mime)
+{
+    QDir folder(mime);
+    if (!folder.exists())
+        return true;
+    const QDir packages(mime + QStringLiteral("/packages"));
+    if (!packages.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        return false;
+    // The files update-mime-database writes at the top, and one .xml file per
+    // type in a folder per media type.
+    static const QStringList Generated{
+        QStringLiteral("XMLnamespaces"), QStringLiteral("aliases"), QStringLiteral("generic-icons"),
+        QStringLiteral("globs"),         QStringLiteral("globs2"),  QStringLiteral("icons"),
+        QStringLiteral("magic"),         QStringLiteral("mime.cache"), QStringLiteral("subclasses"),
+        QStringLiteral("treemagic"),     QStringLiteral("types"),   QStringLiteral("version")};
+    for (const QString &name : Generated) {
+        const QFileInfo file(folder.filePath(name));
+        if (file.isFile() && !file.isSymLink())
+            QFile::remove(file.filePath());
+    }
+    for (const QString &media : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (media == QLatin1String("packages") || QFileInfo(folder.filePath(media)).isSymLink())
+            continue;
+        QDir types(folder.filePath(media));
+        for (const QString &type : types.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden))
+            types.remove(type);
+        folder.rmdir(media);
+    }
+    folder.rmdir(QStringLiteral("packages"));
+    QDir().rmdir(mime);
+    return true;
 }

@@ -26,3 +26,14 @@ QString DesktopExec(const QStringList &command);
 bool WriteTextFile(const QString &fileName, const QString &text);
 // Runs a desktop database tool when it is installed; its result does not matter.
 void RunDesktopTool(const QString &tool, const QString &folder);
+
+// `path` and each folder above it that does not exist yet, deepest first:
+// what making `path` creates.
+QStringList MissingFolders(const QString &path);
+// Removes each of `folders` that is empty, deepest first; a folder that holds
+// anything stays.
+void RemoveEmptyFolders(QStringList folders);
+// Removes the database that update-mime-database generated in `mime` when no
+// package is left in its packages folder to generate it from; the folder goes
+// when nothing else is in it. False when packages remain.
+bool RemoveUnusedMimeDatabase(const QString &mime);

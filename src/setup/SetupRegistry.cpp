@@ -19,6 +19,7 @@ namespace {
 
 const QString ClassesGroup = QStringLiteral("Classes");
 const QString UninstallGroup = QStringLiteral("Uninstall");
+const QString CreatedFoldersKey = QStringLiteral("CreatedFolders");
 const QString PublishedKey = QStringLiteral("FileTypes/Published");
 // A registry key's unnamed value.
 const QString DefaultValueName = QStringLiteral("(Default)");
@@ -226,7 +227,30 @@ QString TSetupRegistry::UninstallEntryName() const
     return FScript.ReadString(SetupSection, QStringLiteral("Title"));
 }
 
-bool TSetupRegistry::WriteUninstallEntry(const QString &setupProgram)
+QStringList TSetupRegistry::CreatedFolders() const
+{
+    const auto store = SetupStore();
+    return store->value(UninstallGroup + QLatin1Char('/') + DesktopId(UninstallEntryName()) + QLatin1Char('/')
+                        + CreatedFoldersKey)
+        .toStringList();
+}
+
+QStringList TSetupRegistry::DesktopFolders() const
+{
+    const QString data = DesktopDataFolder();
+    const QString config = DesktopConfigFolder();
+    QStringList folders{data + QStringLiteral("/applications"), data + QStringLiteral("/desktop-directories"),
+                        data + QStringLiteral("/mime/packages"), config + QStringLiteral("/menus/applications-merged"),
+                        QFileInfo(SetupStore()->fileName()).absolutePath()};
+    for (const TListedKey &key : ListedKeys(FScript, QStringLiteral("UserKey"), LastListedKey)) {
+        QStringList group;
+        if (const auto settings = UserStore(key.Path, &group))
+            folders.append(QFileInfo(settings->fileName()).absolutePath());
+    }
+    return folders;
+}
+
+bool TSetupRegistry::WriteUninstallEntry(const QString &setupProgram, const QStringList &createdFolders)
 {
     const QString title = FScript.ReadString(SetupSection, QStringLiteral("Title"));
     if (title.isEmpty() || FScript.ReadString(SetupSection, QStringLiteral("Uninstall"), QStringLiteral("1")).startsWith(QLatin1Char('0')))
@@ -236,6 +260,15 @@ bool TSetupRegistry::WriteUninstallEntry(const QString &setupProgram)
     store->setValue(QStringLiteral("DisplayName"), title);
     store->setValue(QStringLiteral("UninstallString"),
                     QLatin1Char('"') + FTarget + QLatin1Char('/') + setupProgram + QStringLiteral("\" u"));
+    QStringList created = store->value(CreatedFoldersKey).toStringList();
+    for (const QString &folder : createdFolders) {
+        if (!created.contains(folder))
+            created.append(folder);
+    }
+    if (created.isEmpty())
+        store->remove(CreatedFoldersKey);
+    else
+        store->setValue(CreatedFoldersKey, created);
     store->endGroup();
     store->sync();
     return store->status() == QSettings::NoError;
@@ -305,6 +338,7 @@ void TSetupRegistry::RemoveUninstallEntry()
     const QString group = UninstallGroup + QLatin1Char('/') + DesktopId(UninstallEntryName());
     store->remove(group + QStringLiteral("/DisplayName"));
     store->remove(group + QStringLiteral("/UninstallString"));
+    store->remove(group + QLatin1Char('/') + CreatedFoldersKey);
     RemoveEmptyGroups(*store, group.split(QLatin1Char('/')));
     RemoveIfEmpty(*store);
 }

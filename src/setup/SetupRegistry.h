@@ -27,8 +27,11 @@ public:
     // Write failures of user keys are ignored, as for any profile that cannot take them.
     void WriteUserKeys();
     bool WriteClassKeys();
-    // None when "Title" is empty or "Uninstall" begins with "0".
-    bool WriteUninstallEntry(const QString &setupProgram);
+    // None when "Title" is empty or "Uninstall" begins with "0". The entry
+    // keeps `createdFolders`, the folders this installation made (with those
+    // an earlier installation under the same entry made), so that
+    // uninstalling removes them once they are empty and no others.
+    bool WriteUninstallEntry(const QString &setupProgram, const QStringList &createdFolders = {});
 
     void RemoveUserKeys();
     bool RemoveClassKeys();
@@ -38,6 +41,11 @@ public:
     // entry names; empty when there is none.
     QString PreviousTarget() const;
     QString UninstallEntryName() const;
+    // The folders the installation recorded as made by it.
+    QStringList CreatedFolders() const;
+    // The folders an installation may create outside its target: the
+    // desktop's and the settings stores'.
+    QStringList DesktopFolders() const;
 
     // The installer's own store (class keys, uninstall entries).
     static QString SetupStoreOrganisation();

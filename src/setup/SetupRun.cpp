@@ -136,8 +136,10 @@ bool TSetupRun::ChooseTarget()
             return false;
         }
         const std::optional<QString> target = CheckedTargetDirectory(*answer);
+        const QStringList missing = target ? MissingFolders(*target) : QStringList();
         if (target && CreateDirectoryLevels(*target) && FTargetFolder.Open(*target)) {
             FTarget = *target;
+            FCreatedFolders += missing;
             return true;
         }
         Show(MsgCannotCreateDirectory, *answer);
@@ -258,6 +260,10 @@ int TSetupRun::Install(int presetLanguage)
         Show(MsgRegistryError);
         return 1;
     }
+    // What the desktop's folders lack now is made by this installation.
+    FCreatedFolders.clear();
+    for (const QString &folder : TSetupRegistry(FScript, QString()).DesktopFolders())
+        FCreatedFolders += MissingFolders(folder);
     if (!ChooseTarget())
         return 1;
     if (!FSourceFolder.Open(FFolder)) {
@@ -284,7 +290,7 @@ int TSetupRun::Install(int presetLanguage)
         return Cancel();
 
     registry.WriteUserKeys();
-    if (!registry.WriteClassKeys() || !registry.WriteUninstallEntry(FProgram)) {
+    if (!registry.WriteClassKeys() || !registry.WriteUninstallEntry(FProgram, FCreatedFolders)) {
         Show(MsgRegistryError);
         return 1;
     }
@@ -318,6 +324,7 @@ int TSetupRun::Uninstall()
     }
     if (!Show(MsgReallyUninstall, FScript.ReadString(SetupSection, QStringLiteral("Title"))))
         return 1;
+    const QStringList created = record.CreatedFolders();
 
     // Only what lies inside the installed folder is deleted; a script that
     // names anything else is refused before anything is removed.
@@ -357,5 +364,12 @@ int TSetupRun::Uninstall()
     // Parents go only as far as the installer's own program folder below
     // ~/.local/opt or /opt, never those folders themselves.
     FInstalledFolder.RemoveWithParents(ProgramFilesBase());
+    // A file type database this installation began is removed once no
+    // package is left to make it from; then the folders it made, where
+    // nothing else has come into them.
+    const QString mime = QDir::cleanPath(QFileInfo(DesktopDataFolder() + QStringLiteral("/mime")).absoluteFilePath());
+    if (created.contains(mime))
+        RemoveUnusedMimeDatabase(mime);
+    RemoveEmptyFolders(created);
     return 0;
 }

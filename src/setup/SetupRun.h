@@ -37,6 +37,8 @@ private:
     int FLanguage = 0;
     int FCaption = 100;
     QString FTarget;
+    // The folders this installation made, for its uninstall entry.
+    QStringList FCreatedFolders;
     // The target, held open from the moment it is chosen: every file goes
     // into this folder, even when its path comes to name another one.
     TSetupFolder FTargetFolder;

@@ -513,3 +513,89 @@ TEST(SetupInstall, PartialFilesOfEndedInstallersAreRemovedByTheNextOne)
     EXPECT_TRUE(Exists(other));
     EXPECT_EQ(ReadFile(box.Target() + QStringLiteral("/sub/BIG.BIN")), QByteArray("big"));
 }
+
+namespace {
+
+// A script that makes everything an installation can make outside its
+// folder: settings, a file type, a menu group.
+QByteArray DesktopScript()
+{
+    return Script({QStringLiteral("Title=Zarn Test"), QStringLiteral("Language=2"),
+                   QStringLiteral("UserKey=Software\\Kelmar\\ZarnTest"), QStringLiteral("UserName 1=COM"),
+                   QStringLiteral("UserValue 1=COM2"), QStringLiteral("ClassKey 1=.ovx"),
+                   QStringLiteral("ClassValue 1:1=Zarn.Measurement"), QStringLiteral("ClassKey 2=Zarn.Measurement"),
+                   QStringLiteral("ClassValue 2:1=Zarn measurement"),
+                   QStringLiteral("ClassKey 3=Zarn.Measurement\\shell\\open\\command"),
+                   QStringLiteral("ClassValue 3:1=%s\\zarn \"%1\""), QStringLiteral("Group=Kelmar"),
+                   QStringLiteral("Program 1=%s\\zarn,Zarn"), QStringLiteral("File 1=SETUP.INI"),
+                   QStringLiteral("File 2=zarn-setup"), QStringLiteral("File 3=zarn")});
+}
+
+QByteArray MimePackage(const QString &type, const QString &glob)
+{
+    return QStringLiteral("<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">"
+                          "<mime-type type=\"%1\"><comment>x</comment><glob pattern=\"%2\"/></mime-type></mime-info>\n")
+        .arg(type, glob)
+        .toUtf8();
+}
+
+} // namespace
+
+TEST(SetupInstall, UninstallingLeavesACleanHomeAsItWas)
+{
+    TSetupSandbox box;
+    box.Put(QStringLiteral("SETUP.INI"), DesktopScript());
+    box.Put(QStringLiteral("zarn"), "#!/bin/sh\n");
+    const QByteArray before = TreeFingerprint(box.Home());
+    const QString target = box.Home() + QStringLiteral("/.local/opt/Kelmar/Zarn");
+    ASSERT_EQ(box.Run({QStringLiteral("target=") + target}).ExitCode, 0);
+    ASSERT_TRUE(Exists(box.Data() + QStringLiteral("/mime/packages/setup-zarn-measurement.xml")));
+    ASSERT_TRUE(Exists(box.Data() + QStringLiteral("/desktop-directories/setup-kelmar.directory")));
+    const TSetupResult removed = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, target);
+    ASSERT_EQ(removed.ExitCode, 0) << removed.Lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(TreeFingerprint(box.Home()), before);
+}
+
+TEST(SetupInstall, UninstallingKeepsFoldersAndFileTypesThatWereThereBefore)
+{
+    TSetupSandbox box;
+    box.Put(QStringLiteral("SETUP.INI"), DesktopScript());
+    box.Put(QStringLiteral("zarn"), "#!/bin/sh\n");
+    const QStringList folders{box.Home() + QStringLiteral("/.local/opt"), box.Data() + QStringLiteral("/desktop-directories"),
+                              box.Data() + QStringLiteral("/applications"),
+                              box.Config() + QStringLiteral("/menus/applications-merged")};
+    for (const QString &folder : folders)
+        ASSERT_TRUE(QDir().mkpath(folder));
+    WriteFile(box.Data() + QStringLiteral("/mime/packages/other.xml"), MimePackage(QStringLiteral("application/x-other"), QStringLiteral("*.oth")));
+    const QString target = box.Home() + QStringLiteral("/.local/opt/Kelmar/Zarn");
+    ASSERT_EQ(box.Run({QStringLiteral("target=") + target}).ExitCode, 0);
+    ASSERT_EQ(box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, target).ExitCode, 0);
+    for (const QString &folder : folders)
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+    EXPECT_FALSE(Exists(box.Home() + QStringLiteral("/.local/opt/Kelmar")));
+    EXPECT_TRUE(Exists(box.Data() + QStringLiteral("/mime/packages/other.xml")));
+    // The database is made again from what is left: the other type, not Zarn's.
+    const QByteArray globs = ReadFile(box.Data() + QStringLiteral("/mime/globs2"));
+    EXPECT_TRUE(globs.contains("*.oth"));
+    EXPECT_FALSE(globs.contains("*.ovx"));
+}
+
+TEST(SetupInstall, AFileTypeDatabaseOthersCameToUseStays)
+{
+    // The installation made the database, but another package joined it since.
+    TSetupSandbox box;
+    box.Put(QStringLiteral("SETUP.INI"), DesktopScript());
+    box.Put(QStringLiteral("zarn"), "#!/bin/sh\n");
+    const QString target = box.Home() + QStringLiteral("/.local/opt/Kelmar/Zarn");
+    ASSERT_EQ(box.Run({QStringLiteral("target=") + target}).ExitCode, 0);
+    WriteFile(box.Data() + QStringLiteral("/mime/packages/later.xml"), MimePackage(QStringLiteral("application/x-later"), QStringLiteral("*.lat")));
+    ASSERT_EQ(box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, target).ExitCode, 0);
+    EXPECT_TRUE(Exists(box.Data() + QStringLiteral("/mime/packages/later.xml")));
+    const QByteArray globs = ReadFile(box.Data() + QStringLiteral("/mime/globs2"));
+    EXPECT_TRUE(globs.contains("*.lat"));
+    EXPECT_FALSE(globs.contains("*.ovx"));
+    // The menu folders it made are empty again and go.
+    EXPECT_FALSE(Exists(box.Data() + QStringLiteral("/desktop-directories")));
+    EXPECT_FALSE(Exists(box.Config() + QStringLiteral("/menus")));
+    EXPECT_FALSE(Exists(box.Home() + QStringLiteral("/.local/opt")));
+}

@@ -75,6 +75,7 @@ TEST(ZarnScript, InstallsAndUninstallsZarn)
     for (auto it = programs.cbegin(); it != programs.cend(); ++it) {
         ASSERT_TRUE(QFile::copy(it.value(), box.Distribution() + QLatin1Char('/') + it.key())) << it.key().toStdString();
     }
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZARN_START_SCRIPT_PATH), box.Distribution() + QStringLiteral("/setup.sh")));
     for (const char *help : {"/HELP/zarn.html", "/HILFE/zarn.html"})
         box.Put(QString::fromLatin1(help).mid(1), ReadFile(source + QStringLiteral("/resources/help") + QString::fromLatin1(help)));
 
