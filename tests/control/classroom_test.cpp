@@ -28,13 +28,17 @@
 #include "StringRessource.h"
 #include "TemporarySettings.h"
 #include "ToolPath.h"
+#include "Tabulars.h"
 #include "ZarnMain.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -390,4 +394,75 @@ TEST_F(ClassroomTest, PlanckFitFollowsNewEdgeFits)
     Evaluate(ekLineFitOrigin, &m.LambdaMinChannel, 1 / Voltages[0], 1 / Voltages[3]);
     EXPECT_EQ(Constant(Window->Diagram()->StatusLine(), QStringLiteral("h")), typedH);
     EXPECT_NE(typedH, h);
+}
+
+// The atomic numbers typed into the Moseley table as a user does it: the
+// digits, Enter to the next row; an arrow key after Enter moves one row on
+// from where Enter left the cursor.
+TEST_F(ClassroomTest, TypingAtomicNumbersMovesOneRowPerEnterAndArrow)
+{
+    Window->ZarnExecuteMacro(QStringLiteral("[open(") + MoseleyFile() + QStringLiteral(")]"));
+    Window->show();
+    const QDeadlineTimer deadline(60000);
+    while (Window->StartState() != TMainForm::ssReady && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(Window->StartState(), TMainForm::ssReady);
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    TMeasurement &m = Window->Measurement();
+    Window->SelectTab(etTransmission);
+    for (int i = 0; i < 4; ++i)
+        Evaluate(ekXMeanValue, m.FTransChannels.Channel(i), Absorbers[i].KEdge - 2, Absorbers[i].KEdge + 2);
+    Window->SelectTab(etMoseley);
+    QCoreApplication::processEvents();
+    TTabular *table = Window->Tabular();
+    table->SelectCell(&m.ZChannel, 0);
+    const int zColumn = table->Col();
+    ASSERT_GE(zColumn, 0);
+    ASSERT_EQ(table->Row(), 1);
+    ASSERT_EQ(QApplication::focusWidget(), table);
+    // Each key goes where the keyboard focus is: the open editor, else the table.
+    const auto target = []() -> QWidget * { return QApplication::focusWidget(); };
+    // The event loop comes round between keys, as it does between a user's keys.
+    const auto press = [&target](Qt::Key key) {
+        QTest::keyClick(target(), key);
+        QCoreApplication::processEvents();
+    };
+    const auto type = [&target](const QString &digits) {
+        for (const QChar digit : digits) {
+            QTest::keyClick(target(), digit.toLatin1());
+            QCoreApplication::processEvents();
+        }
+    };
+    type(QString::number(Absorbers[0].Z));
+    press(Qt::Key_Return);
+    EXPECT_EQ(m.ZChannel.ValueAt(0), Absorbers[0].Z);
+    EXPECT_EQ(table->Row(), 2) << "Enter moves one row down";
+    press(Qt::Key_Down);
+    EXPECT_EQ(table->Row(), 3) << "Down after Enter moves one more row";
+    press(Qt::Key_Up);
+    EXPECT_EQ(table->Row(), 2);
+    for (int i = 1; i < 4; ++i) {
+        type(QString::number(Absorbers[i].Z));
+        press(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(table->Row(), i + 2) << i;
+        EXPECT_EQ(table->Col(), zColumn) << i;
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(m.ZChannel.ValueAt(i), Absorbers[i].Z) << i;
+    press(Qt::Key_Up);
+    EXPECT_EQ(table->Row(), 4);
+    // Below the data, where each value makes a new row.
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    ASSERT_EQ(table->Row(), 6);
+    for (int i = 0; i < 4; ++i) {
+        type(QStringLiteral("5%1").arg(i));
+        press(Qt::Key_Return);
+        EXPECT_EQ(table->Row(), 7 + i) << "Enter below the data " << i;
+        press(Qt::Key_Down);
+        EXPECT_EQ(table->Row(), 8 + i) << "Down below the data " << i;
+        press(Qt::Key_Up);
+    }
 }
