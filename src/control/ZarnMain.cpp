@@ -249,6 +249,13 @@ void TMainForm::CreateForms(const QString &portOverride)
     FAboutBox = new TAboutBox(this);
     FLargeDisplay = new TLargeDisplayForm(this);
     FLargeDisplay->setObjectName(QStringLiteral("LargeDisplayForm"));
+    // The large display repeats whatever the status line shows: a result, a
+    // point's values, or nothing once it was cleared.
+    FLargeDisplay->SetDisplayText(FStatusBar->PanelText(0));
+    connect(FStatusBar, &TMainStatusBar::PanelTextChanged, FLargeDisplay, [this](int panel, const QString &text) {
+        if (panel == 0)
+            FLargeDisplay->SetDisplayText(text);
+    });
     FStatusDisplay = new TStatusForm(this);
     FStatusDisplay->setObjectName(QStringLiteral("StatusForm"));
     FBraggProperties = new TBraggProperties(this);
@@ -423,11 +430,9 @@ void TMainForm::ReformShownNumbers()
     if (was.isNull() || was == now)
         return;
     const QString panel = ReformDecimals(FStatusBar->PanelText(0), was, now);
-    const QString large = ReformDecimals(FLargeDisplay->DisplayText(), was, now);
     FDiagram->SetStatusLine(ReformDecimals(FDiagram->StatusLine(), was, now));
     // The status line may show a selected point's values instead.
     FStatusBar->SetPanelText(0, panel);
-    FLargeDisplay->SetDisplayText(large);
 }
 
 void TMainForm::RetranslateUi()
@@ -765,7 +770,6 @@ void TMainForm::DiagramCurveClick(TCurve *curve, int row)
 void TMainForm::DiagramStatusChange()
 {
     FStatusBar->SetPanelText(0, FDiagram->StatusLine());
-    FLargeDisplay->SetDisplayText(FDiagram->StatusLine());
     FShownDecimal = DecimalSeparator();
 }
 

@@ -164,6 +164,17 @@ protected:
         Window = std::make_unique<TMainForm>();
         SetDecimalSeparator(QLatin1Char('.'));
     }
+    // Started as from the command line with the file: the window shown,
+    // its status line and Large display following the diagram.
+    void StartWith(const QString &file)
+    {
+        Window->ZarnExecuteMacro(QStringLiteral("[open(") + file + QStringLiteral(")]"));
+        Window->show();
+        const QDeadlineTimer deadline(60000);
+        while (Window->StartState() != TMainForm::ssReady && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_EQ(Window->StartState(), TMainForm::ssReady);
+    }
     void Open(const QString &file)
     {
         Window->OnAskOpenFileName = [file](const QString &) { return file; };
@@ -401,12 +412,7 @@ TEST_F(ClassroomTest, PlanckFitFollowsNewEdgeFits)
 // from where Enter left the cursor.
 TEST_F(ClassroomTest, TypingAtomicNumbersMovesOneRowPerEnterAndArrow)
 {
-    Window->ZarnExecuteMacro(QStringLiteral("[open(") + MoseleyFile() + QStringLiteral(")]"));
-    Window->show();
-    const QDeadlineTimer deadline(60000);
-    while (Window->StartState() != TMainForm::ssReady && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_EQ(Window->StartState(), TMainForm::ssReady);
+    StartWith(MoseleyFile());
     Window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
     TMeasurement &m = Window->Measurement();
@@ -465,4 +471,32 @@ TEST_F(ClassroomTest, TypingAtomicNumbersMovesOneRowPerEnterAndArrow)
         EXPECT_EQ(table->Row(), 8 + i) << "Down below the data " << i;
         press(Qt::Key_Up);
     }
+}
+
+// The Large display shows what the status line shows: the result, a clicked
+// point's values in its place, and nothing once the line was cleared.
+TEST_F(ClassroomTest, LargeDisplayFollowsTheStatusLine)
+{
+    StartWith(MoseleyFile());
+    TMeasurement &m = Window->Measurement();
+    Window->SelectTab(etTransmission);
+    for (int i = 0; i < 4; ++i) {
+        Evaluate(ekXMeanValue, m.FTransChannels.Channel(i), Absorbers[i].KEdge - 2, Absorbers[i].KEdge + 2);
+        m.ZChannel.SetValueAt(i, Absorbers[i].Z);
+    }
+    Window->SelectTab(etMoseley);
+    Evaluate(ekXLineFit, &m.LambdaK1Channel, Absorbers[0].Z, Absorbers[3].Z);
+    const QString result = Window->Diagram()->StatusLine();
+    ASSERT_TRUE(result.startsWith(QStringLiteral("R = "))) << result.toStdString();
+    const auto expectShown = [this](const QString &line, const char *when) {
+        EXPECT_EQ(Window->MainStatusBar()->PanelText(0), line) << when;
+        EXPECT_EQ(Window->LargeDisplay()->DisplayText(), line) << when;
+    };
+    expectShown(result, "the result");
+    Window->DiagramCurveClick(CurveOf(&m.LambdaK1Channel), 1);
+    const QString point = Window->MainStatusBar()->PanelText(0);
+    EXPECT_TRUE(point.startsWith(QStringLiteral("Z = "))) << point.toStdString();
+    expectShown(point, "a point clicked");
+    Window->Diagram()->SetStatusLine(QString());
+    expectShown(QString(), "the line cleared");
 }
