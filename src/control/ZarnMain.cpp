@@ -6,6 +6,7 @@
 #include "Evaluations.h"
 #include "HelpViewer.h"
 #include "Intl.h"
+#include "ExperimentErrors.h"
 #include "LargeDisplay.h"
 #include "MainStatusBar.h"
 #include "MathCtrls.h"
@@ -29,6 +30,7 @@
 #include <QKeyEvent>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QRegularExpression>
@@ -249,6 +251,8 @@ void TMainForm::CreateForms(const QString &portOverride)
     FAboutBox = new TAboutBox(this);
     FLargeDisplay = new TLargeDisplayForm(this);
     FLargeDisplay->setObjectName(QStringLiteral("LargeDisplayForm"));
+    // Wide enough for the longest line the program shows there.
+    FLargeDisplay->resize(LargeDisplayDefaultSize(MoseleyStatusLineForms(), screen()->availableGeometry().width()));
     // The large display repeats whatever the status line shows: a result, a
     // point's values, or nothing once it was cleared.
     FLargeDisplay->SetDisplayText(FStatusBar->PanelText(0));

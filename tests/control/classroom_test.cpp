@@ -22,6 +22,7 @@
 #include "MainStatusBar.h"
 #include "Settings.h"
 #include "Evaluations.h"
+#include "ExperimentErrors.h"
 #include "MeasurementFile.h"
 #include "NumberText.h"
 #include "SettingsStore.h"
@@ -36,6 +37,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -499,4 +501,39 @@ TEST_F(ClassroomTest, LargeDisplayFollowsTheStatusLine)
     expectShown(point, "a point clicked");
     Window->Diagram()->SetStatusLine(QString());
     expectShown(QString(), "the line cleared");
+}
+
+// At its default size the Large display shows every form of the Moseley
+// result line (R and σ_K with each kind of error text) in readable type, as
+// far as the screen is wide enough; the main window opens it at that size.
+TEST_F(ClassroomTest, LargeDisplayDefaultSizeHoldsTheLongestMoseleyLine)
+{
+    const QStringList forms = MoseleyStatusLineForms();
+    ASSERT_EQ(forms.size(), 5);
+    const struct
+    {
+        const char *Language;
+        int Index;
+    } languages[] = {{"German", 1}, {"English", 2}, {"French", 3}, {"Spanish", 6}, {"Italian", 4}};
+    for (const auto &language : languages) {
+        SCOPED_TRACE(language.Language);
+        Window->SettingsForm()->SetLanguage(language.Index);
+        const QStringList lines = MoseleyStatusLineForms();
+        TLargeDisplayForm display;
+        display.resize(LargeDisplayDefaultSize(lines, 10000));
+        display.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&display));
+        for (const QString &line : lines) {
+            display.SetDisplayText(line);
+            QCoreApplication::processEvents();
+            EXPECT_GE(display.TextHeight(), LargeDisplayReadableCell) << line.toStdString();
+        }
+    }
+    // A narrow screen limits the width; the window's own display has the size.
+    EXPECT_EQ(LargeDisplayDefaultSize(forms, 600).width(), 600);
+    EXPECT_EQ(LargeDisplayDefaultSize({QStringLiteral("U = 35 kV")}, 600), QSize(423, 111));
+    const int screenWidth = Window->screen()->availableGeometry().width();
+    Window->SettingsForm()->SetLanguage(2);
+    EXPECT_EQ(Window->LargeDisplay()->size(), LargeDisplayDefaultSize(MoseleyStatusLineForms(), screenWidth));
+    EXPECT_GT(Window->LargeDisplay()->width(), 423);
 }
