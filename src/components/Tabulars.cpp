@@ -102,6 +102,8 @@ void TTabular::SetDefaultColWidth(int width)
         return;
     FDefaultColWidth = width;
     std::fill(FColWidths.begin(), FColWidths.end(), width);
+    // Back at the default width a header may be wider than its column.
+    FitLater();
     UpdateScrollBars();
     viewport()->update();
     PlaceEditor();
@@ -375,8 +377,10 @@ void TTabular::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange) {
         if (FEditor)
             FEditor->setFont(font());
-        // Every header is measured anew in the new font.
+        // Every header is measured anew in the new font, and its column
+        // widened to it.
         FHeaderWidths.assign(FHeaderWidths.size(), THeaderWidth{});
+        FitLater();
         RefreshLayout();
     }
 }

@@ -35,6 +35,7 @@ void TMainStatusBar::SetPanelText(int panel, const QString &text)
     if (panel == 1)
         StatusBarResize();
     update();
+    emit PanelTextChanged(panel, text);
 }
 
 void TMainStatusBar::SetWarning(bool on)

@@ -27,6 +27,10 @@ public:
     // The value under a point of panel 0, as a drag would take it.
     bool ValueAt(QPoint position, double *value = nullptr, QString *text = nullptr) const;
 
+signals:
+    // A panel's text changed (also when it was cleared).
+    void PanelTextChanged(int panel, const QString &text);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

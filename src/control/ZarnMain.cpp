@@ -6,6 +6,7 @@
 #include "Evaluations.h"
 #include "HelpViewer.h"
 #include "Intl.h"
+#include "ExperimentErrors.h"
 #include "LargeDisplay.h"
 #include "MainStatusBar.h"
 #include "MathCtrls.h"
@@ -29,6 +30,7 @@
 #include <QKeyEvent>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QRegularExpression>
@@ -249,6 +251,15 @@ void TMainForm::CreateForms(const QString &portOverride)
     FAboutBox = new TAboutBox(this);
     FLargeDisplay = new TLargeDisplayForm(this);
     FLargeDisplay->setObjectName(QStringLiteral("LargeDisplayForm"));
+    // Wide enough for the longest line the program shows there.
+    FLargeDisplay->resize(LargeDisplayDefaultSize(MoseleyStatusLineForms(), screen()->availableGeometry().width()));
+    // The large display repeats whatever the status line shows: a result, a
+    // point's values, or nothing once it was cleared.
+    FLargeDisplay->SetDisplayText(FStatusBar->PanelText(0));
+    connect(FStatusBar, &TMainStatusBar::PanelTextChanged, FLargeDisplay, [this](int panel, const QString &text) {
+        if (panel == 0)
+            FLargeDisplay->SetDisplayText(text);
+    });
     FStatusDisplay = new TStatusForm(this);
     FStatusDisplay->setObjectName(QStringLiteral("StatusForm"));
     FBraggProperties = new TBraggProperties(this);
@@ -423,11 +434,9 @@ void TMainForm::ReformShownNumbers()
     if (was.isNull() || was == now)
         return;
     const QString panel = ReformDecimals(FStatusBar->PanelText(0), was, now);
-    const QString large = ReformDecimals(FLargeDisplay->DisplayText(), was, now);
     FDiagram->SetStatusLine(ReformDecimals(FDiagram->StatusLine(), was, now));
     // The status line may show a selected point's values instead.
     FStatusBar->SetPanelText(0, panel);
-    FLargeDisplay->SetDisplayText(large);
 }
 
 void TMainForm::RetranslateUi()
@@ -765,7 +774,6 @@ void TMainForm::DiagramCurveClick(TCurve *curve, int row)
 void TMainForm::DiagramStatusChange()
 {
     FStatusBar->SetPanelText(0, FDiagram->StatusLine());
-    FLargeDisplay->SetDisplayText(FDiagram->StatusLine());
     FShownDecimal = DecimalSeparator();
 }
 

@@ -101,6 +101,19 @@ QFont CellHeightFont(int cellHeight)
     return font;
 }
 
+QSize LargeDisplayDefaultSize(const QStringList &texts, int screenWidth)
+{
+    constexpr int baseWidth = 423, height = 111;
+    // The drawing shrinks the type in steps of 4 from the height's cell: the
+    // room for one step more keeps the rounding from falling below.
+    const int cell = LargeDisplayReadableCell + 4;
+    int textWidth = 0;
+    for (const QString &text : texts)
+        textWidth = std::max(textWidth, MathTextWidth(CellHeightFont(cell), text));
+    const int width = textWidth + 2 * TextSpace + 2 * Margin + 2;
+    return {std::max(baseWidth, std::min(width, screenWidth)), height};
+}
+
 TLargeDisplayForm::TLargeDisplayForm(QWidget *owner)
     : TDisplayForm(owner, {})
 {

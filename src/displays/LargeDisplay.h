@@ -11,7 +11,9 @@
 
 #include <QFont>
 #include <QImage>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QStatusBar;
@@ -26,6 +28,15 @@ int LargeDisplayTextHeight(int width, int height, const std::function<int(int)> 
 // The platform's sans-serif face sized so that its cell (ascent plus
 // descent) is `cellHeight` pixels high, or the largest that stays below.
 QFont CellHeightFont(int cellHeight);
+
+// The cell height below which the large display is no longer large: the
+// default size gives the texts it must show at least this much.
+constexpr int LargeDisplayReadableCell = 16;
+
+// The window size that shows the widest of `texts` at a cell height of at
+// least LargeDisplayReadableCell: 423 x 111, widened as far as the texts need
+// but no wider than `screenWidth`.
+QSize LargeDisplayDefaultSize(const QStringList &texts, int screenWidth);
 
 class TLargeDisplayForm : public TDisplayForm
 {

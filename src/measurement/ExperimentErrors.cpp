@@ -292,6 +292,26 @@ QString TableResultErrorText(const TExperimentResult &result, int kind, const TM
     return {};
 }
 
+QStringList MoseleyStatusLineForms()
+{
+    // Two-digit values, σ_K with the sign it can have, R with three decimals.
+    const QString r = FormatFixed(10.973, 3), sigmaK = FormatFixed(-10.23, 2), factor = FormatFixed(10.23, 2);
+    const QString sigmaR = ErrorText(0.0123), sigmaSigmaK = ErrorText(0.123);
+    const QString head = QStringLiteral("R = ") + r + QStringLiteral("*10^7 /m,   &s_K = ") + sigmaK;
+    const TMoseleyWithError errors{10.973, 0.0123, -10.23, 0.123};
+    return {
+        head,
+        head + MoseleyErrorText(errors),
+        head + TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (from the scatter of %3 points with Student's t: &DR = %1*10^7 /m,   "
+                         "&D&s_K = %2)")).arg(sigmaR, sigmaSigmaK, QStringLiteral("100")),
+        head + TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_K: R = %1, &DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
+                   .arg(r, sigmaR, sigmaK, sigmaSigmaK),
+        head + TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_K, widened by &Ö(&c^2 /&n) = %5: R = %1, "
+                         "&DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
+                   .arg(r, sigmaR, sigmaK, sigmaSigmaK, factor),
+    };
+}
+
 // ------------------------------------------------------------------ the K-edge
 
 TTransmissionStep TransmissionStep(std::vector<TStepPoint> points)

@@ -9,6 +9,7 @@
 #include "ExperimentResults.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <limits>
 #include <vector>
@@ -102,6 +103,11 @@ double StudentFactor(int nu);
 // points have errors, else the error of the result shown from the scatter
 // with Student's t. Empty for every other result and where no error is known.
 QString TableResultErrorText(const TExperimentResult &result, int kind, const TMeasurement &m, int first, int last);
+
+// Every form of the status line of Moseley's line (R and σ_K, followed by
+// each kind of error text), with numbers as long as they come: what a
+// display must have room for. In the present language.
+QStringList MoseleyStatusLineForms();
 
 // ------------------------------------------------------------------ the K-edge
 

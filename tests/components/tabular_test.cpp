@@ -460,6 +460,43 @@ TEST_F(TabularTest, ColumnsFittedAlongTheWayAreAsWideAsFittedOnceFromScratch)
     Table.Channels().Clear();
 }
 
+// A new character size alone (a new font, a new default width, or both, as
+// the table text sizes set them) fits the columns again: the header is never
+// narrower than its text in the new font, also when nothing else changes.
+TEST_F(TabularTest, NewFontOrDefaultWidthAloneFitsTheHeadersAgain)
+{
+    const struct
+    {
+        const char *Name;
+        int PixelSize;  // 0: the font stays
+        int DefaultWidth;
+    } cases[] = {{"font grown", 30, 20}, {"default width changed", 0, 25}, {"both, as a table text size", 40, 65}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Table.setFont(QFont());
+        Table.SetDefaultColWidth(20);
+        A.SetSymbol(S("&l_min"));
+        A.SetUnits(S("pm"));
+        Table.Channels().Add(&A);
+        Fill(A, {48.2, 41.3});
+        QCoreApplication::processEvents();
+        if (c.PixelSize > 0) {
+            QFont font = Table.font();
+            font.setPixelSize(c.PixelSize);
+            Table.setFont(font);
+        }
+        Table.SetDefaultColWidth(c.DefaultWidth);
+        Fill(A, {35.4});  // values arriving during a scan
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_GE(Table.ColWidth(0), MathTextWidth(Table.font(), A.SymbolUnit()) + c.DefaultWidth / 10)
+                << (pass == 0 ? "at once" : "after the event loop");
+            QCoreApplication::processEvents();
+        }
+        Table.Channels().Clear();
+        A.ClearValues();
+    }
+}
+
 struct DropCase
 {
     const char *Name;

@@ -22,19 +22,25 @@
 #include "MainStatusBar.h"
 #include "Settings.h"
 #include "Evaluations.h"
+#include "ExperimentErrors.h"
 #include "MeasurementFile.h"
 #include "NumberText.h"
 #include "SettingsStore.h"
 #include "StringRessource.h"
 #include "TemporarySettings.h"
 #include "ToolPath.h"
+#include "Tabulars.h"
 #include "ZarnMain.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +165,17 @@ protected:
         WriteStringSetting(QStringLiteral("COM"), Dir->filePath(QStringLiteral("no-such-port")));
         Window = std::make_unique<TMainForm>();
         SetDecimalSeparator(QLatin1Char('.'));
+    }
+    // Started as from the command line with the file: the window shown,
+    // its status line and Large display following the diagram.
+    void StartWith(const QString &file)
+    {
+        Window->ZarnExecuteMacro(QStringLiteral("[open(") + file + QStringLiteral(")]"));
+        Window->show();
+        const QDeadlineTimer deadline(60000);
+        while (Window->StartState() != TMainForm::ssReady && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_EQ(Window->StartState(), TMainForm::ssReady);
     }
     void Open(const QString &file)
     {
@@ -390,4 +407,133 @@ TEST_F(ClassroomTest, PlanckFitFollowsNewEdgeFits)
     Evaluate(ekLineFitOrigin, &m.LambdaMinChannel, 1 / Voltages[0], 1 / Voltages[3]);
     EXPECT_EQ(Constant(Window->Diagram()->StatusLine(), QStringLiteral("h")), typedH);
     EXPECT_NE(typedH, h);
+}
+
+// The atomic numbers typed into the Moseley table as a user does it: the
+// digits, Enter to the next row; an arrow key after Enter moves one row on
+// from where Enter left the cursor.
+TEST_F(ClassroomTest, TypingAtomicNumbersMovesOneRowPerEnterAndArrow)
+{
+    StartWith(MoseleyFile());
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    TMeasurement &m = Window->Measurement();
+    Window->SelectTab(etTransmission);
+    for (int i = 0; i < 4; ++i)
+        Evaluate(ekXMeanValue, m.FTransChannels.Channel(i), Absorbers[i].KEdge - 2, Absorbers[i].KEdge + 2);
+    Window->SelectTab(etMoseley);
+    QCoreApplication::processEvents();
+    TTabular *table = Window->Tabular();
+    table->SelectCell(&m.ZChannel, 0);
+    const int zColumn = table->Col();
+    ASSERT_GE(zColumn, 0);
+    ASSERT_EQ(table->Row(), 1);
+    ASSERT_EQ(QApplication::focusWidget(), table);
+    // Each key goes where the keyboard focus is: the open editor, else the table.
+    const auto target = []() -> QWidget * { return QApplication::focusWidget(); };
+    // The event loop comes round between keys, as it does between a user's keys.
+    const auto press = [&target](Qt::Key key) {
+        QTest::keyClick(target(), key);
+        QCoreApplication::processEvents();
+    };
+    const auto type = [&target](const QString &digits) {
+        for (const QChar digit : digits) {
+            QTest::keyClick(target(), digit.toLatin1());
+            QCoreApplication::processEvents();
+        }
+    };
+    type(QString::number(Absorbers[0].Z));
+    press(Qt::Key_Return);
+    EXPECT_EQ(m.ZChannel.ValueAt(0), Absorbers[0].Z);
+    EXPECT_EQ(table->Row(), 2) << "Enter moves one row down";
+    press(Qt::Key_Down);
+    EXPECT_EQ(table->Row(), 3) << "Down after Enter moves one more row";
+    press(Qt::Key_Up);
+    EXPECT_EQ(table->Row(), 2);
+    for (int i = 1; i < 4; ++i) {
+        type(QString::number(Absorbers[i].Z));
+        press(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(table->Row(), i + 2) << i;
+        EXPECT_EQ(table->Col(), zColumn) << i;
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(m.ZChannel.ValueAt(i), Absorbers[i].Z) << i;
+    press(Qt::Key_Up);
+    EXPECT_EQ(table->Row(), 4);
+    // Below the data, where each value makes a new row.
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    ASSERT_EQ(table->Row(), 6);
+    for (int i = 0; i < 4; ++i) {
+        type(QStringLiteral("5%1").arg(i));
+        press(Qt::Key_Return);
+        EXPECT_EQ(table->Row(), 7 + i) << "Enter below the data " << i;
+        press(Qt::Key_Down);
+        EXPECT_EQ(table->Row(), 8 + i) << "Down below the data " << i;
+        press(Qt::Key_Up);
+    }
+}
+
+// The Large display shows what the status line shows: the result, a clicked
+// point's values in its place, and nothing once the line was cleared.
+TEST_F(ClassroomTest, LargeDisplayFollowsTheStatusLine)
+{
+    StartWith(MoseleyFile());
+    TMeasurement &m = Window->Measurement();
+    Window->SelectTab(etTransmission);
+    for (int i = 0; i < 4; ++i) {
+        Evaluate(ekXMeanValue, m.FTransChannels.Channel(i), Absorbers[i].KEdge - 2, Absorbers[i].KEdge + 2);
+        m.ZChannel.SetValueAt(i, Absorbers[i].Z);
+    }
+    Window->SelectTab(etMoseley);
+    Evaluate(ekXLineFit, &m.LambdaK1Channel, Absorbers[0].Z, Absorbers[3].Z);
+    const QString result = Window->Diagram()->StatusLine();
+    ASSERT_TRUE(result.startsWith(QStringLiteral("R = "))) << result.toStdString();
+    const auto expectShown = [this](const QString &line, const char *when) {
+        EXPECT_EQ(Window->MainStatusBar()->PanelText(0), line) << when;
+        EXPECT_EQ(Window->LargeDisplay()->DisplayText(), line) << when;
+    };
+    expectShown(result, "the result");
+    Window->DiagramCurveClick(CurveOf(&m.LambdaK1Channel), 1);
+    const QString point = Window->MainStatusBar()->PanelText(0);
+    EXPECT_TRUE(point.startsWith(QStringLiteral("Z = "))) << point.toStdString();
+    expectShown(point, "a point clicked");
+    Window->Diagram()->SetStatusLine(QString());
+    expectShown(QString(), "the line cleared");
+}
+
+// At its default size the Large display shows every form of the Moseley
+// result line (R and σ_K with each kind of error text) in readable type, as
+// far as the screen is wide enough; the main window opens it at that size.
+TEST_F(ClassroomTest, LargeDisplayDefaultSizeHoldsTheLongestMoseleyLine)
+{
+    const QStringList forms = MoseleyStatusLineForms();
+    ASSERT_EQ(forms.size(), 5);
+    const struct
+    {
+        const char *Language;
+        int Index;
+    } languages[] = {{"German", 1}, {"English", 2}, {"French", 3}, {"Spanish", 6}, {"Italian", 4}};
+    for (const auto &language : languages) {
+        SCOPED_TRACE(language.Language);
+        Window->SettingsForm()->SetLanguage(language.Index);
+        const QStringList lines = MoseleyStatusLineForms();
+        TLargeDisplayForm display;
+        display.resize(LargeDisplayDefaultSize(lines, 10000));
+        display.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&display));
+        for (const QString &line : lines) {
+            display.SetDisplayText(line);
+            QCoreApplication::processEvents();
+            EXPECT_GE(display.TextHeight(), LargeDisplayReadableCell) << line.toStdString();
+        }
+    }
+    // A narrow screen limits the width; the window's own display has the size.
+    EXPECT_EQ(LargeDisplayDefaultSize(forms, 600).width(), 600);
+    EXPECT_EQ(LargeDisplayDefaultSize({QStringLiteral("U = 35 kV")}, 600), QSize(423, 111));
+    const int screenWidth = Window->screen()->availableGeometry().width();
+    Window->SettingsForm()->SetLanguage(2);
+    EXPECT_EQ(Window->LargeDisplay()->size(), LargeDisplayDefaultSize(MoseleyStatusLineForms(), screenWidth));
+    EXPECT_GT(Window->LargeDisplay()->width(), 423);
 }
