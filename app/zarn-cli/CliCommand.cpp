@@ -5,6 +5,7 @@
 #include "Firmware.h"
 #include "Formula.h"
 #include "Info.h"
+#include "LabReport.h"
 #include "Monitor.h"
 #include "Record.h"
 
@@ -17,6 +18,7 @@ std::span<const TCliCommand> CliCommands()
         {"info", "describe what a measurement file holds", RunInfo},
         {"evaluate", "evaluate a column of a measurement file as the diagram does", RunEvaluate},
         {"formula", "compute a column of a measurement file from the others", RunFormula},
+        {"report", "write the lab report of a measurement file as a PDF", RunReport},
         {"firmware", "load the firmware into the apparatus", RunFirmware},
     };
     return commands;

@@ -1,5 +1,6 @@
 #include "DiagramCommands.h"
 
+#include "EvaluationResults.h"
 #include "Evaluations.h"
 #include "ExperimentErrors.h"
 #include "ExperimentResults.h"
@@ -701,34 +702,7 @@ void TDiagramCommands::DiagramEvaluationAdded(TDiagramEvaluation *sender)
 
 QString TDiagramCommands::ResultLine(TEvaluation *evaluation, const QString &statusLine)
 {
-    TEvaluationOutcome outcome;
-    switch (evaluation->Kind()) {
-    case ekXLineFit: outcome.Number = rnXCrossing; break;
-    case ekLineFit:
-    case ekLineFitOrigin: outcome.Number = rnSlope; break;
-    case ekXMeanValue: outcome.Number = rnEdge; break;
-    case ekKramersFit: outcome.Number = rnEdgeFit; break;
-    default: return statusLine;
-    }
-    outcome.XChannel = evaluation->Curve()->XAxis();
-    outcome.YChannel = evaluation->Curve()->YAxis();
-    outcome.StatusLine = statusLine;
-    outcome.Clipboard = evaluation->ClipboardText();
-    if (const auto *kramers = dynamic_cast<const TKramersFit *>(evaluation))
-        outcome.Sigma = kramers->EdgeError();
-    // λ_K's error from the counts of the transmission's two rates.
-    const auto *edge = evaluation->Kind() == ekXMeanValue ? dynamic_cast<const TXMeanValue *>(evaluation) : nullptr;
-    if (edge && edge->FirstRow() >= 0)
-        outcome.Sigma = KEdgeSigma(FWindow.Measurement(), *outcome.XChannel, *outcome.YChannel, edge->FirstRow(),
-                                   edge->LastRow(), edge->Mean());
-    TExperimentResult result = EnterExperimentResult(FWindow.Measurement(), outcome);
-    if (result.Kind == TExperimentResult::erLambdaK)
-        result.StatusLine += KEdgeErrorText(outcome.Sigma, outcome.XChannel->Units());
-    // h, R and σ_K with the standard errors of the line they come from.
-    if (const auto *line = dynamic_cast<const TLineFits *>(evaluation))
-        result.StatusLine += TableResultErrorText(result, evaluation->Kind(), FWindow.Measurement(), line->FirstRow(),
-                                                  line->LastRow());
-    return result.StatusLine;
+    return EvaluationResultLine(*evaluation, statusLine, FWindow.Measurement(), &FWindow.Measurement());
 }
 
 void TDiagramCommands::DiagramEvaluationRemoved()
