@@ -8,17 +8,21 @@
 #include "MathCtrls.h"
 #include "Printouts.h"
 #include "Properties.h"
+#include "Report.h"
+#include "ReportPictures.h"
 #include "Scales.h"
 #include "StringRessource.h"
 #include "NumberText.h"
 #include "TableText.h"
 #include "Tabulars.h"
 #include "WindowUtils.h"
+#include "ZarnSerial.h"
 #include "ZarnMain.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -215,10 +219,21 @@ void TDiagramCommands::BuildPrintMenu()
     PrintTabular = FPrintMenu->addAction(QStringLiteral("&Tabelle drucken"));
     PrintTabular->setObjectName(QStringLiteral("PrintTabular"));
     connect(PrintTabular, &QAction::triggered, this, [this] { PrintTabularClick(); });
+    FPrintMenu->addSeparator();
+    PrintReport = FPrintMenu->addAction(QString());
+    PrintReport->setObjectName(QStringLiteral("PrintReport"));
+    connect(PrintReport, &QAction::triggered, this, [this] { PrintReportClick(); });
+    ExportReport = FPrintMenu->addAction(QString());
+    ExportReport->setObjectName(QStringLiteral("ExportReport"));
+    connect(ExportReport, &QAction::triggered, this, [this] { ExportReportClick(); });
+    PrintReport->setProperty(HelpContextProperty, 170);
+    ExportReport->setProperty(HelpContextProperty, 170);
 }
 
 void TDiagramCommands::Retranslate()
 {
+    PrintReport->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Print &Report...")));
+    ExportReport->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Export Report as &PDF...")));
     PropertyColumn->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Properties")));
     DeleteColumn->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Delete Column")));
     TabularText->setTitle(Text(QT_TRANSLATE_NOOP("TMainForm", "Select Character Size")));
@@ -408,7 +423,7 @@ void TDiagramCommands::DiagramPopupMenuPopup()
 
 bool TDiagramCommands::MenuHelp(QMenu *menu)
 {
-    if (menu != FPopupMenu && menu->parent() != FPopupMenu)
+    if (menu != FPopupMenu && menu->parent() != FPopupMenu && menu != FPrintMenu)
         return false;
     const QAction *item = menu->activeAction();
     const int context = item ? item->property(HelpContextProperty).toInt() : 0;
@@ -816,6 +831,66 @@ void TDiagramCommands::PrintTabularClick(QPagedPaintDevice *device)
     PrintDocument(*device, [this](QPainter &canvas, QPagedPaintDevice &page) {
         PrintTablePages(*FWindow.Tabular(), canvas, page, ShownTitle(FWindow.windowTitle()));
     });
+}
+
+// --- The lab report ---
+
+TReportInfo TDiagramCommands::ReportInfo() const
+{
+    TReportInfo info;
+    const QString file = FWindow.SaveFileName();
+    info.Title = file.isEmpty() ? ShownTitle(FWindow.windowTitle()) : ReportTitle(file);
+    // The measurement as it was saved; work not saved since is of now.
+    const QFileInfo saved(file);
+    info.Measured = !file.isEmpty() && saved.exists() && !FWindow.IsModified() ? saved.lastModified()
+                                                                                : QDateTime::currentDateTime();
+    if (FWindow.Serial() && FWindow.Serial()->IsConnected()) {
+        const QString ident = FWindow.Serial()->Identification();
+        if (ident != QLatin1String("ERROR"))
+            info.Identification = ident;
+    }
+    return info;
+}
+
+void TDiagramCommands::PrintReportClick(QPagedPaintDevice *device)
+{
+    FWindow.Tabular()->SetEditorMode(false);
+    QPrinter printer;
+    if (!device) {
+        printer.setPageSize(ReportPageSize(PaperLocale()));
+        QPrintDialog dialog(&printer, &FWindow);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        device = &printer;
+    }
+    TMeasurementPictures pictures(FWindow.Measurement(), FWindow.CurrentView());
+    const TReportInfo info = ReportInfo();
+    PrintDocument(*device, [&](QPainter &canvas, QPagedPaintDevice &page) {
+        DrawReport(canvas, page, FWindow.Measurement(), info, pictures);
+    });
+}
+
+bool TDiagramCommands::ExportReportClick(const QString &fileName)
+{
+    FWindow.Tabular()->SetEditorMode(false);
+    QString name = fileName;
+    if (name.isEmpty()) {
+        const QString preset = QDir(FWindow.Directory()).filePath(ReportInfo().Title + QStringLiteral(".pdf"));
+        name = QFileDialog::getSaveFileName(&FWindow, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Report")), preset,
+                                            Text(QT_TRANSLATE_NOOP("TMainForm", "PDF document (*.pdf)")));
+        if (name.isEmpty())
+            return false;
+        if (QFileInfo(name).suffix().isEmpty())
+            name += QStringLiteral(".pdf");
+    }
+    try {
+        const TBusyCursor busy;
+        WriteMeasurementReport(name, FWindow.Measurement(), FWindow.CurrentView(), ReportInfo());
+    } catch (const EZarnError &) {
+        FWindow.ShowMessageText(msgCannotSaveFile, name, mbOk | mbIconStop);
+        return false;
+    }
+    return true;
 }
 
 // --- Copies and exports ---
