@@ -863,7 +863,7 @@ void TDiagramCommands::PrintReportClick(QPagedPaintDevice *device)
             return;
         device = &printer;
     }
-    TMeasurementPictures pictures(FWindow.Measurement(), FWindow.CurrentView());
+    TMeasurementPictures pictures(FWindow.Measurement(), FWindow.CurrentView(), FWindow.Diagram());
     const TReportInfo info = ReportInfo();
     PrintDocument(*device, [&](QPainter &canvas, QPagedPaintDevice &page) {
         DrawReport(canvas, page, FWindow.Measurement(), info, pictures);
@@ -885,7 +885,7 @@ bool TDiagramCommands::ExportReportClick(const QString &fileName)
     }
     try {
         const TBusyCursor busy;
-        WriteMeasurementReport(name, FWindow.Measurement(), FWindow.CurrentView(), ReportInfo());
+        WriteMeasurementReport(name, FWindow.Measurement(), FWindow.CurrentView(), ReportInfo(), FWindow.Diagram());
     } catch (const EZarnError &) {
         FWindow.ShowMessageText(msgCannotSaveFile, name, mbOk | mbIconStop);
         return false;

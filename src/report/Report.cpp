@@ -614,7 +614,7 @@ void MoseleyResults(TReportWriter &out, TMeasurement &m, const QList<TReportEval
     if (std::isfinite(r.SigmaK))
         out.Paragraph(QStringLiteral("σK = ") + WithError(r.SigmaK, r.SigmaSigmaK), out.Bold());
     out.Paragraph(Tr(QT_TRANSLATE_NOOP("TReport", "Deviation of R from the accepted value %1: %2"))
-                      .arg(FormatFixed(AcceptedRydberg, 10) + QStringLiteral(" × 10⁷ 1/m"),
+                      .arg(FormatFixed(AcceptedRydberg, 10, 11) + QStringLiteral(" × 10⁷ 1/m"),
                            Deviation(r.Value, AcceptedRydberg)),
                   out.Body());
     QString method = Tr(QT_TRANSLATE_NOOP("TReport", "R and σK: %1, Z over 1/√λK")).arg(how);

@@ -10,14 +10,19 @@
 #include <array>
 #include <memory>
 
+class TDiagram;
 class TDiagramPanel;
+class TEvaluation;
 
 class TMeasurementPictures : public TReportPictures
 {
 public:
     // The measurement and what the window showed of it (zoom windows,
     // display word, evaluation records); both must outlive this object.
-    TMeasurementPictures(TMeasurement &m, const TMeasurementView &view);
+    // With `live`, the window's diagram, the evaluations' result lines are
+    // those it shows: evaluations made in this session know more than their
+    // records keep (the rows of a fit, the spread of a K-edge).
+    TMeasurementPictures(TMeasurement &m, const TMeasurementView &view, TDiagram *live = nullptr);
     ~TMeasurementPictures() override;
 
     void DrawDiagram(int tab, QPainter &canvas, QSize size, const QString &title) override;
@@ -26,12 +31,14 @@ public:
 
 private:
     TDiagramPanel &Panel(int tab);
+    TReportEvaluation Item(const TEvaluation &evaluation) const;
 
     TMeasurement &FMeasurement;
     TMeasurementView FView;
+    TDiagram *FLive;
     std::array<std::unique_ptr<TDiagramPanel>, ExperimentTabCount> FPanels;
 };
 
 // The report of a measurement as a PDF file on the locale's paper.
 void WriteMeasurementReport(const QString &fileName, TMeasurement &m, const TMeasurementView &view,
-                            const TReportInfo &info);
+                            const TReportInfo &info, TDiagram *live = nullptr);
