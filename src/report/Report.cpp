@@ -102,8 +102,6 @@ public:
         FHeading.setPointSize(13);
         FTitle = FBold;
         FTitle.setPointSize(17);
-        FSmall = FBody;
-        FSmall.setPointSize(9);
     }
 
     int Width() const { return FWidth; }
@@ -115,7 +113,6 @@ public:
     QPagedPaintDevice &Device() { return FDevice; }
     const QFont &Body() const { return FBody; }
     const QFont &Bold() const { return FBold; }
-    const QFont &Small() const { return FSmall; }
 
     void NewPage()
     {
@@ -219,7 +216,7 @@ private:
     QPainter &FCanvas;
     QPagedPaintDevice &FDevice;
     int FWidth = 0, FHeight = 0, FY = 0;
-    QFont FBody, FBold, FHeading, FTitle, FSmall;
+    QFont FBody, FBold, FHeading, FTitle;
 };
 
 // ------------------------------------------------------------- the contents
