@@ -38,6 +38,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -166,6 +167,11 @@ QString GermanNumber(double x, int decimals)
 QString EnglishNumber(double x, int decimals)
 {
     return QString::number(x, 'f', decimals);
+}
+
+void PrintTo(const TLanguage &language, std::ostream *out)
+{
+    *out << language.Name;
 }
 
 const TLanguage Languages[] = {
