@@ -250,12 +250,6 @@ int RunEvaluate(const QStringList &args)
                                   CliTabName(tab))
                        : QStringLiteral(" (--from and --to are read as %1, the x axis of the tab '%2' of this file)")
                              .arg(axis, CliTabName(tab));
-        // An evaluation is saved with the tab the file shows, as the window's
-        // diagram holds those of the tab shown: refused before anything is made.
-        if (save && view.Tab != tab)
-            throw TFailure{1, QStringLiteral("the file shows the tab '%1', and an evaluation is saved with the tab it "
-                                             "was made on; 'zarn-cli view %2 --tab %3' makes the file show '%3'")
-                                  .arg(CliTabName(view.Tab), fileName, CliTabName(tab))};
 
         // The curve of the column, at its place in the tab's curve list.
         const std::vector<TCurveSlot> places = m.CurveTable(tab);
@@ -449,10 +443,15 @@ int RunEvaluate(const QStringList &args)
             errors = TableResultErrors(result, kind->Kind, m, fittedRows.first, fittedRows.second);
         }
 
+        // An evaluation is saved with the tab the file shows, as the window's
+        // diagram holds those of the tab shown: refused before anything is
+        // printed or saved.
+        if (save && view.Tab != tab)
+            throw TFailure{1, QStringLiteral("the file shows the tab '%1', and an evaluation is saved with the tab it "
+                                             "was made on; 'zarn-cli view %2 --tab %3' makes the file show '%3'")
+                                  .arg(CliTabName(view.Tab), fileName, CliTabName(tab))};
         if (save) {
             view.EvaluationRecords << EvaluationRecordText(record);
-            // The status line goes into the file as the window's would.
-            view.StatusLine = status;
             try {
                 SaveMeasurementFile(fileName, m, view);
             } catch (const EMeasurementFileError &e) {
