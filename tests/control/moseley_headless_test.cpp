@@ -16,6 +16,8 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTabBar>
 #include <QProcess>
 #include <QRegularExpression>
@@ -126,6 +128,14 @@ TEST(MoseleyHeadless, GivesTheSameRAndSigmaKAsTheWindowOnTheSameFile)
                            QStringLiteral("--to"), QStringLiteral("49"), QStringLiteral("--save")});
     const QString headlessLine = line.Out.section(QLatin1Char('\n'), 0, 0);
     ASSERT_TRUE(headlessLine.startsWith(QStringLiteral("R = "))) << headlessLine.toStdString();
+    // The same line as JSON: R and σ_K with the errors the line states.
+    const TRun json = cli({QStringLiteral("evaluate"), headless, QStringLiteral("--tab"), QStringLiteral("Moseley"),
+                           QStringLiteral("--column"), QStringLiteral("1/√λ_K"), QStringLiteral("--kind"),
+                           QStringLiteral("xlinefit"), QStringLiteral("--from"), QStringLiteral("40"),
+                           QStringLiteral("--to"), QStringLiteral("49"), QStringLiteral("--json")});
+    const QJsonObject values = QJsonDocument::fromJson(json.Out.toUtf8()).object().value(QStringLiteral("values")).toObject();
+    const QJsonObject jsonR = values.value(QStringLiteral("R")).toObject();
+    const QJsonObject jsonSigmaK = values.value(QStringLiteral("sigma_K")).toObject();
 
     // The window's code on the recording: the K-edges as the range mode
     // makes them, Z typed into the table, Moseley's line.
@@ -169,6 +179,12 @@ TEST(MoseleyHeadless, GivesTheSameRAndSigmaKAsTheWindowOnTheSameFile)
     ASSERT_EQ(fromWindow.size(), 6) << windowLine.toStdString();
     EXPECT_EQ(fromHeadless, fromWindow);
     EXPECT_NEAR(fromHeadless.value(0), 1.097, 0.03 * 1.097);
+    EXPECT_NEAR(jsonR.value(QStringLiteral("unweighted")).toDouble(), fromHeadless.value(0), 0.0005);
+    EXPECT_NEAR(jsonR.value(QStringLiteral("value")).toDouble(), fromHeadless.value(2), 0.0005);
+    EXPECT_NEAR(jsonR.value(QStringLiteral("standard_error")).toDouble(), fromHeadless.value(3), 0.0005);
+    EXPECT_NEAR(jsonSigmaK.value(QStringLiteral("value")).toDouble(), fromHeadless.value(4), 0.005);
+    EXPECT_NEAR(jsonSigmaK.value(QStringLiteral("standard_error")).toDouble(), fromHeadless.value(5), 0.005);
+    EXPECT_EQ(jsonR.value(QStringLiteral("error_basis")).toString(), QStringLiteral("weighted"));
 
     // The headless file in the window: on 'Moseley', with the table the
     // commands filled, the errors of λ_K with it, and the window's line.
