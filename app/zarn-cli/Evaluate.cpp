@@ -179,6 +179,37 @@ QJsonObject TableResultJson(double lineValue, const QString &unit, double errorV
     return q;
 }
 
+// What an error adds: the quantity in which --from and --to were read, for
+// the tab and the crystal of the file.
+QString AxisNote(TMeasurement &m, int tab, bool yAxis)
+{
+    if (!yAxis)
+        return QStringLiteral(" (--from and --to are read as %1, the x axis of the tab '%2' of this file)")
+            .arg(CliAxisText(m, tab), CliTabName(tab));
+    const TChannel &y = *m.DiagramYChannel(tab);
+    const QString unit = MarkupToPlainText(y.Units());
+    return QStringLiteral(" (--from is read as %1, the y axis of the tab '%2' of this file)")
+        .arg(MarkupToPlainText(y.Symbol()) + (unit.isEmpty() ? QString() : QStringLiteral(" in ") + unit),
+             CliTabName(tab));
+}
+
+// The same for an error in the arguments, found before the file was read:
+// empty when the tab is unknown or the file cannot be read.
+QString AxisNoteOfFile(const QString &fileName, const TCliOptions &options)
+{
+    const int tab = CliTabIndex(options.Values.value(QStringLiteral("--tab"), QStringLiteral("Bragg")));
+    if (tab < 0)
+        return {};
+    TMeasurement m;
+    TMeasurementView view;
+    try {
+        LoadMeasurementFile(fileName, m, view);
+    } catch (const EMeasurementFileError &) {
+        return {};
+    }
+    return AxisNote(m, tab, options.Values.value(QStringLiteral("--kind")) == QLatin1String("hline"));
+}
+
 } // namespace
 
 int RunEvaluate(const QStringList &args)
@@ -241,15 +272,7 @@ int RunEvaluate(const QStringList &args)
         SetDecimalSeparator(QLatin1Char('.'));
         m.AssignColumnColors();
         const QString axis = CliAxisText(m, tab);
-        const TChannel &yAxis = *m.DiagramYChannel(tab);
-        axisNote = kind->Kind == ekHorzMark
-                       ? QStringLiteral(" (--from is read as %1, the y axis of the tab '%2' of this file)")
-                             .arg(MarkupToPlainText(yAxis.Symbol()) +
-                                      (yAxis.Units().isEmpty() ? QString()
-                                                               : QStringLiteral(" in ") + MarkupToPlainText(yAxis.Units())),
-                                  CliTabName(tab))
-                       : QStringLiteral(" (--from and --to are read as %1, the x axis of the tab '%2' of this file)")
-                             .arg(axis, CliTabName(tab));
+        axisNote = AxisNote(m, tab, kind->Kind == ekHorzMark);
 
         // The curve of the column, at its place in the tab's curve list.
         const std::vector<TCurveSlot> places = m.CurveTable(tab);
@@ -514,8 +537,11 @@ int RunEvaluate(const QStringList &args)
             out.insert(QStringLiteral("to"), to);
         return PrintJson(out) ? 0 : 1;
     } catch (const TFailure &failure) {
-        if (failure.Code == 2)
+        if (failure.Code == 2) {
+            if (axisNote.isEmpty())
+                axisNote = AxisNoteOfFile(fileName, options);
             return CliUsage(EvaluateUsage, command, failure.Text + axisNote);
+        }
         PrintError(command + QStringLiteral(": ") + failure.Text + axisNote);
         return failure.Code;
     }
