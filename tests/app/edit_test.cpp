@@ -5,6 +5,7 @@
 #include "EvaluationRecords.h"
 #include "Measurement.h"
 #include "MeasurementFile.h"
+#include "SourceFolder.h"
 #include "ToolPath.h"
 
 #include <QFile>
@@ -55,7 +56,7 @@ protected:
     {
         ASSERT_TRUE(Dir.isValid());
         File = Dir.filePath(QStringLiteral("series.ovx"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZARN_TWO_SCANS_PATH), File));
+        ASSERT_TRUE(QFile::copy(SourceFolderOf(__FILE__) + QStringLiteral("/../measurement/files/two-scans/input.ovx"), File));
         QFile::setPermissions(File, QFile::ReadOwner | QFile::WriteOwner);
         Original = ReadAll(File);
         ASSERT_FALSE(Original.isEmpty());

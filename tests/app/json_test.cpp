@@ -1,6 +1,7 @@
 // --json of info, evaluate and formula: one object that parses, and carries
 // the same numbers as the text the same command prints.
 #include "NumberText.h"
+#include "SourceFolder.h"
 #include "ToolPath.h"
 
 #include <QFile>
@@ -74,7 +75,7 @@ protected:
     {
         ASSERT_TRUE(Dir.isValid());
         File = Dir.filePath(QStringLiteral("series.ovx"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZARN_TWO_SCANS_PATH), File));
+        ASSERT_TRUE(QFile::copy(SourceFolderOf(__FILE__) + QStringLiteral("/../measurement/files/two-scans/input.ovx"), File));
         QFile::setPermissions(File, QFile::ReadOwner | QFile::WriteOwner);
     }
     QTemporaryDir Dir;

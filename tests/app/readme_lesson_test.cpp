@@ -2,6 +2,7 @@
 // blocks are the script, its "#>" lines what the script must print. So the
 // README cannot drift from what the tools do; h and R must come out within
 // 3 % of the constants the simulator was built with.
+#include "SourceFolder.h"
 #include "ToolPath.h"
 
 #include "NumberText.h"
@@ -70,7 +71,7 @@ double NumberAfter(const QString &text, const QString &pattern)
 
 TEST(ReadmeLesson, RunsAsWrittenAndGivesPlanckAndRydbergWithinThreePercent)
 {
-    const TLesson lesson = ReadLesson(QStringLiteral(ZARN_README_PATH));
+    const TLesson lesson = ReadLesson(SourceFolderOf(__FILE__) + QStringLiteral("/../../README.md"));
     ASSERT_GE(lesson.Script.size(), 20) << "the README's lesson was not found";
     ASSERT_FALSE(lesson.Expected.isEmpty());
 
