@@ -227,22 +227,24 @@ TTableLine FitTableLine(const std::vector<TTablePoint> &points, bool throughOrig
     return line;
 }
 
-TTableResult TableResult(const TExperimentResult &result, int kind, const TMeasurement &m, int first, int last)
+TTableResultErrors TableResultErrors(const TExperimentResult &result, int kind, const TMeasurement &m, int first,
+                                     int last)
 {
     // The line fit kinds of the evaluations: y = A·x + B, y = A·x, x = A·y + B.
     constexpr int lineFit = 20, lineFitOrigin = 21, xLineFit = 22;
-    TTableResult r;
+    TTableResultErrors e;
     if (result.Kind == TExperimentResult::erPlanck && (kind == lineFit || kind == lineFitOrigin)) {
         const TTableLine line = FitTableLine(PlanckPoints(m, first, last), kind == lineFitOrigin);
         const TPlanckWithError h = PlanckFromSlope(line.A, line.SigmaA);
         if (line.Basis == TTableLine::tbNone || !Tellable(h.SigmaH) || !std::isfinite(h.SigmaH))
-            return r;
-        r.Basis = line.Basis;
-        r.Value = line.Basis == TTableLine::tbScatter ? result.Value : h.H;
-        r.Sigma = h.SigmaH;
-        r.Factor = line.Factor;
-        r.Points = line.Points;
-        return r;
+            return e;
+        e.Kind = TTableResultErrors::trPlanck;
+        e.Basis = line.Basis;
+        e.Points = line.Points;
+        e.Factor = line.Factor;
+        e.Value = h.H;
+        e.SigmaValue = h.SigmaH;
+        return e;
     }
     if (result.Kind == TExperimentResult::erRydberg && kind == xLineFit) {
         std::vector<TTablePoint> points = MoseleyPoints(m, first, last);
@@ -257,70 +259,73 @@ TTableResult TableResult(const TExperimentResult &result, int kind, const TMeasu
             }
             const TTableLine line = FitTableLine(points, false);
             if (line.Basis != TTableLine::tbScatter)
-                return r;
-            const TMoseleyWithError w = MoseleyFromLine(line.A, line.SigmaA, line.B, line.SigmaB);
-            if (!std::isfinite(w.SigmaR) || !std::isfinite(w.SigmaSigmaK) ||
-                (!Tellable(w.SigmaR) && !Tellable(w.SigmaSigmaK)))
-                return r;
-            r.Basis = line.Basis;
-            r.Value = result.Value;
-            r.Sigma = w.SigmaR;
-            r.SigmaK = w.SigmaK;
-            r.SigmaSigmaK = w.SigmaSigmaK;
-            r.Factor = line.Factor;
-            r.Points = line.Points;
-            return r;
+                return e;
+            const TMoseleyWithError r = MoseleyFromLine(line.A, line.SigmaA, line.B, line.SigmaB);
+            if (!std::isfinite(r.SigmaR) || !std::isfinite(r.SigmaSigmaK) ||
+                (!Tellable(r.SigmaR) && !Tellable(r.SigmaSigmaK)))
+                return e;
+            e.Kind = TTableResultErrors::trMoseley;
+            e.Basis = line.Basis;
+            e.Points = line.Points;
+            e.Factor = line.Factor;
+            e.Value = r.R;
+            e.SigmaValue = r.SigmaR;
+            e.SigmaK = r.SigmaK;
+            e.SigmaSigmaK = r.SigmaSigmaK;
+            return e;
         }
         // 1/√λ_K = a·Z + b with the errors in 1/√λ_K: R = 10^5·a², σ_K = -b/a.
         const TTableLine line = FitTableLine(points, false);
         if (line.Basis == TTableLine::tbNone || line.A == 0 || !std::isfinite(line.SigmaA))
-            return r;
+            return e;
         const double a = line.A, b = line.B;
         const double varK = line.SigmaB * line.SigmaB / (a * a) + b * b * line.SigmaA * line.SigmaA / (a * a * a * a) -
                             2 * b * line.CovAB / (a * a * a);
-        r.Basis = line.Basis;
-        r.Value = 1e5 * a * a;
-        r.Sigma = 2e5 * std::fabs(a) * line.SigmaA;
-        r.SigmaK = -b / a;
-        r.SigmaSigmaK = std::sqrt(std::max(0.0, varK));
-        r.Factor = line.Factor;
-        r.Points = line.Points;
-        return r;
+        e.Kind = TTableResultErrors::trMoseley;
+        e.Basis = line.Basis;
+        e.Points = line.Points;
+        e.Factor = line.Factor;
+        e.Value = 1e5 * a * a;
+        e.SigmaValue = 2e5 * std::fabs(a) * line.SigmaA;
+        e.SigmaK = -b / a;
+        e.SigmaSigmaK = std::sqrt(std::max(0.0, varK));
+        return e;
     }
-    return r;
+    return e;
 }
 
 QString TableResultErrorText(const TExperimentResult &result, int kind, const TMeasurement &m, int first, int last)
 {
-    const TTableResult r = TableResult(result, kind, m, first, last);
-    if (r.Basis == TTableLine::tbNone)
-        return {};
-    if (result.Kind == TExperimentResult::erPlanck) {
-        switch (r.Basis) {
+    const TTableResultErrors e = TableResultErrors(result, kind, m, first, last);
+    if (e.Kind == TTableResultErrors::trPlanck) {
+        switch (e.Basis) {
         case TTableLine::tbWeighted:
             return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_min: h = %1, &Dh = %2*10^-34 Js)"))
-                .arg(FormatFixed(r.Value, 3), ErrorText(r.Sigma));
+                .arg(FormatFixed(e.Value, 3), ErrorText(e.SigmaValue));
         case TTableLine::tbWidened:
             return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_min, widened by &Ö(&c^2 /&n) = %3: h = %1, "
                              "&Dh = %2*10^-34 Js)"))
-                .arg(FormatFixed(r.Value, 3), ErrorText(r.Sigma), FormatFixed(r.Factor, 2));
+                .arg(FormatFixed(e.Value, 3), ErrorText(e.SigmaValue), FormatFixed(e.Factor, 2));
         default:
             return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (from the scatter of %2 points with Student's t: &Dh = %1*10^-34 Js)"))
-                .arg(ErrorText(r.Sigma), QString::number(r.Points));
+                .arg(ErrorText(e.SigmaValue), QString::number(e.Points));
         }
     }
-    if (r.Basis == TTableLine::tbScatter)
-        return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (from the scatter of %3 points with Student's t: &DR = %1*10^7 /m,   "
-                         "&D&s_K = %2)"))
-            .arg(ErrorText(r.Sigma), ErrorText(r.SigmaSigmaK), QString::number(r.Points));
-    const QString values[] = {FormatFixed(r.Value, 3), ErrorText(r.Sigma), FormatFixed(r.SigmaK, 2),
-                              ErrorText(r.SigmaSigmaK)};
-    if (r.Basis == TTableLine::tbWidened)
-        return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_K, widened by &Ö(&c^2 /&n) = %5: R = %1, "
-                         "&DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
-            .arg(values[0], values[1], values[2], values[3], FormatFixed(r.Factor, 2));
-    return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_K: R = %1, &DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
-        .arg(values[0], values[1], values[2], values[3]);
+    if (e.Kind == TTableResultErrors::trMoseley) {
+        if (e.Basis == TTableLine::tbScatter)
+            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (from the scatter of %3 points with Student's t: &DR = %1*10^7 /m,   "
+                             "&D&s_K = %2)"))
+                .arg(ErrorText(e.SigmaValue), ErrorText(e.SigmaSigmaK), QString::number(e.Points));
+        const QString values[] = {FormatFixed(e.Value, 3), ErrorText(e.SigmaValue), FormatFixed(e.SigmaK, 2),
+                                  ErrorText(e.SigmaSigmaK)};
+        if (e.Basis == TTableLine::tbWidened)
+            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_K, widened by &Ö(&c^2 /&n) = %5: R = %1, "
+                             "&DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
+                .arg(values[0], values[1], values[2], values[3], FormatFixed(e.Factor, 2));
+        return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_K: R = %1, &DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
+            .arg(values[0], values[1], values[2], values[3]);
+    }
+    return {};
 }
 
 QStringList MoseleyStatusLineForms()

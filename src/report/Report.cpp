@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -80,6 +81,39 @@ QString Deviation(double value, double accepted)
 QString Plain(const QString &markup)
 {
     return MarkupToUnicode(markup).simplified();
+}
+
+// A result as the report states it: h (10^-34 Js) or R (10^7 /m) with its
+// standard error, σ_K with its error; Basis tbNone where the table gives no
+// error (the value is then the result's own).
+struct TTableResult
+{
+    TTableLine::TBasis Basis = TTableLine::tbNone;
+    double Value = std::numeric_limits<double>::quiet_NaN();
+    double Sigma = std::numeric_limits<double>::quiet_NaN();
+    double SigmaK = std::numeric_limits<double>::quiet_NaN();
+    double SigmaSigmaK = std::numeric_limits<double>::quiet_NaN();
+    double Factor = 1;
+    int Points = 0;
+};
+
+// The numbers behind the error text the window shows after the result.
+TTableResult TableResult(const TExperimentResult &result, int kind, const TMeasurement &m, int first, int last)
+{
+    const TTableResultErrors e = TableResultErrors(result, kind, m, first, last);
+    TTableResult r;
+    if (e.Kind == TTableResultErrors::trNone)
+        return r;
+    r.Basis = e.Basis;
+    r.Value = e.Value;
+    r.Sigma = e.SigmaValue;
+    if (e.Kind == TTableResultErrors::trMoseley) {
+        r.SigmaK = e.SigmaK;
+        r.SigmaSigmaK = e.SigmaSigmaK;
+    }
+    r.Factor = e.Factor;
+    r.Points = e.Points;
+    return r;
 }
 
 // --------------------------------------------------------------- the layout
