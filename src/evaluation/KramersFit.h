@@ -42,6 +42,7 @@ struct TKramersParameters
     double Lambda0 = 0;  // the edge, in the fit variable
     double A = 0;
     double B = 0;
+    double C = 0;  // first-order change of the detection efficiency above the edge
 };
 
 // The model's rate at u.
@@ -52,6 +53,7 @@ struct TKramersSolution
     TKramersParameters P;
     double SigmaLambda0 = 0, SigmaA = 0, SigmaB = 0;  // one standard error
     double ChiSquare = 0;
+    double Deviance = 0;  // twice the negative log-likelihood less its minimum
     int Points = 0;
     int Iterations = 0;
 };
