@@ -377,7 +377,7 @@ std::optional<TKramersSolution> Solve(TProblem problem, bool gateTimeKnown)
     if (!Invert(m, covariance))
         return std::nullopt;
     const double chi2 = problem.Sum(p);
-    const double reduced = chi2 / double(n - Count);
+    const double reduced = chi2 / double(n - (problem.FreeC ? Count : Count - 1));
     // Counting statistics give the scatter; more scatter than that widens
     // the errors, less never narrows them. Without gate times the scatter
     // is all there is.
@@ -428,14 +428,13 @@ TKramersSolution FitKramers(const std::vector<TKramersPoint> &input, bool gateTi
     if (!(uMax > uMin))
         NotValid();
 
-
     // The efficiency of window, crystal and counter changes slowly with the
     // wavelength, which bends the measured continuum away from the law and
-    // pulls the edge by a fixed amount, small against the counting error of
-    // short gate times and larger than it for long ones. Its first order,
-    // C, is fitted where the counts can tell it: where freeing it lowers the
-    // deviance by more than four (a likelihood-ratio test at about 95 %,
-    // against the widening where there is one); elsewhere it stays zero.
+    // pulls the edge by a fixed amount: small against the counting error of
+    // one short scan, but the same in every scan, so that it adds up in the
+    // line through the edges of several. Its first order, C, is fitted;
+    // where the counts are too few for the fit with C free to show an edge,
+    // the plain law's fit stands.
     problem.FreeC = false;
     const std::optional<TKramersSolution> plain = Solve(problem, gateTimeKnown);
     if (!plain)
@@ -444,7 +443,6 @@ TKramersSolution FitKramers(const std::vector<TKramersPoint> &input, bool gateTi
         return *plain;
     problem.FreeC = true;
     const std::optional<TKramersSolution> bent = Solve(problem, gateTimeKnown);
-    const double scale = gateTimeKnown ? std::max(1.0, plain->ChiSquare / double(n - 3)) : plain->ChiSquare / double(n - 3);
     return bent ? *bent : *plain;
 }
 

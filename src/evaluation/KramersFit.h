@@ -3,8 +3,10 @@
 // the continuum, with its standard error; beside the straight line through
 // the edge, which lands short of hc/eU because the continuum is curved there.
 //
-// The model is R(λ) = A·(λ/λ₀ − 1)/λ² for λ > λ₀, 0 below, plus a constant
-// background B. Each rate is weighted by its counting statistics: a rate R
+// The model is R(λ) = A·(λ/λ₀ − 1)/λ²·(1 + C·(λ/λ₀ − 1)) for λ > λ₀, 0 below,
+// plus a constant background B; C is the first order of the slowly falling
+// efficiency of window, crystal and counter (held at 0 where the counts
+// cannot tell it). Each rate is weighted by its counting statistics: a rate R
 // measured with gate time t came from R·t counts, so its variance is R/t
 // (taken at the model, which is the Poisson likelihood's own weighting).
 //
