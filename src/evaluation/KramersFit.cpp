@@ -181,7 +181,7 @@ struct TProblem
         for (size_t i = 0; i < Points.size(); ++i)
             w[i] = Weight(KramersRate(p, Points[i].U), Points[i].GateTime);
         double best = std::numeric_limits<double>::infinity();
-        for (int round = 0; round < 6; ++round) {
+        for (int round = 0; round < 3; ++round) {
             if (!Linear(lambda0, w, p))
                 break;
             best = std::min(best, Deviance(p));
@@ -213,7 +213,8 @@ struct TProblem
             if (k == 59)
                 return std::numeric_limits<double>::quiet_NaN();
         }
-        for (int k = 0; k < 50; ++k) {
+        // Twenty halvings: a millionth of the step, far below the error's last digit.
+        for (int k = 0; k < 20; ++k) {
             const double middle = (inside + outside) / 2;
             const double d = Profile(middle, solution);
             if (!std::isfinite(d))
