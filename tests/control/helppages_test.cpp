@@ -257,7 +257,7 @@ TEST(HelpViewer, ContentsListAndSearchInEveryLanguage)
         // The search keeps the pages that hold the words; Enter shows them.
         EXPECT_TRUE(viewer.PagesContaining(QStringLiteral("kramers")).contains(QStringLiteral("planck.md")));
         EXPECT_TRUE(viewer.PagesContaining(QStringLiteral("dialout")).contains(QStringLiteral("start.md")));
-        viewer.SearchField()->setText(QStringLiteral("Moseley σ_K"));
+        viewer.SearchField()->setText(QStringLiteral("kramers λmin"));
         int shown = 0;
         for (int i = 0; i < viewer.Contents()->count(); ++i)
             shown += viewer.Contents()->item(i)->isHidden() ? 0 : 1;
