@@ -1,5 +1,6 @@
 #include "HelpViewer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QColor>
 #include <QPalette>
@@ -26,7 +27,7 @@ int CurrentHelpLanguage = 1;
 
 // Pictures wider than this are shown scaled down to it, so that a screenshot
 // of the whole main window fits the help window beside the contents.
-constexpr int MaxImageWidth = 620;
+constexpr int MaxImageWidth = 600;
 
 QPointer<THelpViewer> &TheViewer()
 {
@@ -152,6 +153,9 @@ THelpViewer::THelpViewer(QWidget *parent)
     FContents->setObjectName(QStringLiteral("HelpContents"));
     FSearch->setObjectName(QStringLiteral("HelpSearch"));
     FSearch->setClearButtonEnabled(true);
+    // The guides' titles are sentences: they wrap rather than being cut off.
+    FContents->setWordWrap(true);
+    FContents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto *side = new QWidget(this);
     auto *sideLayout = new QVBoxLayout(side);
@@ -162,12 +166,21 @@ THelpViewer::THelpViewer(QWidget *parent)
     splitter->addWidget(side);
     splitter->addWidget(FBrowser);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({200, 700});
+    splitter->setSizes({240, 700});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
-    resize(900, 640);
+    resize(940, 660);
 
+    // Ctrl+F goes to the search field, as in a browser.
+    auto *find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(find);
+    connect(find, &QAction::triggered, this, [this] {
+        FSearch->setFocus(Qt::ShortcutFocusReason);
+        FSearch->selectAll();
+    });
     connect(FSearch, &QLineEdit::textChanged, this, [this] { SearchChanged(); });
     connect(FSearch, &QLineEdit::returnPressed, this, [this] { FindNext(); });
     connect(FContents, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { OpenItem(item); });
@@ -296,12 +309,6 @@ void THelpViewer::keyPressEvent(QKeyEvent *event)
     // As every help window: Esc puts it away (the page passes the key on).
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close();
-        return;
-    }
-    // Ctrl+F goes to the search field, as in a browser.
-    if (event->matches(QKeySequence::Find)) {
-        FSearch->setFocus(Qt::ShortcutFocusReason);
-        FSearch->selectAll();
         return;
     }
     QWidget::keyPressEvent(event);

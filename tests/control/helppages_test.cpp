@@ -271,6 +271,12 @@ TEST(HelpViewer, ContentsListAndSearchInEveryLanguage)
             EXPECT_TRUE(viewer.Contents()->item(i)->isHidden());
         viewer.SearchField()->clear();
         EXPECT_FALSE(viewer.Contents()->item(0)->isHidden());
+        // Ctrl+F from the page goes to the search field.
+        QApplication::setActiveWindow(&viewer);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+        viewer.Browser()->setFocus();
+        QTest::keyClick(viewer.Browser(), Qt::Key_F, Qt::ControlModifier);
+        EXPECT_TRUE(viewer.SearchField()->hasFocus()) << language.Folder;
     }
     SetHelpLanguage(1);
 }
