@@ -2,10 +2,11 @@
 evaluation, and the steps the help's guides show, in the languages asked for.
 
 The measurements are recorded by zarn-cli from zarn-sim (fixed seeds, so a
-run gives the same pictures) and evaluated by `zarn-cli evaluate --save`;
-the window itself switches tabs and saves (F2) where a file must show
-another tab before its evaluations can be added. Every picture is taken of
-the real window on a desktop of its own (zarndesk), as a user sees it.
+run gives the same pictures) and evaluated by `zarn-cli evaluate --save`,
+each in a file that shows its tab (`zarn-cli view`), the atomic numbers of
+the foils typed into the Moseley table by `zarn-cli set`. Every picture is
+taken of the real window on a desktop of its own (zarndesk), as a user sees
+it.
 
   screenshots.py --out docs/screenshots [--languages en,de,...] [--keep DIR]
 """
@@ -154,14 +155,9 @@ class Measurements:
                                                      "--to", f"{centre + 2.6:.1f}", "--save")
 
     def moseley_z(self, path):
-        """Z of each foil typed into the Moseley table (the rows are the edges
+        """Z of each foil typed into the Moseley table (its rows are the edges
         in the order of the foils)."""
-        table = rows(path, "Moseley")
-        log(f"  Moseley table: {table}")
-        # The Z column takes each foil's atomic number by its edge's row.
-        expression = " + ".join(f"{z}*(&l_K > {lo:g})*(&l_K < {hi:g})"
-                                for (_, z), (lo, hi) in zip(FOILS, ((65, 75), (55, 65), (46.5, 55), (40, 46.5))))
-        cli("formula", path, "--tab", "Moseley", "--target", "Z", "--save", "--", expression)
+        cli("set", path, "--tab", "Moseley", "--column", "Z", "--values", ",".join(str(z) for _, z in FOILS))
         log(f"  Moseley table: {rows(path, 'Moseley')}")
 
     def moseley_fit(self, path):
@@ -226,20 +222,6 @@ class Shooter:
         self.desktop.screenshot(path, box)
         log(f"  {path}")
 
-    def save_as(self, path):
-        """F2 and a name typed into the save dialog."""
-        zarn, r = self.zarn, self.zarn.reader
-        if os.path.exists(path):
-            os.remove(path)
-        self.desktop.key("F2")
-        dialog = wait_until(lambda: zarn.dialogs() and zarn.dialogs()[0], 15, "the save dialog")
-        wait_until(lambda: r.find_all(dialog, "push button"), 10, "the dialog's buttons")
-        self.desktop.key("ctrl+a")
-        self.desktop.type_text(path)
-        self.desktop.key("Return")
-        wait_until(lambda: not r.showing(dialog), 10, "the save dialog to close")
-        wait_until(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 15, f"{path} on disk")
-
     def tab(self, key):
         self.zarn.select_tab(self.texts[key])
         self.settle(0.8)
@@ -294,34 +276,23 @@ def shoot_language(desktop, language, files, m, out):
         s.close()
 
 
-def prepare(desktop, folder, m, language="en"):
-    """The files every language opens; tabs other than 'Bragg' are chosen
-    and saved in the window before their evaluations are added."""
+def shown_on(source, target, tab):
+    """A copy of a file that shows another tab (zarn-cli view), where that
+    tab's evaluations are added."""
+    shutil.copyfile(source, target)
+    cli("view", target, "--tab", tab)
+    return target
+
+
+def prepare(folder, m):
+    """The files every language opens, each showing its tab."""
     files = {"bragg": m.bragg(), "planck-spectra": m.planck()}
-    foils = m.foils()
-    s = Shooter(desktop, language, os.path.join(folder, "scratch"))
-    try:
-        s.open(files["planck-spectra"])
-        s.tab("planck")
-        files["planck"] = os.path.join(folder, "planck-tab.ovx")
-        s.save_as(files["planck"])
-        s.open(foils)
-        s.tab("transmission")
-        files["transmission"] = os.path.join(folder, "transmission-tab.ovx")
-        s.save_as(files["transmission"])
-    finally:
-        s.close()
+    files["planck"] = shown_on(files["planck-spectra"], os.path.join(folder, "planck-tab.ovx"), "Planck")
     m.planck_fit(files["planck"])
+    files["transmission"] = shown_on(m.foils(), os.path.join(folder, "transmission-tab.ovx"), "Transmission")
     m.kedges(files["transmission"])
-    m.moseley_z(files["transmission"])
-    s = Shooter(desktop, language, os.path.join(folder, "scratch"))
-    try:
-        s.open(files["transmission"])
-        s.tab("moseley")
-        files["moseley"] = os.path.join(folder, "moseley-tab.ovx")
-        s.save_as(files["moseley"])
-    finally:
-        s.close()
+    files["moseley"] = shown_on(files["transmission"], os.path.join(folder, "moseley-tab.ovx"), "Moseley")
+    m.moseley_z(files["moseley"])
     m.moseley_fit(files["moseley"])
     return files
 
@@ -335,8 +306,8 @@ def main():
     folder = args.keep or tempfile.mkdtemp(prefix="zarn-screenshots-")
     os.makedirs(folder, exist_ok=True)
     m = Measurements(folder)
+    files = prepare(folder, m)
     with zarndesk.Desktop(*SCREEN) as desktop:
-        files = prepare(desktop, folder, m)
         for language in args.languages.split(","):
             shoot_language(desktop, language, files, m, args.out)
     log("results:")
