@@ -50,6 +50,22 @@ void Evaluate(TParser &parser, int rows)
     }
 }
 
+// The target, computed block by block, holds what each row evaluates to on its
+// own. RANDOM gives another number at every evaluation.
+void CheckTarget(TParser &parser, const TChannel &target)
+{
+    for (const TKnoten &node : parser.Nodes())
+        if (node.Function == pfRandom)
+            return;
+    for (int row = 0; row < target.Count(); ++row) {
+        double value = 0;
+        const bool valid = parser.Evaluate(row, value);
+        const double *stored = target.FindValueAt(row);
+        Check(valid == (stored != nullptr), "a stored row that the formula does not give, or a missing one");
+        Check(!valid || *stored == value, "a stored value that differs from the row's own");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -93,6 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     CheckNodes(parser);
+    if (options & 1)
+        CheckTarget(parser, *target);
     Evaluate(parser, 7);
 
     // The formula channel follows its channels: appended rows, a changed
