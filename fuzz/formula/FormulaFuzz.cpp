@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -52,17 +53,27 @@ void Evaluate(TParser &parser, int rows)
 
 // The target, computed block by block, holds what each row evaluates to on its
 // own. RANDOM gives another number at every evaluation.
-void CheckTarget(TParser &parser, const TChannel &target)
+void CheckTarget(TParser &parser, TChannels &channels, const TChannel &target)
 {
     for (const TKnoten &node : parser.Nodes())
         if (node.Function == pfRandom)
             return;
-    for (int row = 0; row < target.Count(); ++row) {
+    // The rows the formula channel covers: as far as its channels reach.
+    int rows = 0;
+    for (const TChannel *channel : parser.UsedChannels())
+        rows = std::max(rows, channel->Count());
+    if (parser.UsedChannels().empty())
+        for (int k = 0; k < channels.Count(); ++k)
+            rows = std::max(rows, channels.Channel(k)->Count());
+    for (int row = 0; row < rows; ++row) {
         double value = 0;
         const bool valid = parser.Evaluate(row, value);
         const double *stored = target.FindValueAt(row);
         Check(valid == (stored != nullptr), "a stored row that the formula does not give, or a missing one");
-        Check(!valid || *stored == value, "a stored value that differs from the row's own");
+        // A channel keeps a value that lies within its tolerance of the new
+        // one (relative 1e-10 plus 1e-10).
+        Check(!valid || std::fabs(*stored - value) < std::fabs(*stored) * 1e-10 + 1e-10,
+              "a stored value that differs from the row's own");
     }
 }
 
@@ -110,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     CheckNodes(parser);
     if (options & 1)
-        CheckTarget(parser, *target);
+        CheckTarget(parser, channels, *target);
     Evaluate(parser, 7);
 
     // The formula channel follows its channels: appended rows, a changed
