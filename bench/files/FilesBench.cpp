@@ -122,11 +122,14 @@ void BM_Load(benchmark::State &state)
         Load(Fixture().Path);
 }
 
+long SavedValues(const TMeasurement &m);
+
 void BM_Save(benchmark::State &state)
 {
     const QString path = Fixture().Dir.filePath(QStringLiteral("saved.ovx"));
     for (auto _ : state)
         SaveMeasurementFile(path, Fixture().Source, {});
+    state.counters["values"] = double(SavedValues(Fixture().Source));
 }
 
 // The Bragg table exported as CSV, as zarn-cli export --format csv writes it:
@@ -138,6 +141,23 @@ void ExportCsv(const TMeasurement &m, const QString &path)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
+}
+
+// The values the save writes: every channel once.
+long SavedValues(const TMeasurement &m)
+{
+    long values = 0;
+    std::vector<const TChannel *> seen;
+    for (const TChannels *set : {&m.FAllChannels, &m.FRateChannels, &m.FTransChannels})
+        for (int i = 0; i < set->Count(); ++i) {
+            const TChannel *c = set->Channel(i);
+            if (std::find(seen.begin(), seen.end(), c) != seen.end())
+                continue;
+            seen.push_back(c);
+            for (int row = 0; row < c->Count(); ++row)
+                values += c->HasValueAt(row);
+        }
+    return values;
 }
 
 // The values in the Bragg table.
@@ -155,6 +175,7 @@ void BM_ExportCsv(benchmark::State &state)
     const QString path = Fixture().Dir.filePath(QStringLiteral("table.csv"));
     for (auto _ : state)
         ExportCsv(Fixture().Source, path);
+    state.counters["values"] = double(TableValues(Fixture().Source));
 }
 
 template <class F>
@@ -267,20 +288,7 @@ int Summary()
     const QString csv = f.Dir.filePath(QStringLiteral("table.csv"));
     const long exported = TableValues(f.Source);
     const double exportTime = BestSeconds([&] { ExportCsv(f.Source, csv); });
-    // The values the save writes: every channel once.
-    long saved_values = 0;
-    {
-        std::vector<const TChannel *> seen;
-        for (const TChannels *set : {&f.Source.FAllChannels, &f.Source.FRateChannels, &f.Source.FTransChannels})
-            for (int i = 0; i < set->Count(); ++i) {
-                const TChannel *c = set->Channel(i);
-                if (std::find(seen.begin(), seen.end(), c) != seen.end())
-                    continue;
-                seen.push_back(c);
-                for (int row = 0; row < c->Count(); ++row)
-                    saved_values += c->HasValueAt(row);
-            }
-    }
+    const long saved_values = SavedValues(f.Source);
     const double perExported = exportTime / double(exported), perSaved = save / double(saved_values);
     std::printf("CSV export of the Bragg table: %7.1f ms for %ld values = %.1f ns per value, the save %.1f ns per "
                 "value (%ld values): ratio %.2f, goal <= 1 -> %s\n",
