@@ -5,7 +5,9 @@
 #include "ZarnErrors.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
+#include <vector>
 
 QList<QStringList> TableCells(const QList<TChannel *> &columns)
 {
@@ -104,7 +106,7 @@ QByteArray TableBytes(const QList<TChannel *> &columns, const QStringList &headi
     // Numbers that need no quoting are written straight from the values.
     const bool direct = decimal.unicode() < 0x80 && !(csv && (decimal == fieldSeparator || decimal == u'"'));
     const char point = char(decimal.unicode());
-    // Written through a pointer into room made ahead, a row at a time.
+    // Written through a pointer into room made ahead.
     qsizetype used = out.size();
     const qsizetype rowRoom = columns.size() * (FixedNumberRoom + separator.size()) + 2;
     auto room = [&](qsizetype n) {
@@ -116,18 +118,46 @@ QByteArray TableBytes(const QList<TChannel *> &columns, const QStringList &headi
         std::memcpy(room(n), bytes, size_t(n));
         used += n;
     };
-    room(rowRoom * std::min(count, 1000));
+    // About a dozen bytes a cell; more room is made as it is needed.
+    room(std::max<qsizetype>(rowRoom, qsizetype(count) * columns.size() * 12));
+    const bool oneByte = separator.size() == 1;
+    const char separatorByte = separator.isEmpty() ? ' ' : separator.front();
+    // What each column needs, taken once, and the block of values the rows
+    // are in.
+    struct TColumnWay {
+        bool Direct;
+        int Decimals;
+        int Block = -1;
+        const double *Values = nullptr;
+        const std::bitset<TChannel::BlockSize> *Valid = nullptr;
+    };
+    std::vector<TColumnWay> ways;
+    for (const TChannel *column : columns)
+        ways.push_back({direct && column->TimeScale() == tscNone, column->Dec()});
     for (int row = 0; row < count; ++row) {
         for (qsizetype c = 0; c < columns.size(); ++c) {
-            if (c > 0)
-                put(separator.constData(), separator.size());
+            if (c > 0) {
+                if (oneByte) {
+                    *room(1) = separatorByte;
+                    ++used;
+                } else {
+                    put(separator.constData(), separator.size());
+                }
+            }
             const TChannel *column = columns[c];
-            if (direct && column->TimeScale() == tscNone) {
-                const double *value = column->FindValueAt(row);
-                if (!value)
+            TColumnWay &way = ways[size_t(c)];
+            if (way.Direct) {
+                const int block = row / TChannel::BlockSize, slot = row % TChannel::BlockSize;
+                if (block != way.Block) {
+                    way.Block = block;
+                    const bool stored = block < column->BlockCount();
+                    way.Values = stored ? column->BlockValues(block) : nullptr;
+                    way.Valid = stored ? &column->BlockValid(block) : nullptr;
+                }
+                if (!way.Values || !(*way.Valid)[size_t(slot)])
                     continue;
                 char *text = room(FixedNumberRoom);
-                if (const char *end = AppendFixed(text, *value, column->Dec(), point)) {
+                if (const char *end = AppendFixed(text, way.Values[slot], way.Decimals, point)) {
                     // As CellText: at most 20 characters.
                     used += std::min<qsizetype>(end - text, 20);
                     continue;
@@ -140,7 +170,10 @@ QByteArray TableBytes(const QList<TChannel *> &columns, const QStringList &headi
                 // the cell stays empty; it keeps its place in the row
             }
         }
-        put("\r\n", 2);
+        char *end = room(2);
+        end[0] = '\r';
+        end[1] = '\n';
+        used += 2;
     }
     out.resize(used);
     return out;
