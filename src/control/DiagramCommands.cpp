@@ -7,13 +7,14 @@
 #include "MathCtrls.h"
 #include "Printouts.h"
 #include "Properties.h"
+#include "RecordingSession.h"
 #include "Scales.h"
 #include "StringRessource.h"
 #include "NumberText.h"
 #include "TableText.h"
 #include "Tabulars.h"
 #include "WindowUtils.h"
-#include "ZarnMain.h"
+#include "Diagrams.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -58,19 +59,20 @@ const QSize ExportSize(1400, 1000);
 
 } // namespace
 
-TDiagramCommands::TDiagramCommands(TMainForm &window) : QObject(&window), FWindow(window)
+TDiagramCommands::TDiagramCommands(TRecordingSession &session, const TDiagramCommandWidgets &widgets, QObject *parent)
+    : QObject(parent), FSession(session), FWidgets(widgets)
 {
     setObjectName(QStringLiteral("DiagramCommands"));
     BuildPopupMenu();
     BuildPrintMenu();
     // Ctrl+C in the table copies the table, as everywhere else.
-    auto *copy = new QShortcut(QKeySequence::Copy, FWindow.Tabular(), nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    auto *copy = new QShortcut(QKeySequence::Copy, FWidgets.Tabular, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(copy, &QShortcut::activated, this, [this] { CopyTabularClick(); });
-    TDiagram *diagram = FWindow.Diagram();
+    TDiagram *diagram = Diagram();
     diagram->OnEvaluationAdded() = [this](TDiagramEvaluation *e) { DiagramEvaluationAdded(e); };
     diagram->OnEvaluationRemoved() = [this](TDiagramEvaluation *) { DiagramEvaluationRemoved(); };
     // The fits on the tables follow their values, once the change is done.
-    TMeasurement &m = FWindow.Measurement();
+    TMeasurement &m = FSession.Measurement();
     for (TChannel *channel : {&m.LambdaMinChannel, &m.U1Channel, &m.LambdaK1Channel, &m.Z1Channel}) {
         channel->SetListener(&FTableListener, [this](TObject *, TChangedFlag) {
             if (FRefitPending)
@@ -83,23 +85,33 @@ TDiagramCommands::TDiagramCommands(TMainForm &window) : QObject(&window), FWindo
 
 TDiagramCommands::~TDiagramCommands()
 {
-    TDiagram *diagram = FWindow.Diagram();
+    TDiagram *diagram = Diagram();
     if (diagram) {
         diagram->OnEvaluationAdded() = nullptr;
         diagram->OnEvaluationRemoved() = nullptr;
     }
 }
 
+TDiagram *TDiagramCommands::Diagram() const
+{
+    return FWidgets.Panel ? FWidgets.Panel->Diagram() : nullptr;
+}
+
+int TDiagramCommands::ShowMessageText(int n, const QString &argument, int flags)
+{
+    return ::ShowMessageText(*FWidgets.Messages, n, argument, flags, FWidgets.Window, Text(QT_TRANSLATE_NOOP("TMainForm", "Zarn Apparatus")));
+}
+
 int TDiagramCommands::Tab() const
 {
-    return std::clamp(FWindow.ZarnControl()->currentIndex(), 0, ExperimentTabCount - 1);
+    return std::clamp(FWidgets.Tabs->currentIndex(), 0, ExperimentTabCount - 1);
 }
 
 // --- Building ---
 
 void TDiagramCommands::BuildPopupMenu()
 {
-    FPopupMenu = new QMenu(&FWindow);
+    FPopupMenu = new QMenu(FWidgets.Window);
     FPopupMenu->setObjectName(QStringLiteral("DiagramPopupMenu"));
     auto item = [this](QMenu *menu, const char *name, std::function<void()> handler, bool checkable = false) {
         QAction *action = menu->addAction(QString());
@@ -197,7 +209,7 @@ void TDiagramCommands::BuildPopupMenu()
     // opening it: the items carry their shortcuts and belong to the window too.
     for (QAction *action : LeafActions(FPopupMenu)) {
         action->setShortcutContext(Qt::WindowShortcut);
-        FWindow.addAction(action);
+        FWidgets.Window->addAction(action);
     }
     SyncChecks();
     UpdateZoomOffEnabled();
@@ -205,7 +217,7 @@ void TDiagramCommands::BuildPopupMenu()
 
 void TDiagramCommands::BuildPrintMenu()
 {
-    FPrintMenu = new QMenu(&FWindow);
+    FPrintMenu = new QMenu(FWidgets.Window);
     FPrintMenu->setObjectName(QStringLiteral("PrintPopupMenu"));
     // These two captions are German in every language.
     PrintDiagram = FPrintMenu->addAction(QStringLiteral("&Diagramm drucken"));
@@ -272,7 +284,7 @@ void TDiagramCommands::Retranslate()
 TDisplayWord TDiagramCommands::DisplayWord() const
 {
     TDisplayWord word = FWord;
-    word.Coordinates = FWindow.Diagram()->Coordinates();
+    word.Coordinates = Diagram()->Coordinates();
     return word;
 }
 
@@ -280,18 +292,18 @@ void TDiagramCommands::SetDisplayFlags(int bits)
 {
     const TDisplayWord word = TDisplayWord::FromBits(bits, FWord);
     const bool logarithmic = word.Logarithmic;
-    FWindow.Diagram()->SetCoordinates(word.Coordinates);
+    Diagram()->SetCoordinates(word.Coordinates);
     ApplyLineWidth(word.LineWidth);
     FWord.Values = word.Values;
     FWord.Lines = word.Lines;
     ApplyStyle();
     ApplyRulers(word.Rulers);
     FWord.Grid = word.Grid;
-    FWindow.Diagram()->SetGrid(word.Grid);
+    Diagram()->SetGrid(word.Grid);
     ApplyTableText(word.TableText);
     // The representation is switched only when it changes, so ranges read
     // from a file stay as they were stored.
-    if (logarithmic != FWindow.Measurement().RateTemplateChannel.LogScale()) {
+    if (logarithmic != FSession.Measurement().RateTemplateChannel.LogScale()) {
         FWord.Logarithmic = !logarithmic;
         LogDisplayClick(false);
     }
@@ -301,7 +313,7 @@ void TDiagramCommands::SetDisplayFlags(int bits)
 
 void TDiagramCommands::SyncChecks()
 {
-    ShowCoordinates->setChecked(FWindow.Diagram()->Coordinates());
+    ShowCoordinates->setChecked(Diagram()->Coordinates());
     ThinLines->setChecked(FWord.LineWidth == TDisplayWord::lwThin);
     MediumLines->setChecked(FWord.LineWidth == TDisplayWord::lwMedium);
     ThickLines->setChecked(FWord.LineWidth == TDisplayWord::lwThick);
@@ -320,22 +332,22 @@ void TDiagramCommands::SyncChecks()
 void TDiagramCommands::ApplyLineWidth(TDisplayWord::TLineWidth width)
 {
     FWord.LineWidth = width;
-    FWindow.Diagram()->SetLineWidth(int(width));
+    Diagram()->SetLineWidth(int(width));
 }
 
 void TDiagramCommands::ApplyStyle()
 {
-    TCurveStyle style = FWindow.Diagram()->Style();
+    TCurveStyle style = Diagram()->Style();
     style.setFlag(cstAutoMarks, FWord.Values);
     style.setFlag(cstLines, FWord.Lines);
-    FWindow.Diagram()->SetStyle(style);
+    Diagram()->SetStyle(style);
 }
 
 void TDiagramCommands::ApplyRulers(TDisplayWord::TRulerMode rulers)
 {
     FWord.Rulers = rulers;
     static const TDiagram::TRulers modes[] = {TDiagram::rulOff, TDiagram::rulTopLeft, TDiagram::rulBottomLeft};
-    FWindow.Diagram()->SetRulers(modes[rulers]);
+    Diagram()->SetRulers(modes[rulers]);
 }
 
 void TDiagramCommands::ApplyTableText(TDisplayWord::TTableText size)
@@ -351,8 +363,8 @@ void TDiagramCommands::ApplyTableText(TDisplayWord::TTableText size)
     FWord.TableText = size;
     QFont font = *s.Family ? QFont(QString::fromLatin1(s.Family)) : QApplication::font();
     font.setPointSize(s.PointSize);
-    FWindow.Tabular()->setFont(font);
-    FWindow.Tabular()->SetDefaultColWidth(s.ColumnWidth);
+    FWidgets.Tabular->setFont(font);
+    FWidgets.Tabular->SetDefaultColWidth(s.ColumnWidth);
 }
 
 // --- Opening the menu ---
@@ -378,29 +390,29 @@ bool TDiagramCommands::CanShowColumnProperties(int column) const
     if (Tab() != etBragg || column <= 0)
         return false;
     const int i = column - 1;
-    const TChannels &rates = FWindow.Measurement().FRateChannels;
+    const TChannels &rates = FSession.Measurement().FRateChannels;
     return i < rates.Count() && rates.Channel(i)->AttachedObject();
 }
 
 void TDiagramCommands::DiagramPopupMenuPopup()
 {
-    FWindow.Tabular()->SetEditorMode(false);
-    TMeasurement &m = FWindow.Measurement();
+    FWidgets.Tabular->SetEditorMode(false);
+    TMeasurement &m = FSession.Measurement();
     FPropChannel = FPropColumn >= 1 && FPropColumn - 1 < m.FRateChannels.Count()
                        ? m.FRateChannels.Channel(FPropColumn - 1)
                        : nullptr;
-    const TChannels &shown = FWindow.Tabular()->Channels();
+    const TChannels &shown = FWidgets.Tabular->Channels();
     FDeleteChannel = FDeleteColumn >= 0 && FDeleteColumn < shown.Count() ? shown.Channel(FDeleteColumn) : nullptr;
     PropertyColumn->setEnabled(FPropChannel != nullptr);
     DeleteColumn->setEnabled(FDeleteChannel != nullptr);
-    ShowCoordinates->setChecked(FWindow.Diagram()->Coordinates());
+    ShowCoordinates->setChecked(Diagram()->Coordinates());
     LogDisplay->setEnabled(Tab() == etBragg);
     UpdateZoomOffEnabled();
     xMeanValue->setEnabled(Tab() == etTransmission && m.Crystal.Spacing() > 0
                            && m.Crystal.EnergyMode() == emAngular);
     // Spectra are on 'Bragg' only.
     KramersFit->setEnabled(Tab() == etBragg);
-    const bool any = FWindow.Diagram()->Evaluations().VisibleCount() > 0;
+    const bool any = Diagram()->Evaluations().VisibleCount() > 0;
     DeleteLastEvaluation->setEnabled(any);
     DeleteAllEvaluations->setEnabled(any);
 }
@@ -414,7 +426,7 @@ bool TDiagramCommands::MenuHelp(QMenu *menu)
     if (context <= 0)
         return false;
     menu->close();
-    ShowHelp(context, &FWindow);
+    ShowHelp(context, FWidgets.Window);
     return true;
 }
 
@@ -425,8 +437,8 @@ void TDiagramCommands::PropertyColumnClick(int column)
     if (!CanShowColumnProperties(column))
         return;
     // Over the window's upper left corner, clear of the table's right edge.
-    FWindow.BraggProperties()->ShowFor(*FWindow.Measurement().FRateChannels.Channel(column - 1),
-                                       FWindow.mapToGlobal(QPoint(100, 100)));
+    FProperties->ShowFor(*FSession.Measurement().FRateChannels.Channel(column - 1),
+                                       FWidgets.Window->mapToGlobal(QPoint(100, 100)));
 }
 
 void TDiagramCommands::DeleteColumnClick()
@@ -439,34 +451,34 @@ void TDiagramCommands::DeleteColumnClick()
         symbol.remove(QLatin1Char('&'));
         while (symbol.size() > 1 && symbol.contains(QLatin1Char('_')))
             symbol.remove(symbol.indexOf(QLatin1Char('_')), 1);
-        if (FWindow.ShowMessageText(msgDeleteColumn, symbol, mbYesNo | mbIconQuestion) != idYes)
+        if (ShowMessageText(msgDeleteColumn, symbol, mbYesNo | mbIconQuestion) != idYes)
             return;
     }
-    TMeasurement &m = FWindow.Measurement();
+    TMeasurement &m = FSession.Measurement();
     const QList<TChannel *> freed = m.ColumnsFreedWith(channel);
     const TBusyCursor busy;
-    FWindow.BeginChannelUpdate();
+    FSession.Measurement().BeginChannelUpdate();
     try {
         if (!freed.isEmpty())
-            FWindow.StopMeasurement();
+            FSession.StopMeasurement();
         // The curves of the columns that go, and what was evaluated on them,
         // go first: nothing may keep pointing at a freed column.
-        TCurves &curves = FWindow.Diagram()->Curves();
+        TCurves &curves = Diagram()->Curves();
         for (int i = curves.Count() - 1; i >= 0; --i) {
             TCurve *curve = curves.Curve(i);
             if (curve && freed.contains(curve->YAxis())) {
-                FWindow.Diagram()->Evaluations().RemoveForCurve(curve);
+                Diagram()->Evaluations().RemoveForCurve(curve);
                 curves.Delete(i);
             }
         }
         FDeleteChannel = nullptr;
         m.DeleteColumn(channel);
     } catch (...) {
-        FWindow.EndChannelUpdate(chgFormat);
+        FSession.Measurement().EndChannelUpdate(chgFormat);
         throw;
     }
-    FWindow.EndChannelUpdate(chgFormat);
-    FWindow.ZarnControlChange();
+    FSession.Measurement().EndChannelUpdate(chgFormat);
+    FSession.NotifyLayoutChanged();
 }
 
 void TDiagramCommands::TabularSmallTextClick()
@@ -490,14 +502,14 @@ void TDiagramCommands::TabularBigTextClick()
 void TDiagramCommands::TabularEdit()
 {
     if (Tab() == etBragg)
-        FWindow.Measurement().ResetRateChannels();
+        FSession.Measurement().ResetRateChannels();
 }
 
 // --- Display options ---
 
 void TDiagramCommands::ShowCoordinatesClick()
 {
-    FWindow.Diagram()->SetCoordinates(!FWindow.Diagram()->Coordinates());
+    Diagram()->SetCoordinates(!Diagram()->Coordinates());
     SyncChecks();
 }
 
@@ -559,7 +571,7 @@ void TDiagramCommands::RulersLeftBottomClick()
 void TDiagramCommands::ShowGridClick()
 {
     FWord.Grid = !FWord.Grid;
-    FWindow.Diagram()->SetGrid(FWord.Grid);
+    Diagram()->SetGrid(FWord.Grid);
     SyncChecks();
 }
 
@@ -568,43 +580,43 @@ void TDiagramCommands::LogDisplayClick(bool fromMenu)
     FWord.Logarithmic = !FWord.Logarithmic;
     SyncChecks();
     if (fromMenu) {
-        TZoomWindow view = FWindow.KeptView(etBragg);
+        TZoomWindow view = FSession.KeptView(etBragg);
         view.YMin = 0;
         view.YMax = 1;
-        FWindow.SetKeptView(etBragg, view);
+        FSession.SetKeptView(etBragg, view);
     }
-    TMeasurement &m = FWindow.Measurement();
+    TMeasurement &m = FSession.Measurement();
     const bool on = FWord.Logarithmic;
-    FWindow.BeginChannelUpdate();
+    FSession.Measurement().BeginChannelUpdate();
     try {
         m.RateTemplateChannel.SetLogScale(on);
         for (int i = 0; i < m.FRateChannels.Count(); ++i)
             m.FRateChannels.Channel(i)->SetLogScale(on);
         m.ResetRateChannels();
     } catch (...) {
-        FWindow.EndChannelUpdate(chgFormat);
+        FSession.Measurement().EndChannelUpdate(chgFormat);
         throw;
     }
-    FWindow.EndChannelUpdate(chgFormat);
-    FWindow.ZarnControlChange();
+    FSession.Measurement().EndChannelUpdate(chgFormat);
+    FSession.NotifyLayoutChanged();
 }
 
 // --- Zoom ---
 
 void TDiagramCommands::ZoomClick()
 {
-    FWindow.Diagram()->StartZoom();
+    Diagram()->StartZoom();
 }
 
 void TDiagramCommands::ZoomOffClick()
 {
-    const TZoomWindow view = FWindow.DefaultView();
-    FWindow.Diagram()->SetZoom(view.XMin, view.XMax, view.YMin, view.YMax);
+    const TZoomWindow view = FSession.DefaultView();
+    Diagram()->SetZoom(view.XMin, view.XMax, view.YMin, view.YMax);
 }
 
 void TDiagramCommands::DiagramZoom()
 {
-    FWindow.SetKeptView(Tab(), FWindow.Diagram()->Zoom());
+    FSession.SetKeptView(Tab(), Diagram()->Zoom());
     // Its shortcut works without the menu, so its state cannot wait for the menu.
     UpdateZoomOffEnabled();
 }
@@ -613,7 +625,7 @@ void TDiagramCommands::UpdateZoomOffEnabled()
 {
     if (!ZoomOff)
         return;
-    const TZoomWindow z = FWindow.Diagram()->Zoom();
+    const TZoomWindow z = Diagram()->Zoom();
     ZoomOff->setEnabled(!(z.XMax - z.XMin >= 1 && z.YMax - z.YMin >= 1));
 }
 
@@ -621,27 +633,28 @@ void TDiagramCommands::UpdateZoomOffEnabled()
 
 void TDiagramCommands::TextMarkClick()
 {
-    StartTextMarkCommand(*FWindow.Diagram());
+    StartTextMarkCommand(*Diagram());
 }
 
 void TDiagramCommands::VertMarkClick()
 {
-    StartVertMarkCommand(*FWindow.Diagram());
+    StartVertMarkCommand(*Diagram());
 }
 
 void TDiagramCommands::HorzMarkClick()
 {
-    StartHorzMarkCommand(*FWindow.Diagram());
+    StartHorzMarkCommand(*Diagram());
 }
 
 void TDiagramCommands::DistMarkClick()
 {
-    StartDistMarkCommand(*FWindow.Diagram());
+    StartDistMarkCommand(*Diagram());
 }
 
 void TDiagramCommands::StartRange(int kind)
 {
-    StartRangeEvaluationCommand(*FWindow.Diagram(), kind);
+    // The Kramers fit weights each rate by the counts of its scan's gate time.
+    StartRangeEvaluationCommand(*Diagram(), kind, &TRecordingSession::GateTime);
 }
 
 void TDiagramCommands::pMeanValueClick()
@@ -677,24 +690,24 @@ void TDiagramCommands::pIntegralClick()
 
 void TDiagramCommands::DeleteLastEvaluationClick()
 {
-    FWindow.Diagram()->Evaluations().DeleteLast();
+    Diagram()->Evaluations().DeleteLast();
 }
 
 void TDiagramCommands::DeleteAllEvaluationsClick()
 {
-    FWindow.Diagram()->Evaluations().DeleteAll();
+    Diagram()->Evaluations().DeleteAll();
 }
 
 void TDiagramCommands::DiagramEvaluationAdded(TDiagramEvaluation *sender)
 {
-    FWindow.NoteWorkChanged();
+    FSession.NoteWorkChanged();
     auto *evaluation = dynamic_cast<TEvaluation *>(sender);
     if (!evaluation || !evaluation->Curve())
         return;
-    const QString shown = FWindow.Diagram()->StatusLine();
+    const QString shown = Diagram()->StatusLine();
     const QString line = ResultLine(evaluation, shown);
     if (line != shown)
-        FWindow.Diagram()->SetStatusLine(line);
+        Diagram()->SetStatusLine(line);
     FShownResult = evaluation;
     FShownLine = line;
 }
@@ -719,28 +732,28 @@ QString TDiagramCommands::ResultLine(TEvaluation *evaluation, const QString &sta
     // λ_K's error from the counts of the transmission's two rates.
     const auto *edge = evaluation->Kind() == ekXMeanValue ? dynamic_cast<const TXMeanValue *>(evaluation) : nullptr;
     if (edge && edge->FirstRow() >= 0)
-        outcome.Sigma = KEdgeSigma(FWindow.Measurement(), *outcome.XChannel, *outcome.YChannel, edge->FirstRow(),
+        outcome.Sigma = KEdgeSigma(FSession.Measurement(), *outcome.XChannel, *outcome.YChannel, edge->FirstRow(),
                                    edge->LastRow(), edge->Mean());
-    TExperimentResult result = EnterExperimentResult(FWindow.Measurement(), outcome);
+    TExperimentResult result = EnterExperimentResult(FSession.Measurement(), outcome);
     if (result.Kind == TExperimentResult::erLambdaK)
         result.StatusLine += KEdgeErrorText(outcome.Sigma, outcome.XChannel->Units());
     // h, R and σ_K with the standard errors of the line they come from.
     if (const auto *line = dynamic_cast<const TLineFits *>(evaluation))
-        result.StatusLine += TableResultErrorText(result, evaluation->Kind(), FWindow.Measurement(), line->FirstRow(),
+        result.StatusLine += TableResultErrorText(result, evaluation->Kind(), FSession.Measurement(), line->FirstRow(),
                                                   line->LastRow());
     return result.StatusLine;
 }
 
 void TDiagramCommands::DiagramEvaluationRemoved()
 {
-    FWindow.NoteWorkChanged();
+    FSession.NoteWorkChanged();
     FShownResult = nullptr;
-    FWindow.Diagram()->SetStatusLine(QString());
+    Diagram()->SetStatusLine(QString());
 }
 
 bool TDiagramCommands::IsTableFitChannel(const TChannel *channel) const
 {
-    const TMeasurement &m = FWindow.Measurement();
+    const TMeasurement &m = FSession.Measurement();
     return channel == &m.LambdaMinChannel || channel == &m.U1Channel || channel == &m.LambdaK1Channel
            || channel == &m.Z1Channel;
 }
@@ -748,7 +761,7 @@ bool TDiagramCommands::IsTableFitChannel(const TChannel *channel) const
 void TDiagramCommands::RefitChangedLineFits()
 {
     FRefitPending = false;
-    TDiagramEvaluations &evaluations = FWindow.Diagram()->Evaluations();
+    TDiagramEvaluations &evaluations = Diagram()->Evaluations();
     QList<TLineFits *> fits;
     for (int i = 0; i < evaluations.Count(); ++i) {
         auto *fit = dynamic_cast<TLineFits *>(evaluations.Items(i));
@@ -756,7 +769,7 @@ void TDiagramCommands::RefitChangedLineFits()
             fits << fit;
     }
     for (TLineFits *fit : fits) {
-        const bool shown = fit == FShownResult && FWindow.Diagram()->StatusLine() == FShownLine;
+        const bool shown = fit == FShownResult && Diagram()->StatusLine() == FShownLine;
         bool changed = false;
         try {
             changed = fit->Refit();
@@ -767,12 +780,12 @@ void TDiagramCommands::RefitChangedLineFits()
         }
         if (!changed)
             continue;
-        FWindow.NoteWorkChanged();
-        FWindow.Diagram()->SetSettingsChanged(true);
-        FWindow.Diagram()->Invalidate();
+        FSession.NoteWorkChanged();
+        Diagram()->SetSettingsChanged(true);
+        Diagram()->Invalidate();
         if (shown) {
             FShownLine = ResultLine(fit, fit->StatusLine());
-            FWindow.Diagram()->SetStatusLine(FShownLine);
+            Diagram()->SetStatusLine(FShownLine);
         }
     }
 }
@@ -781,20 +794,20 @@ void TDiagramCommands::RefitChangedLineFits()
 
 QString TDiagramCommands::PrintTitle() const
 {
-    const QString file = QFileInfo(FWindow.SaveFileName()).fileName();
-    return file.isEmpty() ? ShownTitle(FWindow.windowTitle()) : file;
+    const QString file = QFileInfo(FSession.SaveFileName()).fileName();
+    return file.isEmpty() ? ShownTitle(FWidgets.Window->windowTitle()) : file;
 }
 
 void TDiagramCommands::PrintButtonClick(const QPoint &globalPos)
 {
-    FWindow.Tabular()->SetEditorMode(false);
+    FWidgets.Tabular->SetEditorMode(false);
     FPrintMenu->exec(globalPos);
 }
 
 bool TDiagramCommands::PrintDocument(QPagedPaintDevice &device,
                                      const std::function<void(QPainter &, QPagedPaintDevice &)> &print)
 {
-    FWindow.repaint();
+    FWidgets.Window->repaint();
     const TBusyCursor busy;
     auto *printer = dynamic_cast<QPrinter *>(&device);
     if (printer)
@@ -819,14 +832,14 @@ void TDiagramCommands::PrintDiagramClick(QPagedPaintDevice *device)
 {
     QPrinter printer;
     if (!device) {
-        QPrintDialog dialog(&printer, &FWindow);
+        QPrintDialog dialog(&printer, FWidgets.Window);
         if (dialog.exec() != QDialog::Accepted)
             return;
         device = &printer;
     }
     PrintDocument(*device, [this](QPainter &canvas, QPagedPaintDevice &page) {
-        PrintDiagramPage(*FWindow.Diagram(), canvas, QSize(page.width(), page.height()),
-                         ShownTitle(FWindow.windowTitle()));
+        PrintDiagramPage(*Diagram(), canvas, QSize(page.width(), page.height()),
+                         ShownTitle(FWidgets.Window->windowTitle()));
     });
 }
 
@@ -834,13 +847,13 @@ void TDiagramCommands::PrintTabularClick(QPagedPaintDevice *device)
 {
     QPrinter printer;
     if (!device) {
-        QPrintDialog dialog(&printer, &FWindow);
+        QPrintDialog dialog(&printer, FWidgets.Window);
         if (dialog.exec() != QDialog::Accepted)
             return;
         device = &printer;
     }
     PrintDocument(*device, [this](QPainter &canvas, QPagedPaintDevice &page) {
-        PrintTablePages(*FWindow.Tabular(), canvas, page, ShownTitle(FWindow.windowTitle()));
+        PrintTablePages(*FWidgets.Tabular, canvas, page, ShownTitle(FWidgets.Window->windowTitle()));
     });
 }
 
@@ -848,17 +861,17 @@ void TDiagramCommands::PrintTabularClick(QPagedPaintDevice *device)
 
 void TDiagramCommands::CopyTabularClick()
 {
-    FWindow.Tabular()->CopyAsText();
+    FWidgets.Tabular->CopyAsText();
 }
 
 void TDiagramCommands::CopyDiagramClick()
 {
-    CopyControlToClipboard(FWindow.DiagramPanel());
+    CopyControlToClipboard(FWidgets.Panel);
 }
 
 void TDiagramCommands::CopyWindowClick()
 {
-    CopyControlToClipboard(&FWindow);
+    CopyControlToClipboard(FWidgets.Window);
 }
 
 bool TDiagramCommands::ExportDiagramClick(const QString &fileName)
@@ -869,7 +882,7 @@ bool TDiagramCommands::ExportDiagramClick(const QString &fileName)
         const QString caption = Text(QT_TRANSLATE_NOOP("TMainForm", "Export Diagram"));
         const QString filters =
             Text(QT_TRANSLATE_NOOP("TMainForm", "PNG picture (*.png);;SVG picture (*.svg);;PDF document (*.pdf)"));
-        name = QFileDialog::getSaveFileName(&FWindow, caption, FWindow.Directory(), filters, &filter);
+        name = QFileDialog::getSaveFileName(FWidgets.Window, caption, FSession.Directory(), filters, &filter);
         if (name.isEmpty())
             return false;
         if (PictureFormatOf(name) == pfUnknown)
@@ -879,9 +892,9 @@ bool TDiagramCommands::ExportDiagramClick(const QString &fileName)
     }
     try {
         const TBusyCursor busy;
-        WriteDiagramPicture(*FWindow.Diagram(), name, ExportSize, ShownTitle(FWindow.windowTitle()));
+        WriteDiagramPicture(*Diagram(), name, ExportSize, ShownTitle(FWidgets.Window->windowTitle()));
     } catch (const EZarnError &) {
-        FWindow.ShowMessageText(msgCannotSaveFile, name, mbOk | mbIconStop);
+        ShowMessageText(msgCannotSaveFile, name, mbOk | mbIconStop);
         return false;
     }
     return true;
@@ -897,16 +910,16 @@ bool TDiagramCommands::ExportTabularClick(const QString &fileName)
             Text(QT_TRANSLATE_NOOP("TMainForm", "CSV table, fields separated by \"%1\", decimal separator \"%2\" (*.csv)"))
                 .arg(CsvFieldSeparator(DecimalSeparator()))
                 .arg(DecimalSeparator());
-        name = QFileDialog::getSaveFileName(&FWindow, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Table")),
-                                            FWindow.Directory(), filter);
+        name = QFileDialog::getSaveFileName(FWidgets.Window, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Table")),
+                                            FSession.Directory(), filter);
         if (name.isEmpty())
             return false;
         if (QFileInfo(name).suffix().isEmpty())
             name += QStringLiteral(".csv");
     }
     QList<TChannel *> columns;
-    for (int i = 0; i < FWindow.Tabular()->Channels().Count(); ++i)
-        columns << FWindow.Tabular()->Channels().Channel(i);
+    for (int i = 0; i < FWidgets.Tabular->Channels().Count(); ++i)
+        columns << FWidgets.Tabular->Channels().Channel(i);
     QList<QStringList> cells = TableCells(columns);
     PlainHeadings(cells);
     // Numbers in the language's decimal separator, unquoted, with the field
@@ -914,7 +927,7 @@ bool TDiagramCommands::ExportTabularClick(const QString &fileName)
     const QByteArray bytes = TableCsv(cells, CsvFieldSeparator(DecimalSeparator())).toUtf8();
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        FWindow.ShowMessageText(msgCannotSaveFile, name, mbOk | mbIconStop);
+        ShowMessageText(msgCannotSaveFile, name, mbOk | mbIconStop);
         return false;
     }
     return true;

@@ -197,7 +197,8 @@ protected:
         TCurve *curve = CurveOf(y);
         ASSERT_TRUE(curve) << y->Symbol().toStdString();
         const int first = RowNear(*curve->XAxis(), from), last = RowNear(*curve->XAxis(), to);
-        Window->Diagram()->Evaluations().Add(MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve));
+        Window->Diagram()->Evaluations().Add(MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve,
+                                                                     TRecordingSession::GateTime(*curve->YAxis())));
     }
 
     static QTemporaryDir *Dir;

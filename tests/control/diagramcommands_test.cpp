@@ -91,7 +91,8 @@ protected:
         TCurve *curve = CurveOf(y);
         if (!curve)
             return nullptr;
-        TEvaluation *e = MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve);
+        TEvaluation *e = MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve,
+                                             TRecordingSession::GateTime(*curve->YAxis()));
         Window->Diagram()->Evaluations().Add(e);
         return e;
     }

@@ -142,7 +142,8 @@ protected:
         TCurve *curve = CurveOf(y);
         ASSERT_TRUE(curve) << y->Symbol().toStdString();
         const int first = RowNear(*curve->XAxis(), from), last = RowNear(*curve->XAxis(), to);
-        Window->Diagram()->Evaluations().Add(MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve));
+        Window->Diagram()->Evaluations().Add(MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve,
+                                                                     TRecordingSession::GateTime(*curve->YAxis())));
     }
     // λ_min of every spectrum by one kind of edge fit, then the Planck line.
     QString PlanckChain(int edgeKind)

@@ -642,13 +642,13 @@ TEST_F(WindowTest, CtrlTabAndCtrlShiftTabWrapAround)
 TEST_F(WindowTest, StartsWithoutReadingsKeepOneColumn)
 {
     for (int i = 0; i < 3; ++i) {
-        Window->SerialStartStop(true);
-        Window->SerialStartStop(false);
+        Window->Session().StartStop(true);
+        Window->Session().StartStop(false);
     }
     EXPECT_EQ(Window->Measurement().FRateChannels.Count(), 1);
     EXPECT_EQ(Window->Tabular()->Channels().Count(), 2);
     EXPECT_EQ(Window->Diagram()->Curves().Count(), 2 + 1 + 1);
-    Window->SerialStartStop(true);
+    Window->Session().StartStop(true);
     Window->StopMeasurement();
     EXPECT_FALSE(Window->Measurement().Recording());
 }
@@ -671,13 +671,13 @@ TEST_F(WindowTest, TableKeepsItsRowsAcrossRebuilds)
     TBragg bragg;
     bragg.U = 35, bragg.I = 1, bragg.dt = 1, bragg.Beta1 = 4, bragg.Beta2 = 34, bragg.dBeta = 0.1;
     for (int scan = 0; scan < 2; ++scan) {
-        Window->SerialStartStop(true);
+        Window->Session().StartStop(true);
         for (int k = 0; k <= 300; ++k) {
             bragg.Beta = 4 + k * 0.1;
             bragg.N = 100 + k;
-            Window->SerialReceiveBragg(bragg);
+            Window->Session().ReceiveBragg(bragg);
         }
-        Window->SerialStartStop(false);
+        Window->Session().StartStop(false);
     }
     TTabular *table = Window->Tabular();
     table->SetTopRow(120);
@@ -1095,9 +1095,9 @@ TEST_F(WindowTest, FileOpenedInAdditionKeepsUnsavedScansModified)
     for (const TCase c : {TCase{false, true}, TCase{true, false}}) {
         Answers.SetAnswer(idNo);
         ASSERT_TRUE(Window->ClearMeasurement());
-        Window->SerialStartStop(true);
-        scan([this](TBragg &b) { Window->SerialReceiveBragg(b); });
-        Window->SerialStartStop(false);
+        Window->Session().StartStop(true);
+        scan([this](TBragg &b) { Window->Session().ReceiveBragg(b); });
+        Window->Session().StartStop(false);
         if (c.SavedBefore) {
             Window->OnAskSaveFileName = [this](const QString &) { return Dir.filePath(QStringLiteral("mine.ovx")); };
             ASSERT_TRUE(Window->SaveMeasurement());
