@@ -97,9 +97,10 @@ TDiagram *TDiagramCommands::Diagram() const
     return FWidgets.Panel ? FWidgets.Panel->Diagram() : nullptr;
 }
 
-int TDiagramCommands::ShowMessageText(int n, const QString &argument, int flags)
+int TDiagramCommands::ShowCommandMessage(int n, const QString &argument, int flags)
 {
-    return ::ShowMessageText(*FWidgets.Messages, n, argument, flags, FWidgets.Window, Text(QT_TRANSLATE_NOOP("TMainForm", "Zarn Apparatus")));
+    return ::ShowMessageText(*FWidgets.Messages, n, argument, flags, FWidgets.Window,
+                             Text(QT_TRANSLATE_NOOP("TMainForm", "Zarn Apparatus")));
 }
 
 int TDiagramCommands::Tab() const
@@ -451,7 +452,7 @@ void TDiagramCommands::DeleteColumnClick()
         symbol.remove(QLatin1Char('&'));
         while (symbol.size() > 1 && symbol.contains(QLatin1Char('_')))
             symbol.remove(symbol.indexOf(QLatin1Char('_')), 1);
-        if (ShowMessageText(msgDeleteColumn, symbol, mbYesNo | mbIconQuestion) != idYes)
+        if (ShowCommandMessage(msgDeleteColumn, symbol, mbYesNo | mbIconQuestion) != idYes)
             return;
     }
     TMeasurement &m = FSession.Measurement();
@@ -894,7 +895,7 @@ bool TDiagramCommands::ExportDiagramClick(const QString &fileName)
         const TBusyCursor busy;
         WriteDiagramPicture(*Diagram(), name, ExportSize, ShownTitle(FWidgets.Window->windowTitle()));
     } catch (const EZarnError &) {
-        ShowMessageText(msgCannotSaveFile, name, mbOk | mbIconStop);
+        ShowCommandMessage(msgCannotSaveFile, name, mbOk | mbIconStop);
         return false;
     }
     return true;
@@ -927,7 +928,7 @@ bool TDiagramCommands::ExportTabularClick(const QString &fileName)
     const QByteArray bytes = TableCsv(cells, CsvFieldSeparator(DecimalSeparator())).toUtf8();
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        ShowMessageText(msgCannotSaveFile, name, mbOk | mbIconStop);
+        ShowCommandMessage(msgCannotSaveFile, name, mbOk | mbIconStop);
         return false;
     }
     return true;

@@ -151,7 +151,7 @@ private:
     void SyncChecks();
     int Tab() const;
     TDiagram *Diagram() const;
-    int ShowMessageText(int n, const QString &argument, int flags);
+    int ShowCommandMessage(int n, const QString &argument, int flags);
     void StartRange(int kind);
     bool PrintDocument(QPagedPaintDevice &device, const std::function<void(QPainter &, QPagedPaintDevice &)> &print);
     // The status line of an evaluation's result with what follows from it

@@ -20,6 +20,7 @@
 #include "ToolWindowPlaces.h"
 #include "ToolbarIcons.h"
 #include "VersionInfo.h"
+#include "WindowView.h"
 #include "ZarnSerial.h"
 
 #include <QAction>
@@ -141,6 +142,7 @@ TMainForm::~TMainForm()
     FSession.Serial().Close();
     disconnect(&FSession, nullptr, this, nullptr);
     FSession.SetView(nullptr);
+    FView.reset();
     delete FCommands;
     FCommands = nullptr;
     FDiagram->OnStatusChange = nullptr;
@@ -172,7 +174,8 @@ void TMainForm::FormCreate()
     BuildLayout();
     BuildToolbar();
     FCommands = new TDiagramCommands(FSession, {this, FZarnControl, FTabular, FDiagramPanel, &FMessages}, this);
-    connect(PrintButton, &QToolButton::clicked, this, [this] { PrintButtonClick(); });
+    FView = std::make_unique<TWindowView>(FSession, *FDiagram, *FZarnControl, *FCommands);
+    connect(PrintButton, &QToolButton::clicked, this, [this] { FCommands->PrintButtonClick(QCursor::pos()); });
     RetranslateUi();
     // AppMessage: the function keys, wherever in the program's windows they
     // are pressed.
@@ -182,7 +185,7 @@ void TMainForm::FormCreate()
     setWindowState(Qt::WindowMaximized);
 
     FSession.SetDefaultView(FDiagram->Zoom());
-    FSession.SetView(this);
+    FSession.SetView(FView.get());
     connect(&FSession, &TRecordingSession::LayoutChanged, this, [this] { ZarnControlChange(); });
     connect(&FSession, &TRecordingSession::Reading, this,
             [this](const TBragg &bragg) { FStatusDisplay->UpdateState(bragg); });
@@ -226,7 +229,7 @@ void TMainForm::CreateForms(const QString &portOverride)
         return ::MessageBox(this, JoinedMessage(MessageText(FMessages, n, QString()), detail), flags,
                             tr("Zarn Apparatus"));
     };
-    FSettingsForm->GetDisplayFlags = [this] { return GetDisplayFlags(); };
+    FSettingsForm->GetDisplayFlags = [this] { return FCommands->GetDisplayFlags(); };
     FSettingsForm->OnSetLanguage = [this](int index) {
         // Installing the language's translations sends every window a
         // LanguageChange, on which each retranslates itself in place.
@@ -356,7 +359,7 @@ void TMainForm::BuildLayout()
     FTabular->OnChannelClick = [this](TChannel *channel, int row) { TabularChannelClick(channel, row); };
     FTabular->OnEdit = [this](TTabular *) { FCommands->TabularEdit(); };
     FDiagram->OnCurveClick = [this](TCurve *curve, int row) { DiagramCurveClick(curve, row); };
-    FDiagram->OnZoom = [this](TDiagram *) { DiagramZoom(); };
+    FDiagram->OnZoom = [this](TDiagram *) { KeepZoom(); };
 
     // One context menu for the window, the diagram, the scales and the table.
     FTabular->OnMouseDown = [this](TTabular *, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
@@ -545,27 +548,7 @@ void TMainForm::UpdateCaption()
 
 // --- Modified state and channel updates ---
 
-bool TMainForm::IsModified() const
-{
-    return FSession.IsModified();
-}
 
-void TMainForm::SetModified(bool modified)
-{
-    FSession.SetModified(modified);
-    UpdateCaption();
-}
-
-bool TMainForm::ViewModified() const
-{
-    return FDiagram && FDiagram->SettingsChanged();
-}
-
-void TMainForm::SetViewModified(bool modified)
-{
-    if (FDiagram)
-        FDiagram->SetSettingsChanged(modified);
-}
 
 void TMainForm::BeginChannelUpdate()
 {
@@ -673,11 +656,6 @@ void TMainForm::RecordingAboutToChange(bool recording)
     StartButton->setChecked(recording);
 }
 
-void TMainForm::StopMeasurement()
-{
-    FSession.StopMeasurement();
-}
-
 void TMainForm::LinkStateChanged(bool lost)
 {
     ShowStatePanel();
@@ -739,7 +717,7 @@ void TMainForm::DiagramStatusChange()
     FShownDecimal = DecimalSeparator();
 }
 
-void TMainForm::DiagramZoom()
+void TMainForm::KeepZoom()
 {
     if (FCommands)  // the diagram may zoom while the window is still being built
         FCommands->DiagramZoom();
@@ -858,38 +836,3 @@ bool TMainForm::AppKeyDown(int key, Qt::KeyboardModifiers modifiers)
         return false;
     }
 }
-
-// --- The context menu: its commands live in TDiagramCommands ---
-
-QMenu *TMainForm::DiagramPopupMenu() const { return FCommands->PopupMenu(); }
-bool TMainForm::CanShowColumnProperties(int column) const { return FCommands->CanShowColumnProperties(column); }
-void TMainForm::PropertyColumnClick(int column) { FCommands->PropertyColumnClick(column); }
-void TMainForm::DeleteColumnClick() { FCommands->DeleteColumnClick(); }
-void TMainForm::ShowCoordinatesClick() { FCommands->ShowCoordinatesClick(); }
-void TMainForm::ThinLinesClick() { FCommands->ThinLinesClick(); }
-void TMainForm::MediumLinesClick() { FCommands->MediumLinesClick(); }
-void TMainForm::ThickLinesClick() { FCommands->ThickLinesClick(); }
-void TMainForm::DisplayValuesClick() { FCommands->DisplayValuesClick(); }
-void TMainForm::DisplayLinesClick() { FCommands->DisplayLinesClick(); }
-void TMainForm::RulersOffClick() { FCommands->RulersOffClick(); }
-void TMainForm::RulersLeftTopClick() { FCommands->RulersLeftTopClick(); }
-void TMainForm::RulersLeftBottomClick() { FCommands->RulersLeftBottomClick(); }
-void TMainForm::ShowGridClick() { FCommands->ShowGridClick(); }
-void TMainForm::LogDisplayClick(bool fromMenu) { FCommands->LogDisplayClick(fromMenu); }
-void TMainForm::TabularSmallTextClick() { FCommands->TabularSmallTextClick(); }
-void TMainForm::TabularMediumTextClick() { FCommands->TabularMediumTextClick(); }
-void TMainForm::TabularBigTextClick() { FCommands->TabularBigTextClick(); }
-void TMainForm::ZoomClick() { FCommands->ZoomClick(); }
-void TMainForm::ZoomOffClick() { FCommands->ZoomOffClick(); }
-void TMainForm::DeleteLastEvaluationClick() { FCommands->DeleteLastEvaluationClick(); }
-void TMainForm::DeleteAllEvaluationsClick() { FCommands->DeleteAllEvaluationsClick(); }
-void TMainForm::DiagramEvaluationAdded(TDiagramEvaluation *sender) { FCommands->DiagramEvaluationAdded(sender); }
-void TMainForm::DiagramEvaluationRemoved() { FCommands->DiagramEvaluationRemoved(); }
-void TMainForm::PrintButtonClick() { FCommands->PrintButtonClick(QCursor::pos()); }
-void TMainForm::PrintDiagramClick() { FCommands->PrintDiagramClick(); }
-void TMainForm::PrintTabularClick() { FCommands->PrintTabularClick(); }
-void TMainForm::CopyTabularClick() { FCommands->CopyTabularClick(); }
-void TMainForm::CopyDiagramClick() { FCommands->CopyDiagramClick(); }
-void TMainForm::CopyWindowClick() { FCommands->CopyWindowClick(); }
-int TMainForm::GetDisplayFlags() const { return FCommands->GetDisplayFlags(); }
-void TMainForm::SetDisplayFlags(int flags) { FCommands->SetDisplayFlags(flags); }

@@ -37,7 +37,7 @@ class TStatusForm;
 class TTabular;
 class TZarnSerial;
 
-class TMainForm : public QMainWindow, private TSessionView
+class TMainForm : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -69,7 +69,6 @@ public:
     TDiagramPanel *DiagramPanel() const { return FDiagramPanel; }
     // The context menu, the print menu and their commands.
     TDiagramCommands *Commands() const { return FCommands; }
-    QMenu *DiagramPopupMenu() const;
     QTimer &AboutTimer() { return FAboutTimer; }
     const TStringRessource &OVMessages() const { return FMessages; }
     TStartState StartState() const { return FStartState; }
@@ -81,14 +80,12 @@ public:
     // --- Operations used across the program ---
     int ShowMessageText(int n, const QString &argument, int flags);
     void CheckApparatus();
-    bool IsModified() const;
-    void SetModified(bool modified);
+    bool IsModified() const { return FSession.IsModified(); }
+    void SetModified(bool modified) { FSession.SetModified(modified); }
     void BeginChannelUpdate();
     void EndChannelUpdate(TChangedFlag kind);
     void UpdateCaption();
-    int GetDisplayFlags() const;
-    void SetDisplayFlags(int flags);
-    void StopMeasurement();
+    void StopMeasurement() { FSession.StopMeasurement(); }
     void ZarnControlChange();
     // Selects a tab as the user would (ends cell editing first) and rebuilds.
     void SelectTab(int tab);
@@ -118,7 +115,7 @@ public:
     // The folder the file dialogs start in.
     const QString &Directory() const { return FSession.Directory(); }
     // What a file keeps of the window, as it is now.
-    TMeasurementView CurrentView() override;
+    TMeasurementView CurrentView() { return FSession.CurrentView(); }
     // Ask for a file name instead of the file dialogs (tests, scripted runs):
     // given the preset name, the chosen one or empty for Cancel.
     std::function<QString(const QString &preset)> OnAskSaveFileName;
@@ -187,40 +184,6 @@ public:
     void TabularChannelClick(TChannel *channel, int row);
     void DiagramCurveClick(TCurve *curve, int row);
     void DiagramStatusChange();
-    // The properties of the scan behind a rate column of the 'Bragg' table
-    // (column 1 is R_0); false when that column has no scan parameters.
-    bool CanShowColumnProperties(int column) const;
-    void PropertyColumnClick(int column);
-
-    // The context menu's commands, run by TDiagramCommands.
-    void DeleteColumnClick();
-    void ShowCoordinatesClick();
-    void ThinLinesClick();
-    void MediumLinesClick();
-    void ThickLinesClick();
-    void DisplayValuesClick();
-    void DisplayLinesClick();
-    void RulersOffClick();
-    void RulersLeftTopClick();
-    void RulersLeftBottomClick();
-    void ShowGridClick();
-    // fromMenu: a click also shows the full vertical range on 'Bragg'.
-    void LogDisplayClick(bool fromMenu = true);
-    void TabularSmallTextClick();
-    void TabularMediumTextClick();
-    void TabularBigTextClick();
-    void ZoomClick();
-    void ZoomOffClick();
-    void DeleteLastEvaluationClick();
-    void DeleteAllEvaluationsClick();
-    void DiagramEvaluationAdded(TDiagramEvaluation *sender);
-    void DiagramEvaluationRemoved();
-    void PrintButtonClick();
-    void PrintDiagramClick();
-    void PrintTabularClick();
-    void CopyTabularClick();
-    void CopyDiagramClick();
-    void CopyWindowClick();
 
     // The kept zoom window of a tab and the one the diagram started with.
     TZoomWindow KeptView(int tab) const { return FSession.KeptView(tab); }
@@ -245,7 +208,8 @@ private:
     void BindStartupIdle();
     void AboutTimerTimer();
     bool AppKeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void DiagramZoom();
+    // The diagram zoomed: the tab keeps its view.
+    void KeepZoom();
     void ApplyKeptView();
     void RebuildCurves(int tab);
     void ApplyView(const TMeasurementView &view);
@@ -259,14 +223,13 @@ private:
     void AppRestore();
     // The journal could not be written, or is written again: says so once.
     void JournalStateChanged(bool failed);
-    // What the diagram keeps of the work (its settings) for the session.
-    bool ViewModified() const override;
-    void SetViewModified(bool modified) override;
     // Panel 1 of the status bar: the lost link, a journal that cannot be
     // written, or the copyright.
     void ShowStatePanel();
 
     TRecordingSession FSession;
+    // What the window keeps of the work, for the session's files.
+    std::unique_ptr<class TWindowView> FView;
     TStringRessource FMessages;
 
     QWidget *FSpeedPanel = nullptr;

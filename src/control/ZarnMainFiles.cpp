@@ -2,6 +2,7 @@
 // before unsaved work would be lost.
 #include "ZarnMain.h"
 
+#include "DiagramCommands.h"
 #include "Evaluations.h"
 #include "SaveName.h"
 #include "Settings.h"
@@ -149,18 +150,6 @@ void TMainForm::FileSaveButtonClick()
     SaveMeasurement();
 }
 
-TMeasurementView TMainForm::CurrentView()
-{
-    DiagramZoom();
-    TMeasurementView view;
-    view.Zoom = FSession.KeptViews();
-    view.Tab = std::clamp(FZarnControl->currentIndex(), 0, ExperimentTabCount - 1);
-    view.DisplayFlags = GetDisplayFlags();
-    view.StatusLine = FDiagram->StatusLine();
-    view.EvaluationRecords = TEvaluations(*FDiagram).StoreEvaluations(&FSession.Measurement().FAllChannels);
-    return view;
-}
-
 bool TMainForm::SaveMeasurement()
 {
     const QString fileName = AskFileName(true);
@@ -196,7 +185,7 @@ void TMainForm::ApplyView(const TMeasurementView &view)
         const QSignalBlocker blocker(FZarnControl);
         FZarnControl->setCurrentIndex(std::clamp(view.Tab, 0, ExperimentTabCount - 1));
     }
-    SetDisplayFlags(view.DisplayFlags);
+    FCommands->SetDisplayFlags(view.DisplayFlags);
     ZarnControlChange();
     // The file's evaluations replace the present ones (whose removal clears
     // the status line, so they go before the file's line is shown); a record

@@ -4,6 +4,7 @@
 #include "ZarnMain.h"
 
 #include "About.h"
+#include "DiagramCommands.h"
 #include "MainStatusBar.h"
 #include "OpenCommand.h"
 #include "PortHint.h"
@@ -91,7 +92,7 @@ void TMainForm::StartupIdle()
     const TSettingsStore store(SettingsPath());
     if (store.HasStore() && store.ValueExists(QStringLiteral("Display"))) {
         try {
-            SetDisplayFlags(store.ReadInteger(QStringLiteral("Display")));
+            FCommands->SetDisplayFlags(store.ReadInteger(QStringLiteral("Display")));
             SetModified(false);
         } catch (const EZarnError &) {
             // Not a number: the window keeps its own display.

@@ -118,8 +118,8 @@ public:
     // The journal of this run while it holds unsaved work; null otherwise.
     const TRecordingJournal *Journal() const { return FJournal.get(); }
     // The folder the journal and the recovery copies go to (RecoveryFolder()
-    // unless set).
-    const QString &JournalFolder() const { return FJournalFolder; }
+    // as it is at the time, unless set).
+    QString JournalFolder() const { return FJournalFolder.isEmpty() ? RecoveryFolder() : FJournalFolder; }
     void SetJournalFolder(const QString &folder) { FJournalFolder = folder; }
     // The journal cannot be written: the recording goes on in memory and
     // the journal is tried again every few seconds.

@@ -39,7 +39,7 @@ QByteArray TRecordingSession::SnapshotBytes()
 void TRecordingSession::StartJournal(const QByteArray &snapshot)
 {
     if (!FJournal)
-        FJournal = std::make_unique<TRecordingJournal>(NewJournalName(FJournalFolder));
+        FJournal = std::make_unique<TRecordingJournal>(NewJournalName(JournalFolder()));
     const QByteArray bytes = snapshot.isEmpty() ? SnapshotBytes() : snapshot;
     FJournalState = JournalChecksum(bytes);
     // While a scan records, the readings after the snapshot go on in its
@@ -153,7 +153,7 @@ QString TRecordingSession::SaveRecoveryCopy()
     if (!IsModified())
         return {};
     StopMeasurement();
-    const QString folder = FJournalFolder;
+    const QString folder = JournalFolder();
     if (!QDir().mkpath(folder))
         return {};
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));

@@ -2,6 +2,7 @@
 // place, numbers follow the language's decimal separator, message boxes
 // speak it.
 #include "Intl.h"
+#include "DiagramCommands.h"
 #include "Settings.h"
 #include "SettingsStore.h"
 #include "StringRessource.h"
@@ -323,7 +324,7 @@ TEST_F(LanguagesTest, EachLanguageHasItsShortcutsNoTwoAlikeAndTheMenuUnderlinesT
                 << action.toStdString();
             if (!c.Underlined)
                 continue;
-            auto *item = Window->DiagramPopupMenu()->findChild<QAction *>(action);
+            auto *item = Window->Commands()->PopupMenu()->findChild<QAction *>(action);
             ASSERT_TRUE(item) << action.toStdString();
             if (key.size() == 5) { // Alt and a letter
                 EXPECT_EQ(QKeySequence::mnemonic(item->text()).toString(QKeySequence::PortableText).toStdString(),

@@ -1,6 +1,7 @@
 // The main window driven as a user and the apparatus would: the simulated
 // apparatus on a pseudo-terminal, every message box answered by the hook.
 #include "About.h"
+#include "DiagramCommands.h"
 #include "DemoApparatus.h"
 #include "Evaluations.h"
 #include "HelpViewer.h"
@@ -263,44 +264,27 @@ TEST_F(MainFormTest, StartsInGermanAndComesBackInTheSavedLanguage)
 
 // --- The measurement run ---
 
-TEST_F(MainFormTest, ScansFillColumnsShiftRowsAndBuildTheCurveList)
+// What the scans record is the session's (tests/session); here the table and
+// the diagram that show it.
+TEST_F(MainFormTest, ScansShowInTheTableAndBuildTheCurveList)
 {
     StartWith(QStringLiteral("2.0"),
-              {Scan("b1=4,b2=30"), Scan("b1=2.5,b2=6"), Scan("b1=2.5,b2=4,db=0.2")});
+              {Scan("b1=4,b2=6"), Scan("b1=2.5,b2=5"), Scan("b1=2.5,b2=4,db=0.2")});
     ShowAndWaitReady();
     TMeasurement &m = Window->Measurement();
 
     RunScan();
     ASSERT_EQ(m.FRateChannels.Count(), 1);
-    EXPECT_DOUBLE_EQ(m.ThetaChannel.ValueAt(0), 4.0);
-    EXPECT_EQ(Rate(0)->Count(), 261);
-    for (int row : {0, 130, 260})
-        EXPECT_TRUE(Rate(0)->HasValueAt(row)) << row;
     EXPECT_TRUE(Window->IsModified());
     // The table shows the angle and R_0, the diagram draws R_0 against β.
     ASSERT_EQ(Window->Tabular()->Channels().Count(), 2);
     EXPECT_EQ(Window->Tabular()->Channels().Channel(1), Rate(0));
-    const double first = Rate(0)->ValueAt(0);
-    const double last = Rate(0)->ValueAt(260);
 
     RunScan();
-    ASSERT_EQ(m.FRateChannels.Count(), 2);
-    ASSERT_EQ(m.FTransChannels.Count(), 1);
-    EXPECT_EQ(Rate(1)->Symbol(), QStringLiteral("R_1"));
-    EXPECT_EQ(m.FTransChannels.Channel(0)->Symbol(), QStringLiteral("T_1"));
-    EXPECT_DOUBLE_EQ(m.ThetaChannel.ValueAt(0), 2.5);
-    EXPECT_DOUBLE_EQ(m.ThetaChannel.ValueAt(15), 4.0);
-    EXPECT_FALSE(Rate(0)->HasValueAt(14));
-    EXPECT_DOUBLE_EQ(Rate(0)->ValueAt(15), first);
-    EXPECT_DOUBLE_EQ(Rate(0)->ValueAt(275), last);
-    EXPECT_TRUE(Rate(1)->HasValueAt(0));
-
     RunScan();
     ASSERT_EQ(m.FRateChannels.Count(), 3);
     ASSERT_EQ(m.FTransChannels.Count(), 2);
-    // A step of 0.2° leaves every other row empty.
-    EXPECT_TRUE(Rate(2)->HasValueAt(0));
-    EXPECT_FALSE(Rate(2)->HasValueAt(1));
+    ASSERT_EQ(Window->Tabular()->Channels().Count(), 4);
 
     TCurves &curves = Window->Diagram()->Curves();
     ASSERT_EQ(curves.Count(), 10);
@@ -338,9 +322,9 @@ TEST_F(MainFormTest, RateColumnsFromTheApparatusShowTheirScanProperties)
     StartWith(QStringLiteral("2.0"), {Scan("U=30,I=0.8,b1=4,b2=5,dt=2")});
     ShowAndWaitReady();
     RunScan();
-    EXPECT_FALSE(Window->CanShowColumnProperties(0)); // the angle column
-    EXPECT_TRUE(Window->CanShowColumnProperties(1));
-    EXPECT_FALSE(Window->CanShowColumnProperties(2));
+    EXPECT_FALSE(Window->Commands()->CanShowColumnProperties(0)); // the angle column
+    EXPECT_TRUE(Window->Commands()->CanShowColumnProperties(1));
+    EXPECT_FALSE(Window->Commands()->CanShowColumnProperties(2));
     // Two-second gates: rates with no decimals.
     EXPECT_EQ(Rate(0)->Dec(), 0);
     QTimer closer;
@@ -354,12 +338,12 @@ TEST_F(MainFormTest, RateColumnsFromTheApparatusShowTheirScanProperties)
         }
     });
     closer.start(10);
-    Window->PropertyColumnClick(1);
+    Window->Commands()->PropertyColumnClick(1);
     EXPECT_TRUE(voltage.contains(QLatin1String("30"))) << voltage.toStdString();
     EXPECT_EQ(shownAt, Window->mapToGlobal(QPoint(100, 100)));
 
     // A right click into a column opens the menu with the column's items.
-    QMenu *menu = Window->DiagramPopupMenu();
+    QMenu *menu = Window->Commands()->PopupMenu();
     QAction *properties = menu->findChild<QAction *>(QStringLiteral("PropertyColumn"));
     QList<bool> enabled;
     QTimer user;
@@ -377,7 +361,7 @@ TEST_F(MainFormTest, RateColumnsFromTheApparatusShowTheirScanProperties)
     }
     EXPECT_EQ(enabled, (QList<bool>{false, true}));
     Window->SelectTab(etTransmission);
-    EXPECT_FALSE(Window->CanShowColumnProperties(1));
+    EXPECT_FALSE(Window->Commands()->CanShowColumnProperties(1));
 }
 
 TEST_F(MainFormTest, MenuShortcutsWorkFromTheWholeWindowAndNeverTypeIntoTheTable)
@@ -389,7 +373,7 @@ TEST_F(MainFormTest, MenuShortcutsWorkFromTheWholeWindowAndNeverTypeIntoTheTable
     ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
     TDiagram *diagram = Window->Diagram();
     TTabular *table = Window->Tabular();
-    QMenu *menu = Window->DiagramPopupMenu();
+    QMenu *menu = Window->Commands()->PopupMenu();
     // The menu was open once while the diagram showed everything (Zoom Off
     // greyed); the user zoomed in since.
     QTimer closer;
@@ -810,7 +794,7 @@ TEST_F(WindowTest, StatusBarValuesUnderTheMouse)
 
 TEST_F(WindowTest, HelpOnAHighlightedMenuItemOpensItsPage)
 {
-    QMenu *menu = Window->DiagramPopupMenu();
+    QMenu *menu = Window->Commands()->PopupMenu();
     QAction *grid = menu->findChild<QAction *>(QStringLiteral("ShowGrid"));
     ASSERT_TRUE(grid);
     QTimer user;
@@ -836,12 +820,12 @@ TEST_F(WindowTest, DisplayFlagsRoundTrip)
         dfThickLines | dfValues | dfLines | dfRulersTopLeft | dfGrid | dfLogarithmic | dfTableLarge,
     };
     for (int w : words) {
-        Window->SetDisplayFlags(w);
-        EXPECT_EQ(Window->GetDisplayFlags(), w) << std::hex << w;
+        Window->Commands()->SetDisplayFlags(w);
+        EXPECT_EQ(Window->Commands()->GetDisplayFlags(), w) << std::hex << w;
     }
     // Neither values nor lines: values stay on.
-    Window->SetDisplayFlags(dfThinLines | dfRulersBottomLeft | dfTableSmall);
-    EXPECT_TRUE(Window->GetDisplayFlags() & dfValues);
+    Window->Commands()->SetDisplayFlags(dfThinLines | dfRulersBottomLeft | dfTableSmall);
+    EXPECT_TRUE(Window->Commands()->GetDisplayFlags() & dfValues);
     EXPECT_EQ(Window->Diagram()->LineWidth(), 1);
     EXPECT_EQ(Window->Diagram()->Rulers(), TDiagram::rulBottomLeft);
 }
@@ -867,7 +851,7 @@ TEST_F(WindowTest, OneRightClickOpensOneMenuAnywhere)
 {
     ASSERT_NO_FATAL_FAILURE(ShowOnOneScan());
 
-    QMenu *menu = Window->DiagramPopupMenu();
+    QMenu *menu = Window->Commands()->PopupMenu();
     QAction *deleteColumn = menu->findChild<QAction *>(QStringLiteral("DeleteColumn"));
     ASSERT_TRUE(deleteColumn);
     // Each menu that opens: whether it offers to delete a column. The user
@@ -931,7 +915,7 @@ TEST_F(WindowTest, ShortcutsOfTheLanguageWorkFromTableAndDiagram)
             dialog->reject();
     });
     user.start(10);
-    for (QAction *action : Window->DiagramPopupMenu()->findChildren<QAction *>())
+    for (QAction *action : Window->Commands()->PopupMenu()->findChildren<QAction *>())
         QObject::connect(action, &QAction::triggered, [&run, action] { run << action->objectName(); });
     struct TKey
     {

@@ -112,7 +112,7 @@ protected:
 
 TEST_F(SessionTest, ScansFillColumnsShiftRowsAndKeepTheirParameters)
 {
-    TSimulator sim({QStringLiteral("U=30,I=0.8,b1=4,b2=30,dt=2"), QStringLiteral("b1=2.5,b2=6"),
+    TSimulator sim({QStringLiteral("U=30,I=0.8,b1=4,b2=8,dt=2"), QStringLiteral("b1=2.5,b2=6"),
                     QStringLiteral("b1=2.5,b2=4,db=0.2")});
     ASSERT_TRUE(sim.Port.startsWith(QLatin1String("/dev/")));
     Open(sim.Port);
@@ -124,13 +124,13 @@ TEST_F(SessionTest, ScansFillColumnsShiftRowsAndKeepTheirParameters)
     RunScan(sim);
     ASSERT_EQ(m.FRateChannels.Count(), 1);
     EXPECT_DOUBLE_EQ(m.ThetaChannel.ValueAt(0), 4.0);
-    EXPECT_EQ(Rate(0)->Count(), 261);
-    for (int row : {0, 130, 260})
+    EXPECT_EQ(Rate(0)->Count(), 41);
+    for (int row : {0, 20, 40})
         EXPECT_TRUE(Rate(0)->HasValueAt(row)) << row;
     EXPECT_TRUE(Session.IsModified());
     EXPECT_GT(layouts.count(), 0) << "the views hear of the new column";
     EXPECT_EQ(recordings.count(), 2);
-    EXPECT_GE(readings.count(), 261);
+    EXPECT_GE(readings.count(), 41);
     // The scan's parameters, as the properties of its column show them.
     const auto *scan = dynamic_cast<const TBraggParams *>(Rate(0)->AttachedObject());
     ASSERT_TRUE(scan);
@@ -141,7 +141,7 @@ TEST_F(SessionTest, ScansFillColumnsShiftRowsAndKeepTheirParameters)
     EXPECT_DOUBLE_EQ(TRecordingSession::GateTime(*Rate(0)), 2) << "the gate time the evaluations weight by";
     EXPECT_DOUBLE_EQ(TRecordingSession::GateTime(m.ThetaChannel), 0);
     const double first = Rate(0)->ValueAt(0);
-    const double last = Rate(0)->ValueAt(260);
+    const double last = Rate(0)->ValueAt(40);
 
     // A scan that starts lower moves every row down.
     RunScan(sim);
@@ -153,7 +153,7 @@ TEST_F(SessionTest, ScansFillColumnsShiftRowsAndKeepTheirParameters)
     EXPECT_DOUBLE_EQ(m.ThetaChannel.ValueAt(15), 4.0);
     EXPECT_FALSE(Rate(0)->HasValueAt(14));
     EXPECT_DOUBLE_EQ(Rate(0)->ValueAt(15), first);
-    EXPECT_DOUBLE_EQ(Rate(0)->ValueAt(275), last);
+    EXPECT_DOUBLE_EQ(Rate(0)->ValueAt(55), last);
     EXPECT_TRUE(Rate(1)->HasValueAt(0));
 
     // A step of 0.2° leaves every other row empty.
