@@ -4,23 +4,24 @@
 // of recorded scans opened instead (WindowTest); every message box answered
 // by the hook.
 #include "About.h"
-#include "DiagramCommands.h"
 #include "DemoApparatus.h"
+#include "DiagramCommands.h"
 #include "Evaluations.h"
 #include "HelpViewer.h"
-#include "MathText.h"
 #include "MainStatusBar.h"
+#include "MathText.h"
 #include "MeasurementFile.h"
 #include "OpenCommand.h"
 #include "Properties.h"
 #include "PseudoTerminal.h"
-#include "Status.h"
 #include "Settings.h"
 #include "SettingsStore.h"
+#include "Status.h"
 #include "StringRessource.h"
 #include "Tabulars.h"
 #include "TemporarySettings.h"
 #include "ToolPath.h"
+#include "WaitFor.h"
 #include "ZarnMain.h"
 #include "ZarnSerial.h"
 
@@ -54,18 +55,6 @@ namespace {
 QString SimPath() { return ToolPath("ZARN_SIM", ZARN_SIM_PATH); }
 
 // Runs the event loop until `done` holds; generous, so a loaded machine passes.
-bool WaitFor(const std::function<bool()> &done, int timeoutMs = 30000)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(5);
-    }
-    return true;
-}
-
 QList<int> MessageNumbers(const TScopedMessageBoxAnswer &answers)
 {
     const QStringList texts = MainFormMessages();

@@ -5,11 +5,13 @@
 #include "MeasurementFile.h"
 #include "PseudoTerminal.h"
 #include "RecordingJournal.h"
+#include "ScanLines.h"
 #include "Settings.h"
 #include "SettingsStore.h"
 #include "StringRessource.h"
 #include "TemporarySettings.h"
 #include "ToolPath.h"
+#include "WaitFor.h"
 #include "ZarnMain.h"
 
 #include <QCoreApplication>
@@ -26,31 +28,6 @@
 #include <functional>
 
 namespace {
-
-bool WaitFor(const std::function<bool()> &done, int timeoutMs = 30000)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(10);
-    }
-    return true;
-}
-
-QByteArray StatusLine(char state, int step, int counts)
-{
-    QByteArray line = "Zarn2.0 ";
-    line += state;
-    line += " S=C U=35.0kV I=1.00mA \xDF" "1=4.0\xB0 \xDF" "2=30.0\xB0 d\xDF=0.1\xB0 dt=1s \xDFT=";
-    line += QByteArray::number(4.0 + step * 0.1, 'f', 1).rightJustified(6);
-    line += "\xB0 \xDFS=   2.0\xB0 R=";
-    line += QByteArray::number(counts).rightJustified(6) + "/s";
-    if (state != '0')
-        line += "|N(dt)= " + QByteArray::number(counts);
-    return line + "\r\n";
-}
 
 int Counts(int step) { return 500 + 7 * step; }
 
@@ -125,15 +102,15 @@ protected:
         ASSERT_TRUE(cli.waitForStarted(20000));
         // The first reading until the tool has its port open and journals it.
         ASSERT_TRUE(WaitFor([&] {
-            Line.Write(StatusLine('1', 0, Counts(0)));
+            Line.Write(ScanStatusLine('1', 0, Counts(0)));
             QTest::qWait(50);
             return Journaled() == QList<int>{0};
         })) << "the first reading never reached a journal";
         for (int step = 1; step < last; ++step) {
-            Line.Write(StatusLine('1', step, Counts(step)));
+            Line.Write(ScanStatusLine('1', step, Counts(step)));
             ASSERT_TRUE(WaitFor([&] { return Journaled() == StepsUpTo(step); })) << step;
         }
-        Line.Write(StatusLine('1', last, Counts(last)));
+        Line.Write(ScanStatusLine('1', last, Counts(last)));
         ::kill(pid_t(cli.processId()), SIGKILL);
         ASSERT_TRUE(cli.waitForFinished(20000));
         EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit);

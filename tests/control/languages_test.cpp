@@ -1,8 +1,8 @@
 // The program's languages at run time: every live window retranslates in
 // place, numbers follow the language's decimal separator, message boxes
 // speak it.
-#include "Intl.h"
 #include "DiagramCommands.h"
+#include "Intl.h"
 #include "Settings.h"
 #include "SettingsStore.h"
 #include "StringRessource.h"

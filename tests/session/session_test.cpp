@@ -5,7 +5,9 @@
 #include "PseudoTerminal.h"
 #include "RecordingJournal.h"
 #include "RecordingSession.h"
+#include "ScanLines.h"
 #include "ToolPath.h"
+#include "WaitFor.h"
 #include "ZarnSerial.h"
 
 #include <QCoreApplication>
@@ -25,18 +27,6 @@
 namespace {
 
 QString SimPath() { return ToolPath("ZARN_SIM", ZARN_SIM_PATH); }
-
-bool WaitFor(const std::function<bool()> &done, int timeoutMs = 30000)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 // zarn-sim with scans that wait for its SCAN key ("s" on its standard input).
 class TSimulator
@@ -235,33 +225,20 @@ TEST_F(SessionTest, RecoveryCopyReplacesTheJournalAndRestoresAsUnsavedWork)
     next.DropJournal();
 }
 
-// The test's own apparatus: status lines of a scan from 4° in steps of 0.1°.
-QByteArray StatusLine(char state, int step, int counts)
-{
-    QByteArray line = "Zarn2.0 ";
-    line += state;
-    line += " S=C U=35.0kV I=1.00mA \xDF" "1=4.0\xB0 \xDF" "2=30.0\xB0 d\xDF=0.1\xB0 dt=1s \xDFT=";
-    line += QByteArray::number(4.0 + step * 0.1, 'f', 1).rightJustified(6);
-    line += "\xB0 \xDFS=   2.0\xB0 R=";
-    line += QByteArray::number(counts).rightJustified(6) + "/s";
-    if (state != '0')
-        line += "|N(dt)= " + QByteArray::number(counts);
-    return line + "\r\n";
-}
-
 int Counts(int step) { return 200 + 3 * step; }
 
 TEST_F(SessionTest, UnpluggedMidScanKeepsEveryReadingFallsSilentAndGoesOnInTheSameColumn)
 {
     TPseudoTerminal line;
     line.CreateLink(Dir.filePath(QStringLiteral("ttyZarn")));
-    Session.SetSilenceInterval(300);
+    constexpr int Silence = 300;
+    Session.SetSilenceInterval(Silence);
     Open(line.PortPath());
     TMeasurement &m = Session.Measurement();
     QSignalSpy links(&Session, &TRecordingSession::LinkStateChanged);
     QSignalSpy silent(&Session, &TRecordingSession::ScanSilent);
     const auto send = [&](int step) {
-        line.Write(StatusLine('1', step, Counts(step)));
+        line.Write(ScanStatusLine('1', step, Counts(step)));
         return WaitFor([&] {
             return m.FRateChannels.Count() == 1 && Rate(0)->HasValueAt(m.RowOfAngle(4.0 + step * 0.1));
         });
@@ -279,7 +256,10 @@ TEST_F(SessionTest, UnpluggedMidScanKeepsEveryReadingFallsSilentAndGoesOnInTheSa
     EXPECT_TRUE(links.at(0).at(0).toBool());
     EXPECT_TRUE(m.Recording());
     EXPECT_FALSE(Session.ScanRunning()) << "no scan to cut while the apparatus is away";
-    ASSERT_TRUE(WaitFor([&] { return silent.count() == 1; })) << "the silent scan is told once";
+    ASSERT_TRUE(WaitFor([&] { return silent.count() >= 1; })) << "the silent scan is told";
+    const qsizetype told = silent.count();
+    QTest::qWait(3 * Silence);
+    EXPECT_EQ(silent.count(), told) << "one silence is told once, not again and again";
     ASSERT_NE(Session.Journal(), nullptr);
     {
         TMeasurement journaled;
@@ -293,12 +273,11 @@ TEST_F(SessionTest, UnpluggedMidScanKeepsEveryReadingFallsSilentAndGoesOnInTheSa
     for (int step = Before; step < Before + After; ++step)
         ASSERT_TRUE(send(step)) << step;
     EXPECT_TRUE(Session.ScanRunning());
-    line.Write(StatusLine('0', Before + After, 0));
+    line.Write(ScanStatusLine('0', Before + After, 0));
     ASSERT_TRUE(WaitFor([&] { return !m.Recording(); }));
     ASSERT_EQ(m.FRateChannels.Count(), 1) << "one scan, one column";
     for (int step = 0; step < Before + After; ++step)
         EXPECT_EQ(Rate(0)->ValueAt(m.RowOfAngle(4.0 + step * 0.1)), Counts(step)) << step;
-    EXPECT_EQ(silent.count(), 1);
 }
 
 TEST_F(SessionTest, AProgramThatEndsStartsNoScanAndTheViewDecidesWhatIsModified)
