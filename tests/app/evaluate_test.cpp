@@ -2,6 +2,7 @@
 // evaluations in the window, plain text, saving, and the refusals that leave
 // the file untouched.
 #include "ProcessRun.h"
+#include "SourceFolder.h"
 #include "EvaluationMath.h"
 #include "EvaluationRecords.h"
 #include "MathText.h"
@@ -36,7 +37,7 @@ protected:
     void SetUp() override
     {
         File = Dir.filePath(QStringLiteral("series.ovx"));
-        const QString source = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+        const QString source = SourceFolderOf(__FILE__) +
                                QStringLiteral("/../evaluation/files/every-kind.ovx");
         ASSERT_TRUE(QFile::copy(source, File));
         Original = ReadAll(File);
@@ -185,7 +186,7 @@ TEST_F(EvaluateCommand, RefusalsSayWhyAndLeaveTheFileAlone)
                      QStringLiteral("λ_min"), QStringLiteral("--kind"), QStringLiteral("linefit"),
                      QStringLiteral("--from"), QStringLiteral("0"), QStringLiteral("--to"), QStringLiteral("1"),
                      QStringLiteral("--save")},
-         2, "the file shows the tab 'Bragg'; its evaluations belong to that tab"},
+         1, "the file shows the tab 'Bragg', and an evaluation is saved with the tab it was made on; 'zarn-cli view "},
     };
     for (const TCase &c : cases) {
         const TRun run = Evaluate(c.Args);

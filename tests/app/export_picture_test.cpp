@@ -1,6 +1,7 @@
 // zarn-cli export: the diagram as a picture by the printing code, and the
 // table with plain headers for spreadsheets.
 #include "ProcessRun.h"
+#include "SourceFolder.h"
 #include "ToolPath.h"
 
 #include <QFile>
@@ -24,7 +25,7 @@ TProcessRun Export(const QStringList &args,
 
 QString Source()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../evaluation/files/every-kind.ovx");
+    return SourceFolderOf(__FILE__) + QStringLiteral("/../evaluation/files/every-kind.ovx");
 }
 
 } // namespace

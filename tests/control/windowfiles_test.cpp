@@ -1,6 +1,7 @@
 // The main window's file commands: save, open, clear, the open command of
 // other programs, the question before unsaved work is lost, the recovery copy.
 #include "MainFormFixture.h"
+#include "SourceFolder.h"
 
 namespace {
 
@@ -379,7 +380,7 @@ TEST_F(WindowTest, FilesThatCannotBeReadAreRefusedWithMessage9)
 TEST_F(WindowTest, OnlyRealChangesMarkTheWorkAndTheOpenedFileKeepsItsName)
 {
     const QString file = Dir.filePath(QStringLiteral("every-kind.ovx"));
-    ASSERT_TRUE(QFile::copy(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+    ASSERT_TRUE(QFile::copy(SourceFolderOf(__FILE__) +
                                 QStringLiteral("/../evaluation/files/every-kind.ovx"),
                             file));
     Window->OpenFileAtStart(file);
@@ -564,7 +565,7 @@ TEST_F(WindowTest, EndingFromOutsideKeepsUnsavedWorkInARecoveryFile)
 
 TEST_F(WindowTest, EvaluationsOfAFileAreDrawnAndSavedAgain)
 {
-    const QString source = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+    const QString source = SourceFolderOf(__FILE__) +
                            QStringLiteral("/../evaluation/files/every-kind.ovx");
     int added = 0;
     Window->Diagram()->OnEvaluationAdded() = [&](TDiagramEvaluation *) { ++added; };
