@@ -3,7 +3,8 @@
 // window, the diagram, both scales and the table share, with the display
 // options, zoom, marks and evaluations, the column commands and the copies;
 // the print menu and the exports; and the results of the experiments that
-// follow from new evaluations. The main window owns one and forwards its
+// follow from new evaluations. They act on the recording session and on the
+// few widgets they are given; the main window owns one and forwards its
 // handlers here, so the window itself is about the window.
 #include "DisplayWord.h"
 #include "DynaArray.h"
@@ -19,20 +20,39 @@ class QPagedPaintDevice;
 class QPainter;
 class TChannel;
 class TDiagramEvaluation;
+class QTabBar;
+class QWidget;
+class TBraggProperties;
+class TDiagram;
+class TDiagramPanel;
 class TEvaluation;
-class TMainForm;
+class TRecordingSession;
 struct TReportInfo;
+class TStringRessource;
+class TTabular;
+
+// The widgets the commands work on.
+struct TDiagramCommandWidgets
+{
+    QWidget *Window = nullptr;      // owns the menus and dialogs; its title heads printouts
+    QTabBar *Tabs = nullptr;        // the experiment tabs
+    TTabular *Tabular = nullptr;
+    TDiagramPanel *Panel = nullptr; // the diagram with its scales
+    const TStringRessource *Messages = nullptr;
+};
 
 class TDiagramCommands : public QObject
 {
     Q_OBJECT
 public:
-    explicit TDiagramCommands(TMainForm &window);
+    TDiagramCommands(TRecordingSession &session, const TDiagramCommandWidgets &widgets, QObject *parent);
     ~TDiagramCommands() override;
 
     QMenu *PopupMenu() const { return FPopupMenu; }
     QMenu *PrintMenu() const { return FPrintMenu; }
     void Retranslate();
+    // The dialog that shows the properties of a scan's rate column.
+    void SetPropertiesDialog(TBraggProperties *dialog) { FProperties = dialog; }
 
     // --- The display word ---
     TDisplayWord DisplayWord() const;
@@ -138,6 +158,8 @@ private:
     void ApplyTableText(TDisplayWord::TTableText size);
     void SyncChecks();
     int Tab() const;
+    TDiagram *Diagram() const;
+    int ShowCommandMessage(int n, const QString &argument, int flags);
     void StartRange(int kind);
     bool PrintDocument(QPagedPaintDevice &device, const std::function<void(QPainter &, QPagedPaintDevice &)> &print);
     // The status line of an evaluation's result with what follows from it
@@ -147,7 +169,9 @@ private:
     // What the report's title block says of the window's measurement.
     TReportInfo ReportInfo() const;
 
-    TMainForm &FWindow;
+    TRecordingSession &FSession;
+    TDiagramCommandWidgets FWidgets;
+    TBraggProperties *FProperties = nullptr;
     TDisplayWord FWord;
     int FPropColumn = -1;
     int FDeleteColumn = -1;

@@ -1,5 +1,6 @@
 #include "ExperimentResults.h"
 
+#include "ExperimentPhysics.h"
 #include "Measurement.h"
 #include "NumberText.h"
 #include "ZarnErrors.h"
@@ -8,10 +9,6 @@
 #include <optional>
 
 namespace {
-
-// hc/e in pm·kV for h = 6.626·10^-34 Js.
-constexpr double PlanckSlope = 1240;
-constexpr double PlanckConstant = 6.626;
 
 std::optional<double> ClipboardNumber(const QString &text)
 {
@@ -107,7 +104,7 @@ TExperimentResult ExperimentResult(const TMeasurement &m, TMeasurement *enter, c
         const std::optional<double> slope = ClipboardNumber(blank < 0 ? afterA : afterA.left(blank));
         if (!slope)
             return result;
-        const double r = *slope * *slope * 1e5;
+        const double r = MoseleyFromSlope(*slope, 0, 0, 0, 0).R;
         result.Kind = TExperimentResult::erRydberg;
         result.Value = r;
         result.StatusLine = QStringLiteral("R = ") + FormatFixed(r, 3) + QStringLiteral("*10^7 /m,   &s_K")
@@ -136,7 +133,7 @@ TExperimentResult ExperimentResult(const TMeasurement &m, TMeasurement *enter, c
         const std::optional<double> slope = ClipboardNumber(e.Clipboard);
         if (!slope)
             return result;
-        const double h = *slope * PlanckConstant / PlanckSlope;
+        const double h = PlanckFromSlope(*slope, 0).H;
         result.Kind = TExperimentResult::erPlanck;
         result.Value = h;
         result.StatusLine =
