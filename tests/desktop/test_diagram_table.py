@@ -21,6 +21,7 @@ class DiagramAndTable(DesktopTest):
     def start(self, *args):
         self.zarn = Zarn(self.desktop, "en", ["--simulate", *args], sim_args=FAST)
         self.addCleanup(self.zarn.close)
+        self.addCleanup(self.screen_on_failure)
         return self.zarn
 
     # -- what shows ----------------------------------------------------
@@ -51,9 +52,10 @@ class DiagramAndTable(DesktopTest):
         zarn = self.start("planck")
         r, d = zarn.reader, self.desktop
         diagram = zarn.named("Diagram")
-        # Readings of four spectra: the table is wider than its panel.
-        wait_until(lambda: len(r.column_headers(zarn.table())) >= 5 and r.cells(zarn.table())[5][4], 60,
-                   "readings of a fifth spectrum")
+        # Five spectra and most of a sixth: the table is wider than its
+        # panel, and the highest curves belong to columns beyond its edge.
+        wait_until(lambda: len(r.column_headers(zarn.table())) >= 6 and r.cells(zarn.table())[40][5], 60,
+                   "readings of a sixth spectrum")
         self.x_column_in_sight("before any click")
         self.assertEqual(self.scroll_bars(diagram), {}, "a diagram not zoomed has no scroll bars")
 

@@ -75,6 +75,7 @@ class PlanckLesson(DesktopTest):
     def test_planck_constant_through_the_menus(self):
         self.zarn = zarn = Zarn(self.desktop, "en", ["--simulate", "planck"], sim_args=FAST)
         self.addCleanup(zarn.close)
+        self.addCleanup(self.screen_on_failure)
         r, d = zarn.reader, self.desktop
         record = r.find_all(zarn.frame, "check box", name_is="Start/Stop Measurement", only_showing=False)[0]
         wait_until(lambda: len(r.column_headers(zarn.table())) == 1 + len(VOLTAGES)

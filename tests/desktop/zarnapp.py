@@ -3,6 +3,7 @@ the language chosen), its main window and menus found as a screen reader
 finds them."""
 
 import os
+import sys
 import time
 import unittest
 
@@ -244,6 +245,20 @@ class DesktopTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.desktop.close(failed=cls._failed)
+
+    def screen_on_failure(self):
+        """A cleanup to add after the program's own close: a failed test's
+        screen, taken while the program still shows it."""
+        outcome = getattr(self, "_outcome", None)
+        if outcome is not None and not outcome.success:
+            import os
+
+            path = os.path.join(self.desktop.artifacts, f"failure-{self.id().rsplit('.', 1)[-1]}.png")
+            try:
+                self.desktop.screenshot(path)
+                print(f"desktop: the screen at the failure: {path}", file=sys.stderr)
+            except Exception:  # noqa: BLE001
+                pass
 
     def run(self, result=None):
         result = super().run(result)
