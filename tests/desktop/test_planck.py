@@ -45,13 +45,17 @@ class PlanckLesson(DesktopTest):
     def coordinates_at(self, x, y):
         """The values the status bar shows with the pointer at (x, y)."""
         zarn, d = self.zarn, self.desktop
+        # What the status bar said before belongs to another place: the
+        # reading counts once the text has changed (a pixel away at most).
+        before = zarn.status_text()
         d.move(x, y + 1)
         d.move(x, y)
 
         def read():
-            found = re.findall(r"=\s*" + NUMBER, zarn.status_text())
-            return (float(found[0]), float(found[1])) if len(found) >= 2 and "Coordinates" in zarn.status_text() \
-                else None
+            text = zarn.status_text()
+            found = re.findall(r"=\s*" + NUMBER, text)
+            return (float(found[0]), float(found[1])) if text != before and len(found) >= 2 \
+                and "Coordinates" in text else None
 
         try:
             return wait_until(read, 10, f"the coordinates at {x}, {y} in the status bar")
