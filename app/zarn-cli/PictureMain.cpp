@@ -11,7 +11,32 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <optional>
+
+namespace {
+
+const char PictureUsage[] = R"(Usage: zarn-cli-picture COMMAND FILE TAB PICTURE SIZE
+
+Draws the diagram of one experiment tab of a measurement file into a
+picture, as the Zarn program prints it. zarn-cli export --picture runs it
+with these arguments and passes its messages and exit code on; it is not
+started by hand. zarn-cli finds it in its own folder.
+
+Arguments:
+  COMMAND   the zarn-cli command it draws for, named in its messages
+  FILE      the measurement file (.ovx)
+  TAB       the experiment tab: 0 Bragg, 1 Planck, 2 Transmission, 3 Moseley
+  PICTURE   the picture file: .png, .svg or .pdf
+  SIZE      the size of PNG and PDF pictures in pixels, WxH
+
+FILE and PICTURE are the bytes of their names, percent-encoded.
+
+Options:
+  --help    this text
+)";
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -30,6 +55,10 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(PictureHelperName));
     const QStringList args = CliArguments(argc, argv).mid(1);
+    if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
+        std::fputs(PictureUsage, stdout);
+        return 0;
+    }
     bool tabRead = false;
     const int tab = args.size() == 5 ? args[2].toInt(&tabRead) : -1;
     if (!tabRead || tab < 0 || tab >= ExperimentTabCount) {
