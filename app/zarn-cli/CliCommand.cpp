@@ -27,21 +27,20 @@ QString CliBashCompletion(QString &error)
 {
     QStringList names;
     QString cases;
-    QStringList withValue;
     for (const TCliCommand &command : CliCommands()) {
         const std::optional<TCliOptionTable> found = CliOptionTableOf(command.Run);
         if (!found) {
-            error = QStringLiteral("the command %1 reads its options without ParseCliOptions").arg(QLatin1String(command.Name));
+            error = QStringLiteral("the command %1 reads its options without ParseCliOptions, so the completion "
+                                   "cannot offer them")
+                        .arg(QLatin1String(command.Name));
             return {};
         }
         const TCliOptionTable &table = *found;
         names << QLatin1String(command.Name);
-        withValue << table.WithValue;
         cases += QStringLiteral("        %1) values='%2'; flags='%3' ;;\n")
                      .arg(QLatin1String(command.Name), table.WithValue.join(QLatin1Char(' ')),
                           (table.Flags + QStringList{QStringLiteral("--help")}).join(QLatin1Char(' ')));
     }
-    withValue.removeDuplicates();
     // Option values and file names with no word of their own fall back on
     // bash's file name completion (-o default): FILE.ovx, --out FILE, ...
     return QStringLiteral(R"(# bash completion for zarn-cli, made by "zarn-cli --completion bash"
