@@ -1,5 +1,6 @@
 #include "DiagramCommands.h"
 
+#include "EvaluationResults.h"
 #include "Evaluations.h"
 #include "ExperimentErrors.h"
 #include "ExperimentResults.h"
@@ -7,17 +8,21 @@
 #include "MathCtrls.h"
 #include "Printouts.h"
 #include "Properties.h"
+#include "Report.h"
+#include "ReportPictures.h"
 #include "Scales.h"
 #include "StringRessource.h"
 #include "NumberText.h"
 #include "TableText.h"
 #include "Tabulars.h"
 #include "WindowUtils.h"
+#include "ZarnSerial.h"
 #include "ZarnMain.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -214,10 +219,21 @@ void TDiagramCommands::BuildPrintMenu()
     PrintTabular = FPrintMenu->addAction(QStringLiteral("&Tabelle drucken"));
     PrintTabular->setObjectName(QStringLiteral("PrintTabular"));
     connect(PrintTabular, &QAction::triggered, this, [this] { PrintTabularClick(); });
+    FPrintMenu->addSeparator();
+    PrintReport = FPrintMenu->addAction(QString());
+    PrintReport->setObjectName(QStringLiteral("PrintReport"));
+    connect(PrintReport, &QAction::triggered, this, [this] { PrintReportClick(); });
+    ExportReport = FPrintMenu->addAction(QString());
+    ExportReport->setObjectName(QStringLiteral("ExportReport"));
+    connect(ExportReport, &QAction::triggered, this, [this] { ExportReportClick(); });
+    PrintReport->setProperty(HelpContextProperty, 170);
+    ExportReport->setProperty(HelpContextProperty, 170);
 }
 
 void TDiagramCommands::Retranslate()
 {
+    PrintReport->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Print &Report...")));
+    ExportReport->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Export Report as &PDF...")));
     PropertyColumn->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Properties")));
     DeleteColumn->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Delete Column")));
     TabularText->setTitle(Text(QT_TRANSLATE_NOOP("TMainForm", "Select Character Size")));
@@ -407,7 +423,7 @@ void TDiagramCommands::DiagramPopupMenuPopup()
 
 bool TDiagramCommands::MenuHelp(QMenu *menu)
 {
-    if (menu != FPopupMenu && menu->parent() != FPopupMenu)
+    if (menu != FPopupMenu && menu->parent() != FPopupMenu && menu != FPrintMenu)
         return false;
     const QAction *item = menu->activeAction();
     const int context = item ? item->property(HelpContextProperty).toInt() : 0;
@@ -701,34 +717,7 @@ void TDiagramCommands::DiagramEvaluationAdded(TDiagramEvaluation *sender)
 
 QString TDiagramCommands::ResultLine(TEvaluation *evaluation, const QString &statusLine)
 {
-    TEvaluationOutcome outcome;
-    switch (evaluation->Kind()) {
-    case ekXLineFit: outcome.Number = rnXCrossing; break;
-    case ekLineFit:
-    case ekLineFitOrigin: outcome.Number = rnSlope; break;
-    case ekXMeanValue: outcome.Number = rnEdge; break;
-    case ekKramersFit: outcome.Number = rnEdgeFit; break;
-    default: return statusLine;
-    }
-    outcome.XChannel = evaluation->Curve()->XAxis();
-    outcome.YChannel = evaluation->Curve()->YAxis();
-    outcome.StatusLine = statusLine;
-    outcome.Clipboard = evaluation->ClipboardText();
-    if (const auto *kramers = dynamic_cast<const TKramersFit *>(evaluation))
-        outcome.Sigma = kramers->EdgeError();
-    // λ_K's error from the counts of the transmission's two rates.
-    const auto *edge = evaluation->Kind() == ekXMeanValue ? dynamic_cast<const TXMeanValue *>(evaluation) : nullptr;
-    if (edge && edge->FirstRow() >= 0)
-        outcome.Sigma = KEdgeSigma(FWindow.Measurement(), *outcome.XChannel, *outcome.YChannel, edge->FirstRow(),
-                                   edge->LastRow(), edge->Mean());
-    TExperimentResult result = EnterExperimentResult(FWindow.Measurement(), outcome);
-    if (result.Kind == TExperimentResult::erLambdaK)
-        result.StatusLine += KEdgeErrorText(outcome.Sigma, outcome.XChannel->Units());
-    // h, R and σ_K with the standard errors of the line they come from.
-    if (const auto *line = dynamic_cast<const TLineFits *>(evaluation))
-        result.StatusLine += TableResultErrorText(result, evaluation->Kind(), FWindow.Measurement(), line->FirstRow(),
-                                                  line->LastRow());
-    return result.StatusLine;
+    return EvaluationResultLine(*evaluation, statusLine, FWindow.Measurement(), &FWindow.Measurement());
 }
 
 void TDiagramCommands::DiagramEvaluationRemoved()
@@ -842,6 +831,66 @@ void TDiagramCommands::PrintTabularClick(QPagedPaintDevice *device)
     PrintDocument(*device, [this](QPainter &canvas, QPagedPaintDevice &page) {
         PrintTablePages(*FWindow.Tabular(), canvas, page, ShownTitle(FWindow.windowTitle()));
     });
+}
+
+// --- The lab report ---
+
+TReportInfo TDiagramCommands::ReportInfo() const
+{
+    TReportInfo info;
+    const QString file = FWindow.SaveFileName();
+    info.Title = file.isEmpty() ? ShownTitle(FWindow.windowTitle()) : ReportTitle(file);
+    // The measurement as it was saved; work not saved since is of now.
+    const QFileInfo saved(file);
+    info.Measured = !file.isEmpty() && saved.exists() && !FWindow.IsModified() ? saved.lastModified()
+                                                                                : QDateTime::currentDateTime();
+    if (FWindow.Serial() && FWindow.Serial()->IsConnected()) {
+        const QString ident = FWindow.Serial()->Identification();
+        if (ident != QLatin1String("ERROR"))
+            info.Identification = ident;
+    }
+    return info;
+}
+
+void TDiagramCommands::PrintReportClick(QPagedPaintDevice *device)
+{
+    FWindow.Tabular()->SetEditorMode(false);
+    QPrinter printer;
+    if (!device) {
+        printer.setPageSize(ReportPageSize(PaperLocale()));
+        QPrintDialog dialog(&printer, &FWindow);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        device = &printer;
+    }
+    TMeasurementPictures pictures(FWindow.Measurement(), FWindow.CurrentView(), FWindow.Diagram());
+    const TReportInfo info = ReportInfo();
+    PrintDocument(*device, [&](QPainter &canvas, QPagedPaintDevice &page) {
+        DrawReport(canvas, page, FWindow.Measurement(), info, pictures);
+    });
+}
+
+bool TDiagramCommands::ExportReportClick(const QString &fileName)
+{
+    FWindow.Tabular()->SetEditorMode(false);
+    QString name = fileName;
+    if (name.isEmpty()) {
+        const QString preset = QDir(FWindow.Directory()).filePath(ReportInfo().Title + QStringLiteral(".pdf"));
+        name = QFileDialog::getSaveFileName(&FWindow, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Report")), preset,
+                                            Text(QT_TRANSLATE_NOOP("TMainForm", "PDF document (*.pdf)")));
+        if (name.isEmpty())
+            return false;
+        if (QFileInfo(name).suffix().isEmpty())
+            name += QStringLiteral(".pdf");
+    }
+    try {
+        const TBusyCursor busy;
+        WriteMeasurementReport(name, FWindow.Measurement(), FWindow.CurrentView(), ReportInfo(), FWindow.Diagram());
+    } catch (const EZarnError &) {
+        FWindow.ShowMessageText(msgCannotSaveFile, name, mbOk | mbIconStop);
+        return false;
+    }
+    return true;
 }
 
 // --- Copies and exports ---

@@ -21,6 +21,7 @@ class TChannel;
 class TDiagramEvaluation;
 class TEvaluation;
 class TMainForm;
+struct TReportInfo;
 
 class TDiagramCommands : public QObject
 {
@@ -109,6 +110,13 @@ public:
     // PDF file, tests) the document goes there without a dialog.
     void PrintDiagramClick(QPagedPaintDevice *device = nullptr);
     void PrintTabularClick(QPagedPaintDevice *device = nullptr);
+    // The lab report of the whole measurement (every tab with data, the
+    // results h and R): printed through the print dialog (or onto `device`
+    // without one), or written as a PDF file on the locale's paper (asked
+    // for when no name is given; false when it could not be written, and
+    // the user was told).
+    void PrintReportClick(QPagedPaintDevice *device = nullptr);
+    bool ExportReportClick(const QString &fileName = QString());
     void CopyTabularClick();
     void CopyDiagramClick();
     void CopyWindowClick();
@@ -136,6 +144,8 @@ private:
     // (h, R and their errors); enters λmin or λK into their tables.
     QString ResultLine(TEvaluation *evaluation, const QString &statusLine);
     bool IsTableFitChannel(const TChannel *channel) const;
+    // What the report's title block says of the window's measurement.
+    TReportInfo ReportInfo() const;
 
     TMainForm &FWindow;
     TDisplayWord FWord;
@@ -196,4 +206,6 @@ public:
     QAction *ExportTabular = nullptr;
     QAction *PrintDiagram = nullptr;
     QAction *PrintTabular = nullptr;
+    QAction *PrintReport = nullptr;
+    QAction *ExportReport = nullptr;
 };

@@ -509,10 +509,15 @@ TKramersEdge KramersEdgeFit(const TChannel &x, const TChannel &y, int first, int
     }
     if (!std::isfinite(e.Edge) || !std::isfinite(e.EdgeError))
         NotValid();
+    KramersEdgeText(e, x);
+    return e;
+}
+
+void KramersEdgeText(TKramersEdge &e, const TChannel &x)
+{
     // Two digits of the error.
     const int decimals = DecimalsFor(e.EdgeError / 20);
     e.StatusLine = KramersEdgeSymbol(e.Axis) + QStringLiteral(" = ") + FormatFixed(e.Edge, decimals) +
                    QStringLiteral(" ± ") + FormatValueUnit(e.EdgeError, decimals, x.Units());
     e.Clipboard = FormatFixed(e.Edge, decimals);
-    return e;
 }

@@ -92,3 +92,6 @@ TKramersEdge KramersEdgeFit(const TChannel &x, const TChannel &y, int first, int
 
 // The symbol under which the edge of that axis is reported.
 QString KramersEdgeSymbol(TKramersAxis axis);
+// The status line and clipboard number of an edge whose Edge, EdgeError and
+// Axis stand in `e` already, on the x channel `x`.
+void KramersEdgeText(TKramersEdge &e, const TChannel &x);

@@ -65,7 +65,11 @@ bool IsRateColumn(const TMeasurement &m, const TChannel *channel)
 
 } // namespace
 
-TExperimentResult EnterExperimentResult(TMeasurement &m, const TEvaluationOutcome &e)
+namespace {
+
+// What follows from the evaluation; entered into the tables of `enter`
+// when given.
+TExperimentResult ExperimentResult(const TMeasurement &m, TMeasurement *enter, const TEvaluationOutcome &e)
 {
     TExperimentResult result;
     result.StatusLine = e.StatusLine;
@@ -82,9 +86,11 @@ TExperimentResult EnterExperimentResult(TMeasurement &m, const TEvaluationOutcom
             return result;
         const double voltage = e.YChannel->dt();
         const int row = PlanckRow(m.UChannel, voltage);
-        m.UChannel.SetValueAt(row, voltage);
-        m.LambdaMinChannel.SetValueAt(row, *lambda);
-        m.LambdaMinErrors.Set(row, *lambda, e.Number == rnEdgeFit ? e.Sigma : std::nan(""));
+        if (enter) {
+            enter->UChannel.SetValueAt(row, voltage);
+            enter->LambdaMinChannel.SetValueAt(row, *lambda);
+            enter->LambdaMinErrors.Set(row, *lambda, e.Number == rnEdgeFit ? e.Sigma : std::nan(""));
+        }
         result.Kind = TExperimentResult::erLambdaMin;
         result.Row = row;
         result.Value = *lambda;
@@ -114,11 +120,13 @@ TExperimentResult EnterExperimentResult(TMeasurement &m, const TEvaluationOutcom
         const std::optional<double> lambda = ClipboardNumber(e.Clipboard);
         if (!lambda)
             return result;
-        const int row = FirstEmptyRow(m.LambdaKChannel);
-        m.LambdaKChannel.SetValueAt(row, *lambda);
-        m.LambdaKErrors.Set(row, *lambda, e.Sigma);
         result.Kind = TExperimentResult::erLambdaK;
-        result.Row = row;
+        if (enter) {
+            const int row = FirstEmptyRow(m.LambdaKChannel);
+            enter->LambdaKChannel.SetValueAt(row, *lambda);
+            enter->LambdaKErrors.Set(row, *lambda, e.Sigma);
+            result.Row = row;
+        }
         result.Value = *lambda;
         return result;
     }
@@ -136,4 +144,16 @@ TExperimentResult EnterExperimentResult(TMeasurement &m, const TEvaluationOutcom
         return result;
     }
     return result;
+}
+
+} // namespace
+
+TExperimentResult EnterExperimentResult(TMeasurement &measurement, const TEvaluationOutcome &evaluation)
+{
+    return ExperimentResult(measurement, &measurement, evaluation);
+}
+
+TExperimentResult DescribeExperimentResult(const TMeasurement &measurement, const TEvaluationOutcome &evaluation)
+{
+    return ExperimentResult(measurement, nullptr, evaluation);
 }
