@@ -2,7 +2,11 @@
 
 # One interface target carries the warnings and Qt strictness defines of our own code.
 add_library(zarn_options INTERFACE)
-target_compile_options(zarn_options INTERFACE -Wall -Wextra)
+# -Wshadow: a name that hides another (a member, an outer local) is how a value
+# ends up in the wrong variable; -Wold-style-cast: C casts hide what they
+# convert; -Wnon-virtual-dtor: deleting through a base must reach the whole
+# object; -Wpedantic: no compiler extensions in our code.
+target_compile_options(zarn_options INTERFACE -Wall -Wextra -Wshadow -Wold-style-cast -Wnon-virtual-dtor -Wpedantic)
 if(ZARN_WERROR)
   target_compile_options(zarn_options INTERFACE -Werror)
 endif()

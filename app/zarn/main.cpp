@@ -157,9 +157,9 @@ int main(int argc, char *argv[])
     TDemoApparatus apparatus;
     QString device = parser.value(port);
     if (parser.isSet(simulate)) {
-        QStringList arguments = TDemoApparatus::DemoArguments(programme);
-        arguments << QStringLiteral("--exit-on-eof");
-        if (!apparatus.Start(TDemoApparatus::FindSimulator(), arguments)) {
+        QStringList simulatorArguments = TDemoApparatus::DemoArguments(programme);
+        simulatorArguments << QStringLiteral("--exit-on-eof");
+        if (!apparatus.Start(TDemoApparatus::FindSimulator(), simulatorArguments)) {
             std::fprintf(stderr, "zarn: %s\n", qPrintable(apparatus.ErrorText()));
             return 1;
         }

@@ -1057,18 +1057,18 @@ void TTabular::mouseDoubleClickEvent(QMouseEvent *event)
     QAbstractScrollArea::mouseDoubleClickEvent(event);
 }
 
-bool TTabular::AcceptsValueDrop(const QObject *source, const QMimeData *data, const QPoint &pos) const
+bool TTabular::AcceptsValueDrop(const QObject *source, const QMimeData *mime, const QPoint &pos) const
 {
-    if (!FAllowDropValue || ValueDragKind(data) != vdkValue)
+    if (!FAllowDropValue || ValueDragKind(mime) != vdkValue)
         return false;
     if (source != this && !IsInStatusBar(source))
         return false;
     return CanEdit(ColumnAt(pos.x()), RowAt(pos.y()));
 }
 
-bool TTabular::DropValue(const QObject *source, const QMimeData *data, const QPoint &pos)
+bool TTabular::DropValue(const QObject *source, const QMimeData *mime, const QPoint &pos)
 {
-    if (!AcceptsValueDrop(source, data, pos))
+    if (!AcceptsValueDrop(source, mime, pos))
         return false;
     const int col = ColumnAt(pos.x()), row = RowAt(pos.y());
     try {

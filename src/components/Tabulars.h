@@ -122,8 +122,8 @@ public:
     // The drop rules for the value drag payload: a value (not a channel) from
     // this table or from a status bar, onto a value row of a column whose
     // channel may be edited. DropValue stores the payload's number there.
-    bool AcceptsValueDrop(const QObject *source, const QMimeData *data, const QPoint &pos) const;
-    bool DropValue(const QObject *source, const QMimeData *data, const QPoint &pos);
+    bool AcceptsValueDrop(const QObject *source, const QMimeData *mime, const QPoint &pos) const;
+    bool DropValue(const QObject *source, const QMimeData *mime, const QPoint &pos);
 
     // The in-place editor. Closing it commits the text the user typed.
     bool EditorMode() const;

@@ -232,11 +232,11 @@ TEvaluationResult PeakMeanValue(TChannel &x, TChannel &y, int first, int last)
     ForSpans(x, y, rows, [&](const double *xs, const double *ys, int n) {
         // A point's height above the baseline and its magnitude.
         auto net = [&](int i) { return ys[i] - base(xs[i]); };
-        auto trapezoid = [](double x0, double y0, double m0, double x1, double y1, double m1, double(&t)[3]) {
-            const double mid = (y1 + y0) / 2 * (x1 - x0);
+        auto trapezoid = [](double xa, double ya, double ma, double xb, double yb, double mb, double(&t)[3]) {
+            const double mid = (yb + ya) / 2 * (xb - xa);
             t[0] = mid;
-            t[1] = std::fabs((m1 + m0) / 2 * (x1 - x0));
-            t[2] = (x1 + x0) / 2 * mid;
+            t[1] = std::fabs((mb + ma) / 2 * (xb - xa));
+            t[2] = (xb + xa) / 2 * mid;
         };
         int from = 0;
         if (!havePrevious) {

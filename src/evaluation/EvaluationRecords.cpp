@@ -183,18 +183,18 @@ TEvaluationRecord ParseEvaluationRecord(const QString &line)
     const int tailStart = in.Position();
 
     if (r.Head.Kind == ekTextMark) {
-        QChar c = in.ReadChar();
-        if (c == QLatin1Char('S')) {
+        QChar mark = in.ReadChar();
+        if (mark == QLatin1Char('S')) {
             r.FontSize = TCursor::IntegerFrom(in.Token(), "size");
-            c = in.ReadChar();
+            mark = in.ReadChar();
         }
-        if (c == QLatin1Char('O')) {
+        if (mark == QLatin1Char('O')) {
             r.Orientation = TCursor::IntegerFrom(in.Token(), "orientation");
-            c = in.ReadChar();
+            mark = in.ReadChar();
         }
-        if (c.isNull())
+        if (mark.isNull())
             Unreadable(Tr("%1 missing").arg(Tr("x")));
-        r.Numbers << TCursor::RealFrom(QString(c) + in.Token(), "x");
+        r.Numbers << TCursor::RealFrom(QString(mark) + in.Token(), "x");
         r.Numbers << in.Real("y");
         QString text = in.Rest();
         while (!text.isEmpty() && (text[0] == QLatin1Char(' ') || text[0] == QLatin1Char('\t')))

@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Scans, MonitorOnSimulator, testing::Values(
               {QStringLiteral("--anode"), QStringLiteral("Cu"), QStringLiteral("--crystal"), QStringLiteral("LiF"),
                QStringLiteral("--scan"), QStringLiteral("U=30,I=0.8,b1=22.3,b2=22.8,db=0.1,dt=1")},
               "Zarn2.0", 22.3}),
-    [](const testing::TestParamInfo<TScanCase> &info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<TScanCase> &tested) { return std::string(tested.param.Name); });
 
 TEST(Monitor, PortThatCannotBeOpened)
 {

@@ -77,7 +77,7 @@ const TFaultCase FaultCases[] = {
 
 void PrintTo(const TFaultCase &c, std::ostream *os) { *os << c.Name; }
 
-std::string CaseName(const testing::TestParamInfo<TFaultCase> &info) { return info.param.Name; }
+std::string CaseName(const testing::TestParamInfo<TFaultCase> &tested) { return tested.param.Name; }
 
 void ExpectSameValues(const TBragg &b, const TStatusValues &v)
 {

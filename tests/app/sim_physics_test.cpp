@@ -99,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, SimLinePeak, testing::Values(
     TLineCase{"Mo", "LiF", 71.08, 1},    // 10.2 degrees
     TLineCase{"Cu", "NaCl", 154.18, 1},  // 15.9 degrees
     TLineCase{"Cu", "LiF", 139.22, 1}),
-    [](const testing::TestParamInfo<TLineCase> &info) {
-        return std::string(info.param.Anode) + "_" + info.param.Crystal + "_"
-               + std::to_string(static_cast<int>(info.param.LinePm)) + "pm_order" + std::to_string(info.param.Order);
+    [](const testing::TestParamInfo<TLineCase> &tested) {
+        return std::string(tested.param.Anode) + "_" + tested.param.Crystal + "_"
+               + std::to_string(static_cast<int>(tested.param.LinePm)) + "pm_order" + std::to_string(tested.param.Order);
     });
 
 TEST(SimPhysics, HigherOrdersAreWeaker)

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"PastTheNearEdge", 0, -400, 0, 0, 8, 592},
         DragCase{"KeepsTheMargin", 20, 1000, 572, 572, 580, 20},
         DragCase{"KeepsTheNearMargin", 20, -400, 20, 20, 28, 572}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &tested) { return std::string(tested.param.name); });
 
 TEST_F(BorderLineTest, PushesTheOtherBars)
 {

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"NoZoomSpan", {0, 100, 0.5, 0.5, false}, true, 300, 0, 0, 0, {{50, 0}}},
         // A deep zoom: pixels stay inside what a drawing device can take.
         TransformCase{"PixelLimits", {0, 100, 0.5, 0.5 + 0x1p-30, false}, false, 400, 0x1p32, 0, 400 * 0x1p29, {{50, 0}, {100, 32000}, {0, -32000}}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &tested) { return std::string(tested.param.name); });
 
 TEST(ScaleTransform, NotANumberMapsToZero)
 {
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"Symmetric", {0, 100, 0, 1, true}, {25, 1, false, 400}, 25, 5, {}, {0, 25, 50, 75, 100}, 20},
         // A Scale far too fine for the range is coarsened, never millions of ticks.
         PlanCase{"TinyScale", {0, 1e6}, {1e-3, 1, false, 400}, 10000, 1000, {}, {}, -2}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &tested) { return std::string(tested.param.name); });
 
 TEST(TickPlan, MidTicksLieHalfwayBetweenMajorTicks)
 {

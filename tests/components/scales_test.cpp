@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"MinutesOver600s", 0, 600, 1, tscMin, false, true, {QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("10")}},
         LabelCase{"MinutesOver60s", 0, 60, 1, tscMin, false, true, {QStringLiteral("0:00"), QStringLiteral("0:30"), QStringLiteral("1:00")}},
         LabelCase{"Milliseconds", 0, 0.1, 0.025, tscMilliSec, false, false, {QStringLiteral("0"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75"), QStringLiteral("100")}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &tested) { return std::string(tested.param.name); });
 
 TEST_F(ScaleFixture, ZoomShowsThePartAndReplans)
 {
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DrawCase{"Bottom10", sclBottom, 10, false, kScale10},
                       DrawCase{"Left10", sclLeft, 10, false, kScale10},
                       DrawCase{"BottomSymmetric", sclBottom, 25, true, kSymmetric}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &tested) { return std::string(tested.param.name); });
 
 // Rows of the image that hold ink between x0 and x1.
 int InkRows(const QImage &image, int x0, int x1, int y0, int y1)
@@ -422,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Tenth steps of 4 pixels are too close; mid lines count as major.
         GridCase{"MidLines", sclBottom, 10, kMinor, {{40, kSilver}, {20, kSilver}, {4, kWhite}}},
         GridCase{"Vertical", sclLeft, 25, kMinor, {{0, kSilver}, {400, kSilver}, {20, kMinor}, {10, kWhite}}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &tested) { return std::string(tested.param.name); });
 
 TEST_F(ScaleFixture, PolarGridIsCircles)
 {
@@ -653,7 +653,7 @@ INSTANTIATE_TEST_SUITE_P(
         // In the mirrored half of a symmetric scale the drag runs reversed:
         // 2 pixels per unit, 50 pixels to the right.
         PanCase{"MirroredHalf", sclBottom, true, {100, 20}, {150, 20}, DragEnd::Drop, 0.1 + 25, 0.1 + 25, 100.1 + 25}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &tested) { return std::string(tested.param.name); });
 
 TEST(ScalePan, ChannelDestroyedWhileDragging)
 {

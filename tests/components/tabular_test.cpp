@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, TabularEditTest,
                          ::testing::Values(EditCase{"comma", "12,5", true, 12.5}, EditCase{"point", "12.5", true, 12.5},
                                            EditCase{"exponent", "1E3", true, 1000},
                                            EditCase{"text", "abc", false, 0}, EditCase{"erased", "", false, 0}),
-                         [](const auto &info) { return std::string(info.param.Name); });
+                         [](const auto &tested) { return std::string(tested.param.Name); });
 
 TEST_F(TabularTest, TypingBelowTheDataAppendsAValue)
 {
@@ -535,7 +535,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, TabularDropTest,
                                            DropCase{"header", 0, 0, false, false},
                                            DropCase{"readOnlyColumn", 1, 1, true, false},
                                            DropCase{"belowTheLastRow", 0, 99, false, false}),
-                         [](const auto &info) { return std::string(info.param.Name); });
+                         [](const auto &tested) { return std::string(tested.param.Name); });
 
 TEST_F(TabularTest, DropRefusesForeignSourcesChannelsAndWhenSwitchedOff)
 {

@@ -169,8 +169,8 @@ TEST_P(FirmwareButtonFaultTest, FailureShowsMessage7AndReopensThePort)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FirmwareButtonFaultTest, ::testing::Values("flash:5", "eeprom:8", "silence:20"),
-                         [](const ::testing::TestParamInfo<const char *> &info) {
-                             std::string name = info.param;
+                         [](const ::testing::TestParamInfo<const char *> &tested) {
+                             std::string name = tested.param;
                              return name.substr(0, name.find(':'));
                          });
 

@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 0xFFFF + 0x0001 is 0x10000, not the 0x0000 of a 16-bit sum.
         TCalibrationCase{"noTruncation", {0xFF, 0xFF, 0x00, 0x01, 0x00, 0x00}, {0x00, 0x20, 0x00, 0x20, 0x00, 0x00}},
         TCalibrationCase{"erased", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {0x00, 0x20, 0x00, 0x20, 0xFF, 0xFF}}),
-    [](const ::testing::TestParamInfo<TCalibrationCase> &info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TCalibrationCase> &tested) { return std::string(tested.param.Name); });
 
 TEST_F(FirmwareTransferTest, FullTransferProgramsTheImageAndKeepsTheCalibration)
 {
@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TFaultCase{"firmwareEepromDiffers", "eeprom:8", TFirmwareTransfer::EepromError()},
                       TFaultCase{"silentAtOnce", "silence", TFirmwareTransfer::TimeoutError()},
                       TFaultCase{"silentInTheFirmwareRun", "silence:300", TFirmwareTransfer::TimeoutError()}),
-    [](const ::testing::TestParamInfo<TFaultCase> &info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TFaultCase> &tested) { return std::string(tested.param.Name); });
 
 // The keys were not held at RESET: the apparatus runs its firmware and
 // sends status lines where the loader's replies are due.
@@ -462,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TCancelCase{"inTheSecondStage", 30, TFirmwareTransfer::TApparatusState::Unchanged, "as it was"},
                       TCancelCase{"inTheFirmwareRun", 500, TFirmwareTransfer::TApparatusState::Incomplete,
                                   "incomplete"}),
-    [](const ::testing::TestParamInfo<TCancelCase> &info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TCancelCase> &tested) { return std::string(tested.param.Name); });
 
 // A byte sent twice by the loader must not shift the calibration reads: the
 // real calibration is kept, or the transfer fails with it untouched; it is
@@ -507,7 +507,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TStrayCase{"afterTheReadings", 14, true},
                       TStrayCase{"afterErasingTheCalibration", 20, true},
                       TStrayCase{"afterProgrammingTheCalibration", 26, true}),
-    [](const ::testing::TestParamInfo<TStrayCase> &info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TStrayCase> &tested) { return std::string(tested.param.Name); });
 
 // --- Images that must not be programmed ---
 
@@ -604,7 +604,7 @@ INSTANTIATE_TEST_SUITE_P(
                       THostileCase{"firmwareTwice", 2, 0x8000, 16, "given twice"},
                       THostileCase{"firmwareOverlaps", 2, 0xC608, 4, "given twice"},
                       THostileCase{"loaderTwice", 1, 0x0100, 2, "given twice"}),
-    [](const ::testing::TestParamInfo<THostileCase> &info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<THostileCase> &tested) { return std::string(tested.param.Name); });
 
 TEST(HostileImageTest, ShippedImageIsAccepted)
 {

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Reads, Cutting, ::testing::Values(
     TCutCase{"EmptyLines", {"\r\n\r\n"}, {"\r\n", "\r\n"}, 0},
     TCutCase{"RestKeptAfterALine", {"a\r\nbc"}, {"a\r\n"}, 2},
     TCutCase{"PairSplitAfterALine", {"a\r\nb\r", "\n"}, {"a\r\n", "b\r\n"}, 0}),
-    [](const ::testing::TestParamInfo<TCutCase> &info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TCutCase> &tested) { return std::string(tested.param.Name); });
 
 TEST(LineCutter, AStopRequestEndsTheCutAndTheNextCutGoesOn)
 {

@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StatusLines, ::testing::Values(
     TLineCase{"LoneLfInsideALine", {Inside(Status(), "\n")}, {Rec()}},
     TLineCase{"LfCrInsideALine", {Inside(Status(), "\n\r")}, {Rec()}},
     TLineCase{"CrBeforeTheLineEnd", {Status({.Tail = "\r"})}, {Rec()}}),
-    [](const ::testing::TestParamInfo<TLineCase> &info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TLineCase> &tested) { return std::string(tested.param.Name); });
 
 TEST_F(Link, LinesSplitAcrossReadsAreReadOnce)
 {

@@ -332,8 +332,8 @@ INSTANTIATE_TEST_SUITE_P(Files, MeasurementFileCase,
                                  names.push_back(name);
                              return names;
                          }()),
-                         [](const ::testing::TestParamInfo<QString> &info) {
-                             QString name = info.param;
+                         [](const ::testing::TestParamInfo<QString> &tested) {
+                             QString name = tested.param;
                              name.replace(QLatin1Char('-'), QLatin1Char('_'));
                              return name.toStdString();
                          });
