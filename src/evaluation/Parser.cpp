@@ -683,7 +683,9 @@ void TParser::TakeClock()
         return;
     const QDateTime now = Clock();
     const QTime time = now.time();
-    FTime = time.hour() * 3600.0 + time.minute() * 60.0 + time.second() + (time.msec() / 10) * 0.01;
+    // The clock counts whole hundredths of a second.
+    const int hundredths = time.msec() / 10;
+    FTime = time.hour() * 3600.0 + time.minute() * 60.0 + time.second() + hundredths * 0.01;
     const QDate date = now.date();
     FDate = date.year() >= 1901 && date.year() <= 2099 ? DayNumber(date.year(), date.month(), date.day()) : 0;
 }
