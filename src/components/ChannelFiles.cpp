@@ -61,9 +61,9 @@ enum TCharClass : unsigned char { ccOther, ccSeparator, ccPlain };
 constexpr auto AsciiClasses = [] {
     std::array<TCharClass, 128> classes{};
     for (char c : {' ', '\t', '\r'})
-        classes[size_t(c)] = ccSeparator;
+        classes[static_cast<unsigned char>(c)] = ccSeparator;
     for (char c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '-', 'e', 'E'})
-        classes[size_t(c)] = ccPlain;
+        classes[static_cast<unsigned char>(c)] = ccPlain;
     return classes;
 }();
 
@@ -294,8 +294,7 @@ void TChannels::WriteValues(QByteArray &Out, int First, int N) const
             if (values && values->Valid[slot]) {
                 p = AppendBlockNumber(p, values->Values[slot]);
             } else {
-                std::memcpy(p, "NAN", 3);
-                p += 3;
+                p = std::copy_n("NAN", 3, p);
             }
             *p++ = '\t';
         }
