@@ -1,13 +1,13 @@
 #pragma once
 // zarn-cli info FILE.ovx: what a measurement file holds, in words.
+#include "measurement/MeasurementFile.h"
+
 #include <QStringList>
 
 #include <vector>
 
 class TMeasurement;
 struct TMeasurementView;
-struct TLoadReport;
-struct TLongEvaluation;
 
 int RunInfo(const QStringList &args);
 

@@ -73,7 +73,9 @@ public:
 
         auto *side = new QVBoxLayout;
         for (const char *text : {"&l_K", "E / keV", "R / 1/s", "&b / &\xB0", "1/&\xD6&l_K / 1/&\xD6pm",
-                                 "x_(a+b)c = m^2/s", "U_0 = 35 kV", "25\xB0"
+                                 "x_(a+b)c = m^2/s", "U_0 = 35 kV",
+                                 // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one text, split so that C is no hex digit
+                                 "25\xB0"
                                  "C  \xB1 0.5  \xB5m  m\xB2"}) {
             for (int points : {9, 14}) {
                 auto *label = new TMathLabel(L1(text), this);

@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const qsizetype grab = args.indexOf(QStringLiteral("--grab"));
     if (grab > 0 && grab + 1 < args.size()) {
-        const QString file = args.at(grab + 1);
+        const QString &file = args.at(grab + 1);
         const qsizetype page = args.indexOf(QStringLiteral("--page"));
         if (page > 0 && page + 1 < args.size())
             window.setCurrentIndex(args.at(page + 1).toInt());

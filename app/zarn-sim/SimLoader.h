@@ -81,7 +81,6 @@ private:
     std::size_t FBootstrapCount = 0;
     bool FEscapeSeen = false;
     std::vector<std::uint8_t> FPending;  // the record or command being taken
-    std::size_t FPendingSize = 0;
     bool FAwaitAcknowledge = false;      // 0x10 0x36 after a read
     std::uint8_t FLast105D = 0;
     long FFlashReplies = 0, FEepromWrites = 0, FReplies = 0;

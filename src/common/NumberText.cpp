@@ -497,7 +497,7 @@ char *AppendFixed(char *out, double x, int decimals, char separator, int precisi
 
 QString FormatValueUnit(double x, int decimals, const QString &unit)
 {
-    QString value = FormatFixed(x, decimals);
+    const QString value = FormatFixed(x, decimals);
     if (unit.isEmpty())
         return value;
     if (unit.startsWith(QLatin1String("1/")))

@@ -121,7 +121,7 @@ private:
 // point there.
 bool OverdrawIsIdempotent(const QPainter &canvas)
 {
-    const QPen pen = canvas.pen();
+    const QPen &pen = canvas.pen();
     const QPaintEngine *engine = canvas.paintEngine();
     return engine && engine->type() == QPaintEngine::Raster && !canvas.testRenderHint(QPainter::Antialiasing) &&
            pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255 &&

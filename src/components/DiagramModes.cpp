@@ -195,7 +195,7 @@ bool TDiagram::RunTextDialog(TTextMarkData &text)
         StorableMarkup(edit->text(), &refused);
         return refused;
     };
-    auto showRefusal = [this, refusal, refusedText] {
+    auto showRefusal = [refusal, refusedText] {
         const QString refused = refusedText();
         refusal->setText(refused.isEmpty() ? QString()
                                            : tr("A text mark cannot hold %1. Greek letters and the signs of the "

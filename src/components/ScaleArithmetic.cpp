@@ -181,7 +181,7 @@ TTickPlan PlanTicks(const TScaleRange &range, const TTickSettings &settings)
     plan.Phase = plan.Per - static_cast<int>(std::llround((firstMajor - first) / m));
     plan.Phase = ((plan.Phase % plan.Per) + plan.Per) % plan.Per;
     const double count = std::floor((hi - first) * kStepTolerance / m);
-    plan.Count = count > std::numeric_limits<int>::max() / 2 ? -1 : static_cast<int>(count);
+    plan.Count = count > std::numeric_limits<int>::max() / 2.0 ? -1 : static_cast<int>(count);
     plan.Minor = m * f;
     plan.First = first * f;
     plan.Major = M * f;

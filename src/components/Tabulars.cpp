@@ -597,7 +597,7 @@ void TTabular::paintEvent(QPaintEvent *event)
 {
     FitNow();
     QPainter painter(viewport());
-    const QRegion region = event->region();
+    const QRegion &region = event->region();
     const QRect bounds = event->rect();
     const QPalette &pal = palette();
     painter.fillRect(bounds, pal.color(QPalette::Base));

@@ -119,14 +119,14 @@ void TDiagramCommands::BuildPopupMenu()
 {
     FPopupMenu = new QMenu(FWidgets.Window);
     FPopupMenu->setObjectName(QStringLiteral("DiagramPopupMenu"));
-    auto item = [this](QMenu *menu, const char *name, std::function<void()> handler, bool checkable = false) {
+    auto item = [this](QMenu *menu, const char *name, const std::function<void()> &handler, bool checkable = false) {
         QAction *action = menu->addAction(QString());
         action->setObjectName(QString::fromLatin1(name));
         action->setCheckable(checkable);
         connect(action, &QAction::triggered, this, [handler] { handler(); });
         return action;
     };
-    auto submenu = [this](QMenu *parent, const char *name) {
+    auto submenu = [](QMenu *parent, const char *name) {
         QMenu *menu = parent->addMenu(QString());
         menu->setObjectName(QString::fromLatin1(name));
         menu->menuAction()->setObjectName(QString::fromLatin1(name));

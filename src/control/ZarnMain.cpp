@@ -319,7 +319,7 @@ void TMainForm::BuildLayout()
     FBorderLine->resize(8, 100);
     FBorderLine->SetGrip(true);
     // The table keeps the width the user gave it.
-    FBorderLine->OnMoved = [this, panel](int position) {
+    FBorderLine->OnMoved = [panel](int position) {
         panel->SetUserWidth(position);
         WriteStringSetting(QStringLiteral("TableWidth"), QString::number(position));
     };

@@ -331,7 +331,7 @@ TEvaluation *MakeRangeEvaluation(int kind, TDiagram *diagram, int first, int las
     }
 }
 
-void StartRangeEvaluationCommand(TDiagram &diagram, int kind, TGateTimeSource gateTime)
+void StartRangeEvaluationCommand(TDiagram &diagram, int kind, const TGateTimeSource &gateTime)
 {
     TDiagram *d = &diagram;
     diagram.StartRangeEvaluation([d, kind, gateTime](TCurve *curve, int first, int last) -> TDiagramEvaluation * {

@@ -417,7 +417,7 @@ void StartDistMarkCommand(TDiagram &diagram);
 // ekKramersFit.
 // `gateTime` gives the gate time of a curve's rates to the fits that weight
 // by counts (none: unknown).
-void StartRangeEvaluationCommand(TDiagram &diagram, int kind, TGateTimeSource gateTime = {});
+void StartRangeEvaluationCommand(TDiagram &diagram, int kind, const TGateTimeSource &gateTime = {});
 // The range evaluation of that kind, computed; raises EEvaluationError.
 TEvaluation *MakeRangeEvaluation(int kind, TDiagram *diagram, int first, int last, TCurve *curve,
                                  double gateTime = 0);

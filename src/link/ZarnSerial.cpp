@@ -157,9 +157,9 @@ void TZarnSerial::SetSuspendReading(bool suspend)
 
 QString TZarnSerial::WaitForIdentification()
 {
-    const auto error = [] { return QStringLiteral("ERROR"); };
+    const QString error = QStringLiteral("ERROR");
     if (!IsOpen())
-        return error();
+        return error;
     FIdentificationEvent->Reset();
     for (int round = 0; round < IdentificationRounds; ++round) {
         const QDeadlineTimer deadline(IdentificationRoundMs);
@@ -168,10 +168,10 @@ QString TZarnSerial::WaitForIdentification()
                 return FIdentificationEvent->Identification();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             if (!IsOpen())
-                return error(); // closed by an event handled meanwhile
+                return error; // closed by an event handled meanwhile
         } while (!deadline.hasExpired());
     }
-    return error();
+    return error;
 }
 
 QString TZarnSerial::Identification() const

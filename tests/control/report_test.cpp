@@ -399,8 +399,8 @@ TEST_P(ReportTest, MoseleyReportStatesTheWindowsR)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReportTest, ::testing::ValuesIn(Languages),
-                         [](const ::testing::TestParamInfo<TLanguage> &info) {
-                             return std::string(info.param.Name);
+                         [](const ::testing::TestParamInfo<TLanguage> &tested) {
+                             return std::string(tested.param.Name);
                          });
 
 // The paper follows the locale: Letter where it is the custom, A4 elsewhere.

@@ -181,7 +181,6 @@ TEST_F(WindowPolishTest, ToolWindowsHaveTitlesOfTheirOwnAndKeepTheirPlace)
 
 TEST(DiagramWheel, ScrollAndZoomArithmetic)
 {
-    using TZoomWindow = TZoomWindow;
     auto near = [](const TZoomWindow &a, const TZoomWindow &b) {
         return std::abs(a.XMin - b.XMin) < 1e-9 && std::abs(a.XMax - b.XMax) < 1e-9
                && std::abs(a.YMin - b.YMin) < 1e-9 && std::abs(a.YMax - b.YMax) < 1e-9;
