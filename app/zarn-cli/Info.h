@@ -1,6 +1,6 @@
 #pragma once
 // zarn-cli info FILE.ovx: what a measurement file holds, in words.
-#include "measurement/MeasurementFile.h"
+#include "MeasurementFile.h"
 
 #include <QStringList>
 

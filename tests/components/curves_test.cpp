@@ -575,8 +575,9 @@ TEST_F(CurveTest, EveryPointDrawsThePolylineThroughAllPoints)
                                   : ComputeScaleTransform(TScaleRange{0, 100}, true, 300));
         Y.SetPen(c.pen);
         FillHuge(X, Y, n);
-        X.SetValueAt(n / 3, 100.0 * (n / 3) / n); // one series, one colour
-        Y.SetValueAt(n / 3, 50);
+        const int third = n / 3;
+        X.SetValueAt(third, 100.0 * third / n); // one series, one colour
+        Y.SetValueAt(third, 50);
         Y.ClearValueAt(n / 4);                                     // no y: passed over
         Y.SetValueAt(n / 5, std::numeric_limits<double>::quiet_NaN()); // no number: passed over
         Curve.SetMinMaxDecimation(false);

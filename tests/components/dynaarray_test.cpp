@@ -42,7 +42,7 @@ struct TDynaArrayTest : ::testing::TestWithParam<bool> {
         return names;
     }
     // What an owning list freed; a non-owning one frees nothing.
-    std::vector<std::string> ExpectFreed(std::vector<std::string> Names) const
+    std::vector<std::string> ExpectFreed(const std::vector<std::string> &Names) const
     {
         return GetParam() ? Names : std::vector<std::string>{};
     }

@@ -276,7 +276,8 @@ TEST_F(CommandsTest, TableOfAHundredRowsPrintsOnThreePagesOf36)
     QPdfWriter pdf(file);
     pdf.setResolution(300);
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    const double height = (40 * lineHeight + lineHeight / 2) * 72.0 / 300;
+    const int halfLine = lineHeight / 2;
+    const double height = (40 * lineHeight + halfLine) * 72.0 / 300;
     pdf.setPageSize(QPageSize(QSizeF(595, height), QPageSize::Point));
     EXPECT_EQ(pdf.height() / lineHeight - 4, 36) << "page height " << pdf.height();
     Window->Commands()->PrintTabularClick(&pdf);
