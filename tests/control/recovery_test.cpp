@@ -540,7 +540,7 @@ TEST_P(EndDuringScanTest, CopyReplacesTheJournalAndIsOfferedOnce)
     scanning.stop();
     const QStringList files = FindRecoveryFiles(Folder);
     ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
-    const QString copy = files.first();
+    const QString &copy = files.first();
     EXPECT_FALSE(IsJournalName(copy));
     TMeasurement kept;
     TMeasurementView view;

@@ -271,7 +271,8 @@ TEST_F(SingleInstanceTest, ListensAgainAfterRunningOutOfDescriptors)
                 sockaddr_un address{};
                 address.sun_family = AF_UNIX;
                 std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
-                ::connect(handle, reinterpret_cast<sockaddr *>(&address), sizeof address);
+                // A refused connection is one of the outcomes the parent is there to take.
+                static_cast<void>(::connect(handle, reinterpret_cast<sockaddr *>(&address), sizeof address));
             }
         }
         for (;;)

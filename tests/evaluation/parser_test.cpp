@@ -523,6 +523,8 @@ TEST(FormulaColumnTest, EveryStoredRowIsWhatTheRowEvaluatesTo)
             const double *present = target.FindValueAt(row);
             ASSERT_EQ(valid, present != nullptr) << "row " << row;
             if (valid) {
+                // Bit for bit: the block loop must give the very number the row-wise one does.
+                // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
                 ASSERT_EQ(std::memcmp(&value, present, sizeof value), 0) << "row " << row;
                 ++stored;
             }
