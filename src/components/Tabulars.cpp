@@ -791,12 +791,14 @@ void TTabular::CommitEdit(int col, int row, const QString &text)
     const int index = row - FixedRows();
     try {
         const double value = channel->GetStringValue(text);
+        FLastEditKind = TEditKind::Typed;
         try {
             channel->SetValueAt(index, value);
         } catch (const EZarnError &) {
         }
     } catch (const EConvertError &) {
         // Erasing a cell, or typing no number, deletes its value.
+        FLastEditKind = TEditKind::Erased;
         try {
             channel->ClearValueAt(index);
         } catch (const EZarnError &) {
@@ -981,6 +983,7 @@ bool TTabular::DropValue(const QObject *source, const QMimeData *data, const QPo
     }
     // A dropped value is a value the user entered: whoever follows edits
     // (ranges derived from the values) must hear of it too.
+    FLastEditKind = TEditKind::Dropped;
     if (OnEdit)
         OnEdit(this);
     return true;

@@ -129,6 +129,10 @@ public:
 
     // Called after the user committed a cell edit.
     TNotifyEvent OnEdit;
+    // What the last edit that OnEdit told of was: a value typed, a cell
+    // erased (or typed over with no number), a value dropped.
+    enum class TEditKind { Typed, Erased, Dropped };
+    TEditKind LastEditKind() const { return FLastEditKind; }
     // The current cell changed or got new content, or the user clicked into
     // the table: the column's channel and the position (row - 1).
     TChannelClickEvent OnChannelClick;
@@ -215,6 +219,7 @@ private:
     bool FAutoScroll = false;
     bool FAllowDragValue = true;
     bool FAllowDropValue = true;
+    TEditKind FLastEditKind = TEditKind::Typed;
     bool FAllowDragYChannel = false;
 
     QLineEdit *FEditor = nullptr;

@@ -12,6 +12,7 @@
 #include "NumberText.h"
 #include "TableText.h"
 #include "Tabulars.h"
+#include "UndoHistory.h"
 #include "WindowUtils.h"
 #include "ZarnMain.h"
 
@@ -121,6 +122,10 @@ void TDiagramCommands::BuildPopupMenu()
     };
     QMenu *m = FPopupMenu;
 
+    // The last edit first, where a slip of the hand is taken back.
+    UndoItem = item(m, "UndoItem", [this] { FWindow.UndoClick(); });
+    RedoItem = item(m, "RedoItem", [this] { FWindow.RedoClick(); });
+    m->addSeparator();
     PropertyColumn = item(m, "PropertyColumn", [this] { PropertyColumnClick(FPropColumn); });
     DeleteColumn = item(m, "DeleteColumn", [this] { DeleteColumnClick(); });
     TabularText = submenu(m, "TabularText");
@@ -218,6 +223,7 @@ void TDiagramCommands::BuildPrintMenu()
 
 void TDiagramCommands::Retranslate()
 {
+    UpdateUndoItems();
     PropertyColumn->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Properties")));
     DeleteColumn->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Delete Column")));
     TabularText->setTitle(Text(QT_TRANSLATE_NOOP("TMainForm", "Select Character Size")));
@@ -391,6 +397,7 @@ void TDiagramCommands::DiagramPopupMenuPopup()
                        : nullptr;
     const TChannels &shown = FWindow.Tabular()->Channels();
     FDeleteChannel = FDeleteColumn >= 0 && FDeleteColumn < shown.Count() ? shown.Channel(FDeleteColumn) : nullptr;
+    UpdateUndoItems();
     PropertyColumn->setEnabled(FPropChannel != nullptr);
     DeleteColumn->setEnabled(FDeleteChannel != nullptr);
     ShowCoordinates->setChecked(FWindow.Diagram()->Coordinates());
@@ -467,6 +474,7 @@ void TDiagramCommands::DeleteColumnClick()
     }
     FWindow.EndChannelUpdate(chgFormat);
     FWindow.ZarnControlChange();
+    FWindow.RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Delete Column"));
 }
 
 void TDiagramCommands::TabularSmallTextClick()
@@ -491,6 +499,21 @@ void TDiagramCommands::TabularEdit()
 {
     if (Tab() == etBragg)
         FWindow.Measurement().ResetRateChannels();
+    switch (FWindow.Tabular()->LastEditKind()) {
+    case TTabular::TEditKind::Typed: FWindow.RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Typing")); break;
+    case TTabular::TEditKind::Erased: FWindow.RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Delete Value")); break;
+    case TTabular::TEditKind::Dropped: FWindow.RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Drop Value")); break;
+    }
+}
+
+void TDiagramCommands::UpdateUndoItems()
+{
+    if (!UndoItem)
+        return;
+    UndoItem->setText(FWindow.UndoItemText(false));
+    RedoItem->setText(FWindow.UndoItemText(true));
+    UndoItem->setEnabled(FWindow.UndoHistory().CanUndo());
+    RedoItem->setEnabled(FWindow.UndoHistory().CanRedo());
 }
 
 // --- Display options ---
@@ -678,16 +701,25 @@ void TDiagramCommands::pIntegralClick()
 void TDiagramCommands::DeleteLastEvaluationClick()
 {
     FWindow.Diagram()->Evaluations().DeleteLast();
+    FWindow.RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Delete &Last Evaluation"));
 }
 
 void TDiagramCommands::DeleteAllEvaluationsClick()
 {
     FWindow.Diagram()->Evaluations().DeleteAll();
+    FWindow.RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Delete &All Evaluations"));
 }
 
 void TDiagramCommands::DiagramEvaluationAdded(TDiagramEvaluation *sender)
 {
     FWindow.NoteWorkChanged();
+    ShowEvaluationResult(sender);
+    // The evaluation with the values it entered into a table: one step.
+    FWindow.RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Add Evaluation"));
+}
+
+void TDiagramCommands::ShowEvaluationResult(TDiagramEvaluation *sender)
+{
     auto *evaluation = dynamic_cast<TEvaluation *>(sender);
     if (!evaluation || !evaluation->Curve())
         return;
@@ -763,6 +795,7 @@ void TDiagramCommands::RefitChangedLineFits()
         } catch (const EZarnError &) {
             // Its rows give no line any more: no constant the table does not give.
             evaluations.Remove(fit);
+            FWindow.UndoHistory().Amend();
             continue;
         }
         if (!changed)
@@ -774,6 +807,9 @@ void TDiagramCommands::RefitChangedLineFits()
             FShownLine = ResultLine(fit, fit->StatusLine());
             FWindow.Diagram()->SetStatusLine(FShownLine);
         }
+        // The fit follows the edit (or the undo) that changed its table:
+        // part of that state, no step of its own.
+        FWindow.UndoHistory().Amend();
     }
 }
 

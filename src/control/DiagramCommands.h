@@ -59,6 +59,8 @@ public:
     void TabularMediumTextClick();
     void TabularBigTextClick();
     void TabularEdit();
+    // The undo and redo items name the steps they take.
+    void UpdateUndoItems();
 
     // --- Display options ---
     void ShowCoordinatesClick();
@@ -135,6 +137,7 @@ private:
     // The status line of an evaluation's result with what follows from it
     // (h, R and their errors); enters λmin or λK into their tables.
     QString ResultLine(TEvaluation *evaluation, const QString &statusLine);
+    void ShowEvaluationResult(TDiagramEvaluation *sender);
     bool IsTableFitChannel(const TChannel *channel) const;
 
     TMainForm &FWindow;
@@ -155,6 +158,8 @@ private:
 
 public:
     // The menu's items, named as the window has always named them.
+    QAction *UndoItem = nullptr;
+    QAction *RedoItem = nullptr;
     QAction *PropertyColumn = nullptr;
     QAction *DeleteColumn = nullptr;
     QMenu *TabularText = nullptr;

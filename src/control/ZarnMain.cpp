@@ -19,6 +19,7 @@
 #include "Tabulars.h"
 #include "ToolWindowPlaces.h"
 #include "ToolbarIcons.h"
+#include "UndoHistory.h"
 #include "VersionInfo.h"
 #include "ZarnSerial.h"
 
@@ -117,7 +118,8 @@ private:
 } // namespace
 
 TMainForm::TMainForm(const QString &portOverride, QWidget *parent)
-    : QMainWindow(parent), FSerial(std::make_unique<TZarnSerial>())
+    : QMainWindow(parent), FSerial(std::make_unique<TZarnSerial>()),
+      FUndo(std::make_unique<TUndoHistory>(FMeasurement))
 {
     // The languages are known before any window asks for its texts.
     if (TIntlLanguagesList::Instance().Count() == 0)
@@ -126,6 +128,7 @@ TMainForm::TMainForm(const QString &portOverride, QWidget *parent)
     CreateForms(portOverride);
     // Setting the window up is no work of the user's.
     SetModified(false);
+    FUndo->Reset();
 }
 
 TMainForm::~TMainForm()
@@ -176,6 +179,7 @@ void TMainForm::FormCreate()
     BuildLayout();
     BuildToolbar();
     FCommands = new TDiagramCommands(*this);
+    SetUpUndo();
     connect(PrintButton, &QToolButton::clicked, this, [this] { PrintButtonClick(); });
     RetranslateUi();
     // AppMessage: the function keys, wherever in the program's windows they
@@ -464,6 +468,7 @@ void TMainForm::RetranslateUi()
     for (QToolButton *button : {FileNewButton, FileOpenButton, FileSaveButton, PrintButton, StartButton, ToolButton,
                                 LargeDisplayButton, StatusButton, HelpButton, AboutButton})
         button->setAccessibleName(button->toolTip().remove(keyPrefix));
+    UpdateUndoItems();
     FZarnControl->setAccessibleName(tr("Experiments"));
     FTabular->setAccessibleName(tr("Table"));
     FDiagram->setAccessibleName(tr("Diagram"));
@@ -676,6 +681,7 @@ void TMainForm::SerialReceiveBragg(TBragg &bragg)
     FScanLineDeadline.setRemainingTime(StatusLineSilenceMs);
     FStatusDisplay->UpdateState(bragg);
     FMeasurement.ReceiveBragg(bragg);
+    FUndo->NoteReading(bragg);
     JournalReading(bragg);
 }
 
@@ -699,6 +705,7 @@ void TMainForm::StartButtonClick()
     if (recording)
         JournalRecordingChanged(true);
     FMeasurement.SetRecording(recording);
+    FUndo->NoteRecording(recording);
     if (!recording)
         JournalRecordingChanged(false);
 }
@@ -809,6 +816,7 @@ void TMainForm::ToolButtonClick()
     }
     EndChannelUpdate(chgValues);
     NoteWorkChanged();
+    RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Crystal Settings"));
 }
 
 void TMainForm::HelpButtonClick()
@@ -876,6 +884,14 @@ bool TMainForm::AppKeyDown(int key, Qt::KeyboardModifiers modifiers)
         const int count = FZarnControl->count();
         const int next = (FZarnControl->currentIndex() + (back ? count - 1 : 1)) % count;
         SelectTab(next);
+        return true;
+    }
+    // Undo and redo, wherever in the window; an open cell editor keeps its own.
+    if (ctrl && (key == Qt::Key_Z || key == Qt::Key_Y) && !FTabular->EditorMode()) {
+        if (key == Qt::Key_Y || (modifiers & Qt::ShiftModifier))
+            RedoClick();
+        else
+            UndoClick();
         return true;
     }
     switch (key) {

@@ -35,6 +35,7 @@ class TMainStatusBar;
 class TSettingsForm;
 class TStatusForm;
 class TTabular;
+class TUndoHistory;
 class TZarnSerial;
 
 class TMainForm : public QMainWindow
@@ -122,6 +123,20 @@ public:
     // given the preset name, the chosen one or empty for Cancel.
     std::function<QString(const QString &preset)> OnAskSaveFileName;
     std::function<QString(const QString &preset)> OnAskOpenFileName;
+
+    // --- Undo and redo of the user's edits ---
+    TUndoHistory &UndoHistory() const { return *FUndo; }
+    // The user made an edit (`what` names it, a source text of the window's
+    // translations): one step of the undo history.
+    void RecordEdit(const char *what);
+    // Undoes or redoes the last step (Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y, the
+    // toolbar, the context menu); nothing while a cell is being edited or an
+    // evaluation is being drawn.
+    void UndoClick();
+    void RedoClick();
+    // "Undo <what>" / "Redo <what>" in the present language, or the bare
+    // word when there is nothing to undo or redo.
+    QString UndoItemText(bool redo) const;
 
     // --- The open command of other instances and the desktop ---
     // One command line as another program sends it, "[OPEN(" file ")]".
@@ -269,9 +284,15 @@ private:
     // Panel 1 of the status bar: the lost link, a journal that cannot be
     // written, or the copyright.
     void ShowStatePanel();
+    void SetUpUndo();
+    // Brings the window to a state the undo history brought back.
+    void UndoRestored(const TMeasurementView &view);
+    // Texts and enabling of the undo and redo buttons and menu items.
+    void UpdateUndoItems();
 
     TMeasurement FMeasurement;
     std::unique_ptr<TZarnSerial> FSerial;
+    std::unique_ptr<TUndoHistory> FUndo;
     TStringRessource FMessages;
 
     QWidget *FSpeedPanel = nullptr;
@@ -285,6 +306,8 @@ private:
     QToolButton *StatusButton = nullptr;
     QToolButton *HelpButton = nullptr;
     QToolButton *AboutButton = nullptr;
+    QToolButton *UndoButton = nullptr;
+    QToolButton *RedoButton = nullptr;
 
     QTabBar *FZarnControl = nullptr;
     TTabular *FTabular = nullptr;

@@ -7,6 +7,7 @@
 #include "Settings.h"
 #include "SettingsStore.h"
 #include "Tabulars.h"
+#include "UndoHistory.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -64,6 +65,7 @@ void TMainForm::FileNewButtonClick()
     }
     SelectTab(etBragg);
     SetModified(false);
+    FUndo->Reset();
 }
 
 bool TMainForm::ClearMeasurement(bool closing)
@@ -99,6 +101,7 @@ bool TMainForm::ClearMeasurement(bool closing)
     SetModified(false);
     UpdateCaption();
     DropJournal();
+    FUndo->Reset();
     return true;
 }
 
@@ -187,6 +190,7 @@ bool TMainForm::SaveMeasurement()
             WriteStringSetting(QStringLiteral("Directory"), FDirectory);
             FOpenDialogFileName.clear();
             SetModified(false);
+            FUndo->SetSaved();
             saved = true;
             DropJournal();
         } catch (const EZarnError &) {
@@ -261,6 +265,14 @@ void TMainForm::LoadMeasurement(const QString &fileName, bool ddeMode)
         // Scans not yet saved stay unsaved when a file joins them: the file
         // holds none of them, so closing must still ask.
         SetModified(inAddition && wasModified);
+        if (!inAddition)
+            FUndo->Reset();
+        else {
+            RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Load in Addition"));
+            // Columns added to saved work leave it as saved.
+            if (!wasModified)
+                FUndo->SetSaved();
+        }
     }
     if (ddeMode && !failed) {
         FCaptionFileName = FSaveFileName;

@@ -8,6 +8,7 @@
 #include "Bragg.h"
 #include "FormatSettings.h"
 #include "Tabulars.h"
+#include "UndoHistory.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -230,6 +231,7 @@ bool TMainForm::RestoreRecoveryFile(const QString &fileName)
     // Work nobody saved: the next save asks for a name, closing asks first.
     FSaveFileName.clear();
     SetModified(true);
+    FUndo->Reset(false);
     UpdateCaption();
     // Safe in this run's own journal before the old file goes.
     StartJournal();

@@ -1,0 +1,125 @@
+// The main window's undo and redo: the history of the user's edits, the keys,
+// the toolbar buttons and what the window does when a state comes back.
+#include "ZarnMain.h"
+
+#include "DiagramCommands.h"
+#include "Evaluations.h"
+#include "Tabulars.h"
+#include "ToolbarIcons.h"
+#include "UndoHistory.h"
+
+#include <QCoreApplication>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace {
+
+QString Text(const char *source)
+{
+    return QCoreApplication::translate("TMainForm", source);
+}
+
+} // namespace
+
+void TMainForm::SetUpUndo()
+{
+    FUndo->OnView = [this] { return CurrentView(); };
+    FUndo->OnBeforeRestore = [this] {
+        // Nothing may keep pointing at the columns that are rebuilt.
+        FTabular->SetEditorMode(false);
+        FDiagram->Curves().Clear();
+        FDiagram->Evaluations().Clear();
+        FTabular->Channels().Clear();
+    };
+    FUndo->OnRestored = [this](const TMeasurementView &view) { UndoRestored(view); };
+    FUndo->OnSettled = [this] {
+        const bool modified = !FUndo->AtSavedState();
+        SetModified(modified);
+        // The journal holds what the window shows: the saved file holds it
+        // all when the state is the saved one.
+        if (modified)
+            RefreshJournal();
+        else
+            DropJournal();
+    };
+    connect(FUndo.get(), &TUndoHistory::Changed, this, [this] { UpdateUndoItems(); });
+
+    for (QToolButton *&button : {std::ref(UndoButton), std::ref(RedoButton)}) {
+        button = new QToolButton(FSpeedPanel);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    UndoButton->setObjectName(QStringLiteral("UndoButton"));
+    RedoButton->setObjectName(QStringLiteral("RedoButton"));
+    UndoButton->setGeometry(255, 2, 25, 25);
+    RedoButton->setGeometry(279, 2, 25, 25);
+    UndoButton->setIcon(ToolbarIcon(TToolbarIcon::Undo));
+    RedoButton->setIcon(ToolbarIcon(TToolbarIcon::Redo));
+    connect(UndoButton, &QToolButton::clicked, this, [this] { UndoClick(); });
+    connect(RedoButton, &QToolButton::clicked, this, [this] { RedoClick(); });
+}
+
+void TMainForm::RecordEdit(const char *what)
+{
+    FUndo->Record(QString::fromLatin1(what));
+}
+
+QString TMainForm::UndoItemText(bool redo) const
+{
+    const QString step = redo ? FUndo->RedoText() : FUndo->UndoText();
+    if (step.isEmpty())
+        return redo ? Text(QT_TRANSLATE_NOOP("TMainForm", "&Redo")) : Text(QT_TRANSLATE_NOOP("TMainForm", "&Undo"));
+    // The step keeps the source text, so that it reads in the language of the moment.
+    QString name = Text(step.toLatin1().constData());
+    name.remove(QLatin1Char('&'));
+    return (redo ? Text(QT_TRANSLATE_NOOP("TMainForm", "&Redo %1")) : Text(QT_TRANSLATE_NOOP("TMainForm", "&Undo %1")))
+        .arg(name);
+}
+
+void TMainForm::UpdateUndoItems()
+{
+    if (!UndoButton)
+        return;
+    const auto tip = [](QString text, const char *keys) {
+        text.remove(QLatin1Char('&'));
+        return text + QStringLiteral(" (") + QString::fromLatin1(keys) + QLatin1Char(')');
+    };
+    UndoButton->setEnabled(FUndo->CanUndo());
+    RedoButton->setEnabled(FUndo->CanRedo());
+    UndoButton->setToolTip(tip(UndoItemText(false), "Ctrl+Z"));
+    RedoButton->setToolTip(tip(UndoItemText(true), "Ctrl+Shift+Z"));
+    QString undoName = Text(QT_TRANSLATE_NOOP("TMainForm", "&Undo")), redoName = Text(QT_TRANSLATE_NOOP("TMainForm", "&Redo"));
+    UndoButton->setAccessibleName(undoName.remove(QLatin1Char('&')));
+    RedoButton->setAccessibleName(redoName.remove(QLatin1Char('&')));
+    if (FCommands)
+        FCommands->UpdateUndoItems();
+}
+
+void TMainForm::UndoClick()
+{
+    // An open cell editor undoes its own typing; an evaluation being drawn
+    // holds a curve of the columns an undo rebuilds.
+    if (FTabular->EditorMode() || FDiagram->ModeActive() || !FUndo->CanUndo())
+        return;
+    FUndo->Undo();
+}
+
+void TMainForm::RedoClick()
+{
+    if (FTabular->EditorMode() || FDiagram->ModeActive() || !FUndo->CanRedo())
+        return;
+    FUndo->Redo();
+}
+
+void TMainForm::UndoRestored(const TMeasurementView &view)
+{
+    // The state's evaluations and status line with the window's own view:
+    // the tab, the zoom and the display options are no edits and stay.
+    TMeasurementView shown;
+    shown.Zoom = FViews;
+    shown.Tab = std::clamp(FZarnControl->currentIndex(), 0, ExperimentTabCount - 1);
+    shown.DisplayFlags = GetDisplayFlags();
+    shown.StatusLine = view.StatusLine;
+    shown.EvaluationRecords = view.EvaluationRecords;
+    ApplyView(shown);
+}
