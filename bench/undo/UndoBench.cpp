@@ -122,6 +122,8 @@ void BM_UndoRedoDeleteColumn(benchmark::State &state)
         undo = !undo;
     }
     state.counters["bytes per state"] = double(w.Window->UndoHistory().Capture()->File.size());
+    state.counters["rows"] = double(w.Window->Measurement().FRateChannels.Channel(0)->Count());
+    state.counters["columns"] = double(w.Window->Measurement().FRateChannels.Count());
     w.Window->SetModified(false);
 }
 BENCHMARK(BM_UndoRedoDeleteColumn)->Unit(benchmark::kMillisecond)->Iterations(10);

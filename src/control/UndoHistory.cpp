@@ -114,6 +114,10 @@ void TUndoHistory::NoteReading(const TBragg &bragg)
     FEvents.push_back({TEvent::Reading, bragg});
     // Readings are never undone: the state saved before them cannot come back.
     FSavedLost = true;
+    if (FStack.count() == 0 && FEvents.size() >= RebaseEvents && !FRestoring) {
+        FEvents.clear();
+        FCurrent = Capture();
+    }
 }
 
 void TUndoHistory::Undo()

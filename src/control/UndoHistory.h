@@ -41,6 +41,9 @@ class TUndoHistory : public QObject
 public:
     // The most steps kept; the oldest go first.
     static constexpr int StepLimit = 100;
+    // With no step to undo, the reading log starts anew from the present
+    // state once it holds this many events (a classroom run records all day).
+    static constexpr std::size_t RebaseEvents = 20000;
 
     explicit TUndoHistory(TMeasurement &measurement, QObject *parent = nullptr);
     ~TUndoHistory() override;

@@ -293,6 +293,7 @@ private:
     TMeasurement FMeasurement;
     std::unique_ptr<TZarnSerial> FSerial;
     std::unique_ptr<TUndoHistory> FUndo;
+    int FUndoTopRow = 0;
     TStringRessource FMessages;
 
     QWidget *FSpeedPanel = nullptr;

@@ -27,6 +27,7 @@ void TMainForm::SetUpUndo()
     FUndo->OnBeforeRestore = [this] {
         // Nothing may keep pointing at the columns that are rebuilt.
         FTabular->SetEditorMode(false);
+        FUndoTopRow = FTabular->TopRow();
         FDiagram->Curves().Clear();
         FDiagram->Evaluations().Clear();
         FTabular->Channels().Clear();
@@ -122,4 +123,6 @@ void TMainForm::UndoRestored(const TMeasurementView &view)
     shown.StatusLine = view.StatusLine;
     shown.EvaluationRecords = view.EvaluationRecords;
     ApplyView(shown);
+    // The table stays where the user was.
+    FTabular->SetTopRow(FUndoTopRow);
 }
