@@ -130,8 +130,8 @@ public:
     // translations): one step of the undo history.
     void RecordEdit(const char *what);
     // Undoes or redoes the last step (Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y, the
-    // toolbar, the context menu); nothing while a cell is being edited or an
-    // evaluation is being drawn.
+    // toolbar, the context menu); a cell being edited is committed first;
+    // nothing while an evaluation is being drawn.
     void UndoClick();
     void RedoClick();
     // "Undo <what>" / "Redo <what>" in the present language, or the bare

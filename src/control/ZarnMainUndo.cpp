@@ -98,16 +98,19 @@ void TMainForm::UpdateUndoItems()
 
 void TMainForm::UndoClick()
 {
-    // An open cell editor undoes its own typing; an evaluation being drawn
-    // holds a curve of the columns an undo rebuilds.
-    if (FTabular->EditorMode() || FDiagram->ModeActive() || !FUndo->CanUndo())
+    // A cell being edited is committed first, as every command does (so the
+    // button takes back what was typed); an evaluation being drawn holds a
+    // curve of the columns an undo rebuilds.
+    FTabular->SetEditorMode(false);
+    if (FDiagram->ModeActive() || !FUndo->CanUndo())
         return;
     FUndo->Undo();
 }
 
 void TMainForm::RedoClick()
 {
-    if (FTabular->EditorMode() || FDiagram->ModeActive() || !FUndo->CanRedo())
+    FTabular->SetEditorMode(false);
+    if (FDiagram->ModeActive() || !FUndo->CanRedo())
         return;
     FUndo->Redo();
 }

@@ -140,9 +140,12 @@ protected:
     {
         TTabular *table = Window->Tabular();
         table->SelectCell(channel, row);
-        QTest::keyClicks(table, text);
+        // The first key opens the editor with itself, the rest go into it.
+        QTest::keyClicks(table, text.left(1));
         auto *editor = table->findChild<QLineEdit *>();
         ASSERT_TRUE(editor && table->EditorMode());
+        QTest::keyClicks(editor, text.mid(1));
+        ASSERT_EQ(editor->text(), text);
         QTest::keyClick(editor, Qt::Key_Return);
         ASSERT_FALSE(table->EditorMode());
     }
@@ -488,6 +491,33 @@ TEST_F(UndoWindowTest, JournalHoldsTheStateAfterAnUndo)
 
 // --- Where the user finds it ---
 
+// Ctrl+Z in an open cell editor is the editor's own; the toolbar button
+// commits the typing and takes it back.
+TEST_F(UndoWindowTest, CellEditorKeepsCtrlZTheButtonTakesTheTypingBack)
+{
+    Spectra({25});
+    Window->SelectTab(etPlanck);
+    TMeasurement &m = Window->Measurement();
+    Type(&m.UChannel, 0, QStringLiteral("25"));
+    TTabular *table = Window->Tabular();
+    table->SelectCell(&m.UChannel, 1);
+    QTest::keyClicks(table, QStringLiteral("3"));
+    auto *editor = table->findChild<QLineEdit *>();
+    ASSERT_TRUE(editor && table->EditorMode());
+    QTest::keyClicks(editor, QStringLiteral("0"));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(table->EditorMode()) << "the editor took the key";
+    EXPECT_EQ(m.UChannel.Count(), 1) << "no step undone";
+    EXPECT_EQ(m.UChannel.ValueAt(0), 25);
+    editor->setText(QStringLiteral("31"));
+    Window->findChild<QToolButton *>(QStringLiteral("UndoButton"))->click();
+    EXPECT_FALSE(table->EditorMode());
+    EXPECT_EQ(m.UChannel.Count(), 1);
+    EXPECT_EQ(m.UChannel.ValueAt(0), 25);
+    Window->RedoClick();
+    EXPECT_EQ(m.UChannel.ValueAt(1), 31);
+}
+
 TEST_F(UndoWindowTest, ToolbarButtonsNameTheStepAndFollowTheHistory)
 {
     auto *undo = Window->findChild<QToolButton *>(QStringLiteral("UndoButton"));
@@ -555,11 +585,14 @@ TEST(UndoApparatusTest, UndoWhileZarnSimRecordsKeepsEveryReading)
     // second scan records; then both undone.
     TTabular *table = window->Tabular();
     table->SelectCell(m.FRateChannels.Channel(0), 20);
-    QTest::keyClicks(table, QStringLiteral("77777"));
+    QTest::keyClicks(table, QStringLiteral("7"));
+    QTest::keyClicks(table->findChild<QLineEdit *>(), QStringLiteral("7777"));
     QTest::keyClick(table->findChild<QLineEdit *>(), Qt::Key_Return);
+    ASSERT_EQ(m.FRateChannels.Channel(0)->ValueAt(20), 77777);
     window->SelectTab(etPlanck);
     table->SelectCell(&m.UChannel, 0);
-    QTest::keyClicks(table, QStringLiteral("20"));
+    QTest::keyClicks(table, QStringLiteral("2"));
+    QTest::keyClicks(table->findChild<QLineEdit *>(), QStringLiteral("0"));
     QTest::keyClick(table->findChild<QLineEdit *>(), Qt::Key_Return);
     ASSERT_EQ(m.UChannel.Count(), 1);
     ASSERT_TRUE(m.Recording()) << "the edits were made during the scan";
