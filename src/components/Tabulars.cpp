@@ -789,6 +789,8 @@ void TTabular::CommitEdit(int col, int row, const QString &text)
     if (!channel)
         return;
     const int index = row - FixedRows();
+    const bool had = channel->HasValueAt(index);
+    const double was = had ? channel->ValueAt(index) : 0;
     try {
         const double value = channel->GetStringValue(text);
         FLastEditKind = TEditKind::Typed;
@@ -804,6 +806,8 @@ void TTabular::CommitEdit(int col, int row, const QString &text)
         } catch (const EZarnError &) {
         }
     }
+    const bool has = channel->HasValueAt(index);
+    FLastEditChanged = had != has || (has && channel->ValueAt(index) != was);
     ChannelClick();
     if (OnEdit)
         OnEdit(this);
@@ -976,11 +980,16 @@ bool TTabular::DropValue(const QObject *source, const QMimeData *data, const QPo
     if (!AcceptsValueDrop(source, data, pos))
         return false;
     const int col = ColumnAt(pos.x()), row = RowAt(pos.y());
+    TChannel *channel = ColumnChannel(col);
+    const int index = row - FixedRows();
+    const bool had = channel->HasValueAt(index);
+    const double was = had ? channel->ValueAt(index) : 0;
     try {
-        ColumnChannel(col)->SetValueAt(row - FixedRows(), ValueDragPayload().Value);
+        channel->SetValueAt(index, ValueDragPayload().Value);
     } catch (const EZarnError &) {
         return false;
     }
+    FLastEditChanged = !had || channel->ValueAt(index) != was;
     // A dropped value is a value the user entered: whoever follows edits
     // (ranges derived from the values) must hear of it too.
     FLastEditKind = TEditKind::Dropped;

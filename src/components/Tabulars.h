@@ -133,6 +133,8 @@ public:
     // erased (or typed over with no number), a value dropped.
     enum class TEditKind { Typed, Erased, Dropped };
     TEditKind LastEditKind() const { return FLastEditKind; }
+    // Whether that edit changed the cell (erasing an empty cell does not).
+    bool LastEditChanged() const { return FLastEditChanged; }
     // The current cell changed or got new content, or the user clicked into
     // the table: the column's channel and the position (row - 1).
     TChannelClickEvent OnChannelClick;
@@ -220,6 +222,7 @@ private:
     bool FAllowDragValue = true;
     bool FAllowDropValue = true;
     TEditKind FLastEditKind = TEditKind::Typed;
+    bool FLastEditChanged = false;
     bool FAllowDragYChannel = false;
 
     QLineEdit *FEditor = nullptr;

@@ -499,6 +499,10 @@ void TDiagramCommands::TabularEdit()
 {
     if (Tab() == etBragg)
         FWindow.Measurement().ResetRateChannels();
+    // A cell left as it was is no step (readings may have changed the work
+    // meanwhile, so the work itself cannot tell).
+    if (!FWindow.Tabular()->LastEditChanged())
+        return;
     switch (FWindow.Tabular()->LastEditKind()) {
     case TTabular::TEditKind::Typed: FWindow.RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Typing")); break;
     case TTabular::TEditKind::Erased: FWindow.RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Delete Value")); break;

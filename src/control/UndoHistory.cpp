@@ -105,6 +105,9 @@ bool TUndoHistory::AtSavedState() const
 void TUndoHistory::NoteRecording(bool recording)
 {
     FEvents.push_back({recording ? TEvent::Start : TEvent::End, TBragg{}});
+    // A scan that starts gives the work its column.
+    if (recording)
+        FSavedLost = true;
 }
 
 void TUndoHistory::NoteReading(const TBragg &bragg)

@@ -265,13 +265,13 @@ void TMainForm::LoadMeasurement(const QString &fileName, bool ddeMode)
         // Scans not yet saved stay unsaved when a file joins them: the file
         // holds none of them, so closing must still ask.
         SetModified(inAddition && wasModified);
-        if (!inAddition)
-            FUndo->Reset();
-        else {
+        if (inAddition) {
             RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Load in Addition"));
             // Columns added to saved work leave it as saved.
             if (!wasModified)
                 FUndo->SetSaved();
+        } else {
+            FUndo->Reset();
         }
     }
     if (ddeMode && !failed) {

@@ -464,6 +464,31 @@ TEST_F(UndoWindowTest, AnEditOfTheRecordingColumnIsUndoneAroundTheReadings)
     EXPECT_TRUE(m.Recording());
 }
 
+// Erasing an empty cell while readings come changes nothing: no step whose
+// undo would do nothing.
+TEST_F(UndoWindowTest, AnEditThatLeavesTheCellAsItWasIsNoStep)
+{
+    Spectra({25});
+    Window->SerialStartStop(true);
+    TBragg b;
+    b.Mode = 'C', b.U = 35, b.I = 1, b.dt = 1, b.Beta1 = 4, b.Beta2 = 12, b.dBeta = 0.1, b.N = 100;
+    b.Beta = b.BetaT = 4;
+    Window->SerialReceiveBragg(b);
+    const int steps = Window->UndoHistory().Count();
+    Window->SelectTab(etPlanck);
+    b.Beta = b.BetaT = 4.1;
+    Window->SerialReceiveBragg(b);
+    Window->Tabular()->SelectCell(&Window->Measurement().UChannel, 0);
+    QTest::keyClick(Window->Tabular(), Qt::Key_Delete);
+    EXPECT_EQ(Window->UndoHistory().Count(), steps);
+    Type(&Window->Measurement().UChannel, 0, QStringLiteral("20"));
+    EXPECT_EQ(Window->UndoHistory().Count(), steps + 1);
+    b.Beta = b.BetaT = 4.2;
+    Window->SerialReceiveBragg(b);
+    Type(&Window->Measurement().UChannel, 0, QStringLiteral("20"));
+    EXPECT_EQ(Window->UndoHistory().Count(), steps + 1) << "typed over with the same value";
+}
+
 // --- The journal holds the state after the undo ---
 
 TEST_F(UndoWindowTest, JournalHoldsTheStateAfterAnUndo)
