@@ -174,6 +174,8 @@ struct TEditCase
     std::function<void(UndoEditTest &)> Edit;
 };
 
+void PrintTo(const TEditCase &c, std::ostream *out) { *out << c.Name; }
+
 class UndoEditTest : public UndoWindowTest, public ::testing::WithParamInterface<TEditCase>
 {
 public:
