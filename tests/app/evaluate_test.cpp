@@ -1,6 +1,7 @@
 // zarn-cli evaluate: every kind on a file, the same numbers as the
 // evaluations in the window, plain text, saving, and the refusals that leave
 // the file untouched.
+#include "SourceFolder.h"
 #include "EvaluationMath.h"
 #include "EvaluationRecords.h"
 #include "MathText.h"
@@ -52,7 +53,7 @@ protected:
     void SetUp() override
     {
         File = Dir.filePath(QStringLiteral("series.ovx"));
-        const QString source = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+        const QString source = SourceFolderOf(__FILE__) +
                                QStringLiteral("/../evaluation/files/every-kind.ovx");
         ASSERT_TRUE(QFile::copy(source, File));
         Original = ReadAll(File);

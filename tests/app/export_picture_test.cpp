@@ -1,5 +1,6 @@
 // zarn-cli export: the diagram as a picture by the printing code, and the
 // table with plain headers for spreadsheets.
+#include "SourceFolder.h"
 #include "ToolPath.h"
 
 #include <QFile>
@@ -38,7 +39,7 @@ TRun Export(const QStringList &args, const QProcessEnvironment &environment = QP
 
 QString Source()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../evaluation/files/every-kind.ovx");
+    return SourceFolderOf(__FILE__) + QStringLiteral("/../evaluation/files/every-kind.ovx");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // End to end: zarn-cli formula computes a column of a measurement file,
 // prints it or saves it into the file, and shows compile errors with a caret.
+#include "SourceFolder.h"
 #include "ToolPath.h"
 
 #include "Measurement.h"
@@ -52,7 +53,7 @@ protected:
     {
         ASSERT_TRUE(Dir.isValid());
         File = Dir.filePath(QStringLiteral("series.ovx"));
-        const QString source = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath()
+        const QString source = SourceFolderOf(__FILE__)
                                + QStringLiteral("/../measurement/files/two-scans/input.ovx");
         ASSERT_TRUE(QFile::copy(source, File));
         Original = ReadAll(File);

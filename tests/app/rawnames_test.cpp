@@ -2,6 +2,7 @@
 // very file it is given, also when its name is no UTF-8 (a Latin-1 "café"
 // from an old disk). The commands run as real processes that get the names
 // as raw bytes in argv, which QProcess cannot pass.
+#include "SourceFolder.h"
 #include "FileNameBytes.h"
 #include "Measurement.h"
 #include "MeasurementFile.h"
@@ -129,7 +130,7 @@ protected:
     {
         Folder = QFile::encodeName(Dir.path()) + '/';
         File = Folder + "caf\xe9.ovx";
-        const QString source = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath()
+        const QString source = SourceFolderOf(__FILE__)
                                + QStringLiteral("/../evaluation/files/every-kind.ovx");
         QFile fixture(source);
         ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));

@@ -1,5 +1,6 @@
 // The demo: "--simulate" with a programme, the simulator accepting every
 // programme the program offers, and the texts that need no display.
+#include "SourceFolder.h"
 #include "DemoApparatus.h"
 #include "Scales.h"
 #include "SettingsStore.h"
@@ -161,7 +162,7 @@ TEST(DemoApparatus, AWordAfterSimulateIsAProgrammeOrAFile)
     environment.insert(QStringLiteral("ZARN_INSTANCE_GROUP"),
                        QStringLiteral("simulate-%1").arg(QCoreApplication::applicationPid()));
     const QString series = QStringLiteral("series.ovx");
-    ASSERT_TRUE(QFile::copy(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath()
+    ASSERT_TRUE(QFile::copy(SourceFolderOf(__FILE__)
                                 + QStringLiteral("/../evaluation/files/every-kind.ovx"),
                             home.filePath(series)));
     auto run = [&](const QStringList &arguments, QByteArray *said = nullptr) {

@@ -1,6 +1,7 @@
 // The diagram's and table's commands in the window: enabling rules, the
 // experiments' results of new evaluations, column deletion, printing into
 // PDF files, the copies and the exports.
+#include "SourceFolder.h"
 #include "../measurement/ScanPlayer.h"
 #include "DiagramCommands.h"
 #include "Evaluations.h"
@@ -560,7 +561,7 @@ TEST_F(CommandsTest, CsvExportUsesTheFieldSeparatorThatGoesWithTheDecimalSeparat
 
 TEST_F(CommandsTest, AFileOpenedOverEvaluationsShowsItsOwnStatusLine)
 {
-    const QString source = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+    const QString source = SourceFolderOf(__FILE__) +
                            QStringLiteral("/../evaluation/files/every-kind.ovx");
     TMeasurement m;
     TMeasurementView view;
@@ -581,7 +582,7 @@ TEST_F(CommandsTest, AFileOpenedOverEvaluationsShowsItsOwnStatusLine)
 // a character the file cannot hold keeps the dialog open.
 TEST_F(CommandsTest, ATextMarkWithGreekLettersSurvivesSaveAndOpen)
 {
-    const QString source = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+    const QString source = SourceFolderOf(__FILE__) +
                            QStringLiteral("/../evaluation/files/every-kind.ovx");
     Window->OnAskOpenFileName = [&](const QString &) { return source; };
     Window->FileOpenButtonClick();

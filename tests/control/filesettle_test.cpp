@@ -2,6 +2,7 @@
 // second save equals the first byte for byte, also for damaged files that
 // load (headers whose derived ranges move after loading, evaluation records
 // that the diagram reads in its own way).
+#include "SourceFolder.h"
 #include "SettingsStore.h"
 #include "StringRessource.h"
 #include "TemporarySettings.h"
@@ -22,7 +23,7 @@ namespace {
 
 QString TestsFolder()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/..");
+    return SourceFolderOf(__FILE__) + QStringLiteral("/..");
 }
 
 QByteArray ReadAll(const QString &path)

@@ -1,5 +1,6 @@
 // The main window driven as a user and the apparatus would: the simulated
 // apparatus on a pseudo-terminal, every message box answered by the hook.
+#include "SourceFolder.h"
 #include "About.h"
 #include "DemoApparatus.h"
 #include "Evaluations.h"
@@ -1356,7 +1357,7 @@ TEST_F(WindowTest, FilesThatCannotBeReadAreRefusedWithMessage9)
 TEST_F(WindowTest, OnlyRealChangesMarkTheWorkAndTheOpenedFileKeepsItsName)
 {
     const QString file = Dir.filePath(QStringLiteral("every-kind.ovx"));
-    ASSERT_TRUE(QFile::copy(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+    ASSERT_TRUE(QFile::copy(SourceFolderOf(__FILE__) +
                                 QStringLiteral("/../evaluation/files/every-kind.ovx"),
                             file));
     Window->OpenFileAtStart(file);
@@ -1541,7 +1542,7 @@ TEST_F(WindowTest, EndingFromOutsideKeepsUnsavedWorkInARecoveryFile)
 
 TEST_F(WindowTest, EvaluationsOfAFileAreDrawnAndSavedAgain)
 {
-    const QString source = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+    const QString source = SourceFolderOf(__FILE__) +
                            QStringLiteral("/../evaluation/files/every-kind.ovx");
     int added = 0;
     Window->Diagram()->OnEvaluationAdded() = [&](TDiagramEvaluation *) { ++added; };

@@ -1,5 +1,6 @@
 // Evaluation records in measurement files: every kind read into the diagram,
 // drawn and written back byte for byte; the record forms; broken records.
+#include "SourceFolder.h"
 #include "DiagramFixture.h"
 
 #include "CurvePalette.h"
@@ -14,7 +15,7 @@ namespace {
 
 QString CaseFile(const char *name)
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/files/") + QLatin1String(name);
+    return SourceFolderOf(__FILE__) + QStringLiteral("/files/") + QLatin1String(name);
 }
 
 QByteArray ReadAll(const QString &path)

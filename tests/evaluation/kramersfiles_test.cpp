@@ -1,6 +1,7 @@
 // The Kramers edge fit in the diagram and in files: made from a range, drawn
 // as its curve, stored and read back, and still read by a reader that knows
 // only the classical kinds.
+#include "SourceFolder.h"
 #include "DiagramFixture.h"
 
 #include "Channels.h"
@@ -22,7 +23,7 @@ const TKramersParameters Truth{Lambda0, 2.0e5, 3};
 
 QString CaseFile(const char *name)
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/files/") + QLatin1String(name);
+    return SourceFolderOf(__FILE__) + QStringLiteral("/files/") + QLatin1String(name);
 }
 
 // What a reader without the Kramers fit makes of a record: a free fit it

@@ -1,3 +1,4 @@
+#include "SourceFolder.h"
 #include "BraggParams.h"
 #include "Measurement.h"
 #include "MeasurementFile.h"
@@ -105,7 +106,7 @@ QString Dump(const TMeasurement &m, const TMeasurementView &view)
 
 QString CaseFolder()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/files");
+    return SourceFolderOf(__FILE__) + QStringLiteral("/files");
 }
 
 // A device that takes a given number of bytes and then refuses, as a disk
@@ -690,7 +691,7 @@ TEST(MeasurementFile, EveryFileThatLoadsSettlesAfterOneSave)
 // them (found/), and a line of the good file replaced (0 is the magic).
 TEST(MeasurementFile, FoundFilesSettleAfterOneSave)
 {
-    const QDir foundFolder(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/found"));
+    const QDir foundFolder(SourceFolderOf(__FILE__) + QStringLiteral("/found"));
     const QStringList foundFiles = foundFolder.entryList({QStringLiteral("*.ovx")}, QDir::Files);
     EXPECT_FALSE(foundFiles.isEmpty());
     for (const QString &name : foundFiles)
