@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 
+#include "Edit.h"
 #include "Evaluate.h"
 #include "Export.h"
 #include "Firmware.h"
@@ -17,6 +18,10 @@ std::span<const TCliCommand> CliCommands()
         {"info", "describe what a measurement file holds", RunInfo},
         {"evaluate", "evaluate a column of a measurement file as the diagram does", RunEvaluate},
         {"formula", "compute a column of a measurement file from the others", RunFormula},
+        {"view", "make a measurement file show a tab, as the window's tabs do", RunView},
+        {"set", "type values into a column of a tab's table", RunSet},
+        {"delete", "delete evaluations or a column of a measurement file", RunDelete},
+        {"crystal", "set the crystal and energy mode of a measurement file", RunCrystal},
         {"firmware", "load the firmware into the apparatus", RunFirmware},
     };
     return commands;

@@ -15,6 +15,9 @@
 #include "MeasurementFile.h"
 #include "NumberText.h"
 #include "SeriesColor.h"
+#include "UnitStrings.h"
+
+#include <QJsonObject>
 
 #include <cmath>
 #include <limits>
@@ -23,12 +26,22 @@ namespace {
 
 const char EvaluateUsage[] = R"(Usage: zarn-cli evaluate FILE.ovx --tab Bragg|Planck|Transmission|Moseley
                          --column NAME --kind KIND --from X [--to Y]
-                         [--text S] [--save]
+                         [--text S] [--save] [--json]
 
 Makes one evaluation of the program's diagram on the curve of a column and
 prints its status line as plain text (symbols as characters, subscripts
 after "_", so "λ_min"), then, on a line of its own, the bare number the
 program puts on the clipboard (kinds without one print no second line).
+
+--from and --to are values of the diagram's x axis, in the quantity the
+tab shows for the file's crystal (zarn-cli info names it):
+  Bragg, Transmission  without a crystal the angle β in degrees; with one
+                       the wavelength nλ in pm (energy mode 0) or the
+                       photon energy E in keV (energy mode 1 or 2)
+  Planck               1/U in 1/kV (λ_min over 1/U)
+  Moseley              the atomic number Z (1/√λ_K over Z)
+hline reads --from as a value of the y axis. Every error names the quantity
+for the tab and the file at hand.
 
 Kinds and what --from and --to give:
   peak       peak centre and width        the rows whose x values lie
@@ -52,18 +65,30 @@ Options:
   --column NAME  the column's symbol as the table shows it (R_0, &l_min or
                  λ_min, ...)
   --save         add the evaluation to the file, which is replaced only once
-                 it is complete; the file must show that tab. What the
+                 it is complete. The file must show that tab, as the
+                 window's diagram does ('zarn-cli view FILE --tab T' makes
+                 it show T); otherwise nothing is printed or saved and the
+                 exit code is 1. What the
                  window derives from the evaluation is saved with it: a
                  fit of a spectrum's edge enters λ_min into the Planck
                  table, a K-edge on a transmission curve λ_K into the
                  Moseley table; the fits on those tables give h and R in
                  the status line
+  --json         print one JSON object instead of the lines: "status_line"
+                 (the status line as the window shows it, as plain text),
+                 "clipboard", "axis" (the quantity and unit of --from and
+                 --to), "values" (each result with "value", "unit" and,
+                 where known, "standard_error": "lambda_min", "lambda_K",
+                 "h", "R", "sigma_K", the line's "A" and "B", the peak's
+                 "centre" and "width", the "integral"), "entered" (the
+                 table row the result went into) and "saved"
   --help         this text
 
-Wrong arguments (also an unknown tab, kind or column) exit with code 2; an
-unreadable file, an empty range, an evaluation that is not valid, a text
-mark with a character it cannot hold or a file that cannot be written exit
-with code 1 and leave the file as it was.
+Wrong arguments (also an unknown tab, kind or column) exit with code 2 and
+the usage text; an unreadable file, a tab the file does not show with
+--save, an empty range, an evaluation that is not valid, a text mark with a
+character it cannot hold or a file that cannot be written exit with code 1
+and leave the file as it was.
 )";
 
 struct TKindName
@@ -122,19 +147,70 @@ QString PlainSymbolOf(const TChannel &channel)
 
 } // namespace
 
-QString MarkupToPlainText(const QString &markup)
+
+namespace {
+
+const char *BasisName(TTableLine::TBasis basis)
 {
-    QString text;
-    int mode = mmPlain;
-    for (const TMathPiece &piece : MathTextPieces(markup)) {
-        const int index = piece.Mode & (mmSub | mmSuper);
-        if (index != (mode & (mmSub | mmSuper)) && index != 0)
-            text += index & mmSub ? QLatin1Char('_') : QLatin1Char('^');
-        mode = piece.Mode;
-        text += piece.Text;
+    switch (basis) {
+    case TTableLine::tbWeighted: return "weighted";
+    case TTableLine::tbWidened: return "widened";
+    case TTableLine::tbScatter: return "scatter";
+    default: return "none";
     }
-    return text;
 }
+
+// h or R with the error the status line gives it: the weighted value where
+// the table's points have errors (the program's own line then follows as
+// "unweighted"), else the line's value with the error from the scatter.
+QJsonObject TableResultJson(double lineValue, const QString &unit, double errorValue,
+                            double sigma, const TTableResultErrors &errors)
+{
+    if (errors.Kind == TTableResultErrors::trNone)
+        return JsonQuantity(lineValue, unit);
+    const bool weighted = errors.Basis != TTableLine::tbScatter;
+    QJsonObject q = JsonQuantity(weighted ? errorValue : lineValue, unit, sigma);
+    q.insert(QStringLiteral("error_basis"), QLatin1String(BasisName(errors.Basis)));
+    q.insert(QStringLiteral("points"), errors.Points);
+    if (errors.Basis == TTableLine::tbWidened)
+        q.insert(QStringLiteral("widened_by"), errors.Factor);
+    if (weighted)
+        q.insert(QStringLiteral("unweighted"), lineValue);
+    return q;
+}
+
+// What an error adds: the quantity in which --from and --to were read, for
+// the tab and the crystal of the file.
+QString AxisNote(TMeasurement &m, int tab, bool yAxis)
+{
+    if (!yAxis)
+        return QStringLiteral(" (--from and --to are read as %1, the x axis of the tab '%2' of this file)")
+            .arg(CliAxisText(m, tab), CliTabName(tab));
+    const TChannel &y = *m.DiagramYChannel(tab);
+    const QString unit = MarkupToPlainText(y.Units());
+    return QStringLiteral(" (--from is read as %1, the y axis of the tab '%2' of this file)")
+        .arg(MarkupToPlainText(y.Symbol()) + (unit.isEmpty() ? QString() : QStringLiteral(" in ") + unit),
+             CliTabName(tab));
+}
+
+// The same for an error in the arguments, found before the file was read:
+// empty when the tab is unknown or the file cannot be read.
+QString AxisNoteOfFile(const QString &fileName, const TCliOptions &options)
+{
+    const int tab = CliTabIndex(options.Values.value(QStringLiteral("--tab"), QStringLiteral("Bragg")));
+    if (tab < 0)
+        return {};
+    TMeasurement m;
+    TMeasurementView view;
+    try {
+        LoadMeasurementFile(fileName, m, view);
+    } catch (const EMeasurementFileError &) {
+        return {};
+    }
+    return AxisNote(m, tab, options.Values.value(QStringLiteral("--kind")) == QLatin1String("hline"));
+}
+
+} // namespace
 
 int RunEvaluate(const QStringList &args)
 {
@@ -143,7 +219,7 @@ int RunEvaluate(const QStringList &args)
         ParseCliOptions(args,
                         {QStringLiteral("--tab"), QStringLiteral("--column"), QStringLiteral("--kind"),
                          QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--text")},
-                        {QStringLiteral("--save")});
+                        {QStringLiteral("--save"), QStringLiteral("--json")});
     if (options.Flags.contains(QLatin1String("--help")))
         return CliUsage(EvaluateUsage, command);
     if (!options.Error.isEmpty())
@@ -151,6 +227,9 @@ int RunEvaluate(const QStringList &args)
     if (options.Plain.size() != 1)
         return CliUsage(EvaluateUsage, command, QStringLiteral("one measurement file is needed"));
     const QString fileName = options.Plain[0];
+    // Once the file is read, every error says in which quantity --from and
+    // --to were taken.
+    QString axisNote;
 
     try {
         const QString tabName = options.Values.value(QStringLiteral("--tab"), QStringLiteral("Bragg"));
@@ -180,6 +259,7 @@ int RunEvaluate(const QStringList &args)
         if (kind->Kind == ekTextMark && text.isEmpty())
             throw TFailure{2, QStringLiteral("--kind textmark needs --text")};
         const bool save = options.Flags.contains(QLatin1String("--save"));
+        const bool json = options.Flags.contains(QLatin1String("--json"));
 
         TMeasurement m;
         TMeasurementView view;
@@ -191,6 +271,8 @@ int RunEvaluate(const QStringList &args)
         // Machine-readable output: a point in every language.
         SetDecimalSeparator(QLatin1Char('.'));
         m.AssignColumnColors();
+        const QString axis = CliAxisText(m, tab);
+        axisNote = AxisNote(m, tab, kind->Kind == ekHorzMark);
 
         // The curve of the column, at its place in the tab's curve list.
         const std::vector<TCurveSlot> places = m.CurveTable(tab);
@@ -212,6 +294,7 @@ int RunEvaluate(const QStringList &args)
         TChannel &Y = *places[size_t(curveIndex)].YChannel;
         TChannel &scaleX = *m.DiagramXChannel(tab);
         TChannel &scaleY = *m.DiagramYChannel(tab);
+        const QString xUnit = MarkupToPlainText(X.Units()), yUnit = MarkupToPlainText(Y.Units());
 
         TEvaluationRecord record;
         record.Head.Kind = kind->Kind;
@@ -220,6 +303,7 @@ int RunEvaluate(const QStringList &args)
         record.Head.YChannel = m.FAllChannels.IndexOf(&scaleY);
         QColor color = Y.Color();
         QString status, clipboard;
+        QJsonObject values;
 
         auto rowNear = [&](double x) {
             const int row = NearestRow(X, Y, x);
@@ -231,6 +315,8 @@ int RunEvaluate(const QStringList &args)
         std::pair<int, int> fittedRows{-1, -1};
         // The standard error of a Kramers edge, which goes into the Planck table with it.
         double edgeError = std::numeric_limits<double>::quiet_NaN();
+        // The standard error of the clipboard number, where one is known.
+        double numberError = std::numeric_limits<double>::quiet_NaN();
         if (kind->Range) {
             const int first = rowNear(from), last = rowNear(to);
             if (first == last)
@@ -245,14 +331,23 @@ int RunEvaluate(const QStringList &args)
                     r = XMeanValue(X, first, last);
                     record.Numbers = {r.A};
                     edgeError = KEdgeSigma(m, X, Y, first, last, r.A);
+                    numberError = edgeError;
+                    {
+                        QJsonObject edge = JsonQuantity(r.A, xUnit, edgeError);
+                        edge.insert(QStringLiteral("spread"), JsonNumber(r.B));
+                        values.insert(QStringLiteral("edge"), edge);
+                    }
                     break;
                 case ekPeakMeanValue:
                     r = PeakMeanValue(X, Y, first, last);
                     record.Numbers = {r.A, r.B};
+                    values.insert(QStringLiteral("centre"), JsonQuantity(r.A, xUnit));
+                    values.insert(QStringLiteral("width"), JsonQuantity(r.B, xUnit));
                     break;
                 case ekPeakSum:
                     r = PeakSum(X, Y, first, last);
                     record.Numbers = {double(std::min(first, last)), double(std::max(first, last))};
+                    values.insert(QStringLiteral("integral"), JsonQuantity(r.A, yUnit));
                     break;
                 case ekFreeFit: {
                     const auto *scan = dynamic_cast<const TBraggParams *>(Y.AttachedObject());
@@ -271,15 +366,28 @@ int RunEvaluate(const QStringList &args)
                     r.A = e.Edge;
                     r.B = e.EdgeError;
                     edgeError = e.EdgeError;
+                    numberError = edgeError;
                     r.StatusLine = e.StatusLine;
                     r.Clipboard = e.Clipboard;
+                    values.insert(QStringLiteral("edge"), JsonQuantity(e.Edge, xUnit, e.EdgeError));
                     break;
                 }
-                default:
+                default: {
                     r = LineFit(kind->Kind, X, Y, first, last, zoom.XMax - zoom.XMin, zoom.YMax - zoom.YMin);
                     record.Numbers = {r.A, r.B};
                     fittedRows = {first, last};
+                    const TLineFitErrors e = LineFitErrors(kind->Kind, X, Y, first, last);
+                    const bool xOfY = kind->Kind == ekXLineFit;
+                    values.insert(QStringLiteral("A"), JsonQuantity(r.A, xOfY ? DivideUnits(xUnit, yUnit)
+                                                                             : DivideUnits(yUnit, xUnit),
+                                                                    e.SigmaA));
+                    if (kind->Kind != ekLineFitOrigin)
+                        values.insert(QStringLiteral("B"), JsonQuantity(r.B, xOfY ? xUnit : yUnit, e.SigmaB));
+                    // x = A·y + B crosses y = 0 at B: the clipboard's number.
+                    if (xOfY)
+                        numberError = e.SigmaB;
                     break;
+                }
                 }
             } catch (const EEvaluationError &e) {
                 throw TFailure{1, e.Message()};
@@ -294,6 +402,7 @@ int RunEvaluate(const QStringList &args)
                 record.Numbers = {position};
                 status = QStringLiteral("Marker:  ") + scaleX.GetSymbolValueUnitString(from);
                 clipboard = scaleX.GetValueString(true, from);
+                values.insert(QStringLiteral("position"), JsonQuantity(from, MarkupToPlainText(scaleX.Units())));
                 break;
             }
             case ekHorzMark: {
@@ -301,6 +410,7 @@ int RunEvaluate(const QStringList &args)
                 record.Numbers = {position};
                 status = QStringLiteral("Marker:  ") + scaleY.GetSymbolValueUnitString(from);
                 clipboard = scaleY.GetValueString(true, from);
+                values.insert(QStringLiteral("position"), JsonQuantity(from, MarkupToPlainText(scaleY.Units())));
                 break;
             }
             case ekDistMark: {
@@ -309,6 +419,8 @@ int RunEvaluate(const QStringList &args)
                 record.Numbers = {x1, y1, x2, y2};
                 status = QStringLiteral("Difference:  ") + scaleX.GetSymbolValueUnitString(x2 - x1) +
                          QStringLiteral(",   ") + scaleY.GetSymbolValueUnitString(y2 - y1);
+                values.insert(QStringLiteral("dx"), JsonQuantity(x2 - x1, xUnit));
+                values.insert(QStringLiteral("dy"), JsonQuantity(y2 - y1, yUnit));
                 break;
             }
             default: {
@@ -348,15 +460,20 @@ int RunEvaluate(const QStringList &args)
         status = result.StatusLine;
         if (result.Kind == TExperimentResult::erLambdaK)
             status += KEdgeErrorText(edgeError, X.Units());
-        if (fittedRows.first >= 0)
+        TTableResultErrors errors;
+        if (fittedRows.first >= 0) {
             status += TableResultErrorText(result, kind->Kind, m, fittedRows.first, fittedRows.second);
+            errors = TableResultErrors(result, kind->Kind, m, fittedRows.first, fittedRows.second);
+        }
 
-        if (!PrintLine(MarkupToPlainText(status)) || (!clipboard.isEmpty() && !PrintLine(clipboard)))
-            return 1;
+        // An evaluation is saved with the tab the file shows, as the window's
+        // diagram holds those of the tab shown: refused before anything is
+        // printed or saved.
+        if (save && view.Tab != tab)
+            throw TFailure{1, QStringLiteral("the file shows the tab '%1', and an evaluation is saved with the tab it "
+                                             "was made on; 'zarn-cli view %2 --tab %3' makes the file show '%3'")
+                                  .arg(CliTabName(view.Tab), fileName, CliTabName(tab))};
         if (save) {
-            if (view.Tab != tab)
-                throw TFailure{2, QStringLiteral("the file shows the tab '%1'; its evaluations belong to that tab")
-                                      .arg(CliTabName(view.Tab))};
             view.EvaluationRecords << EvaluationRecordText(record);
             try {
                 SaveMeasurementFile(fileName, m, view);
@@ -364,11 +481,68 @@ int RunEvaluate(const QStringList &args)
                 throw TFailure{1, QStringLiteral("Unable to save file '%1'. %2").arg(fileName, e.Reason())};
             }
         }
-        return 0;
+
+        if (!json)
+            return PrintLine(MarkupToPlainText(status)) && (clipboard.isEmpty() || PrintLine(clipboard)) ? 0 : 1;
+
+        double number = std::numeric_limits<double>::quiet_NaN();
+        try {
+            if (!clipboard.isEmpty())
+                number = ParseNumber(clipboard);
+        } catch (const EZarnError &) {
+        }
+        QJsonObject entered;
+        switch (result.Kind) {
+        case TExperimentResult::erLambdaMin:
+            values.insert(QStringLiteral("lambda_min"), JsonQuantity(number, xUnit, numberError));
+            entered = {{QStringLiteral("table"), QStringLiteral("Planck")}, {QStringLiteral("row"), result.Row}};
+            break;
+        case TExperimentResult::erLambdaK:
+            values.insert(QStringLiteral("lambda_K"), JsonQuantity(number, xUnit, numberError));
+            entered = {{QStringLiteral("table"), QStringLiteral("Moseley")}, {QStringLiteral("row"), result.Row}};
+            break;
+        case TExperimentResult::erPlanck:
+            values.insert(QStringLiteral("h"), TableResultJson(result.Value, QStringLiteral("10^-34 Js"),
+                                                               errors.Value, errors.SigmaValue, errors));
+            break;
+        case TExperimentResult::erRydberg: {
+            values.insert(QStringLiteral("R"), TableResultJson(result.Value, QStringLiteral("10^7 /m"),
+                                                               errors.Value, errors.SigmaValue, errors));
+            // σ_K is where Moseley's line Z = A·(1/√λ_K) + B crosses 1/√λ_K = 0.
+            const double lineSigmaK = record.Numbers.value(1);
+            values.insert(QStringLiteral("sigma_K"), TableResultJson(lineSigmaK, QString(), errors.SigmaK,
+                                                                     errors.SigmaSigmaK, errors));
+            break;
+        }
+        default:
+            break;
+        }
+        QJsonObject out{
+            {QStringLiteral("file"), fileName},
+            {QStringLiteral("tab"), CliTabName(tab)},
+            {QStringLiteral("column"), PlainSymbolOf(Y)},
+            {QStringLiteral("kind"), kindName},
+            {QStringLiteral("axis"),
+             QJsonObject{{QStringLiteral("quantity"), MarkupToPlainText(scaleX.Symbol())},
+                         {QStringLiteral("unit"), MarkupToPlainText(scaleX.Units())},
+                         {QStringLiteral("text"), axis}}},
+            {QStringLiteral("from"), from},
+            {QStringLiteral("status_line"), MarkupToPlainText(status)},
+            {QStringLiteral("clipboard"), clipboard.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(clipboard)},
+            {QStringLiteral("values"), values},
+            {QStringLiteral("entered"), entered.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(entered)},
+            {QStringLiteral("saved"), save},
+        };
+        if (haveTo)
+            out.insert(QStringLiteral("to"), to);
+        return PrintJson(out) ? 0 : 1;
     } catch (const TFailure &failure) {
-        if (failure.Code == 2)
-            return CliUsage(EvaluateUsage, command, failure.Text);
-        PrintError(command + QStringLiteral(": ") + failure.Text);
+        if (failure.Code == 2) {
+            if (axisNote.isEmpty())
+                axisNote = AxisNoteOfFile(fileName, options);
+            return CliUsage(EvaluateUsage, command, failure.Text + axisNote);
+        }
+        PrintError(command + QStringLiteral(": ") + failure.Text + axisNote);
         return failure.Code;
     }
 }

@@ -5,7 +5,5 @@
 #include <QStringList>
 
 int RunEvaluate(const QStringList &args);
-
-// Formula markup as plain Unicode text: symbols as their characters,
-// subscripts and superscripts after "_" and "^" ("&l_min" -> "λ_min").
-QString MarkupToPlainText(const QString &markup);
+#include "CliOutput.h"
+#include "Info.h"

@@ -7,6 +7,7 @@
 #include "FirmwareTransfer.h"
 #include "ZarnSerial.h"
 
+#include <QJsonObject>
 #include <QString>
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 
 namespace {
 
-const char FirmwareUsage[] = R"(Usage: zarn-cli firmware --port DEVICE [--image FILE.s19] [--yes]
+const char FirmwareUsage[] = R"(Usage: zarn-cli firmware --port DEVICE [--image FILE.s19] [--yes] [--json]
 
 Loads firmware into the Zarn apparatus on the serial port DEVICE, as the
 program's "Update Zarn apparatus" does: the bootstrap at 1200 bit/s, the
@@ -37,6 +38,13 @@ Options:
                        (the keys and RESET are then up to the apparatus or
                        whoever stands at it)
   --reply-timeout MS   how long a reply of the loader may take (default 10000)
+  --json               print one JSON object on standard output at the end:
+                       "image" (its description), "result" (transmitted,
+                       cancelled or failed), "identification" (of the new
+                       firmware, or null), "status_line" (the line printed
+                       without --json), and after a failure "error" and
+                       "state" (the reason and the state the apparatus was
+                       left in, also on standard error)
   --help               this text
 
 A transfer to an apparatus that is not in its loader mode (it sends its
@@ -147,7 +155,7 @@ int RunFirmware(const QStringList &args)
 {
     const TCliOptions options = ParseCliOptions(args, {QStringLiteral("--port"), QStringLiteral("--image"),
                                                        QStringLiteral("--reply-timeout")},
-                                                {QStringLiteral("--yes")});
+                                                {QStringLiteral("--yes"), QStringLiteral("--json")});
     if (options.Flags.contains(QLatin1String("--help")))
         return CliUsage(FirmwareUsage, QStringLiteral("firmware"));
     if (!options.Error.isEmpty())
@@ -179,12 +187,26 @@ int RunFirmware(const QStringList &args)
     const TFirmwareImage &image = file ? *file : TFirmwareImage::Embedded();
     std::fprintf(stderr, "Firmware image: %s\n", CliBytes(image.Description()).constData());
 
+    const bool json = options.Flags.contains(QLatin1String("--json"));
+    QJsonObject out{{QStringLiteral("image"), image.Description()},
+                    {QStringLiteral("port"), port},
+                    {QStringLiteral("identification"), QJsonValue(QJsonValue::Null)}};
+    auto report = [&](const QString &result, const QString &line) {
+        if (!json)
+            return line.isEmpty() || PrintLine(line);
+        out.insert(QStringLiteral("result"), result);
+        out.insert(QStringLiteral("status_line"), line.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(line));
+        return PrintJson(out);
+    };
+
     TZarnSerial serial;
     serial.SetCommPort(port);
     try {
         serial.Open();
     } catch (const ESerialError &e) {
         PrintError(e.Message());
+        out.insert(QStringLiteral("error"), e.Message());
+        report(QStringLiteral("failed"), QString());
         return 1;
     }
     TTerminalView view(!options.Flags.contains(QLatin1String("--yes")));
@@ -195,15 +217,19 @@ int RunFirmware(const QStringList &args)
                        .arg(transfer.Error()));
         PrintError(transfer.FailureText());
         serial.Close();
+        out.insert(QStringLiteral("error"), transfer.Error());
+        out.insert(QStringLiteral("state"), transfer.FailureText());
+        report(QStringLiteral("failed"), QString());
         return 1;
     }
     if (transfer.Declined()) {
-        PrintLine(QStringLiteral("cancelled"));
         serial.Close();
+        report(QStringLiteral("cancelled"), QStringLiteral("cancelled"));
         return 0;
     }
     const QString identification = serial.WaitForIdentification();
     serial.Close();
-    PrintLine(QStringLiteral("ident ") + identification);
+    out.insert(QStringLiteral("identification"), identification);
+    report(QStringLiteral("transmitted"), QStringLiteral("ident ") + identification);
     return 0;
 }

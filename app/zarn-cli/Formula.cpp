@@ -11,13 +11,16 @@
 #include "Parser.h"
 #include "UnitStrings.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <cstdio>
 #include <memory>
 
 namespace {
 
 const char FormulaUsage[] = R"(Usage: zarn-cli formula FILE.ovx [--tab Bragg|Planck|Transmission|Moseley]
-                        --target NAME "EXPRESSION" [--save]
+                        --target NAME "EXPRESSION" [--save] [--json]
 
 Computes the column NAME of one experiment tab (default Bragg) row by row
 from the other columns of that tab, as the formula parser does: the symbols
@@ -43,6 +46,11 @@ Options:
   --tab NAME     Bragg, Planck, Transmission or Moseley
   --target NAME  the column that receives the result
   --save         write the result into FILE
+  --json         print one JSON object instead of the text: "target" and "x"
+                 (each "symbol" and "unit"), "computed" and "rows" (how many
+                 rows were computed of how many), and without --save "values"
+                 (per row "row", "x" and "value", null where a row has none),
+                 with --save "stored_as" and "saved" (the file)
   --help         this text
   --             every argument after it is FILE or the formula, also one
                  that begins with "-"
@@ -91,7 +99,8 @@ int RunFormula(const QStringList &args)
 {
     const QString command = QStringLiteral("formula");
     const TCliOptions options =
-        ParseCliOptions(args, {QStringLiteral("--tab"), QStringLiteral("--target")}, {QStringLiteral("--save")});
+        ParseCliOptions(args, {QStringLiteral("--tab"), QStringLiteral("--target")},
+                        {QStringLiteral("--save"), QStringLiteral("--json")});
     if (options.Flags.contains(QLatin1String("--help")))
         return CliUsage(FormulaUsage, command);
     if (!options.Error.isEmpty())
@@ -165,6 +174,35 @@ int RunFormula(const QStringList &args)
         computed += target->HasValueAt(row) ? 1 : 0;
 
     SetDecimalSeparator(QLatin1Char('.'));
+    const bool json = options.Flags.contains(QLatin1String("--json"));
+    const TChannel *xColumn = target == columns.first() ? columns.value(1) : columns.first();
+    auto symbolJson = [](const TChannel *c) {
+        return c ? QJsonValue(QJsonObject{{QStringLiteral("symbol"), MarkupToPlainText(c->Symbol())},
+                                          {QStringLiteral("unit"), MarkupToPlainText(c->Units())}})
+                 : QJsonValue(QJsonValue::Null);
+    };
+    QJsonObject out{{QStringLiteral("file"), fileName},
+                    {QStringLiteral("tab"), CliTabName(tab)},
+                    {QStringLiteral("target"), symbolJson(target)},
+                    {QStringLiteral("x"), symbolJson(xColumn)},
+                    {QStringLiteral("computed"), computed},
+                    {QStringLiteral("rows"), rows}};
+    if (json && added)
+        out.insert(QStringLiteral("target"), QJsonObject{{QStringLiteral("symbol"), targetName},
+                                                         {QStringLiteral("unit"), MarkupToPlainText(target->Units())}});
+    if (!save && json) {
+        QJsonArray values;
+        const int count = std::max(target->Count(), xColumn ? xColumn->Count() : 0);
+        for (int row = 0; row < count; ++row) {
+            const double *x = xColumn ? xColumn->FindValueAt(row) : nullptr;
+            const double *value = target->FindValueAt(row);
+            values.append(QJsonObject{{QStringLiteral("row"), row},
+                                      {QStringLiteral("x"), x ? JsonNumber(*x) : QJsonValue(QJsonValue::Null)},
+                                      {QStringLiteral("value"), value ? JsonNumber(*value) : QJsonValue(QJsonValue::Null)}});
+        }
+        out.insert(QStringLiteral("values"), values);
+        return PrintJson(out) ? 0 : 1;
+    }
     if (!save) {
         // The x column as the table shows it, the result with every digit.
         const TChannel *x = target == columns.first() ? columns.value(1) : columns.first();
@@ -189,6 +227,11 @@ int RunFormula(const QStringList &args)
     } catch (const EMeasurementFileError &e) {
         PrintError(QStringLiteral("%1: Unable to save file '%2'. %3").arg(command, fileName, e.Reason()));
         return 1;
+    }
+    if (json) {
+        out.insert(QStringLiteral("stored_as"), MarkupToPlainText(storedAs));
+        out.insert(QStringLiteral("saved"), fileName);
+        return PrintJson(out) ? 0 : 1;
     }
     QString summary = QStringLiteral("%1: %2 of %3 rows computed").arg(targetName).arg(computed).arg(rows);
     if (added)

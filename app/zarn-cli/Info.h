@@ -24,3 +24,8 @@ bool LoadForCli(const QString &command, const QString &fileName, TMeasurement &m
 // in the file; those that cannot be read say why, and so do those the load
 // left out for their length (`tooLong`, from the load's report).
 QStringList EvaluationInfo(const TMeasurementView &view, const std::vector<TLongEvaluation> &tooLong = {});
+
+// The quantity in which the x values of a tab's diagram are given (--from
+// and --to of evaluate) for the file's crystal: "angle β in degrees",
+// "nλ in pm", "E in keV", "1/U in 1/kV" or "Z".
+QString CliAxisText(TMeasurement &m, int tab);

@@ -227,27 +227,24 @@ TTableLine FitTableLine(const std::vector<TTablePoint> &points, bool throughOrig
     return line;
 }
 
-QString TableResultErrorText(const TExperimentResult &result, int kind, const TMeasurement &m, int first, int last)
+TTableResultErrors TableResultErrors(const TExperimentResult &result, int kind, const TMeasurement &m, int first,
+                                     int last)
 {
     // The line fit kinds of the evaluations: y = A·x + B, y = A·x, x = A·y + B.
     constexpr int lineFit = 20, lineFitOrigin = 21, xLineFit = 22;
+    TTableResultErrors e;
     if (result.Kind == TExperimentResult::erPlanck && (kind == lineFit || kind == lineFitOrigin)) {
         const TTableLine line = FitTableLine(PlanckPoints(m, first, last), kind == lineFitOrigin);
         const TPlanckWithError h = PlanckFromSlope(line.A, line.SigmaA);
         if (line.Basis == TTableLine::tbNone || !Tellable(h.SigmaH) || !std::isfinite(h.SigmaH))
-            return {};
-        switch (line.Basis) {
-        case TTableLine::tbWeighted:
-            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_min: h = %1, &Dh = %2*10^-34 Js)"))
-                .arg(FormatFixed(h.H, 3), ErrorText(h.SigmaH));
-        case TTableLine::tbWidened:
-            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_min, widened by &Ö(&c^2 /&n) = %3: h = %1, "
-                             "&Dh = %2*10^-34 Js)"))
-                .arg(FormatFixed(h.H, 3), ErrorText(h.SigmaH), FormatFixed(line.Factor, 2));
-        default:
-            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (from the scatter of %2 points with Student's t: &Dh = %1*10^-34 Js)"))
-                .arg(ErrorText(h.SigmaH), QString::number(line.Points));
-        }
+            return e;
+        e.Kind = TTableResultErrors::trPlanck;
+        e.Basis = line.Basis;
+        e.Points = line.Points;
+        e.Factor = line.Factor;
+        e.Value = h.H;
+        e.SigmaValue = h.SigmaH;
+        return e;
     }
     if (result.Kind == TExperimentResult::erRydberg && kind == xLineFit) {
         std::vector<TTablePoint> points = MoseleyPoints(m, first, last);
@@ -262,30 +259,69 @@ QString TableResultErrorText(const TExperimentResult &result, int kind, const TM
             }
             const TTableLine line = FitTableLine(points, false);
             if (line.Basis != TTableLine::tbScatter)
-                return {};
+                return e;
             const TMoseleyWithError r = MoseleyFromLine(line.A, line.SigmaA, line.B, line.SigmaB);
             if (!std::isfinite(r.SigmaR) || !std::isfinite(r.SigmaSigmaK) ||
                 (!Tellable(r.SigmaR) && !Tellable(r.SigmaSigmaK)))
-                return {};
-            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (from the scatter of %3 points with Student's t: &DR = %1*10^7 /m,   "
-                             "&D&s_K = %2)"))
-                .arg(ErrorText(r.SigmaR), ErrorText(r.SigmaSigmaK), QString::number(line.Points));
+                return e;
+            e.Kind = TTableResultErrors::trMoseley;
+            e.Basis = line.Basis;
+            e.Points = line.Points;
+            e.Factor = line.Factor;
+            e.Value = r.R;
+            e.SigmaValue = r.SigmaR;
+            e.SigmaK = r.SigmaK;
+            e.SigmaSigmaK = r.SigmaSigmaK;
+            return e;
         }
         // 1/√λ_K = a·Z + b with the errors in 1/√λ_K: R = 10^5·a², σ_K = -b/a.
         const TTableLine line = FitTableLine(points, false);
         if (line.Basis == TTableLine::tbNone || line.A == 0 || !std::isfinite(line.SigmaA))
-            return {};
+            return e;
         const double a = line.A, b = line.B;
-        const double r = 1e5 * a * a, sigmaR = 2e5 * std::fabs(a) * line.SigmaA;
-        const double sigmaK = -b / a;
         const double varK = line.SigmaB * line.SigmaB / (a * a) + b * b * line.SigmaA * line.SigmaA / (a * a * a * a) -
                             2 * b * line.CovAB / (a * a * a);
-        const double sigmaSigmaK = std::sqrt(std::max(0.0, varK));
-        const QString values[] = {FormatFixed(r, 3), ErrorText(sigmaR), FormatFixed(sigmaK, 2), ErrorText(sigmaSigmaK)};
-        if (line.Basis == TTableLine::tbWidened)
+        e.Kind = TTableResultErrors::trMoseley;
+        e.Basis = line.Basis;
+        e.Points = line.Points;
+        e.Factor = line.Factor;
+        e.Value = 1e5 * a * a;
+        e.SigmaValue = 2e5 * std::fabs(a) * line.SigmaA;
+        e.SigmaK = -b / a;
+        e.SigmaSigmaK = std::sqrt(std::max(0.0, varK));
+        return e;
+    }
+    return e;
+}
+
+QString TableResultErrorText(const TExperimentResult &result, int kind, const TMeasurement &m, int first, int last)
+{
+    const TTableResultErrors e = TableResultErrors(result, kind, m, first, last);
+    if (e.Kind == TTableResultErrors::trPlanck) {
+        switch (e.Basis) {
+        case TTableLine::tbWeighted:
+            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_min: h = %1, &Dh = %2*10^-34 Js)"))
+                .arg(FormatFixed(e.Value, 3), ErrorText(e.SigmaValue));
+        case TTableLine::tbWidened:
+            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_min, widened by &Ö(&c^2 /&n) = %3: h = %1, "
+                             "&Dh = %2*10^-34 Js)"))
+                .arg(FormatFixed(e.Value, 3), ErrorText(e.SigmaValue), FormatFixed(e.Factor, 2));
+        default:
+            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (from the scatter of %2 points with Student's t: &Dh = %1*10^-34 Js)"))
+                .arg(ErrorText(e.SigmaValue), QString::number(e.Points));
+        }
+    }
+    if (e.Kind == TTableResultErrors::trMoseley) {
+        if (e.Basis == TTableLine::tbScatter)
+            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (from the scatter of %3 points with Student's t: &DR = %1*10^7 /m,   "
+                             "&D&s_K = %2)"))
+                .arg(ErrorText(e.SigmaValue), ErrorText(e.SigmaSigmaK), QString::number(e.Points));
+        const QString values[] = {FormatFixed(e.Value, 3), ErrorText(e.SigmaValue), FormatFixed(e.SigmaK, 2),
+                                  ErrorText(e.SigmaSigmaK)};
+        if (e.Basis == TTableLine::tbWidened)
             return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_K, widened by &Ö(&c^2 /&n) = %5: R = %1, "
                              "&DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
-                .arg(values[0], values[1], values[2], values[3], FormatFixed(line.Factor, 2));
+                .arg(values[0], values[1], values[2], values[3], FormatFixed(e.Factor, 2));
         return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_K: R = %1, &DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
             .arg(values[0], values[1], values[2], values[3]);
     }

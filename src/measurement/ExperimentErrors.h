@@ -97,6 +97,25 @@ TTableLine FitTableLine(const std::vector<TTablePoint> &points, bool throughOrig
 // normal standard error (68.27 %): 1.84 for one, 1.32 for two, towards 1.
 double StudentFactor(int nu);
 
+// The numbers behind that error text: h (10^-34 Js) or R (10^7 /m) and σ_K
+// with their standard errors, as the text states them (the weighted values
+// where the table's points have errors, else the values of the status line
+// with the errors from the scatter), the basis of the errors, the number of
+// points and the factor the errors were widened by. Kind trNone where the
+// text is empty.
+struct TTableResultErrors
+{
+    enum TKind { trNone, trPlanck, trMoseley };
+    TKind Kind = trNone;
+    TTableLine::TBasis Basis = TTableLine::tbNone;
+    int Points = 0;
+    double Factor = 1;
+    double Value = 0, SigmaValue = std::numeric_limits<double>::quiet_NaN();
+    double SigmaK = 0, SigmaSigmaK = std::numeric_limits<double>::quiet_NaN();
+};
+TTableResultErrors TableResultErrors(const TExperimentResult &result, int kind, const TMeasurement &m, int first,
+                                     int last);
+
 // The error text after the Planck or Moseley result of a line fit of `kind`
 // over the rows first ... last of the measurement's table, as the window and
 // zarn-cli show it: the weighted value and its error when the table's

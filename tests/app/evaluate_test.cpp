@@ -202,7 +202,7 @@ TEST_F(EvaluateCommand, RefusalsSayWhyAndLeaveTheFileAlone)
                      QStringLiteral("λ_min"), QStringLiteral("--kind"), QStringLiteral("linefit"),
                      QStringLiteral("--from"), QStringLiteral("0"), QStringLiteral("--to"), QStringLiteral("1"),
                      QStringLiteral("--save")},
-         2, "the file shows the tab 'Bragg'; its evaluations belong to that tab"},
+         1, "the file shows the tab 'Bragg', and an evaluation is saved with the tab it was made on; 'zarn-cli view "},
     };
     for (const TCase &c : cases) {
         const TRun run = Evaluate(c.Args);

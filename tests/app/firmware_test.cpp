@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -251,6 +253,32 @@ TEST(FirmwareCli, ApparatusNotInLoaderModeEndsWithTheReason)
     EXPECT_TRUE(run.Err.contains(QLatin1String("'REPLAY' and 'SCAN'"))) << run.Err.toStdString();
     EXPECT_TRUE(run.Err.contains(QLatin1String("as it was"))) << run.Err.toStdString();
     EXPECT_TRUE(run.Out.isEmpty());
+}
+
+// --json: one object that carries what the lines say, for a script.
+TEST(FirmwareCli, JsonCarriesTheIdentificationAndTheFailure)
+{
+    TLoaderSimulator simulator(Loader());
+    const TCliRun run = RunCli({QStringLiteral("--port"), simulator.Port, QStringLiteral("--yes"), QStringLiteral("--json")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    QJsonParseError error;
+    const QJsonObject done = QJsonDocument::fromJson(run.Out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << run.Out.toStdString();
+    EXPECT_EQ(done.value(QStringLiteral("result")).toString(), QStringLiteral("transmitted"));
+    EXPECT_EQ(done.value(QStringLiteral("identification")).toString(), QStringLiteral("Zarn2.0"));
+    EXPECT_EQ(done.value(QStringLiteral("status_line")).toString(), QStringLiteral("ident Zarn2.0"));
+    EXPECT_EQ(done.value(QStringLiteral("image")).toString(), TFirmwareImage::Embedded().Description());
+
+    TLoaderSimulator apparatus({}, TLoaderSimulator::TMode::Apparatus);
+    const TCliRun failed =
+        RunCli({QStringLiteral("--port"), apparatus.Port, QStringLiteral("--yes"), QStringLiteral("--json")});
+    EXPECT_EQ(failed.ExitCode, 1);
+    const QJsonObject refused = QJsonDocument::fromJson(failed.Out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << failed.Out.toStdString();
+    EXPECT_EQ(refused.value(QStringLiteral("result")).toString(), QStringLiteral("failed"));
+    EXPECT_TRUE(refused.value(QStringLiteral("identification")).isNull());
+    EXPECT_TRUE(refused.value(QStringLiteral("state")).toString().contains(QLatin1String("as it was")));
+    EXPECT_TRUE(failed.Err.contains(QLatin1String("Could not transmit firmware"))) << failed.Err.toStdString();
 }
 
 } // namespace
