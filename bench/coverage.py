@@ -15,17 +15,19 @@ Each class records from zarn-sim (its own seed) through zarn-cli record:
 
 It prints, per quantity, how often the value lies within one and within two
 of its stated errors. Usage:
-  bench/coverage.py [--build build] [--classes 40] [--gate 1,2,5] [--jobs 6] [--moseley]
+  bench/coverage.py [--build build] [--classes 40] [--gate 1,2,5] [--jobs 6] [--moseley] [--keep DIR]
 """
 import argparse
 import concurrent.futures
 import math
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
 
+KEEP = None  # folder of recordings kept between runs (--keep)
 HC = 1239.84  # keV·pm, as the simulator's physics has it
 H_TRUE = 6.62607015  # 10^-34 Js; hc/e = 1239.84 pm·kV gives the same to 5 digits
 VOLTAGES = [20, 25, 30, 35]
@@ -45,6 +47,10 @@ def run(args, **kw):
 
 
 def record(tools, path, scans, seed, extra=()):
+    kept = os.path.join(KEEP, os.path.basename(path)) if KEEP else None
+    if kept and os.path.exists(kept):
+        shutil.copyfile(kept, path)
+        return
     sim = subprocess.Popen([tools["sim"], "--unpaced", "--seed", str(seed), "--idle", "0.3"] +
                            sum((["--scan", s] for s in scans), []),
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
@@ -57,10 +63,16 @@ def record(tools, path, scans, seed, extra=()):
     finally:
         sim.kill()
         sim.wait()
+    if kept:
+        shutil.copyfile(path, kept)
 
 
 def evaluate(tools, *args):
+    """The result line; empty when the evaluation is refused (as a class
+    would see it: counted as a result without an error)."""
     r = run([tools["cli"], "evaluate", *args])
+    if r.returncode == 1 and "not valid" in r.stderr:
+        return ""
     if r.returncode != 0:
         raise RuntimeError("evaluate %s: %s" % (" ".join(args), r.stderr))
     return r.stdout.splitlines()[0]
@@ -77,7 +89,7 @@ def planck_class(tools, seed, gate, folder):
     lambdas = []
     for i, u in enumerate(VOLTAGES):
         edge = HC / u
-        to = min(1.6 * edge, 60.0 if u > 20 else 1e9)
+        to = min(1.6 * edge, 57.0 if u > 20 else 1e9)
         line = evaluate(tools, path, "--column", "R_%d" % i, "--kind", "kramers", "--from", "%g" % (0.8 * edge),
                         "--to", "%g" % to, "--save")
         lambdas.append((number(r"= ([0-9.]+) ±", line), number(r"± ([0-9.]+)", line), edge))
@@ -155,7 +167,13 @@ def main():
     p.add_argument("--gate", default="1,2,5")
     p.add_argument("--jobs", type=int, default=6)
     p.add_argument("--moseley", action="store_true", help="the Moseley classes too")
+    p.add_argument("--keep", help="keep the recordings in this folder and reuse them: evaluations are "
+                   "judged again without recording again")
     a = p.parse_args()
+    global KEEP
+    if a.keep:
+        os.makedirs(a.keep, exist_ok=True)
+        KEEP = a.keep
     tools = {"sim": os.path.join(a.build, "app/zarn-sim/zarn-sim"), "cli": os.path.join(a.build, "app/zarn-cli/zarn-cli")}
     gates = [float(g) for g in a.gate.split(",")]
     counts = {}

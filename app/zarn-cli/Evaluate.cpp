@@ -357,6 +357,7 @@ int RunEvaluate(const QStringList &args)
                     k.EdgeError = e.EdgeError;
                     k.A = e.Fit.P.A;
                     k.B = e.Fit.P.B;
+                    k.C = e.Fit.P.C;
                     k.Axis = e.Axis;
                     k.XFrom = e.XFrom;
                     k.XTo = e.XTo;

@@ -110,19 +110,12 @@ int RunExport(const QStringList &args)
     // the comma of a spreadsheet's locale.
     SetDecimalSeparator(decimalSeparator);
     const QList<TChannel *> columns = m.TableColumns(tab);
-    QList<QStringList> cells = TableCells(columns);
     const bool plain = options.Flags.contains(QLatin1String("--plain"));
+    const bool csv = format == QLatin1String("csv");
+    QList<QStringList> headings{TableHeadings(columns)};
     if (plain)
-        PlainHeadings(cells);
-    QByteArray bytes;
-    if (format == QLatin1String("csv")) {
-        bytes = TableCsv(cells, fieldSeparator).toUtf8();
-    } else {
-        QString text;
-        for (const QStringList &row : cells)
-            text += row.join(QLatin1Char('\t')) + QLatin1String("\r\n");
-        bytes = text.toUtf8();
-    }
+        PlainHeadings(headings);
+    const QByteArray bytes = TableBytes(columns, headings.first(), csv ? fieldSeparator : QChar(u'\t'), csv);
 
     if (options.Values.contains(QStringLiteral("--out"))) {
         const QString out = options.Values.value(QStringLiteral("--out"));

@@ -6,6 +6,8 @@
 // times its size.
 #include "Measurement.h"
 #include "MeasurementFile.h"
+#include "NumberText.h"
+#include "TableText.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -120,11 +122,60 @@ void BM_Load(benchmark::State &state)
         Load(Fixture().Path);
 }
 
+long SavedValues(const TMeasurement &m);
+
 void BM_Save(benchmark::State &state)
 {
     const QString path = Fixture().Dir.filePath(QStringLiteral("saved.ovx"));
     for (auto _ : state)
         SaveMeasurementFile(path, Fixture().Source, {});
+    state.counters["values"] = double(SavedValues(Fixture().Source));
+}
+
+// The Bragg table exported as CSV, as zarn-cli export --format csv writes it:
+// the bytes built and written to a file.
+void ExportCsv(const TMeasurement &m, const QString &path)
+{
+    const QList<TChannel *> columns = const_cast<TMeasurement &>(m).TableColumns(0);
+    const QByteArray bytes = TableBytes(columns, TableHeadings(columns), QLatin1Char(','), true);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// The values the save writes: every channel once.
+long SavedValues(const TMeasurement &m)
+{
+    long values = 0;
+    std::vector<const TChannel *> seen;
+    for (const TChannels *set : {&m.FAllChannels, &m.FRateChannels, &m.FTransChannels})
+        for (int i = 0; i < set->Count(); ++i) {
+            const TChannel *c = set->Channel(i);
+            if (std::find(seen.begin(), seen.end(), c) != seen.end())
+                continue;
+            seen.push_back(c);
+            for (int row = 0; row < c->Count(); ++row)
+                values += c->HasValueAt(row);
+        }
+    return values;
+}
+
+// The values in the Bragg table.
+long TableValues(const TMeasurement &m)
+{
+    long values = 0;
+    for (const TChannel *column : const_cast<TMeasurement &>(m).TableColumns(0))
+        for (int row = 0; row < column->Count(); ++row)
+            values += column->HasValueAt(row);
+    return values;
+}
+
+void BM_ExportCsv(benchmark::State &state)
+{
+    const QString path = Fixture().Dir.filePath(QStringLiteral("table.csv"));
+    for (auto _ : state)
+        ExportCsv(Fixture().Source, path);
+    state.counters["values"] = double(TableValues(Fixture().Source));
 }
 
 template <class F>
@@ -234,6 +285,15 @@ int Summary()
     std::printf("save:  %7.1f ms = %5.2f x floor, goal <= %.0f -> %s\n", save * 1e3, save / floor, SaveGoal,
                 save / floor <= SaveGoal ? "met" : "NOT MET");
     std::printf("       %7.1f ms of it writing the records into memory (%.2f x floor)\n", write * 1e3, write / floor);
+    const QString csv = f.Dir.filePath(QStringLiteral("table.csv"));
+    const long exported = TableValues(f.Source);
+    const double exportTime = BestSeconds([&] { ExportCsv(f.Source, csv); });
+    const long saved_values = SavedValues(f.Source);
+    const double perExported = exportTime / double(exported), perSaved = save / double(saved_values);
+    std::printf("CSV export of the Bragg table: %7.1f ms for %ld values = %.1f ns per value, the save %.1f ns per "
+                "value (%ld values): ratio %.2f, goal <= 1 -> %s\n",
+                exportTime * 1e3, exported, perExported * 1e9, perSaved * 1e9, saved_values, perExported / perSaved,
+                perExported <= perSaved ? "met" : "NOT MET");
     std::printf("memory of the loaded measurement: %.1f MB = %.2f x its values' raw size (%.1f MB), goal <= %.0f -> %s\n",
                 held / 1e6, held / raw, raw / 1e6, MemoryGoal, held / raw <= MemoryGoal ? "met" : "NOT MET");
 
@@ -261,6 +321,7 @@ int Summary()
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

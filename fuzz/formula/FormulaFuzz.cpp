@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +48,32 @@ void Evaluate(TParser &parser, int rows)
         double value;
         if (parser.Evaluate(row, value))
             Check(std::isfinite(value), "a valid result that is no finite number");
+    }
+}
+
+// The target, computed block by block, holds what each row evaluates to on its
+// own. RANDOM gives another number at every evaluation.
+void CheckTarget(TParser &parser, TChannels &channels, const TChannel &target)
+{
+    for (const TKnoten &node : parser.Nodes())
+        if (node.Function == pfRandom)
+            return;
+    // The rows the formula channel covers: as far as its channels reach.
+    int rows = 0;
+    for (const TChannel *channel : parser.UsedChannels())
+        rows = std::max(rows, channel->Count());
+    if (parser.UsedChannels().empty())
+        for (int k = 0; k < channels.Count(); ++k)
+            rows = std::max(rows, channels.Channel(k)->Count());
+    for (int row = 0; row < rows; ++row) {
+        double value = 0;
+        const bool valid = parser.Evaluate(row, value);
+        const double *stored = target.FindValueAt(row);
+        Check(valid == (stored != nullptr), "a stored row that the formula does not give, or a missing one");
+        // A channel keeps a value that lies within its tolerance of the new
+        // one (relative 1e-10 plus 1e-10).
+        Check(!valid || std::fabs(*stored - value) < std::fabs(*stored) * 1e-10 + 1e-10,
+              "a stored value that differs from the row's own");
     }
 }
 
@@ -93,6 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     CheckNodes(parser);
+    if (options & 1)
+        CheckTarget(parser, channels, *target);
     Evaluate(parser, 7);
 
     // The formula channel follows its channels: appended rows, a changed

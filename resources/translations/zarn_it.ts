@@ -391,6 +391,18 @@
         <source>Help</source>
         <translation>Guida</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>Cerca</translation>
+    </message>
+    <message>
+        <source>Search the help</source>
+        <translation>Cerca nella guida</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Indice</translation>
+    </message>
 </context>
 <context>
     <name>TMainForm</name>

@@ -399,6 +399,102 @@ QString FormatFixed(double x, int decimals, int precision)
     return WithSeparator(out, DecimalSeparator());
 }
 
+char *AppendFixed(char *out, double x, int decimals, char separator, int precision)
+{
+    // FormatFixed step by step, on a digit buffer instead of strings.
+    if (!std::isfinite(x) || decimals < 0)
+        return nullptr;
+    precision = std::clamp(precision, 1, 17);
+    decimals = std::min(decimals, 18);
+    // Most cells: x * 10^decimals below 10^8 and not within 10^-6 of a half.
+    // Then the 17 digits of x round to the same whole number as x itself (the
+    // rounding to 17 digits and the product's moves x by far less than the
+    // distance to the half), fewer than `precision` digits are shown, and
+    // the text is that whole number with the point put in.
+    static constexpr double Tens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double scaled = decimals <= 8 ? std::fabs(x) * Tens[decimals] : HUGE_VAL;
+    if (scaled < 1e8 && precision >= 9) {
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) > 1e-6) {
+            const auto rounded = static_cast<unsigned long>(whole) + (fraction > 0.5 ? 1 : 0);
+            char digits[24];
+            char *end = std::to_chars(digits, digits + sizeof digits, rounded).ptr;
+            const int count = int(end - digits);
+            if (x < 0 && rounded != 0)
+                *out++ = '-';
+            const int before = count - decimals; // digits before the point
+            if (before <= 0)
+                *out++ = '0';
+            else
+                out = std::copy_n(digits, before, out);
+            if (decimals > 0) {
+                *out++ = separator;
+                for (int i = before; i < 0; ++i)
+                    *out++ = '0';
+                out = std::copy(digits + std::max(before, 0), end, out);
+            }
+            return out;
+        }
+    }
+    char digits[24];
+    int count = 0, exponent = 0;
+    if (x != 0) {
+        // 17 significant digits, as DecimalDigits takes them.
+        char text[40];
+        const auto written = std::to_chars(text, text + sizeof text, std::fabs(x), std::chars_format::scientific, 16);
+        const char *p = text;
+        for (; p < written.ptr && *p != 'e'; ++p)
+            if (*p != '.')
+                digits[count++] = *p;
+        if (p < written.ptr)
+            ++p;
+        const bool negative = p < written.ptr && *p == '-';
+        if (p < written.ptr && (*p == '-' || *p == '+'))
+            ++p;
+        int e = 0;
+        std::from_chars(p, written.ptr, e);
+        exponent = (negative ? -e : e) + 1;
+        // RoundDigits to the digits that are shown.
+        const int keep = std::min(precision, exponent + decimals);
+        if (keep < 0 || (keep == 0 && digits[0] < '5')) {
+            count = 0;
+        } else if (keep < count) {
+            const bool up = digits[keep] >= '5';
+            count = keep;
+            if (up) {
+                int i = keep - 1;
+                while (i >= 0 && digits[i] == '9')
+                    digits[i--] = '0';
+                if (i >= 0) {
+                    ++digits[i];
+                } else {
+                    count = std::max(keep, 1);
+                    std::fill_n(digits, count, '0');
+                    digits[0] = '1';
+                    ++exponent;
+                }
+            }
+        }
+        if (count > 0 && exponent > precision)
+            return nullptr;
+    }
+    auto digitAt = [&](int index) { return index >= 0 && index < count ? digits[index] : '0'; };
+    if (x < 0 && count > 0)
+        *out++ = '-';
+    if (count == 0 || exponent <= 0)
+        *out++ = '0';
+    else
+        for (int i = 0; i < exponent; ++i)
+            *out++ = digitAt(i);
+    if (decimals > 0) {
+        *out++ = separator;
+        for (int i = 0; i < decimals; ++i)
+            *out++ = digitAt(exponent + i);
+    }
+    return out;
+}
+
 QString FormatValueUnit(double x, int decimals, const QString &unit)
 {
     const QString value = FormatFixed(x, decimals);

@@ -68,6 +68,14 @@ QString FormatGeneralLocal(double x, int precision = 10);
 // 10^-decimals (halves away from zero) and shown without decimals, so
 // (1234, -2) gives "1200". A result that rounds to zero carries no minus sign.
 QString FormatFixed(double x, int decimals, int precision = 10);
+// FormatFixed(x, decimals, precision) written as Latin-1 bytes at out, which
+// has room for FixedNumberRoom bytes, with separator as the decimal
+// separator; for the cells of a large table without a string per cell.
+// Returns the end of the text, or null where FormatFixed writes something
+// else than a fixed-point number (no finite number, negative decimals, more
+// digits before the point than precision): FormatFixed gives the text then.
+inline constexpr int FixedNumberRoom = 48;
+char *AppendFixed(char *out, double x, int decimals, char separator, int precision = 10);
 
 // FormatFixed followed by a blank and the unit; a unit "1/s" loses its
 // leading "1" after a number ("12.5 /s"). An empty unit adds nothing.

@@ -135,6 +135,12 @@ public:
     // The value at position I, or null when it holds none: one look-up for
     // loops over a whole series.
     const double *FindValueAt(int I) const;
+    // The values of block B (positions B * BlockSize ...): the slots that
+    // hold one are set in Valid, and only they may be read. A whole block
+    // (Valid.all()) is BlockSize values in a row. For loops over whole series
+    // that go block by block instead of position by position.
+    const double *BlockValues(int B) const;
+    const std::bitset<BlockSize> &BlockValid(int B) const;
     // Leaves position I without a value; Count stays.
     void ClearValueAt(int I);
     virtual void ClearValues();
@@ -384,6 +390,16 @@ inline const double *TChannel::FindValueAt(int I) const
     const TValueBlock &values = *FBlocks[block];
     const size_t slot = static_cast<size_t>(I % BlockSize);
     return values.Valid[slot] ? &values.Values[slot] : nullptr;
+}
+
+inline const double *TChannel::BlockValues(int B) const
+{
+    return FBlocks[static_cast<size_t>(B)]->Values.get();
+}
+
+inline const std::bitset<TChannel::BlockSize> &TChannel::BlockValid(int B) const
+{
+    return FBlocks[static_cast<size_t>(B)]->Valid;
 }
 
 // An ordered list of channels, owning them or not, that listens to every

@@ -5,10 +5,12 @@
 #include "SeriesColor.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
 
 #include <algorithm>
+#include <bitset>
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -110,6 +112,89 @@ private:
     int FMinAt = 0, FMaxAt = 0;
     int FCount = 0;
 };
+
+// Whether drawing a pixel twice with the painter's pen gives the same picture
+// as drawing it once: an opaque solid pen no wider than a pixel, drawn
+// without antialiasing by the raster engine onto an image, with no more than
+// a shift. Then a line drawn down and up and down again within one pixel
+// column covers the same pixels as the line from its lowest to its highest
+// point there.
+bool OverdrawIsIdempotent(const QPainter &canvas)
+{
+    const QPen pen = canvas.pen();
+    const QPaintEngine *engine = canvas.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster && !canvas.testRenderHint(QPainter::Antialiasing) &&
+           pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255 &&
+           pen.widthF() <= 1 && canvas.opacity() == 1.0 &&
+           canvas.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           canvas.deviceTransform().type() <= QTransform::TxTranslate;
+}
+
+// The points of a line in pixels, passed on in order. With Merge, the points
+// that share one pixel column are kept back until the line leaves the column;
+// then only the first, the lowest, the highest and the last of them go on, in
+// the order they came: where overdraw is idempotent that covers the same
+// pixels. The points of the last column stay as they are (the end of a line
+// is drawn by its own rule), and so does everything with Merge off.
+class TPixelRuns
+{
+public:
+    explicit TPixelRuns(bool merge) : FMerge(merge)
+    {
+        FRun.clear();
+        FOut.clear();
+    }
+
+    void Add(QPoint p)
+    {
+        if (!FMerge) {
+            FOut.push_back(p);
+            return;
+        }
+        if (!FRun.empty() && p.x() != FRun.front().x())
+            PassRun(true);
+        FRun.push_back(p);
+    }
+
+    // Hands everything kept to the line.
+    void Flush(TLineBuilder &line, std::vector<QPolygon> &polys)
+    {
+        PassRun(false);
+        line.AddStraight(FOut.data(), int(FOut.size()), polys);
+        FOut.clear();
+    }
+
+private:
+    void PassRun(bool merge)
+    {
+        const size_t n = FRun.size();
+        if (!merge || n < 4) {
+            FOut.insert(FOut.end(), FRun.begin(), FRun.end());
+            FRun.clear();
+            return;
+        }
+        size_t minAt = 0, maxAt = 0;
+        for (size_t k = 1; k < n; ++k) {
+            if (FRun[k].y() < FRun[minAt].y())
+                minAt = k;
+            else if (FRun[k].y() > FRun[maxAt].y())
+                maxAt = k;
+        }
+        FOut.push_back(FRun.front());
+        const size_t first = std::min(minAt, maxAt), second = std::max(minAt, maxAt);
+        for (size_t at : {first, second})
+            if (at != 0 && at != n - 1)
+                FOut.push_back(FRun[at]);
+        FOut.push_back(FRun.back());
+        FRun.clear();
+    }
+
+    bool FMerge;
+    // Kept from one drawing to the next, so that their room is allocated once.
+    static thread_local std::vector<QPoint> FRun, FOut;
+};
+
+thread_local std::vector<QPoint> TPixelRuns::FRun, TPixelRuns::FOut;
 
 } // namespace
 
@@ -270,6 +355,29 @@ void TLineBuilder::Add(QPoint p, std::vector<QPolygon> &out)
         break;
     }
     }
+}
+
+void TLineBuilder::AddStraight(const QPoint *p, int n, std::vector<QPolygon> &out)
+{
+    if (n <= 0)
+        return;
+    if (out.empty())
+        out.emplace_back();
+    QPolygon &poly = out.back();
+    int i = 0;
+    if (FPoints.empty()) {
+        FPoints.assign(1, p[0]);
+        i = 1;
+    }
+    if (i < n) {
+        if (poly.isEmpty())
+            poly << FPoints.back();
+        poly.reserve(poly.size() + (n - i));
+        for (int k = i; k < n; ++k)
+            poly << p[k];
+        FPoints.back() = p[n - 1];
+    }
+    FCount += n;
 }
 
 void TLineBuilder::Finish(std::vector<QPolygon> &out) const
@@ -601,7 +709,14 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
         canvas.setPen(pen);
     };
     setColor(pass.Color);
+    // Plain lines (no marks, bars, colours of their own, no spline, not
+    // polar) take the fast way below: the values block by block, each point
+    // mapped with the transforms at hand and handed to the line in batches.
+    const bool plain = lines && !polar && pass.Line.Kind() == TLineBuilder::Straight && !rainbow &&
+                       !(FStyle & (cstDots | cstSquares | cstTriangles | cstCircles | cstDiamonds | cstAutoMarks));
+    TPixelRuns runs(plain && !decimate && OverdrawIsIdempotent(canvas));
     auto flushLines = [&](bool final) {
+        runs.Flush(pass.Line, polys);
         column.Flush(addToLine);
         if (final)
             pass.Line.Finish(polys);
@@ -613,7 +728,64 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
 
     TChannel *X = FXAxis, *Y = FYAxis;
     int end = to;
-    for (int i = from; i < to; ++i) {
+    // A row without x ends the line; the next line takes the next colour.
+    auto gap = [&] {
+        if (pass.HadX) {
+            flushLines(true);
+            pass.Line.Reset();
+            const int index = PaletteIndex(pass.Color);
+            if (!fixedColor && !grayedPen && index >= 0) {
+                pass.Color = PaletteColor((index + 1) % 8);
+                setColor(pass.Color);
+            }
+        }
+        pass.HadX = false;
+    };
+    if (plain) {
+        // The x values of rows beyond X's count have not arrived yet: with
+        // keepState no gap, the next drawing starts there.
+        const int limit = keepState ? std::max(from, std::min(to, X->Count())) : to;
+        end = limit;
+        const bool logY = Y->LogScale();
+        const TScaleTransform tx = FView.X, ty = FView.Y;
+        constexpr int B = TChannel::BlockSize;
+        for (int b = std::max(0, from) / B; b * B < limit; ++b) {
+            const int lo = std::max(from, b * B), hi = std::min(limit, b * B + B);
+            if (b >= X->BlockCount()) {
+                gap();
+                continue;
+            }
+            const double *xs = X->BlockValues(b);
+            const std::bitset<B> &xValid = X->BlockValid(b);
+            const bool yBlock = b < Y->BlockCount();
+            const double *ys = yBlock ? Y->BlockValues(b) : nullptr;
+            const std::bitset<B> *yValid = yBlock ? &Y->BlockValid(b) : nullptr;
+            const bool whole = xValid.all() && yBlock && yValid->all();
+            for (int i = lo; i < hi; ++i) {
+                const size_t slot = size_t(i - b * B);
+                if (!whole) {
+                    if (!xValid[slot]) {
+                        gap();
+                        continue;
+                    }
+                    pass.HadX = true;
+                    if (!yBlock || !(*yValid)[slot])
+                        continue;
+                }
+                pass.HadX = true;
+                const double x = xs[slot], y = ys[slot];
+                // No number, no place on the plot: passed over like a missing value.
+                if (std::isnan(x) || std::isnan(y))
+                    continue;
+                const int px = tx.ValueToPixel(logX ? LogOf(x) : x);
+                if (decimate)
+                    column.Add(px, {x, y}, addToLine);
+                else
+                    runs.Add(QPoint(px, ty.ValueToPixel(logY ? LogOf(y) : y)));
+            }
+        }
+    }
+    for (int i = plain ? to : from; i < to; ++i) {
         if (keepState && i >= X->Count()) {
             // The x values of these rows have not arrived yet: no gap, the
             // next drawing starts here.
@@ -622,16 +794,7 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
         }
         const double *xValue = X->FindValueAt(i);
         if (!xValue) {
-            if (pass.HadX) {
-                flushLines(true);
-                pass.Line.Reset();
-                const int index = PaletteIndex(pass.Color);
-                if (!fixedColor && !grayedPen && index >= 0) {
-                    pass.Color = PaletteColor((index + 1) % 8);
-                    setColor(pass.Color);
-                }
-            }
-            pass.HadX = false;
+            gap();
             continue;
         }
         pass.HadX = true;

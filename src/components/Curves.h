@@ -65,6 +65,8 @@ public:
     // Appends one point; the polyline pieces that became final are written to out
     // (each piece starts with a point already drawn, so pieces join).
     void Add(QPoint p, std::vector<QPolygon> &out);
+    // Straight lines only: Add for n points in a row.
+    void AddStraight(const QPoint *p, int n, std::vector<QPolygon> &out);
     // The pieces that the known points allow but that later points may change.
     void Finish(std::vector<QPolygon> &out) const;
 

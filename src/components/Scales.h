@@ -66,8 +66,12 @@ inline int TScaleTransform::ValueToPixel(double value) const
     const double pixel = Factor * value + Offset - Scroll;
     if (std::isnan(pixel))
         return 0;
-    // Halves to even, as nearbyint in the default rounding mode.
-    return static_cast<int>(std::rint(std::clamp(pixel, -PixelLimit, PixelLimit)));
+    // Halves to even, as nearbyint in the default rounding mode: adding and
+    // taking away 1.5 * 2^52 leaves a number below 2^51 rounded to a whole one
+    // in the current rounding mode, exactly as rint does, without its call.
+    constexpr double Round = 6755399441055744.0;
+    const double limited = std::clamp(pixel, -PixelLimit, PixelLimit);
+    return static_cast<int>((limited + Round) - Round);
 }
 
 // The transform of an axis whose usable length is `usable` pixels (the

@@ -947,11 +947,11 @@ bool TDiagramCommands::ExportTabularClick(const QString &fileName)
     QList<TChannel *> columns;
     for (int i = 0; i < FWindow.Tabular()->Channels().Count(); ++i)
         columns << FWindow.Tabular()->Channels().Channel(i);
-    QList<QStringList> cells = TableCells(columns);
-    PlainHeadings(cells);
     // Numbers in the language's decimal separator, unquoted, with the field
     // separator that goes with it.
-    const QByteArray bytes = TableCsv(cells, CsvFieldSeparator(DecimalSeparator())).toUtf8();
+    QList<QStringList> headings{TableHeadings(columns)};
+    PlainHeadings(headings);
+    const QByteArray bytes = TableBytes(columns, headings.first(), CsvFieldSeparator(DecimalSeparator()), true);
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         FWindow.ShowMessageText(msgCannotSaveFile, name, mbOk | mbIconStop);

@@ -821,7 +821,9 @@ void TMainForm::ToolButtonClick()
 
 void TMainForm::HelpButtonClick()
 {
-    ShowHelp(10, this);
+    // Help on a tab opens the guide to its experiment, which leads on to the
+    // reference of the menus.
+    ShowHelp(TabHelpContext(FZarnControl->currentIndex()), this);
 }
 
 void TMainForm::AboutButtonClick()

@@ -304,15 +304,22 @@ TKramersRecord KramersRecordFrom(const TEvaluationRecord &record)
         Unreadable(Tr("axis %1 out of range").arg(k.Axis));
     k.XFrom = in.Real("value");
     k.XTo = in.Real("value");
+    // The efficiency slope follows where the fit freed it; records without
+    // it are fits of the plain law.
+    in.SkipBlanks();
+    if (!in.AtEnd())
+        k.C = in.Real("value");
     return k;
 }
 
 QString KramersRecordTail(const TKramersRecord &k)
 {
-    return QStringList{EvaluationRealText(k.Edge), EvaluationRealText(k.EdgeError), EvaluationRealText(k.A),
+    QStringList fields{EvaluationRealText(k.Edge), EvaluationRealText(k.EdgeError), EvaluationRealText(k.A),
                        EvaluationRealText(k.B), KramersTag, QString::number(k.Axis), EvaluationRealText(k.XFrom),
-                       EvaluationRealText(k.XTo)}
-        .join(QLatin1Char(' '));
+                       EvaluationRealText(k.XTo)};
+    if (k.C != 0)
+        fields << EvaluationRealText(k.C);
+    return fields.join(QLatin1Char(' '));
 }
 
 TEvaluationRecord KramersEvaluationRecord(const TKramersRecord &k)

@@ -74,12 +74,14 @@ struct TKramersRecord
     double Edge = 0, EdgeError = 0, A = 0, B = 0;
     int Axis = 0;
     double XFrom = 0, XTo = 0;
+    double C = 0;  // the efficiency slope of the fit, 0 for the plain law
 };
 
 bool IsKramersRecord(const TEvaluationRecord &record);
 // Raises EEvaluationRecordError when the formula text is not a Kramers one.
 TKramersRecord KramersRecordFrom(const TEvaluationRecord &record);
-// The own fields of the record ("28.35 0.12 5000 3.5 Kramers 0 20 40").
+// The own fields of the record ("28.35 0.12 5000 3.5 Kramers 0 20 40", and
+// the efficiency slope after them where it is not zero).
 QString KramersRecordTail(const TKramersRecord &record);
 // The record as parsed, the way EvaluationRecordText writes it back.
 TEvaluationRecord KramersEvaluationRecord(const TKramersRecord &record);

@@ -40,7 +40,7 @@ TKramersFit::TKramersFit(const TEvaluationRecord &record, const TChannels *chann
     FEdge = k.Edge;
     FEdgeError = k.EdgeError;
     FAxis = TKramersAxis(k.Axis);
-    FParameters = {KramersVariable(FAxis, k.Edge), k.A, k.B};
+    FParameters = {KramersVariable(FAxis, k.Edge), k.A, k.B, k.C};
     FXFrom = k.XFrom;
     FXTo = k.XTo;
 }
@@ -52,6 +52,7 @@ QString TKramersFit::StoreTail() const
     k.EdgeError = FEdgeError;
     k.A = FParameters.A;
     k.B = FParameters.B;
+    k.C = FParameters.C;
     k.Axis = FAxis;
     k.XFrom = FXFrom;
     k.XTo = FXTo;

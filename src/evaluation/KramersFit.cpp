@@ -6,47 +6,66 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <limits>
 #include <numbers>
 
 namespace {
 
-using TVector = std::array<double, 3>;
-using TMatrix = std::array<TVector, 3>;
+// The parameters in the order of the normal equations: λ₀, A, B, C.
+constexpr size_t Count = 4;
+using TVector = std::array<double, Count>;
+using TMatrix = std::array<TVector, Count>;
 
 [[noreturn]] void NotValid()
 {
     throw EEvaluationError(EvaluationNotValid());
 }
 
-// The inverse of a symmetric positive definite 3x3 matrix; false when it is
-// (numerically) singular.
-bool Invert(const TMatrix &m, TMatrix &inverse)
+// The inverse of a symmetric positive definite matrix by Cholesky; false
+// when it is (numerically) singular.
+template <size_t N>
+bool Invert(const std::array<std::array<double, N>, N> &m, std::array<std::array<double, N>, N> &inverse)
 {
-    TMatrix c;
-    c[0][0] = m[1][1] * m[2][2] - m[1][2] * m[2][1];
-    c[0][1] = m[0][2] * m[2][1] - m[0][1] * m[2][2];
-    c[0][2] = m[0][1] * m[1][2] - m[0][2] * m[1][1];
-    c[1][0] = m[1][2] * m[2][0] - m[1][0] * m[2][2];
-    c[1][1] = m[0][0] * m[2][2] - m[0][2] * m[2][0];
-    c[1][2] = m[0][2] * m[1][0] - m[0][0] * m[1][2];
-    c[2][0] = m[1][0] * m[2][1] - m[1][1] * m[2][0];
-    c[2][1] = m[0][1] * m[2][0] - m[0][0] * m[2][1];
-    c[2][2] = m[0][0] * m[1][1] - m[0][1] * m[1][0];
-    const double det = m[0][0] * c[0][0] + m[0][1] * c[1][0] + m[0][2] * c[2][0];
-    const double scale = std::fabs(m[0][0] * m[1][1] * m[2][2]);
-    if (!std::isfinite(det) || det <= 1e-14 * scale || scale == 0)
-        return false;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            inverse[size_t(i)][size_t(j)] = c[size_t(i)][size_t(j)] / det;
+    std::array<std::array<double, N>, N> l{};
+    for (size_t j = 0; j < N; ++j) {
+        double d = m[j][j];
+        for (size_t k = 0; k < j; ++k)
+            d -= l[j][k] * l[j][k];
+        if (!std::isfinite(d) || !(d > 1e-13 * std::fabs(m[j][j])) || m[j][j] == 0)
+            return false;
+        l[j][j] = std::sqrt(d);
+        for (size_t i = j + 1; i < N; ++i) {
+            double s = m[i][j];
+            for (size_t k = 0; k < j; ++k)
+                s -= l[i][k] * l[j][k];
+            l[i][j] = s / l[j][j];
+        }
+    }
+    // Columns of L⁻¹, then (L⁻¹)ᵀ L⁻¹.
+    std::array<std::array<double, N>, N> li{};
+    for (size_t c = 0; c < N; ++c) {
+        for (size_t i = c; i < N; ++i) {
+            double s = i == c ? 1 : 0;
+            for (size_t k = c; k < i; ++k)
+                s -= l[i][k] * li[k][c];
+            li[i][c] = s / l[i][i];
+        }
+    }
+    for (size_t i = 0; i < N; ++i)
+        for (size_t j = 0; j < N; ++j) {
+            double s = 0;
+            for (size_t k = std::max(i, j); k < N; ++k)
+                s += li[k][i] * li[k][j];
+            inverse[i][j] = s;
+        }
     return true;
 }
 
-// The shape of the law without its amplitude.
-double Shape(double lambda0, double u)
+// How far above the edge u lies, relative to the edge (0 below it).
+double Above(double lambda0, double u)
 {
-    return u > lambda0 ? (u / lambda0 - 1) / (u * u) : 0;
+    return u > lambda0 ? u / lambda0 - 1 : 0;
 }
 
 // One count at least: a point that counted nothing still has a variance.
@@ -59,6 +78,7 @@ struct TProblem
 {
     std::vector<TKramersPoint> Points;
     std::vector<double> W;
+    bool FreeC = false;  // the efficiency slope C fitted, or held at zero
 
     void WeightsFromData()
     {
@@ -94,49 +114,120 @@ struct TProblem
         }
         return 2 * d;
     }
-    // The normal equations J'WJ and J'Wr at p (parameters λ₀, A, B).
+    // The normal equations J'WJ and J'Wr at p.
     void Normal(const TKramersParameters &p, TMatrix &m, TVector &g) const
     {
         m = {};
         g = {};
         for (size_t i = 0; i < Points.size(); ++i) {
             const double u = Points[i].U;
-            TVector j{0, Shape(p.Lambda0, u), 1};
+            const double x = Above(p.Lambda0, u), s = x / (u * u);
+            TVector j{0, s * (1 + p.C * x), 1, FreeC ? p.A * s * x : 0};
             if (u > p.Lambda0)
-                j[0] = -p.A / (p.Lambda0 * p.Lambda0 * u);
+                j[0] = -p.A / (p.Lambda0 * p.Lambda0) * ((1 + p.C * x) / u + p.C * s * u);
             const double r = Points[i].Rate - KramersRate(p, u);
-            for (size_t a = 0; a < 3; ++a) {
+            for (size_t a = 0; a < Count; ++a) {
                 g[a] += W[i] * j[a] * r;
-                for (size_t b = 0; b < 3; ++b)
+                for (size_t b = 0; b < Count; ++b)
                     m[a][b] += W[i] * j[a] * j[b];
             }
         }
+        // C held at zero: a unit row keeps the matrix invertible and the step nil.
+        if (!FreeC)
+            m[3][3] = 1;
     }
-    // A and B by weighted least squares with the edge held at lambda0.
-    bool Linear(double lambda0, TKramersParameters &p) const
+    // A, B and C by weighted least squares with the edge held at lambda0:
+    // the model is linear in A, A·C and B there.
+    bool Linear(double lambda0, TKramersParameters &p) const { return Linear(lambda0, W, p); }
+    bool Linear(double lambda0, const std::vector<double> &w, TKramersParameters &p) const
     {
-        double sw = 0, sf = 0, sff = 0, sr = 0, sfr = 0;
+        using T3 = std::array<std::array<double, 3>, 3>;
+        T3 m{}, inverse;
+        std::array<double, 3> v{};
         for (size_t i = 0; i < Points.size(); ++i) {
-            const double f = Shape(lambda0, Points[i].U), w = W[i], r = Points[i].Rate;
-            sw += w;
-            sf += w * f;
-            sff += w * f * f;
-            sr += w * r;
-            sfr += w * f * r;
+            const double x = Above(lambda0, Points[i].U), s = x / (Points[i].U * Points[i].U);
+            const std::array<double, 3> f{s, 1, s * x};
+            for (size_t a = 0; a < 3; ++a) {
+                v[a] += w[i] * f[a] * Points[i].Rate;
+                for (size_t b = 0; b < 3; ++b)
+                    m[a][b] += w[i] * f[a] * f[b];
+            }
         }
-        const double d = sw * sff - sf * sf;
-        if (!(d > 1e-14 * sw * sff))
+        if (!FreeC) {
+            m[2] = {0, 0, 1};
+            m[0][2] = m[1][2] = 0;
+            v[2] = 0;
+        }
+        if (!Invert(m, inverse))
             return false;
+        std::array<double, 3> c{};
+        for (size_t a = 0; a < 3; ++a)
+            for (size_t b = 0; b < 3; ++b)
+                c[a] += inverse[a][b] * v[b];
         p.Lambda0 = lambda0;
-        p.A = (sw * sfr - sf * sr) / d;
-        p.B = (sff * sr - sf * sfr) / d;
+        p.A = c[0];
+        p.B = c[1];
+        p.C = c[0] != 0 ? c[2] / c[0] : 0;
         return true;
+    }
+    // The deviance with the edge held at lambda0 and the other parameters at
+    // their best there: the model is linear in them, so reweighted least
+    // squares from the solution's weights reaches the likelihood's optimum
+    // in a few rounds.
+    double Profile(double lambda0, const TKramersParameters &solution) const
+    {
+        TKramersParameters p = solution;
+        std::vector<double> w(Points.size());
+        for (size_t i = 0; i < Points.size(); ++i)
+            w[i] = Weight(KramersRate(p, Points[i].U), Points[i].GateTime);
+        double best = std::numeric_limits<double>::infinity();
+        for (int round = 0; round < 3; ++round) {
+            if (!Linear(lambda0, w, p))
+                break;
+            best = std::min(best, Deviance(p));
+            for (size_t i = 0; i < Points.size(); ++i)
+                w[i] = Weight(std::max(KramersRate(p, Points[i].U), 0.0), Points[i].GateTime);
+        }
+        return best;
+    }
+    // Where the profiled deviance has risen by rise from its minimum at the
+    // solution, on the side of direction (+1 or -1); NaN when it does not
+    // within the points or the profile cannot be taken there.
+    double Crossing(const TKramersParameters &solution, double minimum, double rise, double step,
+                    int direction) const
+    {
+        const double lo = Points.front().U, hi = Points.back().U;
+        const double at = solution.Lambda0;
+        double inside = at, outside = at;
+        for (int k = 0; k < 60; ++k, step *= 2) {
+            outside = at + direction * step;
+            if (outside <= lo || outside >= hi)
+                return std::numeric_limits<double>::quiet_NaN();
+            const double d = Profile(outside, solution);
+            // A background driven below zero there: the profile cannot tell.
+            if (!std::isfinite(d))
+                return std::numeric_limits<double>::quiet_NaN();
+            if (!(d - minimum < rise))
+                break;
+            inside = outside;
+            if (k == 59)
+                return std::numeric_limits<double>::quiet_NaN();
+        }
+        // Twenty halvings: a millionth of the step, far below the error's last digit.
+        for (int k = 0; k < 20; ++k) {
+            const double middle = (inside + outside) / 2;
+            const double d = Profile(middle, solution);
+            if (!std::isfinite(d))
+                return std::numeric_limits<double>::quiet_NaN();
+            (d - minimum < rise ? inside : outside) = middle;
+        }
+        return (inside + outside) / 2;
     }
 };
 
 bool Finite(const TKramersParameters &p)
 {
-    return std::isfinite(p.Lambda0) && std::isfinite(p.A) && std::isfinite(p.B);
+    return std::isfinite(p.Lambda0) && std::isfinite(p.A) && std::isfinite(p.B) && std::isfinite(p.C);
 }
 
 TGateTimeSource &GateTimeSource()
@@ -183,25 +274,19 @@ double KramersAxisValue(TKramersAxis axis, double u)
 
 double KramersRate(const TKramersParameters &p, double u)
 {
-    return p.B + p.A * Shape(p.Lambda0, u);
+    const double x = Above(p.Lambda0, u);
+    return p.B + p.A * x / (u * u) * (1 + p.C * x);
 }
 
-TKramersSolution FitKramers(const std::vector<TKramersPoint> &input, bool gateTimeKnown)
+namespace {
+
+// The fit of one model (C free or held at zero); nothing when it does not
+// converge or shows no edge.
+std::optional<TKramersSolution> Solve(TProblem problem, bool gateTimeKnown)
 {
-    TProblem problem;
-    for (const TKramersPoint &point : input)
-        if (std::isfinite(point.U) && point.U > 0 && std::isfinite(point.Rate) && point.Rate >= 0)
-            problem.Points.push_back({point.U, point.Rate, gateTimeKnown && point.GateTime > 0 ? point.GateTime : 1});
     std::vector<TKramersPoint> &points = problem.Points;
     const size_t n = points.size();
-    // Three parameters, and points on both sides of the edge.
-    if (n < 5)
-        NotValid();
-    std::sort(points.begin(), points.end(), [](const TKramersPoint &a, const TKramersPoint &b) { return a.U < b.U; });
     const double uMin = points.front().U, uMax = points.back().U;
-    if (!(uMax > uMin))
-        NotValid();
-
     // Start: the best edge among the points and the midpoints between them,
     // with at least three points above it; A and B are linear there.
     problem.WeightsFromData();
@@ -219,7 +304,7 @@ TKramersSolution FitKramers(const std::vector<TKramersPoint> &input, bool gateTi
             }
         }
     if (!std::isfinite(best))
-        NotValid();
+        return std::nullopt;
 
     // Gauss-Newton with Levenberg-Marquardt damping on the Poisson deviance,
     // a fixed objective (weights re-taken from the model at every step
@@ -234,7 +319,7 @@ TKramersSolution FitKramers(const std::vector<TKramersPoint> &input, bool gateTi
     }
     double deviance = problem.Deviance(p);
     if (!std::isfinite(deviance))
-        NotValid();
+        return std::nullopt;
     double damping = 1e-3;
     bool converged = false;
     int iterations = 0;
@@ -247,7 +332,7 @@ TKramersSolution FitKramers(const std::vector<TKramersPoint> &input, bool gateTi
         bool accepted = false;
         while (!accepted && damping < 1e12) {
             TMatrix damped = m;
-            for (size_t a = 0; a < 3; ++a)
+            for (size_t a = 0; a < Count; ++a)
                 damped[a][a] *= 1 + damping;
             TMatrix inverse;
             if (!Invert(damped, inverse)) {
@@ -255,10 +340,10 @@ TKramersSolution FitKramers(const std::vector<TKramersPoint> &input, bool gateTi
                 continue;
             }
             TVector step{};
-            for (size_t a = 0; a < 3; ++a)
-                for (size_t b = 0; b < 3; ++b)
+            for (size_t a = 0; a < Count; ++a)
+                for (size_t b = 0; b < Count; ++b)
                     step[a] += inverse[a][b] * g[b];
-            const TKramersParameters trial{p.Lambda0 + step[0], p.A + step[1], p.B + step[2]};
+            const TKramersParameters trial{p.Lambda0 + step[0], p.A + step[1], p.B + step[2], p.C + step[3]};
             const double d = trial.Lambda0 > 0 && Finite(trial) ? problem.Deviance(trial)
                                                                : std::numeric_limits<double>::infinity();
             if (d <= deviance) {
@@ -268,8 +353,8 @@ TKramersSolution FitKramers(const std::vector<TKramersPoint> &input, bool gateTi
                 // the points can tell (about the square roots of J'WJ's
                 // diagonal).
                 bool small = true;
-                const double value[3] = {p.Lambda0, p.A, p.B};
-                for (size_t a = 0; a < 3; ++a)
+                const double value[Count] = {p.Lambda0, p.A, p.B, p.C};
+                for (size_t a = 0; a < Count; ++a)
                     small = small && std::fabs(step[a]) <= 1e-12 * std::fabs(value[a]) + 1e-9 / std::sqrt(m[a][a] + 1e-300);
                 converged = small || deviance - d <= 1e-14 * deviance;
                 p = trial;
@@ -283,7 +368,7 @@ TKramersSolution FitKramers(const std::vector<TKramersPoint> &input, bool gateTi
             converged = true;
     }
     if (!converged || !Finite(p) || !(p.Lambda0 > 0))
-        NotValid();
+        return std::nullopt;
 
     // The errors from the covariance at the solution.
     problem.WeightsFromModel(p);
@@ -291,16 +376,25 @@ TKramersSolution FitKramers(const std::vector<TKramersPoint> &input, bool gateTi
     TVector g;
     problem.Normal(p, m, g);
     if (!Invert(m, covariance))
-        NotValid();
+        return std::nullopt;
     const double chi2 = problem.Sum(p);
-    const double reduced = chi2 / double(n - 3);
+    const double reduced = chi2 / double(n - (problem.FreeC ? Count : Count - 1));
     // Counting statistics give the scatter; more scatter than that widens
     // the errors, less never narrows them. Without gate times the scatter
     // is all there is.
     const double scale = gateTimeKnown ? std::max(1.0, reduced) : reduced;
     TKramersSolution r;
     r.P = p;
-    r.SigmaLambda0 = std::sqrt(covariance[0][0] * scale);
+    // The edge's error from where the profiled deviance rises by one (by the
+    // widening where there is one) on either side: the law has a kink at
+    // the edge, so the curvature at the solution says little when the edge
+    // sits on or beside a point, and the fit would claim a tenth of its
+    // real error there.
+    const double local = std::sqrt(covariance[0][0] * scale);
+    const double minimum = problem.Deviance(p);
+    const double up = problem.Crossing(p, minimum, scale, local / 4, +1);
+    const double down = problem.Crossing(p, minimum, scale, local / 4, -1);
+    r.SigmaLambda0 = std::isfinite(up) && std::isfinite(down) ? (up - down) / 2 : local;
     r.SigmaA = std::sqrt(covariance[1][1] * scale);
     r.SigmaB = std::sqrt(covariance[2][2] * scale);
     r.ChiSquare = chi2;
@@ -312,8 +406,45 @@ TKramersSolution FitKramers(const std::vector<TKramersPoint> &input, bool gateTi
     const auto above = std::count_if(points.begin(), points.end(), [&](const TKramersPoint &q) { return q.U > p.Lambda0; });
     if (!(p.A > 0) || above < 3 || size_t(above) == n || !std::isfinite(r.SigmaLambda0) ||
         !(r.SigmaLambda0 < uMax - uMin) || !(p.A > 3 * r.SigmaA))
-        NotValid();
+        return std::nullopt;
+    r.Deviance = problem.Deviance(p);
     return r;
+}
+
+} // namespace
+
+TKramersSolution FitKramers(const std::vector<TKramersPoint> &input, bool gateTimeKnown)
+{
+    TProblem problem;
+    for (const TKramersPoint &point : input)
+        if (std::isfinite(point.U) && point.U > 0 && std::isfinite(point.Rate) && point.Rate >= 0)
+            problem.Points.push_back({point.U, point.Rate, gateTimeKnown && point.GateTime > 0 ? point.GateTime : 1});
+    std::vector<TKramersPoint> &points = problem.Points;
+    const size_t n = points.size();
+    // Three parameters, and points on both sides of the edge.
+    if (n < 5)
+        NotValid();
+    std::sort(points.begin(), points.end(), [](const TKramersPoint &a, const TKramersPoint &b) { return a.U < b.U; });
+    const double uMin = points.front().U, uMax = points.back().U;
+    if (!(uMax > uMin))
+        NotValid();
+
+    // The efficiency of window, crystal and counter changes slowly with the
+    // wavelength, which bends the measured continuum away from the law and
+    // pulls the edge by a fixed amount: small against the counting error of
+    // one short scan, but the same in every scan, so that it adds up in the
+    // line through the edges of several. Its first order, C, is fitted;
+    // where the counts are too few for the fit with C free to show an edge,
+    // the plain law's fit stands.
+    problem.FreeC = false;
+    const std::optional<TKramersSolution> plain = Solve(problem, gateTimeKnown);
+    if (!plain)
+        NotValid();
+    if (n < 6)
+        return *plain;
+    problem.FreeC = true;
+    const std::optional<TKramersSolution> bent = Solve(problem, gateTimeKnown);
+    return bent ? *bent : *plain;
 }
 
 void SetGateTimeSource(TGateTimeSource source)

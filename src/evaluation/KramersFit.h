@@ -3,8 +3,10 @@
 // the continuum, with its standard error; beside the straight line through
 // the edge, which lands short of hc/eU because the continuum is curved there.
 //
-// The model is R(λ) = A·(λ/λ₀ − 1)/λ² for λ > λ₀, 0 below, plus a constant
-// background B. Each rate is weighted by its counting statistics: a rate R
+// The model is R(λ) = A·(λ/λ₀ − 1)/λ²·(1 + C·(λ/λ₀ − 1)) for λ > λ₀, 0 below,
+// plus a constant background B; C is the first order of the slowly falling
+// efficiency of window, crystal and counter (held at 0 where the counts
+// cannot tell it). Each rate is weighted by its counting statistics: a rate R
 // measured with gate time t came from R·t counts, so its variance is R/t
 // (taken at the model, which is the Poisson likelihood's own weighting).
 //
@@ -42,6 +44,7 @@ struct TKramersParameters
     double Lambda0 = 0;  // the edge, in the fit variable
     double A = 0;
     double B = 0;
+    double C = 0;  // first-order change of the detection efficiency above the edge
 };
 
 // The model's rate at u.
@@ -52,6 +55,7 @@ struct TKramersSolution
     TKramersParameters P;
     double SigmaLambda0 = 0, SigmaA = 0, SigmaB = 0;  // one standard error
     double ChiSquare = 0;
+    double Deviance = 0;  // twice the negative log-likelihood less its minimum
     int Points = 0;
     int Iterations = 0;
 };

@@ -135,6 +135,11 @@ private:
     bool FetchIn(const TOperand &Operand, const TContext &Context, double &Value);
     bool Synth(const TKnoten &Node, const TContext &Context, double &Value);
     bool EvaluateAt(const TContext &Context, double &Result);
+    bool RowFunction(const TKnoten &Node, bool Now, double A, const TContext &Context, double &Result);
+    // Computes rows First ... First + Count - 1, which lie in one block of
+    // the channels, node by node over all of them; the last node's column
+    // holds the results.
+    void RunColumns(int First, int Count);
     void TakeClock();
 
     QString FFormula = QStringLiteral("0");
@@ -168,4 +173,18 @@ private:
     double FTime = 0;
     double FDate = 0;
     bool FBusy = false;
+    // Column-wise evaluation: a formula that reads no "old" and has no SYNTH
+    // is computed for a block of rows at a time, each node over the whole
+    // block, instead of row by row through all nodes.
+    static constexpr int ColumnRows = TChannel::BlockSize;
+    static constexpr int ColumnStride = ColumnRows + 24;
+    bool FColumnWise = false;
+    std::vector<double> FColumnValues;        // nodes x ColumnRows
+    std::vector<unsigned char> FColumnValid;  // the same
+    std::vector<unsigned char> FColumnAll;    // per node: every row of its column is valid
+    std::vector<double> FVariableValues;      // available channels x ColumnRows
+    std::vector<unsigned char> FVariableValid;
+    std::vector<unsigned char> FVariableAll;
+    std::vector<double> FOperandValues;       // two operands x ColumnRows
+    std::vector<unsigned char> FOperandValid;
 };

@@ -10,11 +10,6 @@ constexpr double Limit = 1e100;
 constexpr double Tiny = 1e-100;
 constexpr double Radian = std::numbers::pi / 180;
 
-double Floor(double x)
-{
-    return std::floor(x);
-}
-
 double Frac(double x)
 {
     return x - std::floor(x);
@@ -133,77 +128,8 @@ bool ApplyOperator(TParserFunction Function, bool ValidA, double A, bool ValidB,
     }
 }
 
-bool ApplyFunction(TParserFunction Function, bool Valid, double X, double &Result)
+double RandomDigits(double X)
 {
-    if (Function == pfDefined) {
-        Result = Valid ? 1 : 0;
-        return true;
-    }
-    if (!Valid)
-        return false;
-    switch (Function) {
-    case pfNot: Result = X == 0 ? 1 : 0; return true;
-    case pfSin: Result = SineOfDegrees(X); return true;
-    case pfCos: Result = CosineOfDegrees(X); return true;
-    case pfTan: {
-        const double c = CosineOfDegrees(X);
-        if (std::abs(c) < Tiny)
-            return false;
-        Result = SineOfDegrees(X) / c;
-        return true;
-    }
-    case pfArcSin:
-    case pfArcCos: {
-        if (std::abs(X) > 1)
-            return false;
-        const double a = X == 1 ? 90 : X == -1 ? -90 : std::asin(X) / Radian;
-        Result = Function == pfArcSin ? a : 90 - a;
-        return true;
-    }
-    case pfArcTan: Result = std::atan(X) / Radian; return true;
-    case pfSqr:
-        if (X < 0)
-            return false;
-        Result = std::sqrt(X);
-        return true;
-    case pfExp:
-        if (std::abs(X) > 200)
-            return false;
-        Result = std::exp(X);
-        return true;
-    case pfLn:
-    case pfLog:
-        if (X <= 0)
-            return false;
-        Result = Function == pfLn ? std::log(X) : std::log10(X);
-        return true;
-    case pfInt:
-    case pfSec: Result = Floor(X); return true;
-    case pfFrac:
-    case pfRamp: Result = Frac(X); return true;
-    case pfAbs: Result = std::abs(X); return true;
-    case pfSgn: Result = X > 0 ? 1 : X < 0 ? -1 : 0; return true;
-    case pfOdd:
-    case pfEven: {
-        // Halves to even, as the default rounding mode does.
-        const bool odd = std::fmod(std::nearbyint(X), 2.0) != 0;
-        Result = (Function == pfOdd) == odd ? 1 : 0;
-        return true;
-    }
-    case pfShift: Result = X <= 0 ? 0 : X < 1 ? X : 1; return true;
-    case pfSquare: Result = Frac(X) < 0.5 ? 1 : 0; return true;
-    case pfSaw: {
-        const double f = Frac(X);
-        Result = f < 0.5 ? 2 * f : 1 - 2 * Frac(X - 0.5);
-        return true;
-    }
-    case pfRandom: {
-        std::uniform_int_distribution<int> digits(0, 9999);
-        Result = digits(Generator()) * X * 0.0001;
-        return true;
-    }
-    case pfMin: Result = Floor(X / 60) * 60; return true;
-    case pfDay: Result = Floor(Frac(X / 7) * 7 + 1.5); return true;
-    default: return false;
-    }
+    std::uniform_int_distribution<int> digits(0, 9999);
+    return digits(Generator()) * X * 0.0001;
 }

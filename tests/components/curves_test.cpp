@@ -541,6 +541,73 @@ TEST_F(CurveTest, MinMaxDecimationDrawsWhatEveryPointDraws)
     }
 }
 
+// Without decimation the curve is the polyline through every point, however
+// the drawing gets there: for each pen the picture equals the one the painter
+// draws from all the points itself (with a missing y and a value that is no
+// number passed over).
+TEST_F(CurveTest, EveryPointDrawsThePolylineThroughAllPoints)
+{
+    struct Case
+    {
+        const char *name;
+        QPen pen;
+        bool logY = false;
+        bool antialiased = false;
+    };
+    QPen dashed(Qt::black, 1, Qt::DashLine);
+    const Case cases[] = {
+        {"an opaque pen", QPen(Qt::black, 1)},
+        {"a cosmetic pen", QPen(Qt::blue, 0)},
+        {"a translucent pen", QPen(QColor(0, 0, 0, 100), 1)},
+        {"a dashed pen", dashed},
+        {"a wide pen", QPen(Qt::black, 3)},
+        {"a logarithmic y axis", QPen(Qt::black, 1), true},
+        {"antialiased", QPen(Qt::black, 1), false, true},
+    };
+    const int n = 60000; // 150 points per pixel column
+    for (const Case &c : cases) {
+        X.ClearValues();
+        Y.ClearValues();
+        Y.SetLogScale(c.logY);
+        Y.SetMin(c.logY ? 1 : 0);
+        Curve.SetTransform(ComputeScaleTransform(TScaleRange{0, 100}, false, 400),
+                           c.logY ? ComputeScaleTransform(TScaleRange{0, 2}, true, 300)
+                                  : ComputeScaleTransform(TScaleRange{0, 100}, true, 300));
+        Y.SetPen(c.pen);
+        FillHuge(X, Y, n);
+        X.SetValueAt(n / 3, 100.0 * (n / 3) / n); // one series, one colour
+        Y.SetValueAt(n / 3, 50);
+        Y.ClearValueAt(n / 4);                                     // no y: passed over
+        Y.SetValueAt(n / 5, std::numeric_limits<double>::quiet_NaN()); // no number: passed over
+        Curve.SetMinMaxDecimation(false);
+        Image.fill(Qt::white);
+        {
+            QPainter p(&Image);
+            p.setRenderHint(QPainter::Antialiasing, c.antialiased);
+            Curve.Draw(p, false);
+        }
+        QImage expected(Image.size(), Image.format());
+        expected.fill(Qt::white);
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::Antialiasing, c.antialiased);
+            p.setPen(c.pen);
+            QPolygon line;
+            for (int i = 0; i <= n; ++i) {
+                if (i == n || !X.HasValueAt(i)) {
+                    if (line.size() > 1)
+                        p.drawPolyline(line);
+                    line.clear();
+                    continue;
+                }
+                if (Y.HasValueAt(i) && !std::isnan(Y.ValueAt(i)))
+                    line << Curve.PointToPixel(X.ValueAt(i), Y.ValueAt(i));
+            }
+        }
+        EXPECT_EQ(DifferingPixels(expected, Image), 0) << c.name;
+    }
+}
+
 TEST_F(CurveTest, DecimatedCurveStillGrowsIncrementallyAndIsHitEverywhere)
 {
     const int n = 100000;

@@ -114,6 +114,80 @@ TEST(KramersFit, UnderCountingNoiseTheEdgeLiesWithinTwoStandardErrorsInNinetyOfA
     std::printf("Kramers fit: %d of 100 trials within 2 sigma, mean sigma %.3f pm\n", within, meanError);
 }
 
+// Coverage of the stated error over many counted spectra: how many edges lie
+// within one and two errors of the truth, and how many fits were refused.
+struct TCoverage
+{
+    int One = 0, Two = 0, Failed = 0;
+};
+
+TCoverage CoverageOver(int trials, const std::vector<double> &lambdas, const std::function<double(double)> &rate,
+                       double truth, unsigned seed)
+{
+    std::mt19937 random(seed);
+    TCoverage c;
+    for (int trial = 0; trial < trials; ++trial) {
+        try {
+            const TKramersSolution s = FitKramers(Counted(lambdas, random, rate));
+            const double miss = std::fabs(s.P.Lambda0 - truth);
+            c.One += miss <= s.SigmaLambda0;
+            c.Two += miss <= 2 * s.SigmaLambda0;
+        } catch (const EEvaluationError &) {
+            ++c.Failed;
+        }
+    }
+    return c;
+}
+
+TEST(KramersFit, AnEdgeOnAMeasuredPointGetsAnErrorThatHoldsTheTruthAsOftenAsItClaims)
+{
+    // The law has a kink at the edge: with the edge just beside a measured
+    // point the curvature at the solution claimed a fraction of the real
+    // error, and one edge in eight lay outside two errors. A bright spectrum
+    // over a low background, where the points next to the edge weigh most.
+    const std::vector<double> grid = Wavelengths(26, 56, 1.0);
+    for (const double edge : {35.0, 35.02, 35.5}) {
+        SCOPED_TRACE(edge);
+        const auto rate = [&](double l) { return KramersRate({edge, 10 * AmplitudeA, 0.5}, l); };
+        const TCoverage c = CoverageOver(200, grid, rate, edge, 7);
+        EXPECT_EQ(c.Failed, 0);
+        EXPECT_GE(c.One, 200 * 0.58);
+        EXPECT_LE(c.One, 200 * 0.80);
+        EXPECT_GE(c.Two, 200 * 0.90);
+    }
+}
+
+TEST(KramersFit, AnEfficiencyFallingAboveTheEdgeDoesNotPullTheEdge)
+{
+    // Window and counter swallow more of the longer wavelengths: a spectrum
+    // falling by a few per cent over the range. The plain law takes the bend
+    // for a shifted edge; with the efficiency slope fitted the edge stays.
+    const auto bent = [](double l) {
+        const double r = l / 250;
+        return Background + (KramersRate({Lambda0, AmplitudeA, 0}, l)) * std::exp(-r * r * r);
+    };
+    const TKramersSolution exact = FitKramers(Exact(Wavelengths(28, 56, 0.5), bent));
+    EXPECT_NEAR(exact.P.Lambda0, Lambda0, 0.002);
+    EXPECT_LT(exact.P.C, 0);
+    // Under counting noise long gate times: the edges scatter about the truth.
+    std::mt19937 random(3);
+    double sum = 0, sumError = 0;
+    const int trials = 100;
+    for (int trial = 0; trial < trials; ++trial) {
+        std::vector<TKramersPoint> points;
+        for (const double l : Wavelengths(28, 56, 0.5)) {
+            std::poisson_distribution<int> counts(bent(l) * 50);
+            points.push_back({l, counts(random) / 50.0, 50});
+        }
+        const TKramersSolution s = FitKramers(points);
+        sum += s.P.Lambda0 - Lambda0;
+        sumError += s.SigmaLambda0;
+    }
+    // The mean is off by less than a quarter of one fit's error (the plain
+    // law's was about one error).
+    EXPECT_LT(std::fabs(sum / trials), 0.25 * sumError / trials);
+}
+
 TEST(KramersFit, RangesWithoutAnEdgeFail)
 {
     std::mt19937 random(7);

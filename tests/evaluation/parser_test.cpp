@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -476,4 +477,56 @@ TEST_F(ParserTest, DefaultFormulaIsZero)
     EXPECT_EQ(parser.Formula(), QStringLiteral("0"));
     EXPECT_EQ(parser.ErrorPosition(), 0);
     EXPECT_EQ(parser.ValueAt(5), 0);
+}
+
+// A formula column is computed block by block, node by node over many rows;
+// every row must come out as its own evaluation gives it: the same number or
+// the same failure, in every block, at block edges and around holes.
+TEST(FormulaColumnTest, EveryStoredRowIsWhatTheRowEvaluatesTo)
+{
+    constexpr int Rows = 700; // more than two blocks of a channel
+    TChannel a, b, k;
+    TChannels channels(false);
+    a.SetSymbol(QStringLiteral("a"));
+    b.SetSymbol(QStringLiteral("b"));
+    k.SetSymbol(QStringLiteral("k"));
+    k.SetConstValue(true);
+    k.SetValue(2);
+    for (int i = 0; i < Rows; ++i) {
+        a.SetValueAt(i, (i % 11) - 5 + 0.25 * (i % 3)); // zeros, negatives
+        if (i % 97 != 13 && i != 255 && i != 256)
+            b.SetValueAt(i, i % 50 == 0 ? 1e120 : 0.1 * i - 20);
+    }
+    for (TChannel *c : {&a, &b, &k})
+        channels.Add(c);
+    const char *formulas[] = {
+        "a + b", "a - b*k", "a * b", "0 * b", "b * 0", "a / b", "b / a", "a ^ 2", "b ^ 2", "a ^ 0.5",
+        "a ^ b", "-a - -b", "SQR(a) + LN(b)", "LOG(a) * EXP(b)", "SIN(b) + COS(a) + TAN(a*45)",
+        "ARCSIN(a/5) + ARCCOS(b/100) + ARCTAN(b)", "INT(b) + FRAC(b) + ABS(a) + SGN(b)",
+        "ODD(a) + EVEN(b) + NOT(a)", "SHIFT(b) + RAMP(a) + SQUARE(b) + SAW(a)", "SEC(b) + MIN(b) + DAY(b)",
+        "a > b", "a >= b", "a < b", "a <= b", "a = b", "a <> b", "a AND b", "a OR b", "0 AND b", "b OR 1",
+        "DEFINED(b)", "DEFINED(1/a)", "NEW(a)", "DELTA(b)", "LAST(b)", "NEXT(b)", "NEXT(LAST(a*b))",
+        "DELTA(DELTA(b)) + a", "NEW(INT(b/10)) * b", "b*b*b*b*b", "1e200 * (b - b)", "k * a + time",
+    };
+    for (const char *formula : formulas) {
+        SCOPED_TRACE(formula);
+        TParser parser;
+        parser.Clock = [] { return QDateTime(QDate(2026, 12, 25), QTime(10, 30, 15, 500)); };
+        parser.SetChannels(&channels);
+        parser.SetFormula(QString::fromLatin1(formula));
+        TChannel target; // empty, so that every row is stored as computed
+        parser.SetTarget(&target);
+        int stored = 0;
+        for (int row = 0; row < Rows; ++row) {
+            double value = 0;
+            const bool valid = parser.Evaluate(row, value);
+            const double *present = target.FindValueAt(row);
+            ASSERT_EQ(valid, present != nullptr) << "row " << row;
+            if (valid) {
+                ASSERT_EQ(std::memcmp(&value, present, sizeof value), 0) << "row " << row;
+                ++stored;
+            }
+        }
+        EXPECT_GT(stored, 0);
+    }
 }
