@@ -23,19 +23,23 @@
 #include "VersionInfo.h"
 #include "ZarnSerial.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -888,8 +892,13 @@ bool TMainForm::AppKeyDown(int key, Qt::KeyboardModifiers modifiers)
         SelectTab(next);
         return true;
     }
-    // Undo and redo, wherever in the window; an open cell editor keeps its own.
-    if (ctrl && (key == Qt::Key_Z || key == Qt::Key_Y) && !FTabular->EditorMode()) {
+    // Undo and redo, wherever in the window; a text field (the cell editor,
+    // the help window's search) keeps them for its own typing.
+    QWidget *focus = QApplication::focusWidget();
+    const bool typing = FTabular->EditorMode() || qobject_cast<QLineEdit *>(focus)
+                        || qobject_cast<QAbstractSpinBox *>(focus) || qobject_cast<QTextEdit *>(focus)
+                        || qobject_cast<QPlainTextEdit *>(focus);
+    if (ctrl && (key == Qt::Key_Z || key == Qt::Key_Y) && !typing) {
         if (key == Qt::Key_Y || (modifiers & Qt::ShiftModifier))
             RedoClick();
         else

@@ -21,6 +21,7 @@
 #include "ZarnMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -517,6 +518,24 @@ TEST_F(UndoWindowTest, JournalHoldsTheStateAfterAnUndo)
 }
 
 // --- Where the user finds it ---
+
+// A text field in a window of the program (the help window's search) keeps
+// Ctrl+Z for its own typing.
+TEST_F(UndoWindowTest, ATextFieldOfAnotherWindowKeepsCtrlZ)
+{
+    Spectra({25});
+    const int index = Window->UndoHistory().Stack().index();
+    QWidget helpLike(Window.get(), Qt::Window);
+    auto *search = new QLineEdit(&helpLike);
+    helpLike.show();
+    QApplication::setActiveWindow(&helpLike);
+    search->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == search; }, 5000));
+    QTest::keyClicks(search, QStringLiteral("abc"));
+    QTest::keyClick(search, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Window->UndoHistory().Stack().index(), index) << "no step undone";
+    EXPECT_EQ(search->text(), QString()) << "the field undid its typing";
+}
 
 // Ctrl+Z in an open cell editor is the editor's own; the toolbar button
 // commits the typing and takes it back.
