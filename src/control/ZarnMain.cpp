@@ -877,12 +877,12 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         }
         if (top->windowType() == Qt::Popup || (top != this && top->parentWidget() != this))
             return false;
-        return AppKeyDown(key->key(), key->modifiers());
+        return AppKeyDown(key->key(), key->modifiers(), widget);
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TMainForm::AppKeyDown(int key, Qt::KeyboardModifiers modifiers)
+bool TMainForm::AppKeyDown(int key, Qt::KeyboardModifiers modifiers, QWidget *receiver)
 {
     const bool ctrl = modifiers & Qt::ControlModifier;
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && ctrl) {
@@ -894,10 +894,9 @@ bool TMainForm::AppKeyDown(int key, Qt::KeyboardModifiers modifiers)
     }
     // Undo and redo, wherever in the window; a text field (the cell editor,
     // the help window's search) keeps them for its own typing.
-    QWidget *focus = QApplication::focusWidget();
-    const bool typing = FTabular->EditorMode() || qobject_cast<QLineEdit *>(focus)
-                        || qobject_cast<QAbstractSpinBox *>(focus) || qobject_cast<QTextEdit *>(focus)
-                        || qobject_cast<QPlainTextEdit *>(focus);
+    const bool typing = FTabular->EditorMode() || qobject_cast<QLineEdit *>(receiver)
+                        || qobject_cast<QAbstractSpinBox *>(receiver) || qobject_cast<QTextEdit *>(receiver)
+                        || qobject_cast<QPlainTextEdit *>(receiver);
     if (ctrl && (key == Qt::Key_Z || key == Qt::Key_Y) && !typing) {
         if (key == Qt::Key_Y || (modifiers & Qt::ShiftModifier))
             RedoClick();

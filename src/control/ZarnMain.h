@@ -261,7 +261,8 @@ private:
     void StartupIdle();
     void BindStartupIdle();
     void AboutTimerTimer();
-    bool AppKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // `receiver`: the widget the key goes to, when known.
+    bool AppKeyDown(int key, Qt::KeyboardModifiers modifiers, QWidget *receiver = nullptr);
     void DiagramZoom();
     void ApplyKeptView();
     void RebuildCurves(int tab);
