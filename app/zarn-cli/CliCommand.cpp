@@ -6,6 +6,7 @@
 #include "Firmware.h"
 #include "Formula.h"
 #include "Info.h"
+#include "LabReport.h"
 #include "Monitor.h"
 #include "Record.h"
 
@@ -22,6 +23,7 @@ std::span<const TCliCommand> CliCommands()
         {"set", "type values into a column of a tab's table", RunSet},
         {"delete", "delete evaluations or a column of a measurement file", RunDelete},
         {"crystal", "set the crystal and energy mode of a measurement file", RunCrystal},
+        {"report", "write the lab report of a measurement file as a PDF", RunReport},
         {"firmware", "load the firmware into the apparatus", RunFirmware},
     };
     return commands;

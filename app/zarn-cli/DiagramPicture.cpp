@@ -3,13 +3,11 @@
 #include "CliOutput.h"
 #include "Info.h"
 
-#include "Curves.h"
 #include "Diagrams.h"
-#include "DisplayWord.h"
-#include "Evaluations.h"
 #include "Measurement.h"
 #include "MeasurementFile.h"
 #include "Printouts.h"
+#include "TabDiagram.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -33,53 +31,22 @@ int ExportPicture(const QString &command, const QString &fileName, int tab, cons
     TMeasurementView view;
     if (!LoadForCli(command, fileName, m, view))
         return 1;
-    m.AssignColumnColors();
 
-    // The diagram as the window builds it for the tab.
+    // The diagram as the window builds it for the tab; a file's evaluations
+    // belong to the tab it shows.
     TDiagramPanel panel;
     panel.resize(size);
+    SetUpTabDiagram(panel, m, view, tab, view.Tab == tab);
     TDiagram &diagram = *panel.Diagram();
-    SetupEvaluations(diagram);
-    const TDisplayWord word = TDisplayWord::FromBits(view.DisplayFlags);
-    diagram.SetGrid(word.Grid);
-    diagram.SetGridPen(QPen(QColor(192, 192, 192)));
-    TCurveStyle style = diagram.Style();
-    style.setFlag(cstAutoMarks, word.Values);
-    style.setFlag(cstLines, word.Lines);
-    diagram.SetStyle(style);
-    diagram.SetLineWidth(int(word.LineWidth));
-    static const TDiagram::TRulers rulers[] = {TDiagram::rulOff, TDiagram::rulTopLeft, TDiagram::rulBottomLeft};
-    diagram.SetRulers(rulers[word.Rulers]);
-    diagram.SetXScale(panel.XScale());
-    diagram.SetYScale(panel.YScale());
-    panel.XScale()->SetChannel(m.DiagramXChannel(tab));
-    panel.YScale()->SetChannel(m.DiagramYChannel(tab));
-    const TZoomWindow &zoom = view.Zoom[size_t(tab)];
-    diagram.SetZoom(zoom.XMin, zoom.XMax, zoom.YMin, zoom.YMax);
-    for (const TCurveSlot &slot : m.CurveTable(tab)) {
-        auto *curve = new TCurve(&diagram);
-        curve->SetStyle(diagram.Style());
-        curve->SetLineWidth(diagram.LineWidth());
-        curve->SetYAxis(slot.YChannel);
-        curve->SetXAxis(slot.XChannel);
-        curve->SetVisible(slot.Visible);
-        curve->SetMarkPoints(slot.MarkPoints);
-        diagram.Curves().Add(curve);
-    }
-    panel.show();
-    panel.Arrange();
-    // A file's evaluations belong to the tab it shows.
-    if (view.Tab == tab)
-        TEvaluations(diagram).LoadEvaluations(view.EvaluationRecords, &m.FAllChannels);
 
     const QString title = QStringLiteral("Zarn Apparatus - ") + QFileInfo(fileName).completeBaseName();
     try {
         WriteDiagramPicture(diagram, picture, size, title);
     } catch (const EZarnError &e) {
         PrintError(QStringLiteral("%1: Unable to save file '%2'. %3").arg(command, picture, e.Message()));
+        ClearTabDiagram(panel);
         return 1;
     }
-    diagram.Evaluations().Clear();
-    diagram.Curves().Clear();
+    ClearTabDiagram(panel);
     return 0;
 }

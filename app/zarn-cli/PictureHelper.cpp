@@ -9,13 +9,18 @@
 int RunPictureHelper(const QString &command, const QString &fileName, int tab, const QString &picture,
                      const QString &size)
 {
+    return RunHelper(command, {command, PictureHelperArgument(fileName), QString::number(tab),
+                               PictureHelperArgument(picture), size});
+}
+
+int RunHelper(const QString &command, const QStringList &arguments)
+{
     const QString helper =
         QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(PictureHelperName));
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
-    process.start(helper, {command, PictureHelperArgument(fileName), QString::number(tab),
-                           PictureHelperArgument(picture), size});
+    process.start(helper, arguments);
     if (!process.waitForStarted(-1)) {
         PrintError(QStringLiteral("%1: the picture helper '%2' cannot be started: %3")
                        .arg(command, helper, process.errorString()));

@@ -1,11 +1,13 @@
 // zarn-cli-picture: draws the diagram of one tab of a measurement file for
-// zarn-cli export --picture (see PictureHelper.h). It is the only part of the
+// zarn-cli export --picture, and the lab report for zarn-cli report (see
+// PictureHelper.h). It is the only part of the
 // headless tool that links the widget modules.
 #include "CliOptions.h"
 #include "CliOutput.h"
 #include "DiagramPicture.h"
 #include "Measurement.h"
 #include "PictureHelper.h"
+#include "ReportDocument.h"
 
 #include <QApplication>
 #include <QFile>
@@ -30,10 +32,12 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(PictureHelperName));
     const QStringList args = CliArguments(argc, argv).mid(1);
+    if (args.size() == 4 && args[0] == ReportHelperCommand)
+        return WriteReportFile(args[0], PictureHelperFileName(args[1]), PictureHelperFileName(args[2]), args[3]);
     bool tabRead = false;
     const int tab = args.size() == 5 ? args[2].toInt(&tabRead) : -1;
     if (!tabRead || tab < 0 || tab >= ExperimentTabCount) {
-        PrintError(QStringLiteral("%1 is run by zarn-cli export --picture").arg(QString::fromLatin1(PictureHelperName)));
+        PrintError(QStringLiteral("%1 is run by zarn-cli export --picture and zarn-cli report").arg(QString::fromLatin1(PictureHelperName)));
         return 2;
     }
     return ExportPicture(args[0], PictureHelperFileName(args[1]), tab, PictureHelperFileName(args[3]), args[4]);

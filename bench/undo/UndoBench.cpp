@@ -90,7 +90,7 @@ struct TLargeWindow
     {
         Window->Commands()->SetTableColumn(1);
         Window->Commands()->DiagramPopupMenuPopup();
-        Window->DeleteColumnClick();
+        Window->Commands()->DeleteColumnClick();
         QCoreApplication::processEvents();
     }
 

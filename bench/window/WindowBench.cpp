@@ -100,20 +100,20 @@ void BM_StatusLineDuringScan(benchmark::State &state)
     }
 
     int row = 0;
-    window->SerialStartStop(true);
+    window->Session().StartStop(true);
     for (auto _ : state) {
         TBragg bragg = Line(row, Counts(row, Scans));
-        window->SerialReceiveBragg(bragg);
+        window->Session().ReceiveBragg(bragg);
         // What the event loop does before the next line: paint.
         QCoreApplication::processEvents();
         if (++row == Rows) {
             // The scan ended: start the next from an empty live column.
             state.PauseTiming();
-            window->SerialStartStop(false);
+            window->Session().StartStop(false);
             m.FTransChannels.Delete(m.FTransChannels.Count() - 1);
             m.FRateChannels.Delete(m.FRateChannels.Count() - 1);
             window->ZarnControlChange();
-            window->SerialStartStop(true);
+            window->Session().StartStop(true);
             QCoreApplication::processEvents();
             row = 0;
             state.ResumeTiming();
@@ -121,7 +121,7 @@ void BM_StatusLineDuringScan(benchmark::State &state)
     }
     const bool recorded = m.FRateChannels.Count() == Scans + 1 && m.FRateChannels.Channel(Scans)->Count() > 0;
     const bool painted = !window->Diagram()->PlotImage().isNull();
-    window->SerialStartStop(false);
+    window->Session().StartStop(false);
     window->SetModified(false);
     if (!recorded || !painted)
         state.SkipWithError("the live scan was not recorded or not drawn");

@@ -845,6 +845,22 @@ Ja stellt sie als ungespeicherte Arbeit wieder her, Nein verwirft sie, Abbruch h
         <source>&amp;Undo %1</source>
         <translation>&amp;Rückgängig: %1</translation>
     </message>
+    <message>
+        <source>Print &amp;Report...</source>
+        <translation>&amp;Bericht drucken...</translation>
+    </message>
+    <message>
+        <source>Export Report as &amp;PDF...</source>
+        <translation>Bericht als &amp;PDF exportieren...</translation>
+    </message>
+    <message>
+        <source>Export Report</source>
+        <translation>Bericht exportieren</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>PDF-Dokument (*.pdf)</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>
@@ -879,6 +895,241 @@ Ja stellt sie als ungespeicherte Arbeit wieder her, Nein verwirft sie, Abbruch h
     <message>
         <source>%1 cannot be opened. Close this box to go on.</source>
         <translation>%1 kann nicht geöffnet werden. Schließen Sie dieses Fenster, um fortzufahren.</translation>
+    </message>
+</context>
+<context>
+    <name>TReport</name>
+    <message>
+        <source>none (the x axis is the angle β)</source>
+        <translation>keiner (die x-Achse ist der Winkel β)</translation>
+    </message>
+    <message>
+        <source>molybdenum (Mo); x axis: photon energy E</source>
+        <translation>Molybdän (Mo); x-Achse: Photonenenergie E</translation>
+    </message>
+    <message>
+        <source>copper (Cu); x axis: photon energy E</source>
+        <translation>Kupfer (Cu); x-Achse: Photonenenergie E</translation>
+    </message>
+    <message>
+        <source>not chosen; x axis: wavelength nλ</source>
+        <translation>nicht gewählt; x-Achse: Wellenlänge nλ</translation>
+    </message>
+    <message>
+        <source>not chosen; x axis: angle β</source>
+        <translation>nicht gewählt; x-Achse: Winkel β</translation>
+    </message>
+    <message>
+        <source>%1, firmware %2</source>
+        <translation>%1, Firmware %2</translation>
+    </message>
+    <message>
+        <source>Measurement</source>
+        <translation>Messung</translation>
+    </message>
+    <message>
+        <source>Lab report: %1</source>
+        <translation>Versuchsbericht: %1</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <translation>nicht bekannt</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Datum und Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Apparatus</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>Crystal</source>
+        <translation>Kristall</translation>
+    </message>
+    <message>
+        <source>Anode</source>
+        <translation>Anode</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Spalte</translation>
+    </message>
+    <message>
+        <source>Voltage U</source>
+        <translation>Spannung U</translation>
+    </message>
+    <message>
+        <source>Current I</source>
+        <translation>Strom I</translation>
+    </message>
+    <message>
+        <source>Gate time Δt</source>
+        <translation>Torzeit Δt</translation>
+    </message>
+    <message>
+        <source>Angle step Δβ</source>
+        <translation>Winkelschritt Δβ</translation>
+    </message>
+    <message>
+        <source>Angle range β</source>
+        <translation>Winkelbereich β</translation>
+    </message>
+    <message>
+        <source>reference %1</source>
+        <translation>Referenz %1</translation>
+    </message>
+    <message>
+        <source>Scan parameters</source>
+        <translation>Messparameter</translation>
+    </message>
+    <message>
+        <source>fit of Kramers&apos; law</source>
+        <translation>Anpassung des Kramersschen Gesetzes</translation>
+    </message>
+    <message>
+        <source>straight line through the edge</source>
+        <translation>Gerade durch die Kante</translation>
+    </message>
+    <message>
+        <source>weighted by the errors of λmin</source>
+        <translation>gewichtet mit den Fehlern von λmin</translation>
+    </message>
+    <message>
+        <source>weighted by the errors of λK</source>
+        <translation>gewichtet mit den Fehlern von λK</translation>
+    </message>
+    <message>
+        <source>widened by √(χ²/ν) = %1</source>
+        <translation>aufgeweitet um √(χ²/ν) = %1</translation>
+    </message>
+    <message>
+        <source>error from the scatter of %1 points with Student&apos;s t</source>
+        <translation>Fehler aus der Streuung von %1 Punkten mit Students t</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>Spectrum</source>
+        <translation>Spektrum</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Methode</translation>
+    </message>
+    <message>
+        <source>In the table</source>
+        <translation>In der Tabelle</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>entered in the table</source>
+        <translation>in die Tabelle eingegeben</translation>
+    </message>
+    <message>
+        <source>Short-wavelength limit λmin per voltage</source>
+        <translation>Kurzwellige Grenze λmin je Spannung</translation>
+    </message>
+    <message>
+        <source>the straight line through the origin fitted on &apos;%1&apos;</source>
+        <translation>die auf „%1“ angepasste Ursprungsgerade</translation>
+    </message>
+    <message>
+        <source>the straight line fitted on &apos;%1&apos;</source>
+        <translation>die auf „%1“ angepasste Gerade</translation>
+    </message>
+    <message>
+        <source>the straight line through the origin over the whole table of &apos;%1&apos; (no line was fitted in the diagram)</source>
+        <translation>die Ursprungsgerade über die ganze Tabelle von „%1“ (im Diagramm wurde keine Gerade angepasst)</translation>
+    </message>
+    <message>
+        <source>Planck&apos;s constant h</source>
+        <translation>Plancksches Wirkungsquantum h</translation>
+    </message>
+    <message>
+        <source>The table of &apos;%1&apos; gives no straight line.</source>
+        <translation>Die Tabelle von „%1“ ergibt keine Gerade.</translation>
+    </message>
+    <message>
+        <source>As the window shows it: %1</source>
+        <translation>Wie das Fenster es zeigt: %1</translation>
+    </message>
+    <message>
+        <source>Deviation from the accepted value %1: %2</source>
+        <translation>Abweichung vom Literaturwert %1: %2</translation>
+    </message>
+    <message>
+        <source>h: %1, λmin over 1/U</source>
+        <translation>h: %1, λmin über 1/U</translation>
+    </message>
+    <message>
+        <source>%1 × straight line through the edge</source>
+        <translation>%1 × Gerade durch die Kante</translation>
+    </message>
+    <message>
+        <source>%1 × fit of Kramers&apos; law</source>
+        <translation>%1 × Anpassung des Kramersschen Gesetzes</translation>
+    </message>
+    <message>
+        <source>%1 × entered in the table</source>
+        <translation>%1 × in die Tabelle eingegeben</translation>
+    </message>
+    <message>
+        <source>Absorber</source>
+        <translation>Absorber</translation>
+    </message>
+    <message>
+        <source>Transmission</source>
+        <translation>Transmission</translation>
+    </message>
+    <message>
+        <source>K-edge of the transmission</source>
+        <translation>K-Kante der Transmission</translation>
+    </message>
+    <message>
+        <source>K-edge λK per absorber</source>
+        <translation>K-Kante λK je Absorber</translation>
+    </message>
+    <message>
+        <source>the straight line over the whole table of &apos;%1&apos; (no line was fitted in the diagram)</source>
+        <translation>die Gerade über die ganze Tabelle von „%1“ (im Diagramm wurde keine Gerade angepasst)</translation>
+    </message>
+    <message>
+        <source>Rydberg constant R and screening constant σK</source>
+        <translation>Rydberg-Konstante R und Abschirmkonstante σK</translation>
+    </message>
+    <message>
+        <source>Deviation of R from the accepted value %1: %2</source>
+        <translation>Abweichung von R vom Literaturwert %1: %2</translation>
+    </message>
+    <message>
+        <source>R and σK: %1, Z over 1/√λK</source>
+        <translation>R und σK: %1, Z über 1/√λK</translation>
+    </message>
+    <message>
+        <source>%1 × K-edge of the transmission</source>
+        <translation>%1 × K-Kante der Transmission</translation>
+    </message>
+    <message>
+        <source>Evaluations</source>
+        <translation>Auswertungen</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Ergebnisse</translation>
+    </message>
+    <message>
+        <source>Which method gave which number</source>
+        <translation>Welche Methode welche Zahl ergab</translation>
     </message>
 </context>
 <context>

@@ -845,6 +845,22 @@ Yes restores it as unsaved work, No discards it, Cancel keeps it for the next st
         <source>&amp;Undo %1</source>
         <translation>&amp;Undo %1</translation>
     </message>
+    <message>
+        <source>Print &amp;Report...</source>
+        <translation>Print &amp;Report...</translation>
+    </message>
+    <message>
+        <source>Export Report as &amp;PDF...</source>
+        <translation>Export Report as &amp;PDF...</translation>
+    </message>
+    <message>
+        <source>Export Report</source>
+        <translation>Export Report</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>
@@ -879,6 +895,241 @@ Yes restores it as unsaved work, No discards it, Cancel keeps it for the next st
     <message>
         <source>%1 cannot be opened. Close this box to go on.</source>
         <translation>%1 cannot be opened. Close this box to go on.</translation>
+    </message>
+</context>
+<context>
+    <name>TReport</name>
+    <message>
+        <source>none (the x axis is the angle β)</source>
+        <translation>none (the x axis is the angle β)</translation>
+    </message>
+    <message>
+        <source>molybdenum (Mo); x axis: photon energy E</source>
+        <translation>molybdenum (Mo); x axis: photon energy E</translation>
+    </message>
+    <message>
+        <source>copper (Cu); x axis: photon energy E</source>
+        <translation>copper (Cu); x axis: photon energy E</translation>
+    </message>
+    <message>
+        <source>not chosen; x axis: wavelength nλ</source>
+        <translation>not chosen; x axis: wavelength nλ</translation>
+    </message>
+    <message>
+        <source>not chosen; x axis: angle β</source>
+        <translation>not chosen; x axis: angle β</translation>
+    </message>
+    <message>
+        <source>%1, firmware %2</source>
+        <translation>%1, firmware %2</translation>
+    </message>
+    <message>
+        <source>Measurement</source>
+        <translation>Measurement</translation>
+    </message>
+    <message>
+        <source>Lab report: %1</source>
+        <translation>Lab report: %1</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <translation>not known</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>Apparatus</source>
+        <translation>Apparatus</translation>
+    </message>
+    <message>
+        <source>Crystal</source>
+        <translation>Crystal</translation>
+    </message>
+    <message>
+        <source>Anode</source>
+        <translation>Anode</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>Voltage U</source>
+        <translation>Voltage U</translation>
+    </message>
+    <message>
+        <source>Current I</source>
+        <translation>Current I</translation>
+    </message>
+    <message>
+        <source>Gate time Δt</source>
+        <translation>Gate time Δt</translation>
+    </message>
+    <message>
+        <source>Angle step Δβ</source>
+        <translation>Angle step Δβ</translation>
+    </message>
+    <message>
+        <source>Angle range β</source>
+        <translation>Angle range β</translation>
+    </message>
+    <message>
+        <source>reference %1</source>
+        <translation>reference %1</translation>
+    </message>
+    <message>
+        <source>Scan parameters</source>
+        <translation>Scan parameters</translation>
+    </message>
+    <message>
+        <source>fit of Kramers&apos; law</source>
+        <translation>fit of Kramers&apos; law</translation>
+    </message>
+    <message>
+        <source>straight line through the edge</source>
+        <translation>straight line through the edge</translation>
+    </message>
+    <message>
+        <source>weighted by the errors of λmin</source>
+        <translation>weighted by the errors of λmin</translation>
+    </message>
+    <message>
+        <source>weighted by the errors of λK</source>
+        <translation>weighted by the errors of λK</translation>
+    </message>
+    <message>
+        <source>widened by √(χ²/ν) = %1</source>
+        <translation>widened by √(χ²/ν) = %1</translation>
+    </message>
+    <message>
+        <source>error from the scatter of %1 points with Student&apos;s t</source>
+        <translation>error from the scatter of %1 points with Student&apos;s t</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>Spectrum</source>
+        <translation>Spectrum</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>In the table</source>
+        <translation>In the table</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>entered in the table</source>
+        <translation>entered in the table</translation>
+    </message>
+    <message>
+        <source>Short-wavelength limit λmin per voltage</source>
+        <translation>Short-wavelength limit λmin per voltage</translation>
+    </message>
+    <message>
+        <source>the straight line through the origin fitted on &apos;%1&apos;</source>
+        <translation>the straight line through the origin fitted on &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>the straight line fitted on &apos;%1&apos;</source>
+        <translation>the straight line fitted on &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>the straight line through the origin over the whole table of &apos;%1&apos; (no line was fitted in the diagram)</source>
+        <translation>the straight line through the origin over the whole table of &apos;%1&apos; (no line was fitted in the diagram)</translation>
+    </message>
+    <message>
+        <source>Planck&apos;s constant h</source>
+        <translation>Planck&apos;s constant h</translation>
+    </message>
+    <message>
+        <source>The table of &apos;%1&apos; gives no straight line.</source>
+        <translation>The table of &apos;%1&apos; gives no straight line.</translation>
+    </message>
+    <message>
+        <source>As the window shows it: %1</source>
+        <translation>As the window shows it: %1</translation>
+    </message>
+    <message>
+        <source>Deviation from the accepted value %1: %2</source>
+        <translation>Deviation from the accepted value %1: %2</translation>
+    </message>
+    <message>
+        <source>h: %1, λmin over 1/U</source>
+        <translation>h: %1, λmin over 1/U</translation>
+    </message>
+    <message>
+        <source>%1 × straight line through the edge</source>
+        <translation>%1 × straight line through the edge</translation>
+    </message>
+    <message>
+        <source>%1 × fit of Kramers&apos; law</source>
+        <translation>%1 × fit of Kramers&apos; law</translation>
+    </message>
+    <message>
+        <source>%1 × entered in the table</source>
+        <translation>%1 × entered in the table</translation>
+    </message>
+    <message>
+        <source>Absorber</source>
+        <translation>Absorber</translation>
+    </message>
+    <message>
+        <source>Transmission</source>
+        <translation>Transmission</translation>
+    </message>
+    <message>
+        <source>K-edge of the transmission</source>
+        <translation>K-edge of the transmission</translation>
+    </message>
+    <message>
+        <source>K-edge λK per absorber</source>
+        <translation>K-edge λK per absorber</translation>
+    </message>
+    <message>
+        <source>the straight line over the whole table of &apos;%1&apos; (no line was fitted in the diagram)</source>
+        <translation>the straight line over the whole table of &apos;%1&apos; (no line was fitted in the diagram)</translation>
+    </message>
+    <message>
+        <source>Rydberg constant R and screening constant σK</source>
+        <translation>Rydberg constant R and screening constant σK</translation>
+    </message>
+    <message>
+        <source>Deviation of R from the accepted value %1: %2</source>
+        <translation>Deviation of R from the accepted value %1: %2</translation>
+    </message>
+    <message>
+        <source>R and σK: %1, Z over 1/√λK</source>
+        <translation>R and σK: %1, Z over 1/√λK</translation>
+    </message>
+    <message>
+        <source>%1 × K-edge of the transmission</source>
+        <translation>%1 × K-edge of the transmission</translation>
+    </message>
+    <message>
+        <source>Evaluations</source>
+        <translation>Evaluations</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Which method gave which number</source>
+        <translation>Which method gave which number</translation>
     </message>
 </context>
 <context>

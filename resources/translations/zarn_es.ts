@@ -845,6 +845,22 @@ Sí la restaura como trabajo sin guardar, No la descarta, Cancelar la guarda par
         <source>&amp;Undo %1</source>
         <translation>&amp;Deshacer: %1</translation>
     </message>
+    <message>
+        <source>Print &amp;Report...</source>
+        <translation>Imprimir &amp;informe...</translation>
+    </message>
+    <message>
+        <source>Export Report as &amp;PDF...</source>
+        <translation>Exportar informe como &amp;PDF...</translation>
+    </message>
+    <message>
+        <source>Export Report</source>
+        <translation>Exportar informe</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>Documento PDF (*.pdf)</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>
@@ -879,6 +895,241 @@ Sí la restaura como trabajo sin guardar, No la descarta, Cancelar la guarda par
     <message>
         <source>%1 cannot be opened. Close this box to go on.</source>
         <translation>No se puede abrir %1. Cierre este cuadro para continuar.</translation>
+    </message>
+</context>
+<context>
+    <name>TReport</name>
+    <message>
+        <source>none (the x axis is the angle β)</source>
+        <translation>ninguno (el eje x es el ángulo β)</translation>
+    </message>
+    <message>
+        <source>molybdenum (Mo); x axis: photon energy E</source>
+        <translation>molibdeno (Mo); eje x: energía de los fotones E</translation>
+    </message>
+    <message>
+        <source>copper (Cu); x axis: photon energy E</source>
+        <translation>cobre (Cu); eje x: energía de los fotones E</translation>
+    </message>
+    <message>
+        <source>not chosen; x axis: wavelength nλ</source>
+        <translation>no elegido; eje x: longitud de onda nλ</translation>
+    </message>
+    <message>
+        <source>not chosen; x axis: angle β</source>
+        <translation>no elegido; eje x: ángulo β</translation>
+    </message>
+    <message>
+        <source>%1, firmware %2</source>
+        <translation>%1, firmware %2</translation>
+    </message>
+    <message>
+        <source>Measurement</source>
+        <translation>Medición</translation>
+    </message>
+    <message>
+        <source>Lab report: %1</source>
+        <translation>Informe de laboratorio: %1</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <translation>desconocido</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Fecha y hora</translation>
+    </message>
+    <message>
+        <source>Apparatus</source>
+        <translation>Aparato</translation>
+    </message>
+    <message>
+        <source>Crystal</source>
+        <translation>Cristal</translation>
+    </message>
+    <message>
+        <source>Anode</source>
+        <translation>Ánodo</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Columna</translation>
+    </message>
+    <message>
+        <source>Voltage U</source>
+        <translation>Tensión U</translation>
+    </message>
+    <message>
+        <source>Current I</source>
+        <translation>Corriente I</translation>
+    </message>
+    <message>
+        <source>Gate time Δt</source>
+        <translation>Tiempo de puerta Δt</translation>
+    </message>
+    <message>
+        <source>Angle step Δβ</source>
+        <translation>Paso angular Δβ</translation>
+    </message>
+    <message>
+        <source>Angle range β</source>
+        <translation>Rango angular β</translation>
+    </message>
+    <message>
+        <source>reference %1</source>
+        <translation>referencia %1</translation>
+    </message>
+    <message>
+        <source>Scan parameters</source>
+        <translation>Parámetros de medición</translation>
+    </message>
+    <message>
+        <source>fit of Kramers&apos; law</source>
+        <translation>ajuste de la ley de Kramers</translation>
+    </message>
+    <message>
+        <source>straight line through the edge</source>
+        <translation>recta por el borde</translation>
+    </message>
+    <message>
+        <source>weighted by the errors of λmin</source>
+        <translation>ponderado por los errores de λmin</translation>
+    </message>
+    <message>
+        <source>weighted by the errors of λK</source>
+        <translation>ponderado por los errores de λK</translation>
+    </message>
+    <message>
+        <source>widened by √(χ²/ν) = %1</source>
+        <translation>ampliado por √(χ²/ν) = %1</translation>
+    </message>
+    <message>
+        <source>error from the scatter of %1 points with Student&apos;s t</source>
+        <translation>error a partir de la dispersión de %1 puntos con la t de Student</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>Spectrum</source>
+        <translation>Espectro</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Método</translation>
+    </message>
+    <message>
+        <source>In the table</source>
+        <translation>En la tabla</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>sí</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>entered in the table</source>
+        <translation>introducido en la tabla</translation>
+    </message>
+    <message>
+        <source>Short-wavelength limit λmin per voltage</source>
+        <translation>Límite de longitud de onda corta λmin por tensión</translation>
+    </message>
+    <message>
+        <source>the straight line through the origin fitted on &apos;%1&apos;</source>
+        <translation>la recta por el origen ajustada en «%1»</translation>
+    </message>
+    <message>
+        <source>the straight line fitted on &apos;%1&apos;</source>
+        <translation>la recta ajustada en «%1»</translation>
+    </message>
+    <message>
+        <source>the straight line through the origin over the whole table of &apos;%1&apos; (no line was fitted in the diagram)</source>
+        <translation>la recta por el origen sobre toda la tabla de «%1» (no se ajustó ninguna recta en el diagrama)</translation>
+    </message>
+    <message>
+        <source>Planck&apos;s constant h</source>
+        <translation>Constante de Planck h</translation>
+    </message>
+    <message>
+        <source>The table of &apos;%1&apos; gives no straight line.</source>
+        <translation>La tabla de «%1» no da ninguna recta.</translation>
+    </message>
+    <message>
+        <source>As the window shows it: %1</source>
+        <translation>Tal como lo muestra la ventana: %1</translation>
+    </message>
+    <message>
+        <source>Deviation from the accepted value %1: %2</source>
+        <translation>Desviación del valor aceptado %1: %2</translation>
+    </message>
+    <message>
+        <source>h: %1, λmin over 1/U</source>
+        <translation>h: %1, λmin frente a 1/U</translation>
+    </message>
+    <message>
+        <source>%1 × straight line through the edge</source>
+        <translation>%1 × recta por el borde</translation>
+    </message>
+    <message>
+        <source>%1 × fit of Kramers&apos; law</source>
+        <translation>%1 × ajuste de la ley de Kramers</translation>
+    </message>
+    <message>
+        <source>%1 × entered in the table</source>
+        <translation>%1 × introducido en la tabla</translation>
+    </message>
+    <message>
+        <source>Absorber</source>
+        <translation>Absorbente</translation>
+    </message>
+    <message>
+        <source>Transmission</source>
+        <translation>Transmisión</translation>
+    </message>
+    <message>
+        <source>K-edge of the transmission</source>
+        <translation>borde K de la transmisión</translation>
+    </message>
+    <message>
+        <source>K-edge λK per absorber</source>
+        <translation>Borde K λK por absorbente</translation>
+    </message>
+    <message>
+        <source>the straight line over the whole table of &apos;%1&apos; (no line was fitted in the diagram)</source>
+        <translation>la recta sobre toda la tabla de «%1» (no se ajustó ninguna recta en el diagrama)</translation>
+    </message>
+    <message>
+        <source>Rydberg constant R and screening constant σK</source>
+        <translation>Constante de Rydberg R y constante de apantallamiento σK</translation>
+    </message>
+    <message>
+        <source>Deviation of R from the accepted value %1: %2</source>
+        <translation>Desviación de R del valor aceptado %1: %2</translation>
+    </message>
+    <message>
+        <source>R and σK: %1, Z over 1/√λK</source>
+        <translation>R y σK: %1, Z frente a 1/√λK</translation>
+    </message>
+    <message>
+        <source>%1 × K-edge of the transmission</source>
+        <translation>%1 × borde K de la transmisión</translation>
+    </message>
+    <message>
+        <source>Evaluations</source>
+        <translation>Evaluaciones</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Resultados</translation>
+    </message>
+    <message>
+        <source>Which method gave which number</source>
+        <translation>Qué método dio qué número</translation>
     </message>
 </context>
 <context>

@@ -845,6 +845,22 @@ Oui la restaure comme travail non enregistré, Non l&apos;abandonne, Annuler la 
         <source>&amp;Undo %1</source>
         <translation>&amp;Annuler : %1</translation>
     </message>
+    <message>
+        <source>Print &amp;Report...</source>
+        <translation>Imprimer le &amp;compte rendu...</translation>
+    </message>
+    <message>
+        <source>Export Report as &amp;PDF...</source>
+        <translation>Exporter le compte rendu en &amp;PDF...</translation>
+    </message>
+    <message>
+        <source>Export Report</source>
+        <translation>Exporter le compte rendu</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>Document PDF (*.pdf)</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>
@@ -879,6 +895,241 @@ Oui la restaure comme travail non enregistré, Non l&apos;abandonne, Annuler la 
     <message>
         <source>%1 cannot be opened. Close this box to go on.</source>
         <translation>%1 ne peut pas être ouvert. Fermez cette boîte pour continuer.</translation>
+    </message>
+</context>
+<context>
+    <name>TReport</name>
+    <message>
+        <source>none (the x axis is the angle β)</source>
+        <translation>aucun (l&apos;axe x est l&apos;angle β)</translation>
+    </message>
+    <message>
+        <source>molybdenum (Mo); x axis: photon energy E</source>
+        <translation>molybdène (Mo) ; axe x : énergie des photons E</translation>
+    </message>
+    <message>
+        <source>copper (Cu); x axis: photon energy E</source>
+        <translation>cuivre (Cu) ; axe x : énergie des photons E</translation>
+    </message>
+    <message>
+        <source>not chosen; x axis: wavelength nλ</source>
+        <translation>non choisie ; axe x : longueur d&apos;onde nλ</translation>
+    </message>
+    <message>
+        <source>not chosen; x axis: angle β</source>
+        <translation>non choisie ; axe x : angle β</translation>
+    </message>
+    <message>
+        <source>%1, firmware %2</source>
+        <translation>%1, micrologiciel %2</translation>
+    </message>
+    <message>
+        <source>Measurement</source>
+        <translation>Mesure</translation>
+    </message>
+    <message>
+        <source>Lab report: %1</source>
+        <translation>Compte rendu : %1</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <translation>inconnu</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Date et heure</translation>
+    </message>
+    <message>
+        <source>Apparatus</source>
+        <translation>Appareil</translation>
+    </message>
+    <message>
+        <source>Crystal</source>
+        <translation>Cristal</translation>
+    </message>
+    <message>
+        <source>Anode</source>
+        <translation>Anode</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Colonne</translation>
+    </message>
+    <message>
+        <source>Voltage U</source>
+        <translation>Tension U</translation>
+    </message>
+    <message>
+        <source>Current I</source>
+        <translation>Courant I</translation>
+    </message>
+    <message>
+        <source>Gate time Δt</source>
+        <translation>Temps de porte Δt</translation>
+    </message>
+    <message>
+        <source>Angle step Δβ</source>
+        <translation>Pas angulaire Δβ</translation>
+    </message>
+    <message>
+        <source>Angle range β</source>
+        <translation>Plage angulaire β</translation>
+    </message>
+    <message>
+        <source>reference %1</source>
+        <translation>référence %1</translation>
+    </message>
+    <message>
+        <source>Scan parameters</source>
+        <translation>Paramètres de mesure</translation>
+    </message>
+    <message>
+        <source>fit of Kramers&apos; law</source>
+        <translation>ajustement de la loi de Kramers</translation>
+    </message>
+    <message>
+        <source>straight line through the edge</source>
+        <translation>droite par le bord</translation>
+    </message>
+    <message>
+        <source>weighted by the errors of λmin</source>
+        <translation>pondéré par les erreurs de λmin</translation>
+    </message>
+    <message>
+        <source>weighted by the errors of λK</source>
+        <translation>pondéré par les erreurs de λK</translation>
+    </message>
+    <message>
+        <source>widened by √(χ²/ν) = %1</source>
+        <translation>élargi de √(χ²/ν) = %1</translation>
+    </message>
+    <message>
+        <source>error from the scatter of %1 points with Student&apos;s t</source>
+        <translation>erreur tirée de la dispersion de %1 points avec le t de Student</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>Spectrum</source>
+        <translation>Spectre</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Méthode</translation>
+    </message>
+    <message>
+        <source>In the table</source>
+        <translation>Dans le tableau</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>non</translation>
+    </message>
+    <message>
+        <source>entered in the table</source>
+        <translation>saisi dans le tableau</translation>
+    </message>
+    <message>
+        <source>Short-wavelength limit λmin per voltage</source>
+        <translation>Limite des courtes longueurs d&apos;onde λmin par tension</translation>
+    </message>
+    <message>
+        <source>the straight line through the origin fitted on &apos;%1&apos;</source>
+        <translation>la droite par l&apos;origine ajustée sur « %1 »</translation>
+    </message>
+    <message>
+        <source>the straight line fitted on &apos;%1&apos;</source>
+        <translation>la droite ajustée sur « %1 »</translation>
+    </message>
+    <message>
+        <source>the straight line through the origin over the whole table of &apos;%1&apos; (no line was fitted in the diagram)</source>
+        <translation>la droite par l&apos;origine sur tout le tableau de « %1 » (aucune droite n&apos;a été ajustée dans le diagramme)</translation>
+    </message>
+    <message>
+        <source>Planck&apos;s constant h</source>
+        <translation>Constante de Planck h</translation>
+    </message>
+    <message>
+        <source>The table of &apos;%1&apos; gives no straight line.</source>
+        <translation>Le tableau de « %1 » ne donne aucune droite.</translation>
+    </message>
+    <message>
+        <source>As the window shows it: %1</source>
+        <translation>Tel que la fenêtre l&apos;affiche : %1</translation>
+    </message>
+    <message>
+        <source>Deviation from the accepted value %1: %2</source>
+        <translation>Écart à la valeur admise %1 : %2</translation>
+    </message>
+    <message>
+        <source>h: %1, λmin over 1/U</source>
+        <translation>h : %1, λmin en fonction de 1/U</translation>
+    </message>
+    <message>
+        <source>%1 × straight line through the edge</source>
+        <translation>%1 × droite par le bord</translation>
+    </message>
+    <message>
+        <source>%1 × fit of Kramers&apos; law</source>
+        <translation>%1 × ajustement de la loi de Kramers</translation>
+    </message>
+    <message>
+        <source>%1 × entered in the table</source>
+        <translation>%1 × saisi dans le tableau</translation>
+    </message>
+    <message>
+        <source>Absorber</source>
+        <translation>Absorbeur</translation>
+    </message>
+    <message>
+        <source>Transmission</source>
+        <translation>Transmission</translation>
+    </message>
+    <message>
+        <source>K-edge of the transmission</source>
+        <translation>bord K de la transmission</translation>
+    </message>
+    <message>
+        <source>K-edge λK per absorber</source>
+        <translation>Bord K λK par absorbeur</translation>
+    </message>
+    <message>
+        <source>the straight line over the whole table of &apos;%1&apos; (no line was fitted in the diagram)</source>
+        <translation>la droite sur tout le tableau de « %1 » (aucune droite n&apos;a été ajustée dans le diagramme)</translation>
+    </message>
+    <message>
+        <source>Rydberg constant R and screening constant σK</source>
+        <translation>Constante de Rydberg R et constante d&apos;écran σK</translation>
+    </message>
+    <message>
+        <source>Deviation of R from the accepted value %1: %2</source>
+        <translation>Écart de R à la valeur admise %1 : %2</translation>
+    </message>
+    <message>
+        <source>R and σK: %1, Z over 1/√λK</source>
+        <translation>R et σK : %1, Z en fonction de 1/√λK</translation>
+    </message>
+    <message>
+        <source>%1 × K-edge of the transmission</source>
+        <translation>%1 × bord K de la transmission</translation>
+    </message>
+    <message>
+        <source>Evaluations</source>
+        <translation>Évaluations</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Résultats</translation>
+    </message>
+    <message>
+        <source>Which method gave which number</source>
+        <translation>Quelle méthode a donné quel nombre</translation>
     </message>
 </context>
 <context>

@@ -845,6 +845,22 @@ Sì la ripristina come lavoro non salvato, No la scarta, Annulla la conserva per
         <source>&amp;Undo %1</source>
         <translation>&amp;Annulla: %1</translation>
     </message>
+    <message>
+        <source>Print &amp;Report...</source>
+        <translation>Stampa &amp;relazione...</translation>
+    </message>
+    <message>
+        <source>Export Report as &amp;PDF...</source>
+        <translation>Esporta relazione come &amp;PDF...</translation>
+    </message>
+    <message>
+        <source>Export Report</source>
+        <translation>Esporta relazione</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>Documento PDF (*.pdf)</translation>
+    </message>
 </context>
 <context>
     <name>TPortHint</name>
@@ -879,6 +895,241 @@ Sì la ripristina come lavoro non salvato, No la scarta, Annulla la conserva per
     <message>
         <source>%1 cannot be opened. Close this box to go on.</source>
         <translation>Impossibile aprire %1. Chiudete questa finestra per continuare.</translation>
+    </message>
+</context>
+<context>
+    <name>TReport</name>
+    <message>
+        <source>none (the x axis is the angle β)</source>
+        <translation>nessuno (l&apos;asse x è l&apos;angolo β)</translation>
+    </message>
+    <message>
+        <source>molybdenum (Mo); x axis: photon energy E</source>
+        <translation>molibdeno (Mo); asse x: energia dei fotoni E</translation>
+    </message>
+    <message>
+        <source>copper (Cu); x axis: photon energy E</source>
+        <translation>rame (Cu); asse x: energia dei fotoni E</translation>
+    </message>
+    <message>
+        <source>not chosen; x axis: wavelength nλ</source>
+        <translation>non scelto; asse x: lunghezza d&apos;onda nλ</translation>
+    </message>
+    <message>
+        <source>not chosen; x axis: angle β</source>
+        <translation>non scelto; asse x: angolo β</translation>
+    </message>
+    <message>
+        <source>%1, firmware %2</source>
+        <translation>%1, firmware %2</translation>
+    </message>
+    <message>
+        <source>Measurement</source>
+        <translation>Misura</translation>
+    </message>
+    <message>
+        <source>Lab report: %1</source>
+        <translation>Relazione di laboratorio: %1</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <translation>non noto</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Data e ora</translation>
+    </message>
+    <message>
+        <source>Apparatus</source>
+        <translation>Apparecchio</translation>
+    </message>
+    <message>
+        <source>Crystal</source>
+        <translation>Cristallo</translation>
+    </message>
+    <message>
+        <source>Anode</source>
+        <translation>Anodo</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Colonna</translation>
+    </message>
+    <message>
+        <source>Voltage U</source>
+        <translation>Tensione U</translation>
+    </message>
+    <message>
+        <source>Current I</source>
+        <translation>Corrente I</translation>
+    </message>
+    <message>
+        <source>Gate time Δt</source>
+        <translation>Tempo di porta Δt</translation>
+    </message>
+    <message>
+        <source>Angle step Δβ</source>
+        <translation>Passo angolare Δβ</translation>
+    </message>
+    <message>
+        <source>Angle range β</source>
+        <translation>Intervallo angolare β</translation>
+    </message>
+    <message>
+        <source>reference %1</source>
+        <translation>riferimento %1</translation>
+    </message>
+    <message>
+        <source>Scan parameters</source>
+        <translation>Parametri di misura</translation>
+    </message>
+    <message>
+        <source>fit of Kramers&apos; law</source>
+        <translation>adattamento della legge di Kramers</translation>
+    </message>
+    <message>
+        <source>straight line through the edge</source>
+        <translation>retta per il bordo</translation>
+    </message>
+    <message>
+        <source>weighted by the errors of λmin</source>
+        <translation>pesato con gli errori di λmin</translation>
+    </message>
+    <message>
+        <source>weighted by the errors of λK</source>
+        <translation>pesato con gli errori di λK</translation>
+    </message>
+    <message>
+        <source>widened by √(χ²/ν) = %1</source>
+        <translation>allargato di √(χ²/ν) = %1</translation>
+    </message>
+    <message>
+        <source>error from the scatter of %1 points with Student&apos;s t</source>
+        <translation>errore dalla dispersione di %1 punti con la t di Student</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>Spectrum</source>
+        <translation>Spettro</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Metodo</translation>
+    </message>
+    <message>
+        <source>In the table</source>
+        <translation>Nella tabella</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>sì</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>entered in the table</source>
+        <translation>inserito nella tabella</translation>
+    </message>
+    <message>
+        <source>Short-wavelength limit λmin per voltage</source>
+        <translation>Limite delle onde corte λmin per tensione</translation>
+    </message>
+    <message>
+        <source>the straight line through the origin fitted on &apos;%1&apos;</source>
+        <translation>la retta per l&apos;origine adattata su «%1»</translation>
+    </message>
+    <message>
+        <source>the straight line fitted on &apos;%1&apos;</source>
+        <translation>la retta adattata su «%1»</translation>
+    </message>
+    <message>
+        <source>the straight line through the origin over the whole table of &apos;%1&apos; (no line was fitted in the diagram)</source>
+        <translation>la retta per l&apos;origine su tutta la tabella di «%1» (nel diagramma non è stata adattata alcuna retta)</translation>
+    </message>
+    <message>
+        <source>Planck&apos;s constant h</source>
+        <translation>Costante di Planck h</translation>
+    </message>
+    <message>
+        <source>The table of &apos;%1&apos; gives no straight line.</source>
+        <translation>La tabella di «%1» non dà alcuna retta.</translation>
+    </message>
+    <message>
+        <source>As the window shows it: %1</source>
+        <translation>Come lo mostra la finestra: %1</translation>
+    </message>
+    <message>
+        <source>Deviation from the accepted value %1: %2</source>
+        <translation>Scostamento dal valore accettato %1: %2</translation>
+    </message>
+    <message>
+        <source>h: %1, λmin over 1/U</source>
+        <translation>h: %1, λmin in funzione di 1/U</translation>
+    </message>
+    <message>
+        <source>%1 × straight line through the edge</source>
+        <translation>%1 × retta per il bordo</translation>
+    </message>
+    <message>
+        <source>%1 × fit of Kramers&apos; law</source>
+        <translation>%1 × adattamento della legge di Kramers</translation>
+    </message>
+    <message>
+        <source>%1 × entered in the table</source>
+        <translation>%1 × inserito nella tabella</translation>
+    </message>
+    <message>
+        <source>Absorber</source>
+        <translation>Assorbitore</translation>
+    </message>
+    <message>
+        <source>Transmission</source>
+        <translation>Trasmissione</translation>
+    </message>
+    <message>
+        <source>K-edge of the transmission</source>
+        <translation>bordo K della trasmissione</translation>
+    </message>
+    <message>
+        <source>K-edge λK per absorber</source>
+        <translation>Bordo K λK per assorbitore</translation>
+    </message>
+    <message>
+        <source>the straight line over the whole table of &apos;%1&apos; (no line was fitted in the diagram)</source>
+        <translation>la retta su tutta la tabella di «%1» (nel diagramma non è stata adattata alcuna retta)</translation>
+    </message>
+    <message>
+        <source>Rydberg constant R and screening constant σK</source>
+        <translation>Costante di Rydberg R e costante di schermo σK</translation>
+    </message>
+    <message>
+        <source>Deviation of R from the accepted value %1: %2</source>
+        <translation>Scostamento di R dal valore accettato %1: %2</translation>
+    </message>
+    <message>
+        <source>R and σK: %1, Z over 1/√λK</source>
+        <translation>R e σK: %1, Z in funzione di 1/√λK</translation>
+    </message>
+    <message>
+        <source>%1 × K-edge of the transmission</source>
+        <translation>%1 × bordo K della trasmissione</translation>
+    </message>
+    <message>
+        <source>Evaluations</source>
+        <translation>Valutazioni</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Risultati</translation>
+    </message>
+    <message>
+        <source>Which method gave which number</source>
+        <translation>Quale metodo ha dato quale numero</translation>
     </message>
 </context>
 <context>

@@ -22,7 +22,12 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QTimer>
+
+#include <array>
 
 #include "MathCtrls.h"
 #include "NumberText.h"
@@ -461,6 +466,94 @@ void TTabular::PrintPage(QPainter &canvas, int first, int pageNumberX, int pageN
     PrintPage(canvas, first, pageNumberX, pageNumber, title, lineHeight, rows, columns, PrintPitch(canvas));
 }
 
+namespace {
+
+// The cells of a printed row as one run of glyphs: a long table has
+// thousands of short numbers, and laying each out as text of its own costs
+// more than the rest of the printout. The glyphs of the characters numbers
+// are made of are laid out once; a cell with any other character (or one
+// the font draws with a glyph of another font) is drawn as text instead.
+class TCellGlyphs
+{
+public:
+    explicit TCellGlyphs(QPainter &canvas) : FCanvas(canvas) {}
+
+    // Places `text` right-aligned at x on the baseline; false when it has to
+    // be drawn as text.
+    bool Add(const QString &text, int right, int baseline)
+    {
+        qreal width = 0;
+        const qsizetype start = FIndexes.size();
+        for (const QChar c : text) {
+            const TGlyph *glyph = Glyph(c);
+            if (!glyph) {
+                FIndexes.resize(start);
+                FPositions.resize(start);
+                return false;
+            }
+            FIndexes << glyph->Index;
+            FPositions << QPointF(width, baseline);
+            width += glyph->Advance;
+        }
+        for (qsizetype i = start; i < FPositions.size(); ++i)
+            FPositions[i].rx() += right - width;
+        return true;
+    }
+    // Draws the glyphs placed since the last call.
+    void Draw()
+    {
+        if (FIndexes.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(FFont);
+        run.setGlyphIndexes(FIndexes);
+        run.setPositions(FPositions);
+        FCanvas.drawGlyphRun(QPointF(0, 0), run);
+        FIndexes.clear();
+        FPositions.clear();
+    }
+
+private:
+    struct TGlyph
+    {
+        quint32 Index = 0;
+        qreal Advance = 0;
+        bool Valid = false;
+    };
+    const TGlyph *Glyph(QChar c)
+    {
+        const char16_t code = c.unicode();
+        if (code >= 128)
+            return nullptr;
+        TGlyph &glyph = FGlyphs[code];
+        if (!FLaidOut[code]) {
+            FLaidOut[code] = true;
+            QTextLayout layout(QString(c), FCanvas.font(), FCanvas.device());
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            if (line.isValid() && runs.size() == 1 && runs[0].glyphIndexes().size() == 1
+                && (!FFont.isValid() || runs[0].rawFont() == FFont)) {
+                FFont = runs[0].rawFont();
+                glyph.Index = runs[0].glyphIndexes()[0];
+                glyph.Advance = line.horizontalAdvance();
+                glyph.Valid = true;
+            }
+        }
+        return glyph.Valid ? &glyph : nullptr;
+    }
+
+    QPainter &FCanvas;
+    QRawFont FFont;
+    std::array<TGlyph, 128> FGlyphs{};
+    std::array<bool, 128> FLaidOut{};
+    QList<quint32> FIndexes;
+    QList<QPointF> FPositions;
+};
+
+} // namespace
+
 void TTabular::PrintPage(QPainter &canvas, int first, int pageNumberX, int pageNumber, const QString &title,
                          int lineHeight, int rows, const QList<int> &columns, int pitch) const
 {
@@ -480,17 +573,19 @@ void TTabular::PrintPage(QPainter &canvas, int first, int pageNumberX, int pageN
         MathTextOut(canvas, int(k) * pitch, lineHeight * 3 / 2, channels[k - 1]->SymbolUnit(), moHorizontal,
                     Qt::AlignRight | Qt::AlignTop);
     const int y0 = 3 * lineHeight;
+    TCellGlyphs glyphs(canvas);
     for (int p = first; p < first + rows; ++p) {
+        const int baseline = (p - first) * lineHeight + y0 + ascent;
         for (qsizetype k = 1; k <= channels.size(); ++k) {
             QString text;
             try {
                 text = channels[k - 1]->CellText(p);
             } catch (const EZarnError &) {
             }
-            if (!text.isEmpty())
-                canvas.drawText(int(k) * pitch - metrics.horizontalAdvance(text),
-                                (p - first) * lineHeight + y0 + ascent, text);
+            if (!text.isEmpty() && !glyphs.Add(text, int(k) * pitch, baseline))
+                canvas.drawText(int(k) * pitch - metrics.horizontalAdvance(text), baseline, text);
         }
+        glyphs.Draw();
     }
     canvas.restore();
 }

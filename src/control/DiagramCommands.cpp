@@ -1,5 +1,6 @@
 #include "DiagramCommands.h"
 
+#include "EvaluationResults.h"
 #include "Evaluations.h"
 #include "ExperimentErrors.h"
 #include "ExperimentResults.h"
@@ -7,6 +8,9 @@
 #include "MathCtrls.h"
 #include "Printouts.h"
 #include "Properties.h"
+#include "RecordingSession.h"
+#include "Report.h"
+#include "ReportPictures.h"
 #include "Scales.h"
 #include "StringRessource.h"
 #include "NumberText.h"
@@ -14,11 +18,13 @@
 #include "Tabulars.h"
 #include "UndoHistory.h"
 #include "WindowUtils.h"
-#include "ZarnMain.h"
+#include "Diagrams.h"
+#include "ZarnSerial.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -59,19 +65,20 @@ const QSize ExportSize(1400, 1000);
 
 } // namespace
 
-TDiagramCommands::TDiagramCommands(TMainForm &window) : QObject(&window), FWindow(window)
+TDiagramCommands::TDiagramCommands(TRecordingSession &session, const TDiagramCommandWidgets &widgets, QObject *parent)
+    : QObject(parent), FSession(session), FWidgets(widgets)
 {
     setObjectName(QStringLiteral("DiagramCommands"));
     BuildPopupMenu();
     BuildPrintMenu();
     // Ctrl+C in the table copies the table, as everywhere else.
-    auto *copy = new QShortcut(QKeySequence::Copy, FWindow.Tabular(), nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    auto *copy = new QShortcut(QKeySequence::Copy, FWidgets.Tabular, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(copy, &QShortcut::activated, this, [this] { CopyTabularClick(); });
-    TDiagram *diagram = FWindow.Diagram();
+    TDiagram *diagram = Diagram();
     diagram->OnEvaluationAdded() = [this](TDiagramEvaluation *e) { DiagramEvaluationAdded(e); };
     diagram->OnEvaluationRemoved() = [this](TDiagramEvaluation *) { DiagramEvaluationRemoved(); };
     // The fits on the tables follow their values, once the change is done.
-    TMeasurement &m = FWindow.Measurement();
+    TMeasurement &m = FSession.Measurement();
     for (TChannel *channel : {&m.LambdaMinChannel, &m.U1Channel, &m.LambdaK1Channel, &m.Z1Channel}) {
         channel->SetListener(&FTableListener, [this](TObject *, TChangedFlag) {
             if (FRefitPending)
@@ -84,23 +91,34 @@ TDiagramCommands::TDiagramCommands(TMainForm &window) : QObject(&window), FWindo
 
 TDiagramCommands::~TDiagramCommands()
 {
-    TDiagram *diagram = FWindow.Diagram();
+    TDiagram *diagram = Diagram();
     if (diagram) {
         diagram->OnEvaluationAdded() = nullptr;
         diagram->OnEvaluationRemoved() = nullptr;
     }
 }
 
+TDiagram *TDiagramCommands::Diagram() const
+{
+    return FWidgets.Panel ? FWidgets.Panel->Diagram() : nullptr;
+}
+
+int TDiagramCommands::ShowCommandMessage(int n, const QString &argument, int flags)
+{
+    return ::ShowMessageText(*FWidgets.Messages, n, argument, flags, FWidgets.Window,
+                             Text(QT_TRANSLATE_NOOP("TMainForm", "Zarn Apparatus")));
+}
+
 int TDiagramCommands::Tab() const
 {
-    return std::clamp(FWindow.ZarnControl()->currentIndex(), 0, ExperimentTabCount - 1);
+    return std::clamp(FWidgets.Tabs->currentIndex(), 0, ExperimentTabCount - 1);
 }
 
 // --- Building ---
 
 void TDiagramCommands::BuildPopupMenu()
 {
-    FPopupMenu = new QMenu(&FWindow);
+    FPopupMenu = new QMenu(FWidgets.Window);
     FPopupMenu->setObjectName(QStringLiteral("DiagramPopupMenu"));
     auto item = [this](QMenu *menu, const char *name, std::function<void()> handler, bool checkable = false) {
         QAction *action = menu->addAction(QString());
@@ -123,8 +141,14 @@ void TDiagramCommands::BuildPopupMenu()
     QMenu *m = FPopupMenu;
 
     // The last edit first, where a slip of the hand is taken back.
-    UndoItem = item(m, "UndoItem", [this] { FWindow.UndoClick(); });
-    RedoItem = item(m, "RedoItem", [this] { FWindow.RedoClick(); });
+    UndoItem = item(m, "UndoItem", [this] {
+        if (FUndoRedo)
+            FUndoRedo(false);
+    });
+    RedoItem = item(m, "RedoItem", [this] {
+        if (FUndoRedo)
+            FUndoRedo(true);
+    });
     m->addSeparator();
     PropertyColumn = item(m, "PropertyColumn", [this] { PropertyColumnClick(FPropColumn); });
     DeleteColumn = item(m, "DeleteColumn", [this] { DeleteColumnClick(); });
@@ -202,7 +226,7 @@ void TDiagramCommands::BuildPopupMenu()
     // opening it: the items carry their shortcuts and belong to the window too.
     for (QAction *action : LeafActions(FPopupMenu)) {
         action->setShortcutContext(Qt::WindowShortcut);
-        FWindow.addAction(action);
+        FWidgets.Window->addAction(action);
     }
     SyncChecks();
     UpdateZoomOffEnabled();
@@ -210,7 +234,7 @@ void TDiagramCommands::BuildPopupMenu()
 
 void TDiagramCommands::BuildPrintMenu()
 {
-    FPrintMenu = new QMenu(&FWindow);
+    FPrintMenu = new QMenu(FWidgets.Window);
     FPrintMenu->setObjectName(QStringLiteral("PrintPopupMenu"));
     // These two captions are German in every language.
     PrintDiagram = FPrintMenu->addAction(QStringLiteral("&Diagramm drucken"));
@@ -219,11 +243,22 @@ void TDiagramCommands::BuildPrintMenu()
     PrintTabular = FPrintMenu->addAction(QStringLiteral("&Tabelle drucken"));
     PrintTabular->setObjectName(QStringLiteral("PrintTabular"));
     connect(PrintTabular, &QAction::triggered, this, [this] { PrintTabularClick(); });
+    FPrintMenu->addSeparator();
+    PrintReport = FPrintMenu->addAction(QString());
+    PrintReport->setObjectName(QStringLiteral("PrintReport"));
+    connect(PrintReport, &QAction::triggered, this, [this] { PrintReportClick(); });
+    ExportReport = FPrintMenu->addAction(QString());
+    ExportReport->setObjectName(QStringLiteral("ExportReport"));
+    connect(ExportReport, &QAction::triggered, this, [this] { ExportReportClick(); });
+    PrintReport->setProperty(HelpContextProperty, 170);
+    ExportReport->setProperty(HelpContextProperty, 170);
 }
 
 void TDiagramCommands::Retranslate()
 {
     UpdateUndoItems();
+    PrintReport->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Print &Report...")));
+    ExportReport->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Export Report as &PDF...")));
     PropertyColumn->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Properties")));
     DeleteColumn->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Delete Column")));
     TabularText->setTitle(Text(QT_TRANSLATE_NOOP("TMainForm", "Select Character Size")));
@@ -278,7 +313,7 @@ void TDiagramCommands::Retranslate()
 TDisplayWord TDiagramCommands::DisplayWord() const
 {
     TDisplayWord word = FWord;
-    word.Coordinates = FWindow.Diagram()->Coordinates();
+    word.Coordinates = Diagram()->Coordinates();
     return word;
 }
 
@@ -286,18 +321,18 @@ void TDiagramCommands::SetDisplayFlags(int bits)
 {
     const TDisplayWord word = TDisplayWord::FromBits(bits, FWord);
     const bool logarithmic = word.Logarithmic;
-    FWindow.Diagram()->SetCoordinates(word.Coordinates);
+    Diagram()->SetCoordinates(word.Coordinates);
     ApplyLineWidth(word.LineWidth);
     FWord.Values = word.Values;
     FWord.Lines = word.Lines;
     ApplyStyle();
     ApplyRulers(word.Rulers);
     FWord.Grid = word.Grid;
-    FWindow.Diagram()->SetGrid(word.Grid);
+    Diagram()->SetGrid(word.Grid);
     ApplyTableText(word.TableText);
     // The representation is switched only when it changes, so ranges read
     // from a file stay as they were stored.
-    if (logarithmic != FWindow.Measurement().RateTemplateChannel.LogScale()) {
+    if (logarithmic != FSession.Measurement().RateTemplateChannel.LogScale()) {
         FWord.Logarithmic = !logarithmic;
         LogDisplayClick(false);
     }
@@ -307,7 +342,7 @@ void TDiagramCommands::SetDisplayFlags(int bits)
 
 void TDiagramCommands::SyncChecks()
 {
-    ShowCoordinates->setChecked(FWindow.Diagram()->Coordinates());
+    ShowCoordinates->setChecked(Diagram()->Coordinates());
     ThinLines->setChecked(FWord.LineWidth == TDisplayWord::lwThin);
     MediumLines->setChecked(FWord.LineWidth == TDisplayWord::lwMedium);
     ThickLines->setChecked(FWord.LineWidth == TDisplayWord::lwThick);
@@ -326,22 +361,22 @@ void TDiagramCommands::SyncChecks()
 void TDiagramCommands::ApplyLineWidth(TDisplayWord::TLineWidth width)
 {
     FWord.LineWidth = width;
-    FWindow.Diagram()->SetLineWidth(int(width));
+    Diagram()->SetLineWidth(int(width));
 }
 
 void TDiagramCommands::ApplyStyle()
 {
-    TCurveStyle style = FWindow.Diagram()->Style();
+    TCurveStyle style = Diagram()->Style();
     style.setFlag(cstAutoMarks, FWord.Values);
     style.setFlag(cstLines, FWord.Lines);
-    FWindow.Diagram()->SetStyle(style);
+    Diagram()->SetStyle(style);
 }
 
 void TDiagramCommands::ApplyRulers(TDisplayWord::TRulerMode rulers)
 {
     FWord.Rulers = rulers;
     static const TDiagram::TRulers modes[] = {TDiagram::rulOff, TDiagram::rulTopLeft, TDiagram::rulBottomLeft};
-    FWindow.Diagram()->SetRulers(modes[rulers]);
+    Diagram()->SetRulers(modes[rulers]);
 }
 
 void TDiagramCommands::ApplyTableText(TDisplayWord::TTableText size)
@@ -357,8 +392,8 @@ void TDiagramCommands::ApplyTableText(TDisplayWord::TTableText size)
     FWord.TableText = size;
     QFont font = *s.Family ? QFont(QString::fromLatin1(s.Family)) : QApplication::font();
     font.setPointSize(s.PointSize);
-    FWindow.Tabular()->setFont(font);
-    FWindow.Tabular()->SetDefaultColWidth(s.ColumnWidth);
+    FWidgets.Tabular->setFont(font);
+    FWidgets.Tabular->SetDefaultColWidth(s.ColumnWidth);
 }
 
 // --- Opening the menu ---
@@ -384,44 +419,44 @@ bool TDiagramCommands::CanShowColumnProperties(int column) const
     if (Tab() != etBragg || column <= 0)
         return false;
     const int i = column - 1;
-    const TChannels &rates = FWindow.Measurement().FRateChannels;
+    const TChannels &rates = FSession.Measurement().FRateChannels;
     return i < rates.Count() && rates.Channel(i)->AttachedObject();
 }
 
 void TDiagramCommands::DiagramPopupMenuPopup()
 {
-    FWindow.Tabular()->SetEditorMode(false);
-    TMeasurement &m = FWindow.Measurement();
+    FWidgets.Tabular->SetEditorMode(false);
+    TMeasurement &m = FSession.Measurement();
     FPropChannel = FPropColumn >= 1 && FPropColumn - 1 < m.FRateChannels.Count()
                        ? m.FRateChannels.Channel(FPropColumn - 1)
                        : nullptr;
-    const TChannels &shown = FWindow.Tabular()->Channels();
+    const TChannels &shown = FWidgets.Tabular->Channels();
     FDeleteChannel = FDeleteColumn >= 0 && FDeleteColumn < shown.Count() ? shown.Channel(FDeleteColumn) : nullptr;
     UpdateUndoItems();
     PropertyColumn->setEnabled(FPropChannel != nullptr);
     DeleteColumn->setEnabled(FDeleteChannel != nullptr);
-    ShowCoordinates->setChecked(FWindow.Diagram()->Coordinates());
+    ShowCoordinates->setChecked(Diagram()->Coordinates());
     LogDisplay->setEnabled(Tab() == etBragg);
     UpdateZoomOffEnabled();
     xMeanValue->setEnabled(Tab() == etTransmission && m.Crystal.Spacing() > 0
                            && m.Crystal.EnergyMode() == emAngular);
     // Spectra are on 'Bragg' only.
     KramersFit->setEnabled(Tab() == etBragg);
-    const bool any = FWindow.Diagram()->Evaluations().VisibleCount() > 0;
+    const bool any = Diagram()->Evaluations().VisibleCount() > 0;
     DeleteLastEvaluation->setEnabled(any);
     DeleteAllEvaluations->setEnabled(any);
 }
 
 bool TDiagramCommands::MenuHelp(QMenu *menu)
 {
-    if (menu != FPopupMenu && menu->parent() != FPopupMenu)
+    if (menu != FPopupMenu && menu->parent() != FPopupMenu && menu != FPrintMenu)
         return false;
     const QAction *item = menu->activeAction();
     const int context = item ? item->property(HelpContextProperty).toInt() : 0;
     if (context <= 0)
         return false;
     menu->close();
-    ShowHelp(context, &FWindow);
+    ShowHelp(context, FWidgets.Window);
     return true;
 }
 
@@ -432,8 +467,8 @@ void TDiagramCommands::PropertyColumnClick(int column)
     if (!CanShowColumnProperties(column))
         return;
     // Over the window's upper left corner, clear of the table's right edge.
-    FWindow.BraggProperties()->ShowFor(*FWindow.Measurement().FRateChannels.Channel(column - 1),
-                                       FWindow.mapToGlobal(QPoint(100, 100)));
+    FProperties->ShowFor(*FSession.Measurement().FRateChannels.Channel(column - 1),
+                                       FWidgets.Window->mapToGlobal(QPoint(100, 100)));
 }
 
 void TDiagramCommands::DeleteColumnClick()
@@ -446,35 +481,35 @@ void TDiagramCommands::DeleteColumnClick()
         symbol.remove(QLatin1Char('&'));
         while (symbol.size() > 1 && symbol.contains(QLatin1Char('_')))
             symbol.remove(symbol.indexOf(QLatin1Char('_')), 1);
-        if (FWindow.ShowMessageText(msgDeleteColumn, symbol, mbYesNo | mbIconQuestion) != idYes)
+        if (ShowCommandMessage(msgDeleteColumn, symbol, mbYesNo | mbIconQuestion) != idYes)
             return;
     }
-    TMeasurement &m = FWindow.Measurement();
+    TMeasurement &m = FSession.Measurement();
     const QList<TChannel *> freed = m.ColumnsFreedWith(channel);
     const TBusyCursor busy;
-    FWindow.BeginChannelUpdate();
+    FSession.Measurement().BeginChannelUpdate();
     try {
         if (!freed.isEmpty())
-            FWindow.StopMeasurement();
+            FSession.StopMeasurement();
         // The curves of the columns that go, and what was evaluated on them,
         // go first: nothing may keep pointing at a freed column.
-        TCurves &curves = FWindow.Diagram()->Curves();
+        TCurves &curves = Diagram()->Curves();
         for (int i = curves.Count() - 1; i >= 0; --i) {
             TCurve *curve = curves.Curve(i);
             if (curve && freed.contains(curve->YAxis())) {
-                FWindow.Diagram()->Evaluations().RemoveForCurve(curve);
+                Diagram()->Evaluations().RemoveForCurve(curve);
                 curves.Delete(i);
             }
         }
         FDeleteChannel = nullptr;
         m.DeleteColumn(channel);
     } catch (...) {
-        FWindow.EndChannelUpdate(chgFormat);
+        FSession.Measurement().EndChannelUpdate(chgFormat);
         throw;
     }
-    FWindow.EndChannelUpdate(chgFormat);
-    FWindow.ZarnControlChange();
-    FWindow.RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Delete Column"));
+    FSession.Measurement().EndChannelUpdate(chgFormat);
+    FSession.NotifyLayoutChanged();
+    RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Delete Column"));
 }
 
 void TDiagramCommands::TabularSmallTextClick()
@@ -498,33 +533,54 @@ void TDiagramCommands::TabularBigTextClick()
 void TDiagramCommands::TabularEdit()
 {
     if (Tab() == etBragg)
-        FWindow.Measurement().ResetRateChannels();
+        FSession.Measurement().ResetRateChannels();
     // A cell left as it was is no step (readings may have changed the work
     // meanwhile, so the work itself cannot tell).
-    if (!FWindow.Tabular()->LastEditChanged())
+    if (!FWidgets.Tabular->LastEditChanged())
         return;
-    switch (FWindow.Tabular()->LastEditKind()) {
-    case TTabular::TEditKind::Typed: FWindow.RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Typing")); break;
-    case TTabular::TEditKind::Erased: FWindow.RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Delete Value")); break;
-    case TTabular::TEditKind::Dropped: FWindow.RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Drop Value")); break;
+    switch (FWidgets.Tabular->LastEditKind()) {
+    case TTabular::TEditKind::Typed: RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Typing")); break;
+    case TTabular::TEditKind::Erased: RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Delete Value")); break;
+    case TTabular::TEditKind::Dropped: RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Drop Value")); break;
     }
+}
+
+// --- Undo and redo ---
+
+void TDiagramCommands::SetUndo(TUndoHistory *history, std::function<void(bool redo)> undoRedo)
+{
+    FUndo = history;
+    FUndoRedo = std::move(undoRedo);
+    UpdateUndoItems();
+}
+
+void TDiagramCommands::RecordEdit(const char *what)
+{
+    if (FUndo)
+        FUndo->Record(QString::fromLatin1(what));
+}
+
+void TDiagramCommands::AmendUndo()
+{
+    if (FUndo)
+        FUndo->Amend();
 }
 
 void TDiagramCommands::UpdateUndoItems()
 {
     if (!UndoItem)
         return;
-    UndoItem->setText(FWindow.UndoItemText(false));
-    RedoItem->setText(FWindow.UndoItemText(true));
-    UndoItem->setEnabled(FWindow.UndoHistory().CanUndo());
-    RedoItem->setEnabled(FWindow.UndoHistory().CanRedo());
+    UndoItem->setText(UndoStepText(FUndo, false));
+    RedoItem->setText(UndoStepText(FUndo, true));
+    UndoItem->setEnabled(FUndo && FUndo->CanUndo());
+    RedoItem->setEnabled(FUndo && FUndo->CanRedo());
 }
 
 // --- Display options ---
 
 void TDiagramCommands::ShowCoordinatesClick()
 {
-    FWindow.Diagram()->SetCoordinates(!FWindow.Diagram()->Coordinates());
+    Diagram()->SetCoordinates(!Diagram()->Coordinates());
     SyncChecks();
 }
 
@@ -586,7 +642,7 @@ void TDiagramCommands::RulersLeftBottomClick()
 void TDiagramCommands::ShowGridClick()
 {
     FWord.Grid = !FWord.Grid;
-    FWindow.Diagram()->SetGrid(FWord.Grid);
+    Diagram()->SetGrid(FWord.Grid);
     SyncChecks();
 }
 
@@ -595,43 +651,43 @@ void TDiagramCommands::LogDisplayClick(bool fromMenu)
     FWord.Logarithmic = !FWord.Logarithmic;
     SyncChecks();
     if (fromMenu) {
-        TZoomWindow view = FWindow.KeptView(etBragg);
+        TZoomWindow view = FSession.KeptView(etBragg);
         view.YMin = 0;
         view.YMax = 1;
-        FWindow.SetKeptView(etBragg, view);
+        FSession.SetKeptView(etBragg, view);
     }
-    TMeasurement &m = FWindow.Measurement();
+    TMeasurement &m = FSession.Measurement();
     const bool on = FWord.Logarithmic;
-    FWindow.BeginChannelUpdate();
+    FSession.Measurement().BeginChannelUpdate();
     try {
         m.RateTemplateChannel.SetLogScale(on);
         for (int i = 0; i < m.FRateChannels.Count(); ++i)
             m.FRateChannels.Channel(i)->SetLogScale(on);
         m.ResetRateChannels();
     } catch (...) {
-        FWindow.EndChannelUpdate(chgFormat);
+        FSession.Measurement().EndChannelUpdate(chgFormat);
         throw;
     }
-    FWindow.EndChannelUpdate(chgFormat);
-    FWindow.ZarnControlChange();
+    FSession.Measurement().EndChannelUpdate(chgFormat);
+    FSession.NotifyLayoutChanged();
 }
 
 // --- Zoom ---
 
 void TDiagramCommands::ZoomClick()
 {
-    FWindow.Diagram()->StartZoom();
+    Diagram()->StartZoom();
 }
 
 void TDiagramCommands::ZoomOffClick()
 {
-    const TZoomWindow view = FWindow.DefaultView();
-    FWindow.Diagram()->SetZoom(view.XMin, view.XMax, view.YMin, view.YMax);
+    const TZoomWindow view = FSession.DefaultView();
+    Diagram()->SetZoom(view.XMin, view.XMax, view.YMin, view.YMax);
 }
 
 void TDiagramCommands::DiagramZoom()
 {
-    FWindow.SetKeptView(Tab(), FWindow.Diagram()->Zoom());
+    FSession.SetKeptView(Tab(), Diagram()->Zoom());
     // Its shortcut works without the menu, so its state cannot wait for the menu.
     UpdateZoomOffEnabled();
 }
@@ -640,7 +696,7 @@ void TDiagramCommands::UpdateZoomOffEnabled()
 {
     if (!ZoomOff)
         return;
-    const TZoomWindow z = FWindow.Diagram()->Zoom();
+    const TZoomWindow z = Diagram()->Zoom();
     ZoomOff->setEnabled(!(z.XMax - z.XMin >= 1 && z.YMax - z.YMin >= 1));
 }
 
@@ -648,27 +704,28 @@ void TDiagramCommands::UpdateZoomOffEnabled()
 
 void TDiagramCommands::TextMarkClick()
 {
-    StartTextMarkCommand(*FWindow.Diagram());
+    StartTextMarkCommand(*Diagram());
 }
 
 void TDiagramCommands::VertMarkClick()
 {
-    StartVertMarkCommand(*FWindow.Diagram());
+    StartVertMarkCommand(*Diagram());
 }
 
 void TDiagramCommands::HorzMarkClick()
 {
-    StartHorzMarkCommand(*FWindow.Diagram());
+    StartHorzMarkCommand(*Diagram());
 }
 
 void TDiagramCommands::DistMarkClick()
 {
-    StartDistMarkCommand(*FWindow.Diagram());
+    StartDistMarkCommand(*Diagram());
 }
 
 void TDiagramCommands::StartRange(int kind)
 {
-    StartRangeEvaluationCommand(*FWindow.Diagram(), kind);
+    // The Kramers fit weights each rate by the counts of its scan's gate time.
+    StartRangeEvaluationCommand(*Diagram(), kind, &TRecordingSession::GateTime);
 }
 
 void TDiagramCommands::pMeanValueClick()
@@ -704,22 +761,22 @@ void TDiagramCommands::pIntegralClick()
 
 void TDiagramCommands::DeleteLastEvaluationClick()
 {
-    FWindow.Diagram()->Evaluations().DeleteLast();
-    FWindow.RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Delete &Last Evaluation"));
+    Diagram()->Evaluations().DeleteLast();
+    RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Delete &Last Evaluation"));
 }
 
 void TDiagramCommands::DeleteAllEvaluationsClick()
 {
-    FWindow.Diagram()->Evaluations().DeleteAll();
-    FWindow.RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Delete &All Evaluations"));
+    Diagram()->Evaluations().DeleteAll();
+    RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Delete &All Evaluations"));
 }
 
 void TDiagramCommands::DiagramEvaluationAdded(TDiagramEvaluation *sender)
 {
-    FWindow.NoteWorkChanged();
+    FSession.NoteWorkChanged();
     ShowEvaluationResult(sender);
     // The evaluation with the values it entered into a table: one step.
-    FWindow.RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Add Evaluation"));
+    RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Add Evaluation"));
 }
 
 void TDiagramCommands::ShowEvaluationResult(TDiagramEvaluation *sender)
@@ -727,56 +784,29 @@ void TDiagramCommands::ShowEvaluationResult(TDiagramEvaluation *sender)
     auto *evaluation = dynamic_cast<TEvaluation *>(sender);
     if (!evaluation || !evaluation->Curve())
         return;
-    const QString shown = FWindow.Diagram()->StatusLine();
+    const QString shown = Diagram()->StatusLine();
     const QString line = ResultLine(evaluation, shown);
     if (line != shown)
-        FWindow.Diagram()->SetStatusLine(line);
+        Diagram()->SetStatusLine(line);
     FShownResult = evaluation;
     FShownLine = line;
 }
 
 QString TDiagramCommands::ResultLine(TEvaluation *evaluation, const QString &statusLine)
 {
-    TEvaluationOutcome outcome;
-    switch (evaluation->Kind()) {
-    case ekXLineFit: outcome.Number = rnXCrossing; break;
-    case ekLineFit:
-    case ekLineFitOrigin: outcome.Number = rnSlope; break;
-    case ekXMeanValue: outcome.Number = rnEdge; break;
-    case ekKramersFit: outcome.Number = rnEdgeFit; break;
-    default: return statusLine;
-    }
-    outcome.XChannel = evaluation->Curve()->XAxis();
-    outcome.YChannel = evaluation->Curve()->YAxis();
-    outcome.StatusLine = statusLine;
-    outcome.Clipboard = evaluation->ClipboardText();
-    if (const auto *kramers = dynamic_cast<const TKramersFit *>(evaluation))
-        outcome.Sigma = kramers->EdgeError();
-    // λ_K's error from the counts of the transmission's two rates.
-    const auto *edge = evaluation->Kind() == ekXMeanValue ? dynamic_cast<const TXMeanValue *>(evaluation) : nullptr;
-    if (edge && edge->FirstRow() >= 0)
-        outcome.Sigma = KEdgeSigma(FWindow.Measurement(), *outcome.XChannel, *outcome.YChannel, edge->FirstRow(),
-                                   edge->LastRow(), edge->Mean());
-    TExperimentResult result = EnterExperimentResult(FWindow.Measurement(), outcome);
-    if (result.Kind == TExperimentResult::erLambdaK)
-        result.StatusLine += KEdgeErrorText(outcome.Sigma, outcome.XChannel->Units());
-    // h, R and σ_K with the standard errors of the line they come from.
-    if (const auto *line = dynamic_cast<const TLineFits *>(evaluation))
-        result.StatusLine += TableResultErrorText(result, evaluation->Kind(), FWindow.Measurement(), line->FirstRow(),
-                                                  line->LastRow());
-    return result.StatusLine;
+    return EvaluationResultLine(*evaluation, statusLine, FSession.Measurement(), &FSession.Measurement());
 }
 
 void TDiagramCommands::DiagramEvaluationRemoved()
 {
-    FWindow.NoteWorkChanged();
+    FSession.NoteWorkChanged();
     FShownResult = nullptr;
-    FWindow.Diagram()->SetStatusLine(QString());
+    Diagram()->SetStatusLine(QString());
 }
 
 bool TDiagramCommands::IsTableFitChannel(const TChannel *channel) const
 {
-    const TMeasurement &m = FWindow.Measurement();
+    const TMeasurement &m = FSession.Measurement();
     return channel == &m.LambdaMinChannel || channel == &m.U1Channel || channel == &m.LambdaK1Channel
            || channel == &m.Z1Channel;
 }
@@ -784,7 +814,7 @@ bool TDiagramCommands::IsTableFitChannel(const TChannel *channel) const
 void TDiagramCommands::RefitChangedLineFits()
 {
     FRefitPending = false;
-    TDiagramEvaluations &evaluations = FWindow.Diagram()->Evaluations();
+    TDiagramEvaluations &evaluations = Diagram()->Evaluations();
     QList<TLineFits *> fits;
     for (int i = 0; i < evaluations.Count(); ++i) {
         auto *fit = dynamic_cast<TLineFits *>(evaluations.Items(i));
@@ -792,28 +822,28 @@ void TDiagramCommands::RefitChangedLineFits()
             fits << fit;
     }
     for (TLineFits *fit : fits) {
-        const bool shown = fit == FShownResult && FWindow.Diagram()->StatusLine() == FShownLine;
+        const bool shown = fit == FShownResult && Diagram()->StatusLine() == FShownLine;
         bool changed = false;
         try {
             changed = fit->Refit();
         } catch (const EZarnError &) {
             // Its rows give no line any more: no constant the table does not give.
             evaluations.Remove(fit);
-            FWindow.UndoHistory().Amend();
+            AmendUndo();
             continue;
         }
         if (!changed)
             continue;
-        FWindow.NoteWorkChanged();
-        FWindow.Diagram()->SetSettingsChanged(true);
-        FWindow.Diagram()->Invalidate();
+        FSession.NoteWorkChanged();
+        Diagram()->SetSettingsChanged(true);
+        Diagram()->Invalidate();
         if (shown) {
             FShownLine = ResultLine(fit, fit->StatusLine());
-            FWindow.Diagram()->SetStatusLine(FShownLine);
+            Diagram()->SetStatusLine(FShownLine);
         }
         // The fit follows the edit (or the undo) that changed its table:
         // part of that state, no step of its own.
-        FWindow.UndoHistory().Amend();
+        AmendUndo();
     }
 }
 
@@ -821,20 +851,20 @@ void TDiagramCommands::RefitChangedLineFits()
 
 QString TDiagramCommands::PrintTitle() const
 {
-    const QString file = QFileInfo(FWindow.SaveFileName()).fileName();
-    return file.isEmpty() ? ShownTitle(FWindow.windowTitle()) : file;
+    const QString file = QFileInfo(FSession.SaveFileName()).fileName();
+    return file.isEmpty() ? ShownTitle(FWidgets.Window->windowTitle()) : file;
 }
 
 void TDiagramCommands::PrintButtonClick(const QPoint &globalPos)
 {
-    FWindow.Tabular()->SetEditorMode(false);
+    FWidgets.Tabular->SetEditorMode(false);
     FPrintMenu->exec(globalPos);
 }
 
 bool TDiagramCommands::PrintDocument(QPagedPaintDevice &device,
                                      const std::function<void(QPainter &, QPagedPaintDevice &)> &print)
 {
-    FWindow.repaint();
+    FWidgets.Window->repaint();
     const TBusyCursor busy;
     auto *printer = dynamic_cast<QPrinter *>(&device);
     if (printer)
@@ -859,14 +889,14 @@ void TDiagramCommands::PrintDiagramClick(QPagedPaintDevice *device)
 {
     QPrinter printer;
     if (!device) {
-        QPrintDialog dialog(&printer, &FWindow);
+        QPrintDialog dialog(&printer, FWidgets.Window);
         if (dialog.exec() != QDialog::Accepted)
             return;
         device = &printer;
     }
     PrintDocument(*device, [this](QPainter &canvas, QPagedPaintDevice &page) {
-        PrintDiagramPage(*FWindow.Diagram(), canvas, QSize(page.width(), page.height()),
-                         ShownTitle(FWindow.windowTitle()));
+        PrintDiagramPage(*Diagram(), canvas, QSize(page.width(), page.height()),
+                         ShownTitle(FWidgets.Window->windowTitle()));
     });
 }
 
@@ -874,31 +904,91 @@ void TDiagramCommands::PrintTabularClick(QPagedPaintDevice *device)
 {
     QPrinter printer;
     if (!device) {
-        QPrintDialog dialog(&printer, &FWindow);
+        QPrintDialog dialog(&printer, FWidgets.Window);
         if (dialog.exec() != QDialog::Accepted)
             return;
         device = &printer;
     }
     PrintDocument(*device, [this](QPainter &canvas, QPagedPaintDevice &page) {
-        PrintTablePages(*FWindow.Tabular(), canvas, page, ShownTitle(FWindow.windowTitle()));
+        PrintTablePages(*FWidgets.Tabular, canvas, page, ShownTitle(FWidgets.Window->windowTitle()));
     });
+}
+
+// --- The lab report ---
+
+TReportInfo TDiagramCommands::ReportInfo() const
+{
+    TReportInfo info;
+    const QString file = FSession.SaveFileName();
+    info.Title = file.isEmpty() ? ShownTitle(FWidgets.Window->windowTitle()) : ReportTitle(file);
+    // The measurement as it was saved; work not saved since is of now.
+    const QFileInfo saved(file);
+    info.Measured = !file.isEmpty() && saved.exists() && !FSession.IsModified() ? saved.lastModified()
+                                                                                : QDateTime::currentDateTime();
+    if (FSession.Serial().IsConnected()) {
+        const QString ident = FSession.Serial().Identification();
+        if (ident != QLatin1String("ERROR"))
+            info.Identification = ident;
+    }
+    return info;
+}
+
+void TDiagramCommands::PrintReportClick(QPagedPaintDevice *device)
+{
+    FWidgets.Tabular->SetEditorMode(false);
+    QPrinter printer;
+    if (!device) {
+        printer.setPageSize(ReportPageSize(PaperLocale()));
+        QPrintDialog dialog(&printer, FWidgets.Window);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        device = &printer;
+    }
+    TMeasurementPictures pictures(FSession.Measurement(), FSession.CurrentView(), Diagram());
+    const TReportInfo info = ReportInfo();
+    PrintDocument(*device, [&](QPainter &canvas, QPagedPaintDevice &page) {
+        DrawReport(canvas, page, FSession.Measurement(), info, pictures);
+    });
+}
+
+bool TDiagramCommands::ExportReportClick(const QString &fileName)
+{
+    FWidgets.Tabular->SetEditorMode(false);
+    QString name = fileName;
+    if (name.isEmpty()) {
+        const QString preset = QDir(FSession.Directory()).filePath(ReportInfo().Title + QStringLiteral(".pdf"));
+        name = QFileDialog::getSaveFileName(FWidgets.Window, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Report")), preset,
+                                            Text(QT_TRANSLATE_NOOP("TMainForm", "PDF document (*.pdf)")));
+        if (name.isEmpty())
+            return false;
+        if (QFileInfo(name).suffix().isEmpty())
+            name += QStringLiteral(".pdf");
+    }
+    try {
+        const TBusyCursor busy;
+        WriteMeasurementReport(name, FSession.Measurement(), FSession.CurrentView(), ReportInfo(), Diagram());
+    } catch (const EZarnError &) {
+        ShowCommandMessage(msgCannotSaveFile, name, mbOk | mbIconStop);
+        return false;
+    }
+    return true;
 }
 
 // --- Copies and exports ---
 
 void TDiagramCommands::CopyTabularClick()
 {
-    FWindow.Tabular()->CopyAsText();
+    FWidgets.Tabular->CopyAsText();
 }
 
 void TDiagramCommands::CopyDiagramClick()
 {
-    CopyControlToClipboard(FWindow.DiagramPanel());
+    CopyControlToClipboard(FWidgets.Panel);
 }
 
 void TDiagramCommands::CopyWindowClick()
 {
-    CopyControlToClipboard(&FWindow);
+    CopyControlToClipboard(FWidgets.Window);
 }
 
 bool TDiagramCommands::ExportDiagramClick(const QString &fileName)
@@ -909,7 +999,7 @@ bool TDiagramCommands::ExportDiagramClick(const QString &fileName)
         const QString caption = Text(QT_TRANSLATE_NOOP("TMainForm", "Export Diagram"));
         const QString filters =
             Text(QT_TRANSLATE_NOOP("TMainForm", "PNG picture (*.png);;SVG picture (*.svg);;PDF document (*.pdf)"));
-        name = QFileDialog::getSaveFileName(&FWindow, caption, FWindow.Directory(), filters, &filter);
+        name = QFileDialog::getSaveFileName(FWidgets.Window, caption, FSession.Directory(), filters, &filter);
         if (name.isEmpty())
             return false;
         if (PictureFormatOf(name) == pfUnknown)
@@ -919,9 +1009,9 @@ bool TDiagramCommands::ExportDiagramClick(const QString &fileName)
     }
     try {
         const TBusyCursor busy;
-        WriteDiagramPicture(*FWindow.Diagram(), name, ExportSize, ShownTitle(FWindow.windowTitle()));
+        WriteDiagramPicture(*Diagram(), name, ExportSize, ShownTitle(FWidgets.Window->windowTitle()));
     } catch (const EZarnError &) {
-        FWindow.ShowMessageText(msgCannotSaveFile, name, mbOk | mbIconStop);
+        ShowCommandMessage(msgCannotSaveFile, name, mbOk | mbIconStop);
         return false;
     }
     return true;
@@ -937,16 +1027,16 @@ bool TDiagramCommands::ExportTabularClick(const QString &fileName)
             Text(QT_TRANSLATE_NOOP("TMainForm", "CSV table, fields separated by \"%1\", decimal separator \"%2\" (*.csv)"))
                 .arg(CsvFieldSeparator(DecimalSeparator()))
                 .arg(DecimalSeparator());
-        name = QFileDialog::getSaveFileName(&FWindow, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Table")),
-                                            FWindow.Directory(), filter);
+        name = QFileDialog::getSaveFileName(FWidgets.Window, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Table")),
+                                            FSession.Directory(), filter);
         if (name.isEmpty())
             return false;
         if (QFileInfo(name).suffix().isEmpty())
             name += QStringLiteral(".csv");
     }
     QList<TChannel *> columns;
-    for (int i = 0; i < FWindow.Tabular()->Channels().Count(); ++i)
-        columns << FWindow.Tabular()->Channels().Channel(i);
+    for (int i = 0; i < FWidgets.Tabular->Channels().Count(); ++i)
+        columns << FWidgets.Tabular->Channels().Channel(i);
     // Numbers in the language's decimal separator, unquoted, with the field
     // separator that goes with it.
     QList<QStringList> headings{TableHeadings(columns)};
@@ -954,7 +1044,7 @@ bool TDiagramCommands::ExportTabularClick(const QString &fileName)
     const QByteArray bytes = TableBytes(columns, headings.first(), CsvFieldSeparator(DecimalSeparator()), true);
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        FWindow.ShowMessageText(msgCannotSaveFile, name, mbOk | mbIconStop);
+        ShowCommandMessage(msgCannotSaveFile, name, mbOk | mbIconStop);
         return false;
     }
     return true;

@@ -3,7 +3,8 @@
 // window, the diagram, both scales and the table share, with the display
 // options, zoom, marks and evaluations, the column commands and the copies;
 // the print menu and the exports; and the results of the experiments that
-// follow from new evaluations. The main window owns one and forwards its
+// follow from new evaluations. They act on the recording session and on the
+// few widgets they are given; the main window owns one and forwards its
 // handlers here, so the window itself is about the window.
 #include "DisplayWord.h"
 #include "DynaArray.h"
@@ -13,25 +14,48 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QPagedPaintDevice;
 class QPainter;
 class TChannel;
 class TDiagramEvaluation;
+class QTabBar;
+class QWidget;
+class TBraggProperties;
+class TDiagram;
+class TDiagramPanel;
 class TEvaluation;
-class TMainForm;
+class TRecordingSession;
+struct TReportInfo;
+class TStringRessource;
+class TTabular;
+class TUndoHistory;
+
+// The widgets the commands work on.
+struct TDiagramCommandWidgets
+{
+    QWidget *Window = nullptr;      // owns the menus and dialogs; its title heads printouts
+    QTabBar *Tabs = nullptr;        // the experiment tabs
+    TTabular *Tabular = nullptr;
+    TDiagramPanel *Panel = nullptr; // the diagram with its scales
+    const TStringRessource *Messages = nullptr;
+};
 
 class TDiagramCommands : public QObject
 {
     Q_OBJECT
 public:
-    explicit TDiagramCommands(TMainForm &window);
+    TDiagramCommands(TRecordingSession &session, const TDiagramCommandWidgets &widgets, QObject *parent);
     ~TDiagramCommands() override;
 
     QMenu *PopupMenu() const { return FPopupMenu; }
     QMenu *PrintMenu() const { return FPrintMenu; }
     void Retranslate();
+    // The dialog that shows the properties of a scan's rate column.
+    void SetPropertiesDialog(TBraggProperties *dialog) { FProperties = dialog; }
 
     // --- The display word ---
     TDisplayWord DisplayWord() const;
@@ -59,6 +83,11 @@ public:
     void TabularMediumTextClick();
     void TabularBigTextClick();
     void TabularEdit();
+
+    // --- Undo and redo ---
+    // The undo history the commands record their edits in (null: none), and
+    // what the menu's Undo and Redo do (the window's handling of them).
+    void SetUndo(TUndoHistory *history, std::function<void(bool redo)> undoRedo);
     // The undo and redo items name the steps they take.
     void UpdateUndoItems();
 
@@ -111,6 +140,13 @@ public:
     // PDF file, tests) the document goes there without a dialog.
     void PrintDiagramClick(QPagedPaintDevice *device = nullptr);
     void PrintTabularClick(QPagedPaintDevice *device = nullptr);
+    // The lab report of the whole measurement (every tab with data, the
+    // results h and R): printed through the print dialog (or onto `device`
+    // without one), or written as a PDF file on the locale's paper (asked
+    // for when no name is given; false when it could not be written, and
+    // the user was told).
+    void PrintReportClick(QPagedPaintDevice *device = nullptr);
+    bool ExportReportClick(const QString &fileName = QString());
     void CopyTabularClick();
     void CopyDiagramClick();
     void CopyWindowClick();
@@ -132,6 +168,8 @@ private:
     void ApplyTableText(TDisplayWord::TTableText size);
     void SyncChecks();
     int Tab() const;
+    TDiagram *Diagram() const;
+    int ShowCommandMessage(int n, const QString &argument, int flags);
     void StartRange(int kind);
     bool PrintDocument(QPagedPaintDevice &device, const std::function<void(QPainter &, QPagedPaintDevice &)> &print);
     // The status line of an evaluation's result with what follows from it
@@ -139,8 +177,19 @@ private:
     QString ResultLine(TEvaluation *evaluation, const QString &statusLine);
     void ShowEvaluationResult(TDiagramEvaluation *sender);
     bool IsTableFitChannel(const TChannel *channel) const;
+    // What the report's title block says of the window's measurement.
+    TReportInfo ReportInfo() const;
 
-    TMainForm &FWindow;
+    // One step of the undo history, named by a source text of the window's translations.
+    void RecordEdit(const char *what);
+    // What followed by itself from the last edit belongs to its state.
+    void AmendUndo();
+
+    TRecordingSession &FSession;
+    TDiagramCommandWidgets FWidgets;
+    TUndoHistory *FUndo = nullptr;
+    std::function<void(bool redo)> FUndoRedo;
+    TBraggProperties *FProperties = nullptr;
     TDisplayWord FWord;
     int FPropColumn = -1;
     int FDeleteColumn = -1;
@@ -201,4 +250,6 @@ public:
     QAction *ExportTabular = nullptr;
     QAction *PrintDiagram = nullptr;
     QAction *PrintTabular = nullptr;
+    QAction *PrintReport = nullptr;
+    QAction *ExportReport = nullptr;
 };

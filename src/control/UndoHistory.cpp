@@ -1,6 +1,7 @@
 #include "UndoHistory.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QUndoCommand>
 
 // One edit: the states before and after it. Neighbouring steps share the
@@ -193,4 +194,17 @@ void TUndoHistory::Restore(const std::shared_ptr<TUndoState> &state)
     if (OnRestored)
         OnRestored(view);
     FRestoring = false;
+}
+
+QString UndoStepText(const TUndoHistory *history, bool redo)
+{
+    const auto text = [](const char *source) { return QCoreApplication::translate("TMainForm", source); };
+    const QString step = !history ? QString() : redo ? history->RedoText() : history->UndoText();
+    if (step.isEmpty())
+        return redo ? text(QT_TRANSLATE_NOOP("TMainForm", "&Redo")) : text(QT_TRANSLATE_NOOP("TMainForm", "&Undo"));
+    // The step keeps the source text, so that it reads in the language of the moment.
+    QString name = text(step.toLatin1().constData());
+    name.remove(QLatin1Char('&'));
+    return (redo ? text(QT_TRANSLATE_NOOP("TMainForm", "&Redo %1")) : text(QT_TRANSLATE_NOOP("TMainForm", "&Undo %1")))
+        .arg(name);
 }

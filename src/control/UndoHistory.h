@@ -134,3 +134,7 @@ private:
     // A reading since the save: the saved state cannot come back.
     bool FSavedLost = false;
 };
+
+// "Undo <step>" / "Redo <step>" in the present language, or the bare word
+// when there is nothing to undo or redo (or no history).
+QString UndoStepText(const TUndoHistory *history, bool redo);

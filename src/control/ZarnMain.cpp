@@ -21,6 +21,7 @@
 #include "ToolbarIcons.h"
 #include "UndoHistory.h"
 #include "VersionInfo.h"
+#include "WindowView.h"
 #include "ZarnSerial.h"
 
 #include <QAbstractSpinBox>
@@ -122,8 +123,7 @@ private:
 } // namespace
 
 TMainForm::TMainForm(const QString &portOverride, QWidget *parent)
-    : QMainWindow(parent), FSerial(std::make_unique<TZarnSerial>()),
-      FUndo(std::make_unique<TUndoHistory>(FMeasurement))
+    : QMainWindow(parent), FUndo(std::make_unique<TUndoHistory>(FSession.Measurement()))
 {
     // The languages are known before any window asks for its texts.
     if (TIntlLanguagesList::Instance().Count() == 0)
@@ -140,20 +140,17 @@ TMainForm::~TMainForm()
     qApp->removeEventFilter(this);
     FAboutTimer.stop();
     FIdleTimer.stop();
-    FJournalTimer.stop();
     FModifiedTimer.stop();
     FToolWindowPlaces->SaveAll();
     // No more records from the apparatus, then the views go before the
     // channels they show.
-    FSerial->OnReceiveBragg = nullptr;
-    FSerial->OnStartStop = nullptr;
-    FSerial->OnConnectionLost = nullptr;
-    FSerial->OnConnectionRestored = nullptr;
-    FSerial->Close();
+    FSession.Unbind();
+    FSession.Serial().Close();
+    disconnect(&FSession, nullptr, this, nullptr);
+    FSession.SetView(nullptr);
+    FView.reset();
     delete FCommands;
     FCommands = nullptr;
-    FMeasurement.OnLayoutChange = nullptr;
-    FMeasurement.OnSend = nullptr;
     FDiagram->OnStatusChange = nullptr;
     FDiagram->OnZoom = nullptr;
     FDiagram->OnCurveClick = nullptr;
@@ -182,9 +179,10 @@ void TMainForm::FormCreate()
 
     BuildLayout();
     BuildToolbar();
-    FCommands = new TDiagramCommands(*this);
+    FCommands = new TDiagramCommands(FSession, {this, FZarnControl, FTabular, FDiagramPanel, &FMessages}, this);
+    FView = std::make_unique<TWindowView>(FSession, *FDiagram, *FZarnControl, *FCommands);
     SetUpUndo();
-    connect(PrintButton, &QToolButton::clicked, this, [this] { PrintButtonClick(); });
+    connect(PrintButton, &QToolButton::clicked, this, [this] { FCommands->PrintButtonClick(QCursor::pos()); });
     RetranslateUi();
     // AppMessage: the function keys, wherever in the program's windows they
     // are pressed.
@@ -193,11 +191,17 @@ void TMainForm::FormCreate()
     resize(792, 573 + 29 + 19);
     setWindowState(Qt::WindowMaximized);
 
-    FViewDefault = FDiagram->Zoom();
-    FViews.fill(FViewDefault);
-
-    FMeasurement.OnLayoutChange = [this] { ZarnControlChange(); };
-    FMeasurement.OnSend = [this](const QString &line) { FSerial->Send(line); };
+    FSession.SetDefaultView(FDiagram->Zoom());
+    FSession.SetView(FView.get());
+    connect(&FSession, &TRecordingSession::LayoutChanged, this, [this] { ZarnControlChange(); });
+    connect(&FSession, &TRecordingSession::Reading, this,
+            [this](const TBragg &bragg) { FStatusDisplay->UpdateState(bragg); });
+    connect(&FSession, &TRecordingSession::RecordingAboutToChange, this,
+            [this](bool recording) { RecordingAboutToChange(recording); });
+    connect(&FSession, &TRecordingSession::LinkStateChanged, this, [this](bool lost) { LinkStateChanged(lost); });
+    connect(&FSession, &TRecordingSession::JournalStateChanged, this,
+            [this](bool failed) { JournalStateChanged(failed); });
+    connect(&FSession, &TRecordingSession::ModifiedChanged, this, [this] { UpdateCaption(); });
 
     FAboutTimer.setObjectName(QStringLiteral("AboutTimer"));
     FAboutTimer.setInterval(3000);
@@ -213,22 +217,16 @@ void TMainForm::FormCreate()
     FIdleTimer.setSingleShot(true);
     FIdleTimer.setInterval(0);
     connect(&FIdleTimer, &QTimer::timeout, this, [this] { StartupIdle(); });
-    // Readings that pause (a lost link) still reach the disk in time, work
-    // done between scans and during them reaches the journal, and a journal
-    // that cannot be written is tried again.
-    FJournalTimer.setInterval(TRecordingJournal::SyncIntervalMs / 3);
-    connect(&FJournalTimer, &QTimer::timeout, this, [this] { KeepJournal(); });
-    FJournalTimer.start();
 }
 
 void TMainForm::CreateForms(const QString &portOverride)
 {
-    FSettingsForm = new TSettingsForm(FSerial.get(), &FMeasurement, this);
-    if (!portOverride.isEmpty() && portOverride != FSerial->CommPort()) {
-        FSerial->Close();
-        FSerial->SetCommPort(portOverride);
+    FSettingsForm = new TSettingsForm(&FSession.Serial(), &FSession.Measurement(), this);
+    if (!portOverride.isEmpty() && portOverride != FSession.Serial().CommPort()) {
+        FSession.Serial().Close();
+        FSession.Serial().SetCommPort(portOverride);
         try {
-            FSerial->Open();
+            FSession.Serial().Open();
         } catch (const ESerialError &) {
             // CheckApparatus tells the user.
         }
@@ -238,7 +236,7 @@ void TMainForm::CreateForms(const QString &portOverride)
         return ::MessageBox(this, JoinedMessage(MessageText(FMessages, n, QString()), detail), flags,
                             tr("Zarn Apparatus"));
     };
-    FSettingsForm->GetDisplayFlags = [this] { return GetDisplayFlags(); };
+    FSettingsForm->GetDisplayFlags = [this] { return FCommands->GetDisplayFlags(); };
     FSettingsForm->OnSetLanguage = [this](int index) {
         // Installing the language's translations sends every window a
         // LanguageChange, on which each retranslates itself in place.
@@ -252,7 +250,7 @@ void TMainForm::CreateForms(const QString &portOverride)
     FSettingsForm->OnApplyCrystal = [this] {
         // The x axis of 'Bragg' may now be another quantity: a zoom kept for
         // the former one would show an arbitrary stretch of the new one.
-        FViews[etBragg] = FViewDefault;
+        FSession.SetKeptView(etBragg, FSession.DefaultView());
         ZarnControlChange();
     };
 
@@ -272,6 +270,7 @@ void TMainForm::CreateForms(const QString &portOverride)
     FStatusDisplay->setObjectName(QStringLiteral("StatusForm"));
     FBraggProperties = new TBraggProperties(this);
     FBraggProperties->setObjectName(QStringLiteral("BraggProperties"));
+    FCommands->SetPropertiesDialog(FBraggProperties);
 
     // The displays open beside the window, clear of its toolbar and tabs.
     FToolWindowPlaces = new TToolWindowPlaces(this);
@@ -348,11 +347,6 @@ void TMainForm::BuildLayout()
     FDiagram->SetLineWidth(1);
     // Value drops and the text command make text marks.
     SetupEvaluations(*FDiagram);
-    // The Kramers fit weights each rate by the counts of its scan's gate time.
-    SetGateTimeSource([](const TChannel &rate) {
-        const auto *scan = dynamic_cast<const TBraggParams *>(rate.AttachedObject());
-        return scan ? scan->dt : 0.0;
-    });
     panel->SetParts(FTabular, FBorderLine, FDiagramPanel);
     // A new character size changes the column widths right after the font
     // (see eventFilter): the table is fitted once both are in place.
@@ -372,7 +366,7 @@ void TMainForm::BuildLayout()
     FTabular->OnChannelClick = [this](TChannel *channel, int row) { TabularChannelClick(channel, row); };
     FTabular->OnEdit = [this](TTabular *) { FCommands->TabularEdit(); };
     FDiagram->OnCurveClick = [this](TCurve *curve, int row) { DiagramCurveClick(curve, row); };
-    FDiagram->OnZoom = [this](TDiagram *) { DiagramZoom(); };
+    FDiagram->OnZoom = [this](TDiagram *) { KeepZoom(); };
 
     // One context menu for the window, the diagram, the scales and the table.
     FTabular->OnMouseDown = [this](TTabular *, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
@@ -536,7 +530,7 @@ int TMainForm::ShowMessageText(int n, const QString &argument, int flags)
 void TMainForm::UpdateCaption()
 {
     QString caption = tr("Zarn Apparatus");
-    const QString &named = FSaveFileName.isEmpty() ? FCaptionFileName : FSaveFileName;
+    const QString &named = SaveFileName().isEmpty() ? FCaptionFileName : SaveFileName();
     if (!named.isEmpty()) {
         caption += QStringLiteral(" - ") + named.section(QLatin1Char('/'), -1);
         // The extension goes, as far as it lies in the file name.
@@ -562,26 +556,16 @@ void TMainForm::UpdateCaption()
 
 // --- Modified state and channel updates ---
 
-bool TMainForm::IsModified() const
-{
-    return FDiagram->SettingsChanged() || FMeasurement.IsModified();
-}
 
-void TMainForm::SetModified(bool modified)
-{
-    FDiagram->SetSettingsChanged(modified);
-    FMeasurement.SetModified(modified);
-    UpdateCaption();
-}
 
 void TMainForm::BeginChannelUpdate()
 {
-    FMeasurement.BeginChannelUpdate();
+    FSession.Measurement().BeginChannelUpdate();
 }
 
 void TMainForm::EndChannelUpdate(TChangedFlag kind)
 {
-    FMeasurement.EndChannelUpdate(kind);
+    FSession.Measurement().EndChannelUpdate(kind);
 }
 
 // --- The tabs ---
@@ -599,11 +583,11 @@ void TMainForm::SelectTab(int tab)
 void TMainForm::ZarnControlChange()
 {
     // A rebuild shows the measurement anew; it changes nothing worth saving.
-    const bool channelsModified = FMeasurement.IsModified();
+    const bool channelsModified = FSession.Measurement().IsModified();
     const bool diagramModified = FDiagram->SettingsChanged();
     const int tab = std::clamp(FZarnControl->currentIndex(), 0, ExperimentTabCount - 1);
 
-    const QList<TChannel *> columns = FMeasurement.TableColumns(tab);
+    const QList<TChannel *> columns = FSession.Measurement().TableColumns(tab);
     TChannels &shown = FTabular->Channels();
     bool same = shown.Count() == columns.size();
     for (int i = 0; same && i < shown.Count(); ++i)
@@ -621,21 +605,21 @@ void TMainForm::ZarnControlChange()
 
     FDiagram->SetXScale(FXScale);
     FDiagram->SetYScale(FYScale);
-    FXScale->SetChannel(FMeasurement.DiagramXChannel(tab));
-    FYScale->SetChannel(FMeasurement.DiagramYChannel(tab));
+    FXScale->SetChannel(FSession.Measurement().DiagramXChannel(tab));
+    FYScale->SetChannel(FSession.Measurement().DiagramYChannel(tab));
     ApplyKeptView();
 
-    FMeasurement.AssignColumnColors();
+    FSession.Measurement().AssignColumnColors();
     RebuildCurves(tab);
 
-    FMeasurement.SetModified(channelsModified);
+    FSession.Measurement().SetModified(channelsModified);
     FDiagram->SetSettingsChanged(diagramModified);
 }
 
 void TMainForm::ApplyKeptView()
 {
     const int tab = std::clamp(FZarnControl->currentIndex(), 0, ExperimentTabCount - 1);
-    const TZoomWindow view = FViews[size_t(tab)];
+    const TZoomWindow view = FSession.KeptView(tab);
     FDiagram->SetZoom(view.XMin, view.XMax, view.YMin, view.YMax);
 }
 
@@ -644,7 +628,7 @@ void TMainForm::RebuildCurves(int tab)
     // Curves already in place keep their settings and drawing state; only
     // places whose channels do not match get a new curve.
     TCurves &curves = FDiagram->Curves();
-    const std::vector<TCurveSlot> table = FMeasurement.CurveTable(tab);
+    const std::vector<TCurveSlot> table = FSession.Measurement().CurveTable(tab);
     // The diagram places its curves once, for the whole new list.
     curves.BeginUpdate();
     for (size_t k = 0; k < table.size(); ++k) {
@@ -673,79 +657,32 @@ void TMainForm::RebuildCurves(int tab)
 
 // --- Link events and the recording ---
 
-namespace {
-
-// The apparatus sends several status lines a second, also during a long gate.
-constexpr int StatusLineSilenceMs = 5000;
-
-} // namespace
-
-void TMainForm::SerialReceiveBragg(TBragg &bragg)
+void TMainForm::RecordingAboutToChange(bool recording)
 {
-    FScanLineDeadline.setRemainingTime(StatusLineSilenceMs);
-    FStatusDisplay->UpdateState(bragg);
-    FMeasurement.ReceiveBragg(bragg);
-    FUndo->NoteReading(bragg);
-    JournalReading(bragg);
-}
-
-void TMainForm::SerialStartStop(bool start)
-{
-    FScanLineDeadline.setRemainingTime(StatusLineSilenceMs);
-    // A program that ends keeps no scan the apparatus goes on with: its
-    // work is in the recovery copy already.
-    if (start && FClosing)
-        return;
-    StartButton->setChecked(start);
-    StartButtonClick();
-}
-
-void TMainForm::StartButtonClick()
-{
+    // An open cell editor is closed before the columns change under it.
     FTabular->SetEditorMode(false);
-    const bool recording = StartButton->isChecked();
-    // The journal holds the measurement as the scan finds it, then every
-    // reading; its end reaches the disk once the scan has ended.
-    if (recording)
-        JournalRecordingChanged(true);
-    FMeasurement.SetRecording(recording);
-    FUndo->NoteRecording(recording);
-    if (!recording)
-        JournalRecordingChanged(false);
+    StartButton->setChecked(recording);
 }
 
-void TMainForm::StopMeasurement()
+void TMainForm::LinkStateChanged(bool lost)
 {
-    if (StartButton->isChecked()) {
-        StartButton->setChecked(false);
-        StartButtonClick();
-    }
-}
-
-void TMainForm::ConnectionLost()
-{
-    FLinkLost = true;
     ShowStatePanel();
-    FStatusDisplay->setWindowTitle(tr("Connection to the apparatus lost"));
-}
-
-void TMainForm::ConnectionRestored()
-{
-    FLinkLost = false;
-    ShowStatePanel();
-    FStatusDisplay->FormShow();
+    if (lost)
+        FStatusDisplay->setWindowTitle(tr("Connection to the apparatus lost"));
+    else
+        FStatusDisplay->FormShow();
 }
 
 void TMainForm::ShowStatePanel()
 {
     QString text;
-    if (FLinkLost)
+    if (LinkLost())
         text = tr("Connection to the apparatus lost");
-    else if (FJournalFailed)
-        text = tr("No recovery file: %1").arg(FJournal ? FJournal->ErrorText() : QString());
+    else if (JournalFailed())
+        text = tr("No recovery file: %1").arg(Journal() ? Journal()->ErrorText() : QString());
     else
         text = VersionString(QStringLiteral("LegalCopyright"));
-    FStatusBar->SetWarning(FLinkLost || FJournalFailed);
+    FStatusBar->SetWarning(LinkLost() || JournalFailed());
     FStatusBar->SetPanelText(1, text + QStringLiteral("       "));
 }
 
@@ -753,8 +690,8 @@ void TMainForm::ShowStatePanel()
 
 void TMainForm::TabularChannelClick(TChannel *channel, int row)
 {
-    if (channel == &FMeasurement.LambdaKChannel)
-        channel = &FMeasurement.LambdaK1Channel;
+    if (channel == &FSession.Measurement().LambdaKChannel)
+        channel = &FSession.Measurement().LambdaK1Channel;
     FDiagram->SelectPoint(channel, row);
 }
 
@@ -763,8 +700,8 @@ void TMainForm::DiagramCurveClick(TCurve *curve, int row)
     if (!curve)
         return;
     TChannel *channel = curve->YAxis();
-    if (channel == &FMeasurement.LambdaK1Channel)
-        channel = &FMeasurement.LambdaKChannel;
+    if (channel == &FSession.Measurement().LambdaK1Channel)
+        channel = &FSession.Measurement().LambdaKChannel;
     FTabular->SelectCell(channel, row);
     // The point's values, where the coordinates are shown.
     QStringList values;
@@ -788,7 +725,7 @@ void TMainForm::DiagramStatusChange()
     FShownDecimal = DecimalSeparator();
 }
 
-void TMainForm::DiagramZoom()
+void TMainForm::KeepZoom()
 {
     if (FCommands)  // the diagram may zoom while the window is still being built
         FCommands->DiagramZoom();
@@ -922,38 +859,3 @@ bool TMainForm::AppKeyDown(int key, Qt::KeyboardModifiers modifiers, QWidget *re
         return false;
     }
 }
-
-// --- The context menu: its commands live in TDiagramCommands ---
-
-QMenu *TMainForm::DiagramPopupMenu() const { return FCommands->PopupMenu(); }
-bool TMainForm::CanShowColumnProperties(int column) const { return FCommands->CanShowColumnProperties(column); }
-void TMainForm::PropertyColumnClick(int column) { FCommands->PropertyColumnClick(column); }
-void TMainForm::DeleteColumnClick() { FCommands->DeleteColumnClick(); }
-void TMainForm::ShowCoordinatesClick() { FCommands->ShowCoordinatesClick(); }
-void TMainForm::ThinLinesClick() { FCommands->ThinLinesClick(); }
-void TMainForm::MediumLinesClick() { FCommands->MediumLinesClick(); }
-void TMainForm::ThickLinesClick() { FCommands->ThickLinesClick(); }
-void TMainForm::DisplayValuesClick() { FCommands->DisplayValuesClick(); }
-void TMainForm::DisplayLinesClick() { FCommands->DisplayLinesClick(); }
-void TMainForm::RulersOffClick() { FCommands->RulersOffClick(); }
-void TMainForm::RulersLeftTopClick() { FCommands->RulersLeftTopClick(); }
-void TMainForm::RulersLeftBottomClick() { FCommands->RulersLeftBottomClick(); }
-void TMainForm::ShowGridClick() { FCommands->ShowGridClick(); }
-void TMainForm::LogDisplayClick(bool fromMenu) { FCommands->LogDisplayClick(fromMenu); }
-void TMainForm::TabularSmallTextClick() { FCommands->TabularSmallTextClick(); }
-void TMainForm::TabularMediumTextClick() { FCommands->TabularMediumTextClick(); }
-void TMainForm::TabularBigTextClick() { FCommands->TabularBigTextClick(); }
-void TMainForm::ZoomClick() { FCommands->ZoomClick(); }
-void TMainForm::ZoomOffClick() { FCommands->ZoomOffClick(); }
-void TMainForm::DeleteLastEvaluationClick() { FCommands->DeleteLastEvaluationClick(); }
-void TMainForm::DeleteAllEvaluationsClick() { FCommands->DeleteAllEvaluationsClick(); }
-void TMainForm::DiagramEvaluationAdded(TDiagramEvaluation *sender) { FCommands->DiagramEvaluationAdded(sender); }
-void TMainForm::DiagramEvaluationRemoved() { FCommands->DiagramEvaluationRemoved(); }
-void TMainForm::PrintButtonClick() { FCommands->PrintButtonClick(QCursor::pos()); }
-void TMainForm::PrintDiagramClick() { FCommands->PrintDiagramClick(); }
-void TMainForm::PrintTabularClick() { FCommands->PrintTabularClick(); }
-void TMainForm::CopyTabularClick() { FCommands->CopyTabularClick(); }
-void TMainForm::CopyDiagramClick() { FCommands->CopyDiagramClick(); }
-void TMainForm::CopyWindowClick() { FCommands->CopyWindowClick(); }
-int TMainForm::GetDisplayFlags() const { return FCommands->GetDisplayFlags(); }
-void TMainForm::SetDisplayFlags(int flags) { FCommands->SetDisplayFlags(flags); }

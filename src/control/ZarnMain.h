@@ -1,18 +1,18 @@
 #pragma once
-// The main window: the program's one document window and its controller. It
-// owns the link to the apparatus, the measurement with all its channels, the
-// table and the diagram, and drives them: status records from the apparatus
-// go to the status display and into the measurement, every change of the
-// columns rebuilds table, scales and curves for the tab on top, and the file
-// commands, the settings and the display options are run from here.
+// The main window: the program's one document window. It shows the recording
+// session (the measurement bound to the apparatus, its journal and the
+// document state) in the table and the diagram: status records go to the
+// status display, every change of the columns rebuilds table, scales and
+// curves for the tab on top; the dialogs, the status bar, the tool windows
+// and the file commands' questions are the window's own.
 #include "Diagrams.h"
 #include "Measurement.h"
 #include "MeasurementFile.h"
 #include "RecordingJournal.h"
+#include "RecordingSession.h"
 #include "StringRessource.h"
 #include "WindowUtils.h"
 
-#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -53,8 +53,9 @@ public:
     ~TMainForm() override;
 
     // --- What the window holds ---
-    TMeasurement &Measurement() { return FMeasurement; }
-    TZarnSerial *Serial() const { return FSerial.get(); }
+    TRecordingSession &Session() { return FSession; }
+    TMeasurement &Measurement() { return FSession.Measurement(); }
+    TZarnSerial *Serial() { return &FSession.Serial(); }
     TTabular *Tabular() const { return FTabular; }
     TDiagram *Diagram() const { return FDiagram; }
     TScale *XScale() const { return FXScale; }
@@ -69,26 +70,23 @@ public:
     TDiagramPanel *DiagramPanel() const { return FDiagramPanel; }
     // The context menu, the print menu and their commands.
     TDiagramCommands *Commands() const { return FCommands; }
-    QMenu *DiagramPopupMenu() const;
     QTimer &AboutTimer() { return FAboutTimer; }
     const TStringRessource &OVMessages() const { return FMessages; }
     TStartState StartState() const { return FStartState; }
     bool Started() const { return FStarted; }
     bool KeysEnabled() const;
     // The apparatus's device vanished and has not come back yet.
-    bool LinkLost() const { return FLinkLost; }
+    bool LinkLost() const { return FSession.LinkLost(); }
 
     // --- Operations used across the program ---
     int ShowMessageText(int n, const QString &argument, int flags);
     void CheckApparatus();
-    bool IsModified() const;
-    void SetModified(bool modified);
+    bool IsModified() const { return FSession.IsModified(); }
+    void SetModified(bool modified) { FSession.SetModified(modified); }
     void BeginChannelUpdate();
     void EndChannelUpdate(TChangedFlag kind);
     void UpdateCaption();
-    int GetDisplayFlags() const;
-    void SetDisplayFlags(int flags);
-    void StopMeasurement();
+    void StopMeasurement() { FSession.StopMeasurement(); }
     void ZarnControlChange();
     // Selects a tab as the user would (ends cell editing first) and rebuilds.
     void SelectTab(int tab);
@@ -107,18 +105,18 @@ public:
     bool ClearMeasurement(bool closing = false);
     // The apparatus is in the middle of a scan that is being recorded: a
     // load or a clear would cut it in two.
-    bool ScanRunning() const;
+    bool ScanRunning() const { return FSession.ScanRunning(); }
     bool SaveMeasurement();
     // Reads a file into the measurement, fresh or in addition to the
     // columns present; in DDE mode (a file asked for by another program) the
     // folder is not remembered and the next save asks for a new name.
     void LoadMeasurement(const QString &fileName, bool ddeMode);
     // The file name that names the window and presets the next save.
-    const QString &SaveFileName() const { return FSaveFileName; }
+    const QString &SaveFileName() const { return FSession.SaveFileName(); }
     // The folder the file dialogs start in.
-    const QString &Directory() const { return FDirectory; }
+    const QString &Directory() const { return FSession.Directory(); }
     // What a file keeps of the window, as it is now.
-    TMeasurementView CurrentView();
+    TMeasurementView CurrentView() { return FSession.CurrentView(); }
     // Ask for a file name instead of the file dialogs (tests, scripted runs):
     // given the preset name, the chosen one or empty for Cancel.
     std::function<QString(const QString &preset)> OnAskSaveFileName;
@@ -156,11 +154,11 @@ public:
     // work is written to a file of its own in the program's data folder.
     // Returns that file's name, empty when nothing was unsaved or the copy
     // could not be written.
-    QString SaveRecoveryCopy();
+    QString SaveRecoveryCopy() { return FSession.SaveRecoveryCopy(); }
 
     // --- The recording journal and the recovery offer ---
     // The journal of this run while it holds unsaved work; null otherwise.
-    const TRecordingJournal *Journal() const { return FJournal.get(); }
+    const TRecordingJournal *Journal() const { return FSession.Journal(); }
     // Offers each recovery file left by an earlier run (a journal after a
     // crash, a copy after an end from outside): restore, discard or keep for
     // the next start. Runs once, when the window is ready.
@@ -176,26 +174,23 @@ public:
     // that ended, a file added), also while a scan records: a new snapshot
     // when the measurement differs from the journal's. The journal's timer
     // runs it after a key, a click, an evaluation or the end of a scan.
-    void RefreshJournal();
+    void RefreshJournal() { FSession.RefreshJournal(); }
     // The user changed something: the journal takes it in at the next two
     // ticks of its timer (the second one for a change that lands after the
     // key or click that caused it).
-    void NoteWorkChanged() { FJournalChecks = 2; }
+    void NoteWorkChanged() { FSession.NoteWorkChanged(); }
     // What the journal's timer runs every few seconds: brings the readings
     // to the disk, writes the journal anew when its file was removed or a
     // write failed (until one succeeds), and takes noted changes in.
-    void KeepJournal();
+    void KeepJournal() { FSession.KeepJournal(); }
     // The journal cannot be written: the status bar says so (and a message
     // said it once) while the recording goes on in memory.
-    bool JournalFailed() const { return FJournalFailed; }
+    bool JournalFailed() const { return FSession.JournalFailed(); }
     // The recovery copy this run wrote when it was asked to end (a logout
     // that was then cancelled); empty when there is none.
-    const QString &RecoveryCopy() const { return FRecoveryCopy; }
+    const QString &RecoveryCopy() const { return FSession.RecoveryCopy(); }
 
     // --- Handlers (public for the keys and the tests that drive them) ---
-    void SerialReceiveBragg(TBragg &bragg);
-    void SerialStartStop(bool start);
-    void StartButtonClick();
     void ToolButtonClick();
     void HelpButtonClick();
     void AboutButtonClick();
@@ -204,45 +199,11 @@ public:
     void TabularChannelClick(TChannel *channel, int row);
     void DiagramCurveClick(TCurve *curve, int row);
     void DiagramStatusChange();
-    // The properties of the scan behind a rate column of the 'Bragg' table
-    // (column 1 is R_0); false when that column has no scan parameters.
-    bool CanShowColumnProperties(int column) const;
-    void PropertyColumnClick(int column);
-
-    // The context menu's commands, run by TDiagramCommands.
-    void DeleteColumnClick();
-    void ShowCoordinatesClick();
-    void ThinLinesClick();
-    void MediumLinesClick();
-    void ThickLinesClick();
-    void DisplayValuesClick();
-    void DisplayLinesClick();
-    void RulersOffClick();
-    void RulersLeftTopClick();
-    void RulersLeftBottomClick();
-    void ShowGridClick();
-    // fromMenu: a click also shows the full vertical range on 'Bragg'.
-    void LogDisplayClick(bool fromMenu = true);
-    void TabularSmallTextClick();
-    void TabularMediumTextClick();
-    void TabularBigTextClick();
-    void ZoomClick();
-    void ZoomOffClick();
-    void DeleteLastEvaluationClick();
-    void DeleteAllEvaluationsClick();
-    void DiagramEvaluationAdded(TDiagramEvaluation *sender);
-    void DiagramEvaluationRemoved();
-    void PrintButtonClick();
-    void PrintDiagramClick();
-    void PrintTabularClick();
-    void CopyTabularClick();
-    void CopyDiagramClick();
-    void CopyWindowClick();
 
     // The kept zoom window of a tab and the one the diagram started with.
-    TZoomWindow KeptView(int tab) const { return FViews[size_t(tab)]; }
-    void SetKeptView(int tab, const TZoomWindow &view) { FViews[size_t(tab)] = view; }
-    TZoomWindow DefaultView() const { return FViewDefault; }
+    TZoomWindow KeptView(int tab) const { return FSession.KeptView(tab); }
+    void SetKeptView(int tab, const TZoomWindow &view) { FSession.SetKeptView(tab, view); }
+    TZoomWindow DefaultView() const { return FSession.DefaultView(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -263,25 +224,21 @@ private:
     void AboutTimerTimer();
     // `receiver`: the widget the key goes to, when known.
     bool AppKeyDown(int key, Qt::KeyboardModifiers modifiers, QWidget *receiver = nullptr);
-    void DiagramZoom();
+    // The diagram zoomed: the tab keeps its view.
+    void KeepZoom();
     void ApplyKeptView();
     void RebuildCurves(int tab);
     void ApplyView(const TMeasurementView &view);
     QString AskFileName(bool save);
     // Tells the user that a scan is running and returns true then.
     bool RefusedWhileScanning();
-    void ConnectionLost();
-    void ConnectionRestored();
+    // The session's events: the link, a scan's start and end, the journal.
+    void LinkStateChanged(bool lost);
+    void RecordingAboutToChange(bool recording);
     void AppMinimize();
     void AppRestore();
-    void JournalRecordingChanged(bool recording);
-    void JournalReading(const TBragg &bragg);
-    void StartJournal(const QByteArray &snapshot = QByteArray());
-    // Whether the last journal write succeeded; tells the user when that changes.
-    void JournalWritten(bool ok);
-    // Removes this run's journal and its recovery copy (the work was saved,
-    // cleared, or is held elsewhere).
-    void DropJournal();
+    // The journal could not be written, or is written again: says so once.
+    void JournalStateChanged(bool failed);
     // Panel 1 of the status bar: the lost link, a journal that cannot be
     // written, or the copyright.
     void ShowStatePanel();
@@ -291,9 +248,11 @@ private:
     // Texts and enabling of the undo and redo buttons and menu items.
     void UpdateUndoItems();
 
-    TMeasurement FMeasurement;
-    std::unique_ptr<TZarnSerial> FSerial;
+    TRecordingSession FSession;
+    // What the window keeps of the work, for the session's files.
+    std::unique_ptr<class TWindowView> FView;
     std::unique_ptr<TUndoHistory> FUndo;
+    // The table's top row while an undo rebuilds its columns.
     int FUndoTopRow = 0;
     TStringRessource FMessages;
 
@@ -341,33 +300,19 @@ private:
     // The file a load for another program showed: the caption keeps naming
     // it (the next save still asks for a name) until the work is cleared.
     QString FCaptionFileName;
-    QString FSaveFileName;
     QString FOpenDialogFileName;
-    QString FDirectory;
-    std::array<TZoomWindow, ExperimentTabCount> FViews{};
-    TZoomWindow FViewDefault;
     TOwnedWindows FOwnedWindows;
     QTimer FIdleTimer;
     QTimer FModifiedTimer;
     std::function<void()> FFitTable;
     bool FInIdentification = false;
     bool FMinimized = false;
-    bool FLinkLost = false;
     // The decimal separator of the results shown in the status line and the
     // Large display: a change of language re-forms them.
     QChar FShownDecimal;
     double FRunSpacing = 0;
     void ReformShownNumbers();
-    // Runs out when the apparatus has sent no status line for a while.
-    QDeadlineTimer FScanLineDeadline;
-    std::unique_ptr<TRecordingJournal> FJournal;
-    QTimer FJournalTimer;
-    bool FJournalFailed = false;
     bool FJournalWarned = false;
-    quint32 FJournalState = 0;
-    int FJournalChecks = 0;
-    QString FRecoveryCopy;
-    quint32 FRecoveryCopyState = 0;
     bool FRecoveryOffered = false;
     int FRecoveryAnswer = 0;
 };

@@ -2,6 +2,7 @@
 // before unsaved work would be lost.
 #include "ZarnMain.h"
 
+#include "DiagramCommands.h"
 #include "Evaluations.h"
 #include "SaveName.h"
 #include "Settings.h"
@@ -17,14 +18,6 @@
 #include <QStandardPaths>
 #include <QTabBar>
 
-
-bool TMainForm::ScanRunning() const
-{
-    // The apparatus reports its state several times a second: a recording
-    // whose lines stopped (the apparatus switched off, the line gone) has
-    // no scan left to cut.
-    return FMeasurement.Recording() && !FLinkLost && !FScanLineDeadline.hasExpired();
-}
 
 bool TMainForm::RefusedWhileScanning()
 {
@@ -51,14 +44,14 @@ void TMainForm::FileNewButtonClick()
         return;
     // A first F4 clears the data; with nothing left, a second one also the
     // crystal settings.
-    if (FMeasurement.AnyFixedValues()) {
+    if (FSession.Measurement().AnyFixedValues()) {
         ClearMeasurement();
         return;
     }
     if (!ClearMeasurement())
         return;
     FSettingsForm->ResetCrystal();
-    FMeasurement.ApplyCrystal(0, 0);
+    FSession.Measurement().ApplyCrystal(0, 0);
     if (FRunSpacing > 0) {
         FSettingsForm->SetSpacing(FRunSpacing);
         FSettingsForm->ApplyCrystal();
@@ -91,25 +84,26 @@ bool TMainForm::ClearMeasurement(bool closing)
     FDiagram->SetStatusLine(QString());
     FDiagram->Curves().Clear();
     FDiagram->Evaluations().Clear();
-    FDiagram->SetZoom(FViewDefault.XMin, FViewDefault.XMax, FViewDefault.YMin, FViewDefault.YMax);
-    FViews.fill(FViewDefault);
-    FMeasurement.ClearChannels();
-    FSaveFileName.clear();
+    const TZoomWindow start = FSession.DefaultView();
+    FDiagram->SetZoom(start.XMin, start.XMax, start.YMin, start.YMax);
+    FSession.ResetKeptViews();
+    FSession.Measurement().ClearChannels();
+    FSession.SetSaveFileName(QString());
     FCaptionFileName.clear();
     FOpenDialogFileName.clear();
     ZarnControlChange();
     SetModified(false);
     UpdateCaption();
-    DropJournal();
+    FSession.DropJournal();
     FUndo->Reset();
     return true;
 }
 
 QString TMainForm::AskFileName(bool save)
 {
-    const QString folder = FileDialogFolder(FDirectory, QCoreApplication::applicationDirPath(),
+    const QString folder = FileDialogFolder(Directory(), QCoreApplication::applicationDirPath(),
                                             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    QString preset = save ? FSaveFileName : FOpenDialogFileName;
+    QString preset = save ? SaveFileName() : FOpenDialogFileName;
     if (save && preset.isEmpty())
         preset = SuggestedSaveName(folder, FZarnControl->tabText(FZarnControl->currentIndex()), QDate::currentDate());
     if (save && OnAskSaveFileName)
@@ -134,7 +128,7 @@ void TMainForm::FileOpenButtonClick()
     FTabular->SetEditorMode(false);
     if (RefusedWhileScanning())
         return;
-    const bool inAddition = FMeasurement.AnyRateValues()
+    const bool inAddition = FSession.Measurement().AnyRateValues()
                             && ShowMessageText(msgOpenInAddition, QString(), mbYesNo | mbIconQuestion) == idYes;
     if (inAddition)
         FOpenDialogFileName.clear();
@@ -159,18 +153,6 @@ void TMainForm::FileSaveButtonClick()
     SaveMeasurement();
 }
 
-TMeasurementView TMainForm::CurrentView()
-{
-    DiagramZoom();
-    TMeasurementView view;
-    view.Zoom = FViews;
-    view.Tab = std::clamp(FZarnControl->currentIndex(), 0, ExperimentTabCount - 1);
-    view.DisplayFlags = GetDisplayFlags();
-    view.StatusLine = FDiagram->StatusLine();
-    view.EvaluationRecords = TEvaluations(*FDiagram).StoreEvaluations(&FMeasurement.FAllChannels);
-    return view;
-}
-
 bool TMainForm::SaveMeasurement()
 {
     const QString fileName = AskFileName(true);
@@ -183,16 +165,14 @@ bool TMainForm::SaveMeasurement()
     {
         const TBusyCursor busy;
         try {
-            SaveMeasurementFile(fileName, FMeasurement, CurrentView());
-            FSaveFileName = fileName;
+            // The file names the work from now on, and the journal goes.
+            FSession.Save(fileName);
             FCaptionFileName.clear();
-            FDirectory = QFileInfo(fileName).absolutePath();
-            WriteStringSetting(QStringLiteral("Directory"), FDirectory);
+            WriteStringSetting(QStringLiteral("Directory"), Directory());
             FOpenDialogFileName.clear();
-            SetModified(false);
+            // A return to this state by undo or redo is unmodified.
             FUndo->SetSaved();
             saved = true;
-            DropJournal();
         } catch (const EZarnError &) {
             // The previous file is intact and the measurement still modified.
         }
@@ -205,12 +185,12 @@ bool TMainForm::SaveMeasurement()
 
 void TMainForm::ApplyView(const TMeasurementView &view)
 {
-    FViews = view.Zoom;
+    FSession.SetKeptViews(view.Zoom);
     {
         const QSignalBlocker blocker(FZarnControl);
         FZarnControl->setCurrentIndex(std::clamp(view.Tab, 0, ExperimentTabCount - 1));
     }
-    SetDisplayFlags(view.DisplayFlags);
+    FCommands->SetDisplayFlags(view.DisplayFlags);
     ZarnControlChange();
     // The file's evaluations replace the present ones (whose removal clears
     // the status line, so they go before the file's line is shown); a record
@@ -220,41 +200,41 @@ void TMainForm::ApplyView(const TMeasurementView &view)
     while (status.startsWith(QLatin1Char(' ')))
         status.remove(0, 1);
     FDiagram->SetStatusLine(status);
-    TEvaluations(*FDiagram).LoadEvaluations(view.EvaluationRecords, &FMeasurement.FAllChannels);
+    TEvaluations(*FDiagram).LoadEvaluations(view.EvaluationRecords, &FSession.Measurement().FAllChannels);
 }
 
 void TMainForm::LoadMeasurement(const QString &fileName, bool ddeMode)
 {
-    const QString formerSaveName = FSaveFileName;
+    const QString formerSaveName = SaveFileName();
     const bool wasModified = IsModified();
     bool failed = false;
     bool inAddition = false;
     {
         const TBusyCursor busy;
-        FSaveFileName = fileName;
+        FSession.SetSaveFileName(fileName);
         StopMeasurement();
         TMeasurementView view = CurrentView();
         try {
-            const TLoadReport report = LoadMeasurementFile(fileName, FMeasurement, view);
+            const TLoadReport report = LoadMeasurementFile(fileName, FSession.Measurement(), view);
             inAddition = report.InAddition;
             if (inAddition)
                 ZarnControlChange();
             else
                 ApplyView(view);
             if (!ddeMode) {
-                FDirectory = QFileInfo(fileName).absolutePath();
-                WriteStringSetting(QStringLiteral("Directory"), FDirectory);
+                FSession.SetDirectory(QFileInfo(fileName).absolutePath());
+                WriteStringSetting(QStringLiteral("Directory"), Directory());
             }
         } catch (const EZarnError &) {
             failed = true;
-            inAddition = FMeasurement.FRateChannels.Count() > 0;
+            inAddition = FSession.Measurement().FRateChannels.Count() > 0;
         }
     }
     if (failed) {
         if (inAddition) {
             // The series the user chose to keep stays exactly as it was, and
             // so does the question before it is lost.
-            FSaveFileName = formerSaveName;
+            FSession.SetSaveFileName(formerSaveName);
             SetModified(wasModified);
         } else {
             SetModified(false);
@@ -275,8 +255,8 @@ void TMainForm::LoadMeasurement(const QString &fileName, bool ddeMode)
         }
     }
     if (ddeMode && !failed) {
-        FCaptionFileName = FSaveFileName;
-        FSaveFileName.clear();
+        FCaptionFileName = SaveFileName();
+        FSession.SetSaveFileName(QString());
     }
     UpdateCaption();
 }

@@ -4,6 +4,7 @@
 #include "ZarnMain.h"
 
 #include "About.h"
+#include "DiagramCommands.h"
 #include "MainStatusBar.h"
 #include "OpenCommand.h"
 #include "PortHint.h"
@@ -39,18 +40,15 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::FormShow()
 {
-    FSerial->OnReceiveBragg = [this](TBragg &bragg) { SerialReceiveBragg(bragg); };
-    FSerial->OnStartStop = [this](bool start) { SerialStartStop(start); };
-    FSerial->OnConnectionLost = [this] { ConnectionLost(); };
-    FSerial->OnConnectionRestored = [this] { ConnectionRestored(); };
+    FSession.Bind();
 
-    FDirectory = QCoreApplication::applicationDirPath();
+    FSession.SetDirectory(QCoreApplication::applicationDirPath());
     bool ok = false;
     const int language = StringSettingOr(QStringLiteral("Language"), QString()).toInt(&ok);
     FSettingsForm->SetLanguage(ok ? language : 1);
     const QString directory = StringSettingOr(QStringLiteral("Directory"), QString());
     if (!directory.isEmpty())
-        FDirectory = directory;
+        FSession.SetDirectory(directory);
 
     SetModified(false);
     FileNewButtonClick();
@@ -94,7 +92,7 @@ void TMainForm::StartupIdle()
     const TSettingsStore store(SettingsPath());
     if (store.HasStore() && store.ValueExists(QStringLiteral("Display"))) {
         try {
-            SetDisplayFlags(store.ReadInteger(QStringLiteral("Display")));
+            FCommands->SetDisplayFlags(store.ReadInteger(QStringLiteral("Display")));
             SetModified(false);
         } catch (const EZarnError &) {
             // Not a number: the window keeps its own display.
@@ -118,14 +116,14 @@ void TMainForm::StartupIdle()
     FStartState = ssIdentifying;
     FAboutTimer.start();
     // The box says what it waits for, and how to go on without it.
-    FAboutBox->SetWaitingText(TPortHint::Waiting(FSerial->CommPort(), FSerial->IsOpen()));
+    FAboutBox->SetWaitingText(TPortHint::Waiting(FSession.Serial().CommPort(), FSession.Serial().IsOpen()));
     FAboutBox->show();
     FInIdentification = true;
     do {
         QCoreApplication::processEvents();
-        const QString ident = FSerial->WaitForIdentification();
+        const QString ident = FSession.Serial().WaitForIdentification();
         FSettingsForm->SetIdent(ident);
-        if (!FSerial->IsOpen()) {
+        if (!FSession.Serial().IsOpen()) {
             // Nothing to wait for on a closed port; keep the splash box
             // responsive without spinning.
             QEventLoop pause;
@@ -160,11 +158,11 @@ void TMainForm::AboutTimerTimer()
 void TMainForm::CheckApparatus()
 {
     bool openSettings = false;
-    if (!FSerial->IsOpen()) {
+    if (!FSession.Serial().IsOpen()) {
         // The text as it always read, then the device and what to do about it.
         ::MessageBox(this,
                      MessageText(FMessages, msgPortNotAvailable, QString()) + QStringLiteral("\n\n")
-                         + TPortHint::ForClosedPort(FSerial->CommPort()),
+                         + TPortHint::ForClosedPort(FSession.Serial().CommPort()),
                      mbOk | mbIconStop, tr("Zarn Apparatus"));
         openSettings = true;
     } else {
@@ -221,6 +219,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
         return;
     }
     FClosing = true;
+    FSession.SetEnding(true);
     FAboutBox->hide();
     event->accept();
     QMainWindow::closeEvent(event);
@@ -231,14 +230,14 @@ void TMainForm::Shutdown()
     // From here on no scan starts again (the apparatus reports the one it
     // goes on with as a new start) and the journal is left as it is.
     FClosing = true;
-    FJournalTimer.stop();
+    FSession.SetEnding(true);
     const bool unsaved = IsModified();
     // The copy replaces the journal; without a copy the journal stays.
     const QString recovered = SaveRecoveryCopy();
     if (!recovered.isEmpty())
         std::fprintf(stderr, "zarn: the unsaved measurement was kept in %s\n", qPrintable(recovered));
     if (!unsaved)
-        DropJournal();
+        FSession.DropJournal();
     FAboutTimer.stop();
     FIdleTimer.stop();
     if (QWidget *modal = QApplication::activeModalWidget())

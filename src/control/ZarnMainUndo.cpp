@@ -2,6 +2,7 @@
 // the toolbar buttons and what the window does when a state comes back.
 #include "ZarnMain.h"
 
+#include "Bragg.h"
 #include "DiagramCommands.h"
 #include "Evaluations.h"
 #include "Tabulars.h"
@@ -39,11 +40,23 @@ void TMainForm::SetUpUndo()
         // The journal holds what the window shows: the saved file holds it
         // all when the state is the saved one.
         if (modified)
-            RefreshJournal();
+            FSession.RefreshJournal();
         else
-            DropJournal();
+            FSession.DropJournal();
     };
     connect(FUndo.get(), &TUndoHistory::Changed, this, [this] { UpdateUndoItems(); });
+    // Readings and scans are logged as the measurement takes them, so that
+    // a state brought back keeps every one of them.
+    connect(&FSession, &TRecordingSession::ReadingTaken, FUndo.get(),
+            [this](const TBragg &bragg) { FUndo->NoteReading(bragg); });
+    connect(&FSession, &TRecordingSession::RecordingChanged, FUndo.get(),
+            [this](bool recording) { FUndo->NoteRecording(recording); });
+    FCommands->SetUndo(FUndo.get(), [this](bool redo) {
+        if (redo)
+            RedoClick();
+        else
+            UndoClick();
+    });
 
     for (QToolButton *&button : {std::ref(UndoButton), std::ref(RedoButton)}) {
         button = new QToolButton(FSpeedPanel);
@@ -67,14 +80,7 @@ void TMainForm::RecordEdit(const char *what)
 
 QString TMainForm::UndoItemText(bool redo) const
 {
-    const QString step = redo ? FUndo->RedoText() : FUndo->UndoText();
-    if (step.isEmpty())
-        return redo ? Text(QT_TRANSLATE_NOOP("TMainForm", "&Redo")) : Text(QT_TRANSLATE_NOOP("TMainForm", "&Undo"));
-    // The step keeps the source text, so that it reads in the language of the moment.
-    QString name = Text(step.toLatin1().constData());
-    name.remove(QLatin1Char('&'));
-    return (redo ? Text(QT_TRANSLATE_NOOP("TMainForm", "&Redo %1")) : Text(QT_TRANSLATE_NOOP("TMainForm", "&Undo %1")))
-        .arg(name);
+    return UndoStepText(FUndo.get(), redo);
 }
 
 void TMainForm::UpdateUndoItems()
@@ -120,9 +126,9 @@ void TMainForm::UndoRestored(const TMeasurementView &view)
     // The state's evaluations and status line with the window's own view:
     // the tab, the zoom and the display options are no edits and stay.
     TMeasurementView shown;
-    shown.Zoom = FViews;
+    shown.Zoom = FSession.KeptViews();
     shown.Tab = std::clamp(FZarnControl->currentIndex(), 0, ExperimentTabCount - 1);
-    shown.DisplayFlags = GetDisplayFlags();
+    shown.DisplayFlags = FCommands->GetDisplayFlags();
     shown.StatusLine = view.StatusLine;
     shown.EvaluationRecords = view.EvaluationRecords;
     ApplyView(shown);

@@ -309,7 +309,7 @@ void StartDistMarkCommand(TDiagram &diagram)
     });
 }
 
-TEvaluation *MakeRangeEvaluation(int kind, TDiagram *diagram, int first, int last, TCurve *curve)
+TEvaluation *MakeRangeEvaluation(int kind, TDiagram *diagram, int first, int last, TCurve *curve, double gateTime)
 {
     switch (kind) {
     case ekXMeanValue:
@@ -325,16 +325,17 @@ TEvaluation *MakeRangeEvaluation(int kind, TDiagram *diagram, int first, int las
     case ekPeakSum:
         return new TPeakSum(diagram, first, last, curve);
     case ekKramersFit:
-        return new TKramersFit(diagram, first, last, curve);
+        return new TKramersFit(diagram, first, last, curve, gateTime);
     default:
         throw EEvaluationError(EvaluationNotValid());
     }
 }
 
-void StartRangeEvaluationCommand(TDiagram &diagram, int kind)
+void StartRangeEvaluationCommand(TDiagram &diagram, int kind, TGateTimeSource gateTime)
 {
     TDiagram *d = &diagram;
-    diagram.StartRangeEvaluation([d, kind](TCurve *curve, int first, int last) -> TDiagramEvaluation * {
-        return MakeRangeEvaluation(kind, d, first, last, curve);
+    diagram.StartRangeEvaluation([d, kind, gateTime](TCurve *curve, int first, int last) -> TDiagramEvaluation * {
+        const double dt = gateTime && curve && curve->YAxis() ? gateTime(*curve->YAxis()) : 0;
+        return MakeRangeEvaluation(kind, d, first, last, curve, dt);
     });
 }

@@ -296,6 +296,42 @@ QString LineFitLabel(int kind, bool xLog, bool yLog)
     return QLatin1String(kind == ekLineFitOrigin ? origin[index] : intercept[index]);
 }
 
+void LineFitText(TEvaluationResult &r, int kind, TChannel &x, TChannel &y, double xSpan, double ySpan)
+{
+    const double vx = x.RangeWidth() / x.TimeUnitFactor() * xSpan;
+    const double vy = y.RangeWidth() / y.TimeUnitFactor() * ySpan;
+    if (vx == 0 || vy == 0)
+        throw EEvaluationError(EvalutionNotValid());
+    const int decimals = DecimalsFor(0.003 * vy / vx);
+    QString ux, uy;
+    if (!x.LogScale() && !y.LogScale()) {
+        ux = x.Units();
+        uy = y.Units();
+    }
+    const QString slopeUnit = DivideUnits(uy, ux);
+    const double fx = x.TimeUnitFactor(), fy = y.TimeUnitFactor();
+    const double shown = (kind == ekXLineFit ? 1 / r.A : r.A) * fx / fy;
+    r.StatusLine = FormatSymbolValueUnit(QStringLiteral("A"), shown, decimals, slopeUnit);
+    r.Clipboard = FormatFixed(shown, decimals);
+    const QString gap = QStringLiteral("   ");
+    switch (kind) {
+    case ekLineFitOrigin:
+        r.StatusLine += gap + LineFitLabel(kind, x.LogScale(), y.LogScale());
+        break;
+    case ekLineFit:
+        r.StatusLine += QStringLiteral(",   B = ") + y.GetValueString(true, r.B);
+        if (!uy.isEmpty())
+            r.StatusLine += QLatin1Char(' ') + (uy.startsWith(QLatin1String("1/")) ? uy.mid(1) : uy);
+        r.StatusLine += gap + LineFitLabel(kind, x.LogScale(), y.LogScale());
+        break;
+    default:
+        // B is where the line meets y = 0; that is the result users want.
+        r.StatusLine += QStringLiteral(",   B = ") + x.GetValueUnitString(r.B);
+        r.Clipboard = x.GetValueString(true, r.B);
+        break;
+    }
+}
+
 TEvaluationResult LineFit(int kind, TChannel &x, TChannel &y, int first, int last, double xSpan, double ySpan)
 {
     const bool regressOnY = kind == ekXLineFit;
@@ -345,38 +381,7 @@ TEvaluationResult LineFit(int kind, TChannel &x, TChannel &y, int first, int las
         r.A = (n * sgh - sg * sh) / d;
         r.B = (sgg * sh - sg * sgh) / d;
     }
-    const double vx = x.RangeWidth() / x.TimeUnitFactor() * xSpan;
-    const double vy = y.RangeWidth() / y.TimeUnitFactor() * ySpan;
-    if (vx == 0 || vy == 0)
-        throw EEvaluationError(EvalutionNotValid());
-    const int decimals = DecimalsFor(0.003 * vy / vx);
-    QString ux, uy;
-    if (!x.LogScale() && !y.LogScale()) {
-        ux = x.Units();
-        uy = y.Units();
-    }
-    const QString slopeUnit = DivideUnits(uy, ux);
-    const double fx = x.TimeUnitFactor(), fy = y.TimeUnitFactor();
-    const double shown = (regressOnY ? 1 / r.A : r.A) * fx / fy;
-    r.StatusLine = FormatSymbolValueUnit(QStringLiteral("A"), shown, decimals, slopeUnit);
-    r.Clipboard = FormatFixed(shown, decimals);
-    const QString gap = QStringLiteral("   ");
-    switch (kind) {
-    case ekLineFitOrigin:
-        r.StatusLine += gap + LineFitLabel(kind, x.LogScale(), y.LogScale());
-        break;
-    case ekLineFit:
-        r.StatusLine += QStringLiteral(",   B = ") + y.GetValueString(true, r.B);
-        if (!uy.isEmpty())
-            r.StatusLine += QLatin1Char(' ') + (uy.startsWith(QLatin1String("1/")) ? uy.mid(1) : uy);
-        r.StatusLine += gap + LineFitLabel(kind, x.LogScale(), y.LogScale());
-        break;
-    default:
-        // B is where the line meets y = 0; that is the result users want.
-        r.StatusLine += QStringLiteral(",   B = ") + x.GetValueUnitString(r.B);
-        r.Clipboard = x.GetValueString(true, r.B);
-        break;
-    }
+    LineFitText(r, kind, x, y, xSpan, ySpan);
     return r;
 }
 

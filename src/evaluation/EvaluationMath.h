@@ -85,6 +85,10 @@ TEvaluationResult PeakMeanValue(TChannel &x, TChannel &y, int first, int last);
 // xSpan and ySpan are the widths of the diagram's zoom window (1 unzoomed):
 // with them the decimals of the slope follow what the diagram shows.
 // "Evalution not valid." when the regressor does not vary or nothing is shown.
+// The status line and clipboard number of a straight line whose A and B
+// stand in `r` already, as LineFit gives them (a line read from a file).
+// Raises EEvaluationError where the axes span nothing.
+void LineFitText(TEvaluationResult &r, int kind, TChannel &x, TChannel &y, double xSpan = 1, double ySpan = 1);
 TEvaluationResult LineFit(int kind, TChannel &x, TChannel &y, int first, int last, double xSpan = 1,
                           double ySpan = 1);
 

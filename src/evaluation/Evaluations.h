@@ -323,7 +323,8 @@ inline constexpr int ekKramersFit = ekFreeFit;
 class TKramersFit : public TEvaluation
 {
 public:
-    TKramersFit(TDiagram *diagram, int first, int last, TCurve *curve);
+    // gateTime: of the scan behind the curve's rates (0 unknown).
+    TKramersFit(TDiagram *diagram, int first, int last, TCurve *curve, double gateTime);
     TKramersFit(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram);
     // In the axis quantity.
     double Edge() const { return FEdge; }
@@ -414,6 +415,9 @@ void StartHorzMarkCommand(TDiagram &diagram);
 void StartDistMarkCommand(TDiagram &diagram);
 // ekXMeanValue, ekPeakMeanValue, ekLineFit, ekLineFitOrigin, ekXLineFit, ekPeakSum,
 // ekKramersFit.
-void StartRangeEvaluationCommand(TDiagram &diagram, int kind);
+// `gateTime` gives the gate time of a curve's rates to the fits that weight
+// by counts (none: unknown).
+void StartRangeEvaluationCommand(TDiagram &diagram, int kind, TGateTimeSource gateTime = {});
 // The range evaluation of that kind, computed; raises EEvaluationError.
-TEvaluation *MakeRangeEvaluation(int kind, TDiagram *diagram, int first, int last, TCurve *curve);
+TEvaluation *MakeRangeEvaluation(int kind, TDiagram *diagram, int first, int last, TCurve *curve,
+                                 double gateTime = 0);

@@ -17,13 +17,13 @@ constexpr int CurveSamples = 96;
 
 } // namespace
 
-TKramersFit::TKramersFit(TDiagram *diagram, int first, int last, TCurve *curve)
+TKramersFit::TKramersFit(TDiagram *diagram, int first, int last, TCurve *curve, double gateTime)
     : TEvaluation(ekKramersFit, diagram, curve, nullptr)
 {
     if (!curve || !curve->XAxis() || !curve->YAxis())
         throw EEvaluationError(EvaluationNotValid());
     UseSeriesColor(std::min(first, last));
-    const TKramersEdge e = KramersEdgeFit(*curve->XAxis(), *curve->YAxis(), first, last);
+    const TKramersEdge e = KramersEdgeFit(*curve->XAxis(), *curve->YAxis(), first, last, gateTime);
     FEdge = e.Edge;
     FEdgeError = e.EdgeError;
     FAxis = e.Axis;

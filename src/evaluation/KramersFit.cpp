@@ -230,12 +230,6 @@ bool Finite(const TKramersParameters &p)
     return std::isfinite(p.Lambda0) && std::isfinite(p.A) && std::isfinite(p.B) && std::isfinite(p.C);
 }
 
-TGateTimeSource &GateTimeSource()
-{
-    static TGateTimeSource source;
-    return source;
-}
-
 } // namespace
 
 TKramersAxis KramersAxisOf(const TChannel &x)
@@ -447,17 +441,6 @@ TKramersSolution FitKramers(const std::vector<TKramersPoint> &input, bool gateTi
     return bent ? *bent : *plain;
 }
 
-void SetGateTimeSource(TGateTimeSource source)
-{
-    GateTimeSource() = std::move(source);
-}
-
-double GateTimeOf(const TChannel &rate)
-{
-    const TGateTimeSource &source = GateTimeSource();
-    return source ? source(rate) : 0;
-}
-
 QString KramersEdgeSymbol(TKramersAxis axis)
 {
     switch (axis) {
@@ -474,8 +457,6 @@ TKramersEdge KramersEdgeFit(const TChannel &x, const TChannel &y, int first, int
 {
     TKramersEdge e;
     e.Axis = KramersAxisOf(x);
-    if (!(gateTime > 0))
-        gateTime = GateTimeOf(y);
     const int lo = std::max(0, std::min(first, last));
     const int hi = std::min(std::max(first, last), std::max(x.Count(), y.Count()) - 1);
     std::vector<TKramersPoint> points;
@@ -509,10 +490,15 @@ TKramersEdge KramersEdgeFit(const TChannel &x, const TChannel &y, int first, int
     }
     if (!std::isfinite(e.Edge) || !std::isfinite(e.EdgeError))
         NotValid();
+    KramersEdgeText(e, x);
+    return e;
+}
+
+void KramersEdgeText(TKramersEdge &e, const TChannel &x)
+{
     // Two digits of the error.
     const int decimals = DecimalsFor(e.EdgeError / 20);
     e.StatusLine = KramersEdgeSymbol(e.Axis) + QStringLiteral(" = ") + FormatFixed(e.Edge, decimals) +
                    QStringLiteral(" ± ") + FormatValueUnit(e.EdgeError, decimals, x.Units());
     e.Clipboard = FormatFixed(e.Edge, decimals);
-    return e;
 }

@@ -68,10 +68,8 @@ struct TKramersSolution
 TKramersSolution FitKramers(const std::vector<TKramersPoint> &points, bool gateTimeKnown = true);
 
 // The gate time of the scan that filled a rate column, 0 when unknown. The
-// evaluation library knows nothing of scans; the program and the tool tell it.
+// evaluation library knows nothing of scans; whoever starts a fit says it.
 using TGateTimeSource = std::function<double(const TChannel &rate)>;
-void SetGateTimeSource(TGateTimeSource source);
-double GateTimeOf(const TChannel &rate);
 
 struct TKramersEdge
 {
@@ -85,10 +83,13 @@ struct TKramersEdge
 };
 
 // Fits the rows first ... last (either order) that hold both values of the x
-// and the rate channel. gateTime <= 0: take it from GateTimeOf(y).
+// and the rate channel. gateTime <= 0: unknown (the weights are relative).
 // "&l_min = 28.35 ± 0.12 pm" (β_min on an angle axis, E_max on an energy
 // axis), the bare edge on the clipboard.
 TKramersEdge KramersEdgeFit(const TChannel &x, const TChannel &y, int first, int last, double gateTime = 0);
 
 // The symbol under which the edge of that axis is reported.
 QString KramersEdgeSymbol(TKramersAxis axis);
+// The status line and clipboard number of an edge whose Edge, EdgeError and
+// Axis stand in `e` already, on the x channel `x`.
+void KramersEdgeText(TKramersEdge &e, const TChannel &x);

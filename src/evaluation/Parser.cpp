@@ -531,8 +531,11 @@ void TParser::ChannelChanged(TObject *Sender, TChangedFlag Kind)
             Recompute();
         break;
     case chgAppended:
+        // From the first row this channel had not yet when the rows were
+        // computed: a row computed while another channel had its value
+        // first, and this one had none, is computed again now.
         if (IsRelevant(channel))
-            RecomputeFrom(FComputedCount - FLookAhead);
+            RecomputeFrom(std::min(FComputedCount, CountAtStore(channel)) - FLookAhead);
         break;
     case chgLiveValue:
         // A constant stands in every row with its live value.
@@ -551,6 +554,14 @@ bool TParser::IsRelevant(const TChannel *Channel) const
     if (FUsed.empty())
         return std::find(FAvailable.begin(), FAvailable.end(), Channel) != FAvailable.end();
     return std::find(FUsed.begin(), FUsed.end(), Channel) != FUsed.end();
+}
+
+int TParser::CountAtStore(const TChannel *Channel) const
+{
+    for (const auto &[channel, count] : FCountsAtStore)
+        if (channel == Channel)
+            return count;
+    return 0;
 }
 
 int TParser::RowCount() const
@@ -624,6 +635,9 @@ void TParser::Store(int From, int To, bool Whole)
                 }
     }
     FComputedCount = To;
+    FCountsAtStore.clear();
+    for (const TChannel *channel : FUsed.empty() ? FAvailable : FUsed)
+        FCountsAtStore.emplace_back(channel, channel->Count());
     FBusy = false;
     target.EndUpdate(changed ? chgValues : appended ? chgAppended : chgSilent);
 }

@@ -124,6 +124,8 @@ private:
     void ChannelChanged(TObject *Sender, TChangedFlag Kind);
     bool IsRelevant(const TChannel *Channel) const;
     int RowCount() const;
+    // The rows a channel had when the target was last computed (0: unknown).
+    int CountAtStore(const TChannel *Channel) const;
     void Store(int From, int To, bool Whole);
     void AnnounceUsed();
     void AnnounceParameters();
@@ -161,6 +163,7 @@ private:
     // Index into FAvailable of the channel whose value SYNTH takes; -1 for none.
     int FSynthChannel = -1;
     int FComputedCount = 0;
+    std::vector<std::pair<const TChannel *, int>> FCountsAtStore;
     QString FParameterList;
     std::vector<double> FValues;
     std::vector<unsigned char> FValid;

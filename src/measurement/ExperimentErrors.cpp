@@ -14,10 +14,6 @@
 
 namespace {
 
-// hc/e in pm·kV for h = 6.626·10^-34 Js, as the Planck result takes it.
-constexpr double PlanckSlope = 1240;
-constexpr double PlanckConstant = 6.626;
-
 // Whether an error shows at all in six decimals; NaN does not.
 bool Tellable(double sigma)
 {
@@ -31,22 +27,6 @@ QString ErrorText(double sigma)
 }
 
 } // namespace
-
-TPlanckWithError PlanckFromSlope(double slope, double sigmaSlope)
-{
-    return {slope * PlanckConstant / PlanckSlope, std::fabs(sigmaSlope) * PlanckConstant / PlanckSlope};
-}
-
-TMoseleyWithError MoseleyFromLine(double a, double sigmaA, double b, double sigmaB)
-{
-    TMoseleyWithError m;
-    m.R = 1e5 / (a * a);
-    // dR/dA = -2·10^5/A³ = -2R/A.
-    m.SigmaR = 2 * m.R * std::fabs(sigmaA / a);
-    m.SigmaK = b;
-    m.SigmaSigmaK = std::fabs(sigmaB);
-    return m;
-}
 
 QString PlanckErrorText(const TPlanckWithError &planck)
 {
@@ -274,21 +254,19 @@ TTableResultErrors TableResultErrors(const TExperimentResult &result, int kind, 
             e.SigmaSigmaK = r.SigmaSigmaK;
             return e;
         }
-        // 1/√λ_K = a·Z + b with the errors in 1/√λ_K: R = 10^5·a², σ_K = -b/a.
+        // 1/√λ_K = a·Z + b with the errors in 1/√λ_K.
         const TTableLine line = FitTableLine(points, false);
         if (line.Basis == TTableLine::tbNone || line.A == 0 || !std::isfinite(line.SigmaA))
             return e;
-        const double a = line.A, b = line.B;
-        const double varK = line.SigmaB * line.SigmaB / (a * a) + b * b * line.SigmaA * line.SigmaA / (a * a * a * a) -
-                            2 * b * line.CovAB / (a * a * a);
+        const TMoseleyWithError r = MoseleyFromSlope(line.A, line.SigmaA, line.B, line.SigmaB, line.CovAB);
         e.Kind = TTableResultErrors::trMoseley;
         e.Basis = line.Basis;
         e.Points = line.Points;
         e.Factor = line.Factor;
-        e.Value = 1e5 * a * a;
-        e.SigmaValue = 2e5 * std::fabs(a) * line.SigmaA;
-        e.SigmaK = -b / a;
-        e.SigmaSigmaK = std::sqrt(std::max(0.0, varK));
+        e.Value = r.R;
+        e.SigmaValue = r.SigmaR;
+        e.SigmaK = r.SigmaK;
+        e.SigmaSigmaK = r.SigmaSigmaK;
         return e;
     }
     return e;

@@ -1,5 +1,6 @@
 #include "ExperimentResults.h"
 
+#include "ExperimentPhysics.h"
 #include "Measurement.h"
 #include "NumberText.h"
 #include "ZarnErrors.h"
@@ -8,10 +9,6 @@
 #include <optional>
 
 namespace {
-
-// hc/e in pm·kV for h = 6.626·10^-34 Js.
-constexpr double PlanckSlope = 1240;
-constexpr double PlanckConstant = 6.626;
 
 std::optional<double> ClipboardNumber(const QString &text)
 {
@@ -65,7 +62,11 @@ bool IsRateColumn(const TMeasurement &m, const TChannel *channel)
 
 } // namespace
 
-TExperimentResult EnterExperimentResult(TMeasurement &m, const TEvaluationOutcome &e)
+namespace {
+
+// What follows from the evaluation; entered into the tables of `enter`
+// when given.
+TExperimentResult ExperimentResult(const TMeasurement &m, TMeasurement *enter, const TEvaluationOutcome &e)
 {
     TExperimentResult result;
     result.StatusLine = e.StatusLine;
@@ -82,9 +83,11 @@ TExperimentResult EnterExperimentResult(TMeasurement &m, const TEvaluationOutcom
             return result;
         const double voltage = e.YChannel->dt();
         const int row = PlanckRow(m.UChannel, voltage);
-        m.UChannel.SetValueAt(row, voltage);
-        m.LambdaMinChannel.SetValueAt(row, *lambda);
-        m.LambdaMinErrors.Set(row, *lambda, e.Number == rnEdgeFit ? e.Sigma : std::nan(""));
+        if (enter) {
+            enter->UChannel.SetValueAt(row, voltage);
+            enter->LambdaMinChannel.SetValueAt(row, *lambda);
+            enter->LambdaMinErrors.Set(row, *lambda, e.Number == rnEdgeFit ? e.Sigma : std::nan(""));
+        }
         result.Kind = TExperimentResult::erLambdaMin;
         result.Row = row;
         result.Value = *lambda;
@@ -101,7 +104,7 @@ TExperimentResult EnterExperimentResult(TMeasurement &m, const TEvaluationOutcom
         const std::optional<double> slope = ClipboardNumber(blank < 0 ? afterA : afterA.left(blank));
         if (!slope)
             return result;
-        const double r = *slope * *slope * 1e5;
+        const double r = MoseleyFromSlope(*slope, 0, 0, 0, 0).R;
         result.Kind = TExperimentResult::erRydberg;
         result.Value = r;
         result.StatusLine = QStringLiteral("R = ") + FormatFixed(r, 3) + QStringLiteral("*10^7 /m,   &s_K")
@@ -114,11 +117,13 @@ TExperimentResult EnterExperimentResult(TMeasurement &m, const TEvaluationOutcom
         const std::optional<double> lambda = ClipboardNumber(e.Clipboard);
         if (!lambda)
             return result;
-        const int row = FirstEmptyRow(m.LambdaKChannel);
-        m.LambdaKChannel.SetValueAt(row, *lambda);
-        m.LambdaKErrors.Set(row, *lambda, e.Sigma);
         result.Kind = TExperimentResult::erLambdaK;
-        result.Row = row;
+        if (enter) {
+            const int row = FirstEmptyRow(m.LambdaKChannel);
+            enter->LambdaKChannel.SetValueAt(row, *lambda);
+            enter->LambdaKErrors.Set(row, *lambda, e.Sigma);
+            result.Row = row;
+        }
         result.Value = *lambda;
         return result;
     }
@@ -128,7 +133,7 @@ TExperimentResult EnterExperimentResult(TMeasurement &m, const TEvaluationOutcom
         const std::optional<double> slope = ClipboardNumber(e.Clipboard);
         if (!slope)
             return result;
-        const double h = *slope * PlanckConstant / PlanckSlope;
+        const double h = PlanckFromSlope(*slope, 0).H;
         result.Kind = TExperimentResult::erPlanck;
         result.Value = h;
         result.StatusLine =
@@ -136,4 +141,16 @@ TExperimentResult EnterExperimentResult(TMeasurement &m, const TEvaluationOutcom
         return result;
     }
     return result;
+}
+
+} // namespace
+
+TExperimentResult EnterExperimentResult(TMeasurement &measurement, const TEvaluationOutcome &evaluation)
+{
+    return ExperimentResult(measurement, &measurement, evaluation);
+}
+
+TExperimentResult DescribeExperimentResult(const TMeasurement &measurement, const TEvaluationOutcome &evaluation)
+{
+    return ExperimentResult(measurement, nullptr, evaluation);
 }

@@ -66,3 +66,8 @@ struct TExperimentResult
 // the evaluation does not fit one of the cases or its clipboard holds no
 // number; numbers shown use the display decimal separator.
 TExperimentResult EnterExperimentResult(TMeasurement &measurement, const TEvaluationOutcome &evaluation);
+
+// The same without entering anything: the kind, the value and the status
+// line the evaluation gives (Row is the Planck row of its voltage for λ_min,
+// -1 for λ_K, which takes a new row each time it is entered).
+TExperimentResult DescribeExperimentResult(const TMeasurement &measurement, const TEvaluationOutcome &evaluation);

@@ -5,6 +5,7 @@
 #include "Bragg.h"
 #include "BraggParams.h"
 #include "CurvePalette.h"
+#include "ExperimentPhysics.h"
 #include "ZarnErrors.h"
 
 #include <cmath>
@@ -14,7 +15,6 @@ namespace {
 
 constexpr double RowsPerDegree = 10;   // the angle grid has 0.1° rows
 constexpr double AngleStep = 0.1;
-constexpr double PlanckTimesLight = 1240;  // hc in keV·pm
 
 double SinDeg(double degrees)
 {

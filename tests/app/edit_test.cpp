@@ -2,6 +2,7 @@
 // crystal on a copy of the two-scan file of the measurement tests, and the
 // rules of evaluate that follow from them (the tab a file shows, the
 // quantity --from and --to are read in).
+#include "ProcessRun.h"
 #include "EvaluationRecords.h"
 #include "Measurement.h"
 #include "MeasurementFile.h"
@@ -18,26 +19,9 @@
 
 namespace {
 
-struct TRun
-{
-    int ExitCode = -1;
-    QStringList Lines;
-    QString Err;
-};
-
 TRun Cli(const QStringList &args)
 {
-    QProcess cli;
-    cli.start(ToolPath("ZARN_CLI", ZARN_CLI_PATH), args);
-    TRun run;
-    if (!cli.waitForFinished(60000)) {
-        cli.kill();
-        cli.waitForFinished();
-    }
-    run.ExitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-    run.Lines = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.Err = QString::fromUtf8(cli.readAllStandardError());
-    return run;
+    return RunCli(args);
 }
 
 QByteArray ReadAll(const QString &path)

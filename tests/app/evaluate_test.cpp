@@ -1,6 +1,7 @@
 // zarn-cli evaluate: every kind on a file, the same numbers as the
 // evaluations in the window, plain text, saving, and the refusals that leave
 // the file untouched.
+#include "ProcessRun.h"
 #include "SourceFolder.h"
 #include "EvaluationMath.h"
 #include "EvaluationRecords.h"
@@ -19,26 +20,9 @@
 
 namespace {
 
-struct TRun
-{
-    int ExitCode = -1;
-    QStringList Lines;
-    QString Err;
-};
-
 TRun Evaluate(const QStringList &args)
 {
-    QProcess cli;
-    cli.start(ToolPath("ZARN_CLI", ZARN_CLI_PATH), QStringList{QStringLiteral("evaluate")} + args);
-    TRun run;
-    if (!cli.waitForFinished(60000)) {
-        cli.kill();
-        cli.waitForFinished();
-    }
-    run.ExitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-    run.Lines = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.Err = QString::fromUtf8(cli.readAllStandardError());
-    return run;
+    return RunCli(QStringList{QStringLiteral("evaluate")} + args);
 }
 
 QByteArray ReadAll(const QString &path)

@@ -1,5 +1,6 @@
 // zarn-cli export: the diagram as a picture by the printing code, and the
 // table with plain headers for spreadsheets.
+#include "ProcessRun.h"
 #include "SourceFolder.h"
 #include "ToolPath.h"
 
@@ -15,26 +16,11 @@
 
 namespace {
 
-struct TRun
+TProcessRun Export(const QStringList &args,
+                   const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
-    int ExitCode = -1;
-    QByteArray Out, Err;
-};
-
-TRun Export(const QStringList &args, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
-{
-    QProcess cli;
-    cli.setProcessEnvironment(environment);
-    cli.start(ToolPath("ZARN_CLI", ZARN_CLI_PATH), QStringList{QStringLiteral("export")} + args);
-    TRun run;
-    if (!cli.waitForFinished(60000)) {
-        cli.kill();
-        cli.waitForFinished();
-    }
-    run.ExitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-    run.Out = cli.readAllStandardOutput();
-    run.Err = cli.readAllStandardError();
-    return run;
+    return RunProcess(ToolPath("ZARN_CLI", ZARN_CLI_PATH), QStringList{QStringLiteral("export")} + args, environment,
+                      60000);
 }
 
 QString Source()
@@ -48,7 +34,7 @@ TEST(ExportPicture, PngSvgAndPdfShowTheDiagramWithItsEvaluations)
 {
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("d.png"));
-    TRun run = Export({Source(), QStringLiteral("--picture"), png, QStringLiteral("--size"), QStringLiteral("700x500")});
+    TProcessRun run = Export({Source(), QStringLiteral("--picture"), png, QStringLiteral("--size"), QStringLiteral("700x500")});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     const QImage image(png);
     ASSERT_EQ(image.size(), QSize(700, 500));
@@ -91,7 +77,7 @@ TEST(ExportPicture, PngSvgAndPdfShowTheDiagramWithItsEvaluations)
 
 TEST(ExportPicture, PlainHeadersForSpreadsheetsMarkupByDefault)
 {
-    TRun run = Export({Source(), QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--plain")});
+    TProcessRun run = Export({Source(), QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--plain")});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     EXPECT_TRUE(QString::fromUtf8(run.Out).startsWith(QStringLiteral("E / keV,R₀ / 1/s,R₁ / 1/s\r\n")))
         << run.Out.left(60).toStdString();
@@ -111,7 +97,7 @@ TEST(ExportPicture, SaysNothingOnStandardErrorWithoutARuntimeFolder)
         environment.remove(QString::fromLatin1(name));
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("d.png"));
-    const TRun run = Export({Source(), QStringLiteral("--picture"), png}, environment);
+    const TProcessRun run = Export({Source(), QStringLiteral("--picture"), png}, environment);
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Err.toStdString(), "");
     EXPECT_FALSE(QImage(png).isNull());
@@ -136,7 +122,7 @@ TEST(ExportPicture, CsvFollowsTheDecimalSeparatorItIsAskedFor)
          QStringLiteral(";"), '.'},
     };
     for (const auto &c : cases) {
-        const TRun run = Export(QStringList{Source(), QStringLiteral("--format"), QStringLiteral("csv"),
+        const TProcessRun run = Export(QStringList{Source(), QStringLiteral("--format"), QStringLiteral("csv"),
                                             QStringLiteral("--plain")} + c.Options);
         ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
         const QStringList lines = QString::fromUtf8(run.Out).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -161,7 +147,7 @@ TEST(ExportPicture, CsvFollowsTheDecimalSeparatorItIsAskedFor)
          {QStringList{QStringLiteral("--decimal"), QStringLiteral(":")},
           QStringList{QStringLiteral("--decimal"), QStringLiteral(","), QStringLiteral("--separator"), QStringLiteral(",")},
           QStringList{QStringLiteral("--separator"), QStringLiteral("|")}}) {
-        const TRun run =
+        const TProcessRun run =
             Export(QStringList{Source(), QStringLiteral("--format"), QStringLiteral("csv")} + wrong);
         EXPECT_EQ(run.ExitCode, 2) << wrong.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.Out.isEmpty());

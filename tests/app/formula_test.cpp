@@ -1,5 +1,6 @@
 // End to end: zarn-cli formula computes a column of a measurement file,
 // prints it or saves it into the file, and shows compile errors with a caret.
+#include "ProcessRun.h"
 #include "SourceFolder.h"
 #include "ToolPath.h"
 
@@ -15,27 +16,6 @@
 
 namespace {
 
-constexpr int PatienceMs = 60000;
-
-struct TRun {
-    int ExitCode = -1;
-    QString Out, Err;
-};
-
-TRun RunCli(const QStringList &args)
-{
-    QProcess cli;
-    cli.start(ToolPath("ZARN_CLI", ZARN_CLI_PATH), args);
-    TRun run;
-    if (!cli.waitForFinished(PatienceMs)) {
-        cli.kill();
-        cli.waitForFinished();
-    }
-    run.ExitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-    run.Out = QString::fromUtf8(cli.readAllStandardOutput());
-    run.Err = QString::fromUtf8(cli.readAllStandardError());
-    return run;
-}
 
 QByteArray ReadAll(const QString &path)
 {

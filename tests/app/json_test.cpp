@@ -1,5 +1,6 @@
 // --json of info, evaluate and formula: one object that parses, and carries
 // the same numbers as the text the same command prints.
+#include "ProcessRun.h"
 #include "NumberText.h"
 #include "SourceFolder.h"
 #include "ToolPath.h"
@@ -18,28 +19,9 @@
 
 namespace {
 
-struct TRun
-{
-    int ExitCode = -1;
-    QStringList Lines;
-    QByteArray Out;
-    QString Err;
-};
-
 TRun Cli(const QStringList &args)
 {
-    QProcess cli;
-    cli.start(ToolPath("ZARN_CLI", ZARN_CLI_PATH), args);
-    TRun run;
-    if (!cli.waitForFinished(60000)) {
-        cli.kill();
-        cli.waitForFinished();
-    }
-    run.ExitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-    run.Out = cli.readAllStandardOutput();
-    run.Lines = QString::fromUtf8(run.Out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.Err = QString::fromUtf8(cli.readAllStandardError());
-    return run;
+    return RunCli(args);
 }
 
 QJsonObject Json(const QStringList &args)
@@ -47,7 +29,7 @@ QJsonObject Json(const QStringList &args)
     const TRun run = Cli(args + QStringList{QStringLiteral("--json")});
     EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(run.Out, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(run.Out.toUtf8(), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << run.Out.toStdString();
     EXPECT_TRUE(document.isObject());
     return document.object();

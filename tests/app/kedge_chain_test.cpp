@@ -2,6 +2,7 @@
 // and In at a gate time of 2 s, zarn-cli record writes them, and the K-edge on
 // each transmission gives λ_K with a standard error from the counts of its
 // two rates, which holds the edge the foil was made with.
+#include "ProcessRun.h"
 #include "ToolPath.h"
 
 #include "Channels.h"
@@ -21,28 +22,6 @@
 namespace {
 
 constexpr int PatienceMs = 120000;  // generous: the machine may be loaded
-
-struct TRun
-{
-    int ExitCode = -1;
-    QStringList Lines;
-    QString Err;
-};
-
-TRun RunCli(const QStringList &args)
-{
-    QProcess cli;
-    cli.start(ToolPath("ZARN_CLI", ZARN_CLI_PATH), args);
-    TRun run;
-    if (!cli.waitForFinished(PatienceMs)) {
-        cli.kill();
-        cli.waitForFinished();
-    }
-    run.ExitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-    run.Lines = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.Err = QString::fromUtf8(cli.readAllStandardError());
-    return run;
-}
 
 struct TFoil
 {

@@ -4,6 +4,7 @@
 // constant follows from the line of λ_min over 1/U through the origin. The
 // Kramers chain gives h within 1 %; the straight line lands short of the
 // edge, so its h comes out low.
+#include "ProcessRun.h"
 #include "ToolPath.h"
 
 #include "Channels.h"
@@ -29,28 +30,6 @@ namespace {
 constexpr int PatienceMs = 120000;  // generous: the machine may be loaded
 constexpr double HcOverE = 1239.84198;  // pm·kV
 constexpr double Planck = 6.62607015;   // 10^-34 Js
-
-struct TRun
-{
-    int ExitCode = -1;
-    QStringList Lines;
-    QString Err;
-};
-
-TRun RunCli(const QStringList &args)
-{
-    QProcess cli;
-    cli.start(ToolPath("ZARN_CLI", ZARN_CLI_PATH), args);
-    TRun run;
-    if (!cli.waitForFinished(PatienceMs)) {
-        cli.kill();
-        cli.waitForFinished();
-    }
-    run.ExitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-    run.Lines = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.Err = QString::fromUtf8(cli.readAllStandardError());
-    return run;
-}
 
 struct TScan
 {

@@ -1,5 +1,6 @@
 // End to end: zarn-sim runs scans, zarn-cli record writes them into a
 // measurement file, and the file module, info and export read it back.
+#include "ProcessRun.h"
 #include "ToolPath.h"
 
 #include "Channels.h"
@@ -52,25 +53,10 @@ struct TSimulator
     QString Port;
 };
 
-struct TRun
+// zarn-cli with these arguments, its output byte for byte.
+TProcessRun CliRun(const QStringList &args)
 {
-    int ExitCode = -1;
-    QByteArray Out, Err;
-};
-
-TRun RunCli(const QStringList &args)
-{
-    QProcess cli;
-    cli.start(CliPath(), args);
-    TRun run;
-    if (!cli.waitForFinished(PatienceMs)) {
-        cli.kill();
-        cli.waitForFinished();
-    }
-    run.ExitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-    run.Out = cli.readAllStandardOutput();
-    run.Err = cli.readAllStandardError();
-    return run;
+    return RunProcess(CliPath(), args, QProcessEnvironment::systemEnvironment(), PatienceMs);
 }
 
 const QStringList TwoScans{QStringLiteral("--unpaced"), QStringLiteral("--seed"), QStringLiteral("7"),
@@ -87,7 +73,7 @@ protected:
         File = Dir->filePath(QStringLiteral("series.ovx"));
         TSimulator sim(TwoScans);
         ASSERT_TRUE(sim.Port.startsWith(QLatin1String("/dev/")));
-        Record = RunCli({QStringLiteral("record"), QStringLiteral("--port"), sim.Port, QStringLiteral("--out"), File,
+        Record = CliRun({QStringLiteral("record"), QStringLiteral("--port"), sim.Port, QStringLiteral("--out"), File,
                          QStringLiteral("--crystal"), QStringLiteral("NaCl"), QStringLiteral("--scans"),
                          QStringLiteral("2")});
     }
@@ -95,12 +81,12 @@ protected:
 
     static QTemporaryDir *Dir;
     static QString File;
-    static TRun Record;
+    static TProcessRun Record;
 };
 
 QTemporaryDir *RecordedSeries::Dir = nullptr;
 QString RecordedSeries::File;
-TRun RecordedSeries::Record;
+TProcessRun RecordedSeries::Record;
 
 } // namespace
 
@@ -139,14 +125,14 @@ TEST_F(RecordedSeries, ExportGivesTheCopiedTable)
     const struct { const char *tab; int index; } tabs[] = {
         {"Bragg", etBragg}, {"transmission", etTransmission}, {"Planck", etPlanck}};
     for (const auto &t : tabs) {
-        const TRun tsv = RunCli({QStringLiteral("export"), File, QStringLiteral("--tab"), QString::fromLatin1(t.tab)});
+        const TProcessRun tsv = CliRun({QStringLiteral("export"), File, QStringLiteral("--tab"), QString::fromLatin1(t.tab)});
         EXPECT_EQ(tsv.ExitCode, 0) << tsv.Err.toStdString();
         EXPECT_EQ(QString::fromUtf8(tsv.Out), TableText(m.TableColumns(t.index), QLatin1Char('.'))) << t.tab;
     }
     SetDecimalSeparator(separator);
 
     const QString out = Dir->filePath(QStringLiteral("table.csv"));
-    const TRun csv = RunCli({QStringLiteral("export"), File, QStringLiteral("--format"), QStringLiteral("csv"),
+    const TProcessRun csv = CliRun({QStringLiteral("export"), File, QStringLiteral("--format"), QStringLiteral("csv"),
                              QStringLiteral("--out"), out});
     EXPECT_EQ(csv.ExitCode, 0) << csv.Err.toStdString();
     EXPECT_TRUE(csv.Out.isEmpty());
@@ -158,7 +144,7 @@ TEST_F(RecordedSeries, ExportGivesTheCopiedTable)
 TEST_F(RecordedSeries, InfoNamesScansCrystalAndRows)
 {
     ASSERT_EQ(Record.ExitCode, 0);
-    const TRun info = RunCli({QStringLiteral("info"), File});
+    const TProcessRun info = CliRun({QStringLiteral("info"), File});
     EXPECT_EQ(info.ExitCode, 0) << info.Err.toStdString();
     const QString text = QString::fromUtf8(info.Out);
     EXPECT_TRUE(text.contains(QStringLiteral("crystal: 2d = 564.02 pm (NaCl), x axis: wavelength nλ in pm\n")));
@@ -250,7 +236,7 @@ TEST(Record, ScansWithoutIdleTimeStillGetAColumnEach)
                     QStringLiteral("0"), QStringLiteral("--auto-scan"), QStringLiteral("--scan"),
                     QStringLiteral("U=35,I=1,b1=10,b2=11,db=0.1,dt=1")});
     ASSERT_TRUE(sim.Port.startsWith(QLatin1String("/dev/")));
-    const TRun record = RunCli({QStringLiteral("record"), QStringLiteral("--port"), sim.Port, QStringLiteral("--out"),
+    const TProcessRun record = CliRun({QStringLiteral("record"), QStringLiteral("--port"), sim.Port, QStringLiteral("--out"),
                                 file, QStringLiteral("--scans"), QStringLiteral("3")});
     ASSERT_EQ(record.ExitCode, 0) << record.Err.toStdString();
 
@@ -330,7 +316,7 @@ TEST(Record, RefusesWhatItCannotDo)
         {{QStringLiteral("export"), existing, QStringLiteral("--format"), QStringLiteral("xls")}, 2, "unknown format 'xls'"},
     };
     for (const auto &c : cases) {
-        const TRun run = RunCli(c.args);
+        const TProcessRun run = CliRun(c.args);
         const std::string what = c.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(run.ExitCode, c.exitCode) << what;
         EXPECT_TRUE(run.Err.contains(c.message)) << what << ": " << run.Err.toStdString();

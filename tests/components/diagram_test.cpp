@@ -1,6 +1,7 @@
 // The diagram between its scales: zoom and scroll arithmetic, the interactive
 // modes driven by the mouse, what is drawn into the plot, drops, rulers and
 // rendering for printing.
+#include "DiagramFixture.h"
 #include "Diagrams.h"
 #include "ValueDrag.h"
 
@@ -67,68 +68,26 @@ private:
 
 // Plot 401 x 301 pixels between a left scale 80 wide and a bottom scale 41
 // high; both channels run 0 ... 100, so x pixel = 4 x and y pixel = 300 - 3 y.
-class DiagramTest : public ::testing::Test
+class DiagramTest : public TDiagramFixture<TestDiagram>
 {
 protected:
     void SetUp() override
     {
-        X.SetMin(0);
-        X.SetMax(100);
-        Y.SetMin(0);
-        Y.SetMax(100);
         Y.SetPen(QPen(Qt::black, 1));
-        X.SetSymbol(QStringLiteral("x"));
-        Y.SetSymbol(QStringLiteral("y"));
-        XS = new TScale(&Window);
-        YS = new TScale(&Window);
-        D = new TestDiagram(&Window);
-        XS->SetKind(sclBottom);
-        YS->SetKind(sclLeft);
-        Window.resize(481, 342);
-        YS->setGeometry(0, 0, 80, 301);
-        D->setGeometry(80, 0, 401, 301);
-        XS->setGeometry(0, 301, 481, 41);
-        XS->Margin().SetLeft(80);
-        XS->SetChannel(&X);
-        YS->SetChannel(&Y);
-        D->SetXScale(XS);
-        D->SetYScale(YS);
+        TDiagramFixture::SetUp();
         D->SetGrid(true);
-        Curve = new TCurve(D);
-        Curve->SetXAxis(&X);
-        Curve->SetYAxis(&Y);
-        D->Curves().Add(Curve);
-        Window.show();
-        QApplication::processEvents();
+        Show();
     }
-
-    void TearDown() override
+    // A curve of its own settings, not the diagram's.
+    TCurve *MakeCurve() override
     {
-        delete D; // before the channels and scales it listens to
-        D = nullptr;
+        auto *curve = new TCurve(D);
+        curve->SetXAxis(&X);
+        curve->SetYAxis(&Y);
+        return curve;
     }
 
-    void Fill(const std::vector<std::optional<std::pair<double, double>>> &points)
-    {
-        for (size_t i = 0; i < points.size(); ++i) {
-            if (!points[i])
-                continue;
-            X.SetValueAt(int(i), points[i]->first);
-            Y.SetValueAt(int(i), points[i]->second);
-        }
-    }
-
-    QWidget *View() const { return D->viewport(); }
-    void Click(QPoint p, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(View(), button, {}, p); }
-    void Move(QPoint p) { QTest::mouseMove(View(), p); }
     QRgb PlotPixel(QPoint p) const { return D->PlotImage().pixel(p) & 0xFFFFFF; }
-
-    TChannel X, Y;
-    QWidget Window;
-    TScale *XS = nullptr;
-    TScale *YS = nullptr;
-    TestDiagram *D = nullptr;
-    TCurve *Curve = nullptr;
 };
 
 TEST_F(DiagramTest, ScalesAndCurvesMapAlike)

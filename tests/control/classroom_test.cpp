@@ -17,6 +17,7 @@
 //   so its mean lies on the grid row nearest the edge.
 // The simulator's own edges follow Moseley's law with R = 1.082·10^7 /m;
 // the 0.1° grid moves the edges by up to half a row, giving R ≈ 1.10.
+#include "ProcessRun.h"
 #include "DiagramCommands.h"
 #include "LargeDisplay.h"
 #include "MainStatusBar.h"
@@ -60,25 +61,9 @@ struct TAbsorber
 };
 const TAbsorber Absorbers[] = {{"Zr", 40, 68.88}, {"Mo", 42, 61.98}, {"Ag", 47, 48.58}, {"In", 49, 44.39}};
 
-struct TRun
-{
-    int ExitCode = -1;
-    QString Out, Err;
-};
-
 TRun Run(const QString &program, const QStringList &args)
 {
-    QProcess process;
-    process.start(program, args);
-    TRun run;
-    if (!process.waitForFinished(PatienceMs)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Out = QString::fromUtf8(process.readAllStandardOutput());
-    run.Err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunText(program, args);
 }
 
 TRun Cli(const QStringList &args)
@@ -197,7 +182,8 @@ protected:
         TCurve *curve = CurveOf(y);
         ASSERT_TRUE(curve) << y->Symbol().toStdString();
         const int first = RowNear(*curve->XAxis(), from), last = RowNear(*curve->XAxis(), to);
-        Window->Diagram()->Evaluations().Add(MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve));
+        Window->Diagram()->Evaluations().Add(MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve,
+                                                                     TRecordingSession::GateTime(*curve->YAxis())));
     }
 
     static QTemporaryDir *Dir;

@@ -92,7 +92,8 @@ protected:
         TCurve *curve = CurveOf(y);
         if (!curve)
             return nullptr;
-        TEvaluation *e = MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve);
+        TEvaluation *e = MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve,
+                                             TRecordingSession::GateTime(*curve->YAxis()));
         Window->Diagram()->Evaluations().Add(e);
         return e;
     }
@@ -184,7 +185,7 @@ TEST_F(CommandsTest, SpectrumEdgesGiveLambdaMinAndTheirLineGivesPlanck)
     EXPECT_EQ(m.UChannel.ValueAt(1), 30);
 
     // Removing an evaluation clears the status line.
-    Window->DeleteLastEvaluationClick();
+    Window->Commands()->DeleteLastEvaluationClick();
     EXPECT_TRUE(Window->Diagram()->StatusLine().isEmpty());
     EXPECT_EQ(Window->Diagram()->Evaluations().Count(), 1);
 
@@ -222,7 +223,7 @@ TEST_F(CommandsTest, DeletingTheFirstRateColumnTakesItsCurvesAndEvaluations)
     ASSERT_TRUE(Evaluate(ekPeakMeanValue, m.FRateChannels.Channel(1), 30, 60));
     TChannel *second = m.FRateChannels.Channel(1);
     Popup(1);
-    Window->DeleteColumnClick();
+    Window->Commands()->DeleteColumnClick();
     EXPECT_EQ(Answers.Requests().size(), 1) << "asked first";
     EXPECT_TRUE(Answers.Requests().value(0).Text.contains(QStringLiteral("'R0'")))
         << Answers.Requests().value(0).Text.toStdString();
@@ -234,21 +235,21 @@ TEST_F(CommandsTest, DeletingTheFirstRateColumnTakesItsCurvesAndEvaluations)
     // A No keeps the column.
     Answers.SetAnswer(idNo);
     Popup(1);
-    Window->DeleteColumnClick();
+    Window->Commands()->DeleteColumnClick();
     EXPECT_EQ(m.FRateChannels.Count(), 2);
 }
 
 TEST_F(CommandsTest, DisplayWordWithoutMenuChecks)
 {
     const int word = dfCoordinates | dfThickLines | dfValues | dfRulersTopLeft | dfTableLarge;
-    Window->SetDisplayFlags(word);
-    EXPECT_EQ(Window->GetDisplayFlags(), word);
+    Window->Commands()->SetDisplayFlags(word);
+    EXPECT_EQ(Window->Commands()->GetDisplayFlags(), word);
     EXPECT_EQ(Commands->DisplayWord(), TDisplayWord::FromBits(word));
     EXPECT_TRUE(Commands->ThickLines->isChecked());
     EXPECT_FALSE(Commands->ShowGrid->isChecked());
     // Switching lines off while values are off switches values on.
-    Window->SetDisplayFlags(dfLines | dfThinLines);
-    Window->DisplayLinesClick();
+    Window->Commands()->SetDisplayFlags(dfLines | dfThinLines);
+    Window->Commands()->DisplayLinesClick();
     EXPECT_TRUE(Commands->DisplayWord().Values);
     EXPECT_FALSE(Commands->DisplayWord().Lines);
     EXPECT_TRUE(Window->Diagram()->Style() & cstAutoMarks);
@@ -653,13 +654,13 @@ TEST_F(CommandsTest, MenuItemsSwitchOnceAndTheCopiesReachTheClipboard)
     EXPECT_EQ(Commands->DisplayWord().TableText, TDisplayWord::ttMedium);
 
     QApplication::clipboard()->clear();
-    Window->CopyDiagramClick();
+    Window->Commands()->CopyDiagramClick();
     // What the screen shows of the panel: clipped to the screen.
     const QImage copy = QApplication::clipboard()->image();
     ASSERT_FALSE(copy.isNull());
     EXPECT_LE(copy.width(), Window->DiagramPanel()->width());
     EXPECT_LE(copy.height(), Window->DiagramPanel()->height());
     QApplication::clipboard()->clear();
-    Window->CopyTabularClick();
+    Window->Commands()->CopyTabularClick();
     EXPECT_EQ(QApplication::clipboard()->text(), Window->Tabular()->AsText());
 }

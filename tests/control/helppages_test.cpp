@@ -43,7 +43,7 @@ const TLanguage Languages[] = {
 
 // The contexts the program opens: the reference's anchors and the guides.
 const int ReferenceContexts[] = {10,  15,  30,  100, 101, 102, 111, 112, 113, 114, 115, 116, 117, 118,
-                                 119, 120, 121, 122, 123, 124, 131, 132, 133, 134, 140, 150, 151, 160};
+                                 119, 120, 121, 122, 123, 124, 131, 132, 133, 134, 140, 150, 151, 160, 170};
 
 QString Read(const QString &path)
 {

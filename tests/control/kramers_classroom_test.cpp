@@ -11,6 +11,7 @@
 // runs from 0.8·λmin (background below the edge) to 1.6·λmin, and stays below
 // the Mo Kβ line at 63.1 pm for every voltage above 20 kV (20 kV excites no
 // lines). The straight line takes λmin + 1 pm to 1.15·λmin, as a class would.
+#include "ProcessRun.h"
 #include "DiagramCommands.h"
 #include "Evaluations.h"
 #include "MeasurementFile.h"
@@ -40,25 +41,9 @@ constexpr double HcKeVPm = 1239.84;
 constexpr double Planck = 6.626;
 const double Voltages[] = {20, 25, 30, 35};
 
-struct TRun
-{
-    int ExitCode = -1;
-    QString Out, Err;
-};
-
 TRun Run(const QString &program, const QStringList &args)
 {
-    QProcess process;
-    process.start(program, args);
-    TRun run;
-    if (!process.waitForFinished(PatienceMs)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Out = QString::fromUtf8(process.readAllStandardOutput());
-    run.Err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunText(program, args);
 }
 
 TRun Cli(const QStringList &args)
@@ -142,7 +127,8 @@ protected:
         TCurve *curve = CurveOf(y);
         ASSERT_TRUE(curve) << y->Symbol().toStdString();
         const int first = RowNear(*curve->XAxis(), from), last = RowNear(*curve->XAxis(), to);
-        Window->Diagram()->Evaluations().Add(MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve));
+        Window->Diagram()->Evaluations().Add(MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve,
+                                                                     TRecordingSession::GateTime(*curve->YAxis())));
     }
     // λ_min of every spectrum by one kind of edge fit, then the Planck line.
     QString PlanckChain(int edgeKind)

@@ -1,6 +1,7 @@
 // The program's languages at run time: every live window retranslates in
 // place, numbers follow the language's decimal separator, message boxes
 // speak it.
+#include "DiagramCommands.h"
 #include "Intl.h"
 #include "Settings.h"
 #include "SettingsStore.h"
@@ -323,7 +324,7 @@ TEST_F(LanguagesTest, EachLanguageHasItsShortcutsNoTwoAlikeAndTheMenuUnderlinesT
                 << action.toStdString();
             if (!c.Underlined)
                 continue;
-            auto *item = Window->DiagramPopupMenu()->findChild<QAction *>(action);
+            auto *item = Window->Commands()->PopupMenu()->findChild<QAction *>(action);
             ASSERT_TRUE(item) << action.toStdString();
             if (key.size() == 5) { // Alt and a letter
                 EXPECT_EQ(QKeySequence::mnemonic(item->text()).toString(QKeySequence::PortableText).toStdString(),

@@ -585,13 +585,13 @@ protected:
     // A scan as the link reports it to the window.
     void Scan(int readings, int counts, bool end = true)
     {
-        Window->SerialStartStop(true);
+        Window->Session().StartStop(true);
         for (int step = 0; step < readings; ++step) {
             TBragg b = Reading({step, counts + step});
-            Window->SerialReceiveBragg(b);
+            Window->Session().ReceiveBragg(b);
         }
         if (end)
-            Window->SerialStartStop(false);
+            Window->Session().StartStop(false);
     }
 
     // A journal of a crashed run with one scan, and a copy of an end from outside.
@@ -639,7 +639,7 @@ TEST_F(WindowRecoveryTest, ScanIsJournaledAndSaveClearAndCleanCloseRemoveTheJour
         EXPECT_TRUE(report.ScanOpen);
         EXPECT_TRUE(SameReadings(ColumnReadings(restored, 0), ColumnReadings(Window->Measurement(), 0)));
     }
-    Window->SerialStartStop(false);
+    Window->Session().StartStop(false);
 
     Window->OnAskSaveFileName = [&](const QString &) { return Dir.filePath(QStringLiteral("saved.ovx")); };
     ASSERT_TRUE(Window->SaveMeasurement());
@@ -703,7 +703,7 @@ TEST_F(WindowRecoveryTest, WhatTheUserChangesDuringAScanReachesTheJournalAndIsRe
     // The journal's timer, twice, while the scan goes on.
     for (int step = 20; step < 30; ++step) {
         TBragg b = Reading({step, 500 + step});
-        Window->SerialReceiveBragg(b);
+        Window->Session().ReceiveBragg(b);
         if (step % 5 == 0)
             Window->KeepJournal();
     }
@@ -819,7 +819,7 @@ TEST_F(WindowRecoveryTest, JournalThatCannotBeWrittenIsShownRetriedAndCatchesUp)
         const auto readings = [&](int count) {
             for (const int end = step + count; step < end; ++step) {
                 TBragg b = Reading({step, 100 + step});
-                Window->SerialReceiveBragg(b);
+                Window->Session().ReceiveBragg(b);
             }
         };
         readings(5);

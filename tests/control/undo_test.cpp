@@ -93,20 +93,20 @@ protected:
     // Spectra on NaCl, one per voltage, 4° .. 12°, as the window records them.
     void Spectra(std::initializer_list<double> voltages)
     {
-        Window->SerialStartStop(false);
+        Window->Session().StartStop(false);
         TMeasurement &m = Window->Measurement();
         if (m.Crystal.Spacing() <= 0)
             ChooseCrystal("NaClButton");
         for (double u : voltages) {
-            Window->SerialStartStop(true);
+            Window->Session().StartStop(true);
             TBragg b;
             b.Mode = 'C', b.U = u, b.I = 1, b.dt = 1, b.Beta1 = 4, b.Beta2 = 12, b.dBeta = 0.1;
             for (int i = 0; i <= 80; ++i) {
                 b.Beta = b.BetaT = 4 + 0.1 * i;
                 b.N = b.Beta < 6 ? 0 : qint32(100 * (b.Beta - 6) + u);
-                Window->SerialReceiveBragg(b);
+                Window->Session().ReceiveBragg(b);
             }
-            Window->SerialStartStop(false);
+            Window->Session().StartStop(false);
         }
         Window->ZarnControlChange();
     }
@@ -245,7 +245,7 @@ const TEditCase EditCases[] = {
      [](UndoEditTest &t) {
          t.W().Commands()->SetTableColumn(1);
          t.W().Commands()->DiagramPopupMenuPopup();
-         t.W().DeleteColumnClick();
+         t.W().Commands()->DeleteColumnClick();
          ASSERT_EQ(t.M().FRateChannels.Count(), 2);
          ASSERT_EQ(t.M().FTransChannels.Count(), 1);
      }},
@@ -258,7 +258,7 @@ const TEditCase EditCases[] = {
      [](UndoEditTest &t) {
          t.W().Commands()->SetTableColumn(0);
          t.W().Commands()->DiagramPopupMenuPopup();
-         t.W().DeleteColumnClick();
+         t.W().Commands()->DeleteColumnClick();
      }},
     {"EvaluationThatEntersLambdaMin", "&Undo Add Evaluation", nullptr,
      [](UndoEditTest &t) {
@@ -273,13 +273,13 @@ const TEditCase EditCases[] = {
          t.Evaluate(ekXLineFit, t.M().FRateChannels.Channel(0), 25, 60);
          t.Evaluate(ekPeakMeanValue, t.M().FRateChannels.Channel(1), 30, 60);
      },
-     [](UndoEditTest &t) { t.W().DeleteLastEvaluationClick(); }},
+     [](UndoEditTest &t) { t.W().Commands()->DeleteLastEvaluationClick(); }},
     {"DeleteAllEvaluations", "&Undo Delete All Evaluations",
      [](UndoEditTest &t) {
          t.Evaluate(ekXLineFit, t.M().FRateChannels.Channel(0), 25, 60);
          t.Evaluate(ekPeakMeanValue, t.M().FRateChannels.Channel(1), 30, 60);
      },
-     [](UndoEditTest &t) { t.W().DeleteAllEvaluationsClick(); }},
+     [](UndoEditTest &t) { t.W().Commands()->DeleteAllEvaluationsClick(); }},
     {"CrystalAndEnergySettings", "&Undo Crystal Settings", nullptr,
      [](UndoEditTest &t) {
          t.ChooseCrystal("LiFButton");
@@ -314,7 +314,7 @@ TEST_F(UndoWindowTest, StepsBackAndForthGiveEachStepsBytes)
     states.push_back(SavedBytes(*Window));
     Window->Commands()->SetTableColumn(1);
     Window->Commands()->DiagramPopupMenuPopup();
-    Window->DeleteColumnClick();
+    Window->Commands()->DeleteColumnClick();
     states.push_back(SavedBytes(*Window));
     Window->SelectTab(etPlanck);
     Type(&m.UChannel, 1, QStringLiteral("31"));
@@ -389,14 +389,14 @@ TEST_F(UndoWindowTest, UndoDuringAScanKeepsEveryReadingAndTheScanGoesOn)
 {
     Spectra({25});
     TMeasurement &m = Window->Measurement();
-    Window->SerialStartStop(true);
+    Window->Session().StartStop(true);
     TBragg b;
     b.Mode = 'C', b.U = 35, b.I = 1, b.dt = 1, b.Beta1 = 3, b.Beta2 = 12, b.dBeta = 0.1;
     auto read = [&](int from, int to) {
         for (int i = from; i < to; ++i) {
             b.Beta = b.BetaT = 3 + 0.1 * i;
             b.N = 500 + i;
-            Window->SerialReceiveBragg(b);
+            Window->Session().ReceiveBragg(b);
         }
     };
     read(0, 20);
@@ -417,7 +417,7 @@ TEST_F(UndoWindowTest, UndoDuringAScanKeepsEveryReadingAndTheScanGoesOn)
     ASSERT_EQ(m.FRateChannels.Count(), 2);
     EXPECT_EQ(ValueCount(*m.FRateChannels.Channel(1)), 50) << "every reading so far";
     read(50, 91);
-    Window->SerialStartStop(false);
+    Window->Session().StartStop(false);
     TChannel *rate = m.FRateChannels.Channel(1);
     EXPECT_EQ(ValueCount(*rate), 91);
     for (int i = 0; i < 91; ++i)
@@ -440,14 +440,14 @@ TEST_F(UndoWindowTest, AnEditOfTheRecordingColumnIsUndoneAroundTheReadings)
 {
     Spectra({25});
     TMeasurement &m = Window->Measurement();
-    Window->SerialStartStop(true);
+    Window->Session().StartStop(true);
     TBragg b;
     b.Mode = 'C', b.U = 35, b.I = 1, b.dt = 1, b.Beta1 = 4, b.Beta2 = 12, b.dBeta = 0.1;
     auto read = [&](int from, int to) {
         for (int i = from; i < to; ++i) {
             b.Beta = b.BetaT = 4 + 0.1 * i;
             b.N = 100 + i;
-            Window->SerialReceiveBragg(b);
+            Window->Session().ReceiveBragg(b);
         }
     };
     read(0, 10);
@@ -472,22 +472,22 @@ TEST_F(UndoWindowTest, AnEditOfTheRecordingColumnIsUndoneAroundTheReadings)
 TEST_F(UndoWindowTest, AnEditThatLeavesTheCellAsItWasIsNoStep)
 {
     Spectra({25});
-    Window->SerialStartStop(true);
+    Window->Session().StartStop(true);
     TBragg b;
     b.Mode = 'C', b.U = 35, b.I = 1, b.dt = 1, b.Beta1 = 4, b.Beta2 = 12, b.dBeta = 0.1, b.N = 100;
     b.Beta = b.BetaT = 4;
-    Window->SerialReceiveBragg(b);
+    Window->Session().ReceiveBragg(b);
     const int steps = Window->UndoHistory().Count();
     Window->SelectTab(etPlanck);
     b.Beta = b.BetaT = 4.1;
-    Window->SerialReceiveBragg(b);
+    Window->Session().ReceiveBragg(b);
     Window->Tabular()->SelectCell(&Window->Measurement().UChannel, 0);
     QTest::keyClick(Window->Tabular(), Qt::Key_Delete);
     EXPECT_EQ(Window->UndoHistory().Count(), steps);
     Type(&Window->Measurement().UChannel, 0, QStringLiteral("20"));
     EXPECT_EQ(Window->UndoHistory().Count(), steps + 1);
     b.Beta = b.BetaT = 4.2;
-    Window->SerialReceiveBragg(b);
+    Window->Session().ReceiveBragg(b);
     Type(&Window->Measurement().UChannel, 0, QStringLiteral("20"));
     EXPECT_EQ(Window->UndoHistory().Count(), steps + 1) << "typed over with the same value";
 }
@@ -501,7 +501,7 @@ TEST_F(UndoWindowTest, JournalHoldsTheStateAfterAnUndo)
     TMeasurement &m = Window->Measurement();
     Window->Commands()->SetTableColumn(1);
     Window->Commands()->DiagramPopupMenuPopup();
-    Window->DeleteColumnClick();
+    Window->Commands()->DeleteColumnClick();
     Window->RefreshJournal();
     ASSERT_NE(Window->Journal(), nullptr);
     Window->UndoClick();
@@ -576,7 +576,7 @@ TEST_F(UndoWindowTest, ToolbarButtonsNameTheStepAndFollowTheHistory)
     Spectra({25, 30});
     Window->Commands()->SetTableColumn(1);
     Window->Commands()->DiagramPopupMenuPopup();
-    Window->DeleteColumnClick();
+    Window->Commands()->DeleteColumnClick();
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_EQ(undo->toolTip(), QStringLiteral("Undo Delete Column (Ctrl+Z)"));
     undo->click();
@@ -587,7 +587,7 @@ TEST_F(UndoWindowTest, ToolbarButtonsNameTheStepAndFollowTheHistory)
     // The menu's first items, in the language of the moment.
     Window->SettingsForm()->SetLanguage(1);  // German
     Window->Commands()->DiagramPopupMenuPopup();
-    const QList<QAction *> items = Window->DiagramPopupMenu()->actions();
+    const QList<QAction *> items = Window->Commands()->PopupMenu()->actions();
     ASSERT_GE(items.size(), 3);
     EXPECT_EQ(items.at(0), Window->Commands()->UndoItem);
     EXPECT_EQ(items.at(1), Window->Commands()->RedoItem);

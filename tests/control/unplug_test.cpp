@@ -4,11 +4,13 @@
 #include "MainStatusBar.h"
 #include "PseudoTerminal.h"
 #include "RecordingJournal.h"
+#include "ScanLines.h"
 #include "Settings.h"
 #include "SettingsStore.h"
 #include "Status.h"
 #include "StringRessource.h"
 #include "TemporarySettings.h"
+#include "WaitFor.h"
 #include "ZarnMain.h"
 
 #include <QCoreApplication>
@@ -26,31 +28,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-bool WaitFor(const std::function<bool()> &done, int timeoutMs = 30000)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(5);
-    }
-    return true;
-}
-
-QByteArray StatusLine(char state, int step, int counts)
-{
-    QByteArray line = "Zarn2.0 ";
-    line += state;
-    line += " S=C U=35.0kV I=1.00mA \xDF" "1=4.0\xB0 \xDF" "2=30.0\xB0 d\xDF=0.1\xB0 dt=1s \xDFT=";
-    line += QByteArray::number(4.0 + step * 0.1, 'f', 1).rightJustified(6);
-    line += "\xB0 \xDFS=   2.0\xB0 R=";
-    line += QByteArray::number(counts).rightJustified(6) + "/s";
-    if (state != '0')
-        line += "|N(dt)= " + QByteArray::number(counts);
-    return line + "\r\n";
-}
 
 int Counts(int step) { return 200 + 3 * step; }
 
@@ -80,7 +57,7 @@ TEST(UnplugTest, PulledMidScanIsShownKeepsEveryReadingIdlesAndRecordingGoesOnWhe
     QTimer idle;
     QObject::connect(&idle, &QTimer::timeout, [&] {
         if (line.IsOpen())
-            line.Write(StatusLine('0', 0, 0));
+            line.Write(ScanStatusLine('0', 0, 0));
     });
     idle.start(20);
     window->show();
@@ -94,7 +71,7 @@ TEST(UnplugTest, PulledMidScanIsShownKeepsEveryReadingIdlesAndRecordingGoesOnWhe
     // One reading after the other, as the apparatus sends them (the window
     // takes each one on this thread, so the loop runs the event loop).
     const auto send = [&](int step) {
-        line.Write(StatusLine('1', step, Counts(step)));
+        line.Write(ScanStatusLine('1', step, Counts(step)));
         return WaitFor([&] {
             return m.FRateChannels.Count() == 1 && m.FRateChannels.Channel(0)->HasValueAt(m.RowOfAngle(4.0 + step * 0.1));
         });
@@ -149,7 +126,7 @@ TEST(UnplugTest, PulledMidScanIsShownKeepsEveryReadingIdlesAndRecordingGoesOnWhe
     EXPECT_NE(window->StatusDisplay()->windowTitle(), lost);
     for (int step = Before; step < Before + After; ++step)
         ASSERT_TRUE(send(step)) << step;
-    line.Write(StatusLine('0', Before + After, 0));
+    line.Write(ScanStatusLine('0', Before + After, 0));
     ASSERT_TRUE(WaitFor([&] { return !m.Recording(); }));
     ASSERT_EQ(m.FRateChannels.Count(), 1) << "one scan, one column";
     for (int step = 0; step < Before + After; ++step)

@@ -2,6 +2,7 @@
 // offers, the title bar's mark for unsaved work, Esc in the help window, the
 // tool windows' places and titles, the splitter, the mouse wheel.
 #include "Curves.h"
+#include "DiagramCommands.h"
 #include "Diagrams.h"
 #include "HelpViewer.h"
 #include "MainStatusBar.h"
@@ -337,13 +338,13 @@ TEST_F(WindowPolishTest, LargeCharactersWidenTheTableToItsNumbers)
     Window->SelectTab(etMoseley);
     TTabular *table = Window->Tabular();
     const int small = table->width();
-    Window->TabularBigTextClick();
+    Window->Commands()->TabularBigTextClick();
     QCoreApplication::processEvents();
     // The quantity and the first values are in view, and the diagram keeps room.
     EXPECT_GE(table->width(), table->ColWidth(0) + table->ColWidth(1));
     EXPECT_LE(table->width(), table->parentWidget()->width() * 6 / 10);
     EXPECT_GT(table->ColWidth(1), QFontMetrics(table->font()).horizontalAdvance(QStringLiteral("68.9")));
-    Window->TabularSmallTextClick();
+    Window->Commands()->TabularSmallTextClick();
     QCoreApplication::processEvents();
     EXPECT_EQ(table->width(), small);
 }

@@ -39,6 +39,8 @@ QString ThroughClassicReader(const QString &line, const TChannels *channels, TDi
 class KramersFilesTest : public DiagramFixture
 {
 protected:
+    // The gate time of the scan behind the rates.
+    static constexpr double GateTime = 1.0;
     void SetUp() override
     {
         SetDecimalSeparator(QLatin1Char('.'));
@@ -52,12 +54,6 @@ protected:
         }
         Channels.Add(&X);
         Channels.Add(&Y);
-        SetGateTimeSource([](const TChannel &) { return 1.0; });
-    }
-    void TearDown() override
-    {
-        SetGateTimeSource(nullptr);
-        DiagramFixture::TearDown();
     }
     TChannels Channels{false};
 };
@@ -66,7 +62,7 @@ TEST_F(KramersFilesTest, TheFitIsMadeFromARangeShowsItsResultAndIsDrawnAsTheFitt
 {
     D->Redraw();
     const QImage before = D->PlotImage().copy();
-    std::unique_ptr<TEvaluation> made(MakeRangeEvaluation(ekKramersFit, D, 60, 0, Curve));
+    std::unique_ptr<TEvaluation> made(MakeRangeEvaluation(ekKramersFit, D, 60, 0, Curve, GateTime));
     auto *fit = dynamic_cast<TKramersFit *>(made.get());
     ASSERT_TRUE(fit);
     EXPECT_NEAR(fit->Edge(), Lambda0, 1e-6 * Lambda0);
@@ -94,7 +90,7 @@ TEST_F(KramersFilesTest, ARangeWithoutAnEdgeAddsNothing)
     for (int i = 0; i <= 70; ++i)
         Y.SetValueAt(i, 40);
     try {
-        delete MakeRangeEvaluation(ekKramersFit, D, 0, 70, Curve);
+        delete MakeRangeEvaluation(ekKramersFit, D, 0, 70, Curve, GateTime);
         ADD_FAILURE() << "made";
     } catch (const EEvaluationError &e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Evaluation not valid."));
@@ -103,7 +99,7 @@ TEST_F(KramersFilesTest, ARangeWithoutAnEdgeAddsNothing)
 
 TEST_F(KramersFilesTest, TheRecordRoundTripsAndAClassicReaderKeepsItUnchanged)
 {
-    std::unique_ptr<TEvaluation> made(MakeRangeEvaluation(ekKramersFit, D, 0, 60, Curve));
+    std::unique_ptr<TEvaluation> made(MakeRangeEvaluation(ekKramersFit, D, 0, 60, Curve, GateTime));
     const QString line = made->Store(&Channels);
     EXPECT_TRUE(line.startsWith(QLatin1String("46 0 C"))) << line.toStdString();
     EXPECT_TRUE(line.contains(QLatin1String(" Kramers 0 20 80"))) << line.toStdString();

@@ -254,16 +254,14 @@ TEST_F(KramersChannelsTest, OnEveryAxisTheEdgeComesBackInTheAxisQuantity)
     }
 }
 
-TEST_F(KramersChannelsTest, TheStatusLineGivesTheErrorToTwoDigitsAndTheGateTimeComesFromItsSource)
+TEST_F(KramersChannelsTest, TheStatusLineGivesTheErrorToTwoDigitsWhateverTheOrderOfTheRows)
 {
     std::mt19937 random(3);
     TChannel x;
     x.SetUnits(QStringLiteral("pm"));
     Fill(x, [](double l) { return l; }, Counted(Wavelengths(), random, Truth));
-    // Rows in either order, and with the gate time of the scan.
-    SetGateTimeSource([](const TChannel &) { return GateTime; });
-    const TKramersEdge e = KramersEdgeFit(x, R, x.Count() - 1, 0);
-    SetGateTimeSource(nullptr);
+    // Rows in either order, with the gate time of the scan.
+    const TKramersEdge e = KramersEdgeFit(x, R, x.Count() - 1, 0, GateTime);
     const TKramersEdge same = KramersEdgeFit(x, R, 0, x.Count() - 1, GateTime);
     EXPECT_EQ(e.StatusLine, same.StatusLine);
     const int decimals = DecimalsFor(e.EdgeError / 20);

@@ -109,6 +109,25 @@ TEST_F(FormulaChannelTest, AppendedValuesComputeOnlyTheNewRows)
     EXPECT_EQ(Events.Kinds, (std::vector<TChangedFlag>{chgValues}));
 }
 
+TEST_F(FormulaChannelTest, ARowIsComputedWhenItsLastChannelGetsItsValue)
+{
+    // Two scans recording side by side: R gets row 4 first, B later. The row
+    // computed without B's value is computed again once B has it.
+    Parser.SetFormula(QStringLiteral("B - R"));
+    R.SetValueAt(4, 5);
+    EXPECT_EQ(Rows(), (TRows{9, 18, -999, 36}));
+    B.SetValueAt(4, 50);
+    EXPECT_EQ(Rows(), (TRows{9, 18, -999, 36, 45}));
+    // And in the other order, several rows at a time.
+    B.BeginUpdate();
+    B.SetValueAt(5, 60);
+    B.SetValueAt(6, 70);
+    B.EndUpdate(chgAppended);
+    R.SetValueAt(5, 6);
+    R.SetValueAt(6, 7);
+    EXPECT_EQ(Rows(), (TRows{9, 18, -999, 36, 45, 54, 63}));
+}
+
 TEST_F(FormulaChannelTest, ChannelsTheFormulaDoesNotUseChangeNothing)
 {
     Parser.SetFormula(QStringLiteral("R + 1"));
