@@ -13,9 +13,10 @@ packages=(
   poppler-utils  # pdftotext, pdfinfo: the printing tests read their PDF files back
   # The desktop tests (tests/desktop): an X server, a window manager, real X
   # input, window properties, a D-Bus session with the accessibility bus, and
-  # Debian's python3 with the AT-SPI client and screen grabs.
+  # Debian's python3 with the AT-SPI client, screen grabs and an X client
+  # (the window manager's ping).
   xvfb openbox xdotool x11-utils qt6-qpa-plugins dbus-daemon at-spi2-core
-  python3 python3-gi gir1.2-atspi-2.0 python3-pil
+  python3 python3-gi gir1.2-atspi-2.0 python3-pil python3-xlib
 )
 # A caller may name more for its own work (scripts/fuzz.sh: clang and its
 # fuzzer runtime); building and testing do not need them.

@@ -62,6 +62,7 @@ void TDiagram::BeginMode(TMode mode)
 {
     if (ModeActive())
         CancelMode();
+    FBandArmed = FBanding = false;
     FMode = mode;
     FModeStep = 0;
     FSavedStatus = FStatusLine;
@@ -378,16 +379,8 @@ void TDiagram::ModeClick(QPoint point)
             ModeMove(point);
         } else if (point != FFirstPoint) {
             const QRect r = QRect(FFirstPoint, point).normalized();
-            const double cw = viewport()->width(), ch = viewport()->height();
-            const double xs = FZoom.XMax - FZoom.XMin, ys = FZoom.YMax - FZoom.YMin;
-            const double xMin = r.left() / cw * xs + FZoom.XMin;
-            const double xMax = r.right() / cw * xs + FZoom.XMin;
-            const double yMin = (ch - r.bottom()) / ch * ys + FZoom.YMin;
-            const double yMax = (ch - r.top()) / ch * ys + FZoom.YMin;
             EndMode(true);
-            if (xMax - xMin > cw * 3.125e-5 && yMax - yMin > ch * 3.125e-5)
-                SetZoom(xMin, xMax, yMin, yMax);
-            else
+            if (!ZoomToBox(r))
                 Beep();
         }
         break;
@@ -462,6 +455,29 @@ void TDiagram::ModeClick(QPoint point)
     }
 }
 
+bool TDiagram::ZoomToBox(const QRect &r, bool keepX, bool keepY)
+{
+    const double cw = viewport()->width(), ch = viewport()->height();
+    const double xs = FZoom.XMax - FZoom.XMin, ys = FZoom.YMax - FZoom.YMin;
+    const double xMin = keepX ? FZoom.XMin : r.left() / cw * xs + FZoom.XMin;
+    const double xMax = keepX ? FZoom.XMax : r.right() / cw * xs + FZoom.XMin;
+    const double yMin = keepY ? FZoom.YMin : (ch - r.bottom()) / ch * ys + FZoom.YMin;
+    const double yMax = keepY ? FZoom.YMax : (ch - r.top()) / ch * ys + FZoom.YMin;
+    if (!(xMax - xMin > cw * 3.125e-5 && yMax - yMin > ch * 3.125e-5))
+        return false;
+    SetZoom(xMin, xMax, yMin, yMax);
+    return true;
+}
+
+void TDiagram::EndBand()
+{
+    FBandArmed = false;
+    if (FBanding) {
+        FBanding = false;
+        SetRubber(TRubber());
+    }
+}
+
 bool TDiagram::DropValue(QPoint point, const QString &text)
 {
     if (!FAllowDropValue || text.isEmpty() || !TextMarkFactory)
@@ -490,6 +506,24 @@ void TDiagram::mouseMoveEvent(QMouseEvent *event)
         ModeMove(p);
         return;
     }
+    if (FBandArmed && (event->buttons() & Qt::LeftButton)) {
+        if (!FMouseInside) {
+            // Past the plot's edge the held button scrolls a zoomed plot
+            // (TrackScroll); the rectangle is dropped.
+            EndBand();
+            FBandDropped = true;
+        } else {
+            if (!FBanding && (p - FBandStart).manhattanLength() >= QApplication::startDragDistance())
+                FBanding = true;
+            if (FBanding) {
+                TRubber r;
+                r.Kind = TRubber::Rect;
+                r.Box = QRect(QPoint(std::min(p.x(), FBandStart.x()), std::min(p.y(), FBandStart.y())),
+                              QPoint(std::max(p.x(), FBandStart.x()), std::max(p.y(), FBandStart.y())));
+                SetRubber(r);
+            }
+        }
+    }
     if (FCoordinates && FMouseInside)
         SetStatusLine(FStrings[strCoordinates] + QStringLiteral(":  ") + CoordinateText(p));
 }
@@ -511,6 +545,13 @@ void TDiagram::mousePressEvent(QMouseEvent *event)
         FTracking = true;
         FTrackPoint = p;
         FTrackTimer.start();
+        FBandArmed = inside;
+        FBanding = FBandDropped = false;
+        FBandStart = p;
+    } else if (FBanding) {
+        // Another button during the drag drops the rectangle.
+        EndBand();
+        FBandDropped = true;
     }
 }
 
@@ -520,6 +561,26 @@ void TDiagram::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton) {
         FTracking = false;
         FTrackTimer.stop();
+        if (FBanding) {
+            // A drag zooms into the rectangle it drew and selects nothing. A
+            // flat rectangle (hardly any height or width) zooms only along
+            // the axis it spans.
+            const QRect box = FRubber.Box;
+            EndBand();
+            if (!ModeActive()) {
+                const int least = QApplication::startDragDistance();
+                const bool keepX = box.width() < least, keepY = box.height() < least;
+                if ((keepX && keepY) || !ZoomToBox(box, keepX, keepY))
+                    Beep();
+            }
+            FPressInMode = false;
+            return;
+        }
+        FBandArmed = false;
+        if (FBandDropped) {
+            FBandDropped = false;
+            return;
+        }
     }
     if (FPressInMode || FSkipRelease) {
         FPressInMode = false;
@@ -581,6 +642,13 @@ void TDiagram::keyPressEvent(QKeyEvent *event)
     // Esc leaves a mode as a right click does.
     if (event->key() == Qt::Key_Escape && ModeActive()) {
         CancelMode();
+        event->accept();
+        return;
+    }
+    // Esc drops a zoom rectangle being dragged; the release then does nothing.
+    if (event->key() == Qt::Key_Escape && FBanding) {
+        EndBand();
+        FBandDropped = true;
         event->accept();
         return;
     }

@@ -336,6 +336,10 @@ private:
     void EndMode(bool restoreStatus);
     void ModeMove(QPoint point);
     void ModeClick(QPoint point);
+    // Zooms into the viewport rectangle `box`; with `keepX` / `keepY` that
+    // axis keeps its present window. False when the box is too small.
+    bool ZoomToBox(const QRect &box, bool keepX = false, bool keepY = false);
+    void EndBand();
     void TrackScroll();
     void TimerTick();
     void SetRubber(const TRubber &rubber);
@@ -405,6 +409,13 @@ private:
     int FPrevSelectedPosition = -1;
     bool FPrevRingShown = false;
     bool FTracking = false;
+    // A left drag with no mode active: armed at the press, a rubber band
+    // once the mouse has moved the drag distance, a zoom at the release.
+    bool FBandArmed = false;
+    bool FBanding = false;
+    // The band was dropped (Esc, another button): the release does nothing.
+    bool FBandDropped = false;
+    QPoint FBandStart;
     QPoint FTrackPoint;
     QTimer FTrackTimer;
     QTimer FTimer;

@@ -393,7 +393,7 @@ void TTabular::changeEvent(QEvent *event)
 // ---------------------------------------------------------------------------
 // Commands
 
-void TTabular::SelectCell(TChannel *channel, int index)
+void TTabular::SelectCell(TChannel *channel, int index, bool scrollAcross)
 {
     int col = 0;
     if (channel) {
@@ -405,7 +405,7 @@ void TTabular::SelectCell(TChannel *channel, int index)
     if (index < 0 || row >= FRowCount)
         return;
     setFocus(Qt::OtherFocusReason);
-    SetCurrentCell(col, row);
+    MoveCurrent(col, row, scrollAcross);
 }
 
 void TTabular::FitColWidths()
@@ -678,7 +678,7 @@ void TTabular::DrawCell(QPainter &painter, int col, int row, const QRect &rect, 
 // ---------------------------------------------------------------------------
 // Current cell and keyboard
 
-void TTabular::MakeVisible(int col, int row)
+void TTabular::MakeVisible(int col, int row, bool scrollAcross)
 {
     if (row >= FixedRows()) {
         if (row < FTopRow)
@@ -686,6 +686,8 @@ void TTabular::MakeVisible(int col, int row)
         else if (row >= FTopRow + std::max(1, VisibleRowCount()))
             SetTopRow(row - std::max(1, VisibleRowCount()) + 1);
     }
+    if (!scrollAcross)
+        return;
     if (col < FLeftCol) {
         SetLeftCol(col);
     } else {
@@ -700,7 +702,7 @@ void TTabular::SetCurrentCell(int col, int row)
     MoveCurrent(col, row);
 }
 
-void TTabular::MoveCurrent(int col, int row)
+void TTabular::MoveCurrent(int col, int row, bool scrollAcross)
 {
     col = std::clamp(col, 0, ColCount() - 1);
     row = std::clamp(row, FixedRows(), FRowCount - 1);
@@ -712,7 +714,7 @@ void TTabular::MoveCurrent(int col, int row)
         FCol = col;
         FRow = row;
     }
-    MakeVisible(FCol, FRow);
+    MakeVisible(FCol, FRow, scrollAcross);
     if (changed) {
         viewport()->update(CellRect(FCol, FRow));
         ChannelClick();

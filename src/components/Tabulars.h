@@ -83,8 +83,10 @@ public:
 
     // Focuses the table and moves to the channel's column (column 0 for none)
     // at row index + 1; a channel not shown or an index beyond the rows is
-    // ignored.
-    void SelectCell(TChannel *channel, int index);
+    // ignored. With `scrollAcross` false the table scrolls only up or down to
+    // the row and keeps its columns where they are (a point picked in the
+    // diagram must not push the x column out of sight).
+    void SelectCell(TChannel *channel, int index, bool scrollAcross = true);
 
     // Widens every column to its header text plus a tenth of the default
     // column width; columns never shrink here. Changes of the channels fit
@@ -185,8 +187,8 @@ private:
     int MaxTopRow() const;
     int RowPitch() const { return FRowHeight + 1; }
     int ColumnX(int col) const;
-    void MakeVisible(int col, int row);
-    void MoveCurrent(int col, int row);
+    void MakeVisible(int col, int row, bool scrollAcross = true);
+    void MoveCurrent(int col, int row, bool scrollAcross = true);
     bool CanEdit(int col, int row) const;
     void ShowEditor(const QString *initialText);
     void HideEditor(bool commit);

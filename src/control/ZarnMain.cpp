@@ -702,7 +702,8 @@ void TMainForm::DiagramCurveClick(TCurve *curve, int row)
     TChannel *channel = curve->YAxis();
     if (channel == &FSession.Measurement().LambdaK1Channel)
         channel = &FSession.Measurement().LambdaKChannel;
-    FTabular->SelectCell(channel, row);
+    // Only up or down: the table keeps its x column in sight.
+    FTabular->SelectCell(channel, row, false);
     // The point's values, where the coordinates are shown.
     QStringList values;
     for (const TChannel *axis : {static_cast<const TChannel *>(curve->XAxis()), static_cast<const TChannel *>(curve->YAxis())}) {

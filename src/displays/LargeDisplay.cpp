@@ -1,6 +1,7 @@
 #include "LargeDisplay.h"
 
 #include "MathCtrls.h"
+#include "MathText.h"
 #include "StatusValue.h"
 #include "ValueDrag.h"
 
@@ -130,6 +131,8 @@ void TLargeDisplayForm::SetDisplayText(const QString &text)
     if (text == FText)
         return;
     FText = text;
+    // The text is drawn, not a label: assistive technology reads it here.
+    FStatusBar->setAccessibleName(MarkupToUnicode(text));
     if (isVisible())
         FStatusBar->repaint();
 }

@@ -211,6 +211,87 @@ TEST_F(DiagramTest, ZoomRectangleMustBeLargeEnough)
     }
 }
 
+// A left drag with no mode active draws a rubber band and zooms into it when
+// the button is let go; it picks no point (a click does). A flat band zooms
+// along its long side only; Esc, a second button or leaving the plot drops it.
+TEST_F(DiagramTest, DragZoomsIntoTheRubberBandAndSelectsNothing)
+{
+    Fill({{{10, 50}}, {{20, 50}}, {{30, 50}}});
+    int clicks = 0;
+    D->OnCurveClick = [&](TCurve *, int) { ++clicks; };
+    auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(p), View()->mapToGlobal(QPointF(p)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(View(), &event);
+    };
+    enum Interrupt { None, Escape, RightButton };
+    auto drag = [&](QPoint from, QPoint to, Interrupt interrupt = None) {
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int k = 1; k <= 8; ++k)
+            send(QEvent::MouseMove, from + (to - from) * k / 8, Qt::NoButton, Qt::LeftButton);
+        if (interrupt == Escape)
+            QTest::keyClick(D, Qt::Key_Escape);
+        if (interrupt == RightButton) {
+            send(QEvent::MouseButtonPress, to, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+            send(QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::LeftButton);
+        }
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    };
+    struct Case
+    {
+        const char *what;
+        QPoint from, to;
+        Interrupt interrupt;
+        TZoomWindow zoom;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"a box", {100, 100}, {200, 250}, None, {100.0 / 401, 200.0 / 401, 51.0 / 301, 201.0 / 301}, 0},
+        {"the box drawn backwards", {200, 250}, {100, 100}, None,
+         {100.0 / 401, 200.0 / 401, 51.0 / 301, 201.0 / 301}, 0},
+        {"flat: x only", {100, 150}, {300, 151}, None, {100.0 / 401, 300.0 / 401, 0, 1}, 0},
+        {"narrow: y only", {150, 100}, {150, 250}, None, {0, 1, 51.0 / 301, 201.0 / 301}, 0},
+        {"up to the plot's last pixels", {100, 100}, {400, 300}, None, {100.0 / 401, 400.0 / 401, 1.0 / 301, 201.0 / 301}, 0},
+        // Past the edge the held button scrolls a zoomed plot instead.
+        {"dropped past the plot's edge", {100, 100}, {600, 400}, None, {0, 1, 0, 1}, 0},
+        {"dropped by Esc", {100, 100}, {200, 250}, Escape, {0, 1, 0, 1}, 0},
+        {"dropped by the right button", {100, 100}, {200, 250}, RightButton, {0, 1, 0, 1}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        D->ZoomOff();
+        D->Beeps = 0;
+        clicks = 0;
+        drag(c.from, c.to, c.interrupt);
+        const TZoomWindow z = D->Zoom();
+        EXPECT_NEAR(z.XMin, c.zoom.XMin, 1e-9);
+        EXPECT_NEAR(z.XMax, c.zoom.XMax, 1e-9);
+        EXPECT_NEAR(z.YMin, c.zoom.YMin, 1e-9);
+        EXPECT_NEAR(z.YMax, c.zoom.YMax, 1e-9);
+        EXPECT_EQ(clicks, 0) << "a drag picks no point";
+        EXPECT_EQ(D->Beeps, c.beeps);
+        EXPECT_FALSE(D->ModeActive());
+    }
+    // The band shows while the button is held.
+    D->ZoomOff();
+    send(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {200, 200}, Qt::NoButton, Qt::LeftButton);
+    D->repaint();
+    const QImage shown = D->viewport()->grab().toImage();
+    send(QEvent::MouseButtonRelease, {200, 200}, Qt::LeftButton, Qt::NoButton);
+    int dark = 0;
+    for (int y = 110; y < 190; ++y)
+        dark += qGray(shown.pixel(100, y)) < 128;
+    EXPECT_GT(dark, 60) << "the band's left edge";
+
+    // A click, and a press that moves less than the drag distance, still pick the point.
+    D->ZoomOff();
+    clicks = 0;
+    Click({118, 10});
+    drag({118, 10}, {119, 10});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_DOUBLE_EQ(D->Zoom().XMax - D->Zoom().XMin, 1.0);
+}
+
 TEST_F(DiagramTest, CancellingAModeRestoresTheStatusLine)
 {
     Fill({{{10, 50}}, {{20, 50}}, {{30, 50}}});

@@ -769,4 +769,46 @@ TEST_F(WindowTest, ShortcutsOfTheLanguageWorkFromTableAndDiagram)
     diagram->CancelMode();
 }
 
+// A point picked in the diagram becomes the table's current cell, scrolled to
+// its row only: the x column stays in sight however far right the scan's
+// column lies. A drag in the diagram zooms and leaves the table alone.
+TEST_F(WindowTest, ThePlotNeverScrollsTheTableAcross)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowOnScans(30));
+    TTabular *table = Window->Tabular();
+    TDiagram *diagram = Window->Diagram();
+    TCurves &curves = diagram->Curves();
+    ASSERT_EQ(table->LeftCol(), 0);
+    TCurve *last = nullptr;
+    for (int k = 0; k < curves.Count(); ++k)
+        if (curves.Curve(k)->YAxis() == table->Channels().Channel(table->ColCount() - 1))
+            last = curves.Curve(k);
+    ASSERT_TRUE(last) << "the curve of the table's last column";
+    Window->DiagramCurveClick(last, 5);
+    EXPECT_EQ(table->Channels().Channel(table->Col()), last->YAxis());
+    EXPECT_EQ(table->Row(), 6);
+    EXPECT_GT(table->Col(), 10) << "the last scan's column lies far to the right";
+    EXPECT_EQ(table->LeftCol(), 0) << "the x column scrolled out of sight";
+    // The keys in the table still bring the current cell into view.
+    QTest::keyClick(table, Qt::Key_Right);
+    EXPECT_GT(table->LeftCol(), 0);
+    table->SetLeftCol(0);
+
+    QWidget *view = diagram->viewport();
+    auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(p), view->mapToGlobal(QPointF(p)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    const int col = table->Col(), row = table->Row();
+    const QPoint from(view->width() / 4, view->height() / 4), to(view->width() / 2, view->height() * 3 / 4);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int k = 1; k <= 5; ++k)
+        send(QEvent::MouseMove, from + (to - from) * k / 5, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    EXPECT_LT(diagram->Zoom().XMax - diagram->Zoom().XMin, 0.5) << "the drag zooms";
+    EXPECT_EQ(table->LeftCol(), 0);
+    EXPECT_EQ(table->Col(), col) << "a drag picks no point";
+    EXPECT_EQ(table->Row(), row);
+}
+
 } // namespace

@@ -53,8 +53,15 @@ def walk(acc, depth=0, max_depth=30, skip_roles=("table cell",)):
     yield acc
     if depth >= max_depth:
         return
-    for child in children(acc):
-        if role(child) in skip_roles:
+    try:
+        found = list(children(acc))
+    except gi.repository.GLib.Error:  # gone while it was read (rows of a table being filled)
+        return
+    for child in found:
+        try:
+            if role(child) in skip_roles:
+                continue
+        except gi.repository.GLib.Error:
             continue
         yield from walk(child, depth + 1, max_depth, skip_roles)
 

@@ -3,6 +3,7 @@ the language chosen), its main window and menus found as a screen reader
 finds them."""
 
 import os
+import sys
 import time
 import unittest
 
@@ -65,7 +66,12 @@ class MenuWatcher:
 class Zarn:
     """One run of the program on a desktop."""
 
-    def __init__(self, desktop, language="en", args=(), settings=None, recovery="discard"):
+    def __init__(self, desktop, language="en", args=(), settings=None, recovery="discard", sim_args=(),
+                 ready=True):
+        """`sim_args` go to the simulator after the ones Zarn gives it (a
+        later --speed wins: a whole programme of scans in seconds). With
+        `ready` false the constructor returns once the program is on the
+        accessibility bus, before any window of it is waited for."""
         import reader
 
         self.desktop = desktop
@@ -76,11 +82,28 @@ class Zarn:
         self.menus = MenuWatcher()
         env = dict(desktop.env)
         env["ZARN_SIM"] = zarndesk.tool("zarn-sim")
+        if sim_args:
+            env["ZARN_SIM"] = self._simulator_with(sim_args)
         # An earlier run of the same test ended by a signal leaves a recovery
         # file; its offer is not what these tests are about.
         extra = ["--recovery", recovery] if recovery else []
         self.proc = desktop.spawn([zarndesk.tool("zarn"), *extra, *args], env=env, name="zarn")
         self.app = reader.application("Zarn", 30, pid=self.proc.pid)
+        if ready:
+            self.wait_ready()
+
+    def _simulator_with(self, sim_args):
+        import shlex
+
+        path = os.path.join(self.desktop.root, "zarn-sim-" + str(len(os.listdir(self.desktop.root))))
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\nexec " + shlex.quote(zarndesk.tool("zarn-sim")) + ' "$@" '
+                    + " ".join(shlex.quote(a) for a in sim_args) + "\n")
+        os.chmod(path, 0o755)
+        return path
+
+    def wait_ready(self):
+        reader = self.reader
         self.frame = wait_until(lambda: next((w for w in reader.top_windows(self.app) if reader.role(w) == "frame"),
                                              None), 30, "Zarn's main window")
         # The start box (waiting for the apparatus) closes by itself once the
@@ -222,6 +245,20 @@ class DesktopTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.desktop.close(failed=cls._failed)
+
+    def screen_on_failure(self):
+        """A cleanup to add after the program's own close: a failed test's
+        screen, taken while the program still shows it."""
+        outcome = getattr(self, "_outcome", None)
+        if outcome is not None and not outcome.success:
+            import os
+
+            path = os.path.join(self.desktop.artifacts, f"failure-{self.id().rsplit('.', 1)[-1]}.png")
+            try:
+                self.desktop.screenshot(path)
+                print(f"desktop: the screen at the failure: {path}", file=sys.stderr)
+            except Exception:  # noqa: BLE001
+                pass
 
     def run(self, result=None):
         result = super().run(result)

@@ -143,6 +143,18 @@ TEST_F(LargeDisplayTest, HiddenWindowKeepsTheText)
     EXPECT_GT(InkColumns(Form->Bitmap()).first, 0);
 }
 
+// The text is painted, so a screen reader reads it from the bar's accessible
+// name, in plain Unicode, also while the window is hidden.
+TEST_F(LargeDisplayTest, ScreenReadersReadTheText)
+{
+    Form->SetDisplayText(QStringLiteral("A = 1233 pm*kV   (h = 6.59*10^-34 Js),  &l_min"));
+    EXPECT_EQ(Form->StatusBar()->accessibleName(),
+              QStringLiteral("A = 1233 pm*kV   (h = 6.59*10⁻³⁴ Js),  λₘᵢₙ"));
+    ShowAndSettle();
+    Form->SetDisplayText(QString());
+    EXPECT_EQ(Form->StatusBar()->accessibleName(), QString());
+}
+
 TEST_F(LargeDisplayTest, TextFitsTheWindow)
 {
     const QString text =
