@@ -467,6 +467,36 @@ TEST_F(UndoWindowTest, AnEditOfTheRecordingColumnIsUndoneAroundTheReadings)
     EXPECT_TRUE(m.Recording());
 }
 
+// A long scan with nothing to undo starts the reading log anew from the
+// present state; the reading that filled the log is part of that state, so
+// an undo later brings back every reading.
+TEST_F(UndoWindowTest, TheLogStartedAnewDuringALongScanKeepsEveryReading)
+{
+    Spectra({25});
+    Window->UndoHistory().Reset();
+    TMeasurement &m = Window->Measurement();
+    Window->Session().StartStop(true);
+    TBragg b;
+    b.Mode = 'C', b.U = 35, b.I = 1, b.dt = 1, b.Beta1 = 4, b.Beta2 = 12, b.dBeta = 0.1;
+    // The apparatus goes over its range again and again: each reading
+    // replaces the one before at its angle, the last one included.
+    const int readings = int(TUndoHistory::RebaseEvents) - 1;
+    for (int i = 0; i < readings; ++i) {
+        b.Beta = b.BetaT = 4 + 0.1 * (i % 81);
+        b.N = 100 + i;
+        Window->Session().ReceiveBragg(b);
+    }
+    ASSERT_EQ(m.FRateChannels.Count(), 2);
+    const QByteArray scanned = SavedBytes(*Window);
+    Window->SelectTab(etPlanck);
+    Type(&m.UChannel, 0, QStringLiteral("20"));
+    Window->UndoClick();
+    Window->SelectTab(etBragg);
+    EXPECT_EQ(m.UChannel.Count(), 0);
+    EXPECT_EQ(SavedBytes(*Window), scanned) << "the last reading before the log started anew";
+    Window->Session().StartStop(false);
+}
+
 // Erasing an empty cell while readings come changes nothing: no step whose
 // undo would do nothing.
 TEST_F(UndoWindowTest, AnEditThatLeavesTheCellAsItWasIsNoStep)
