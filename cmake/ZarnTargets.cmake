@@ -10,6 +10,20 @@ target_compile_definitions(zarn_options INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
   QT_NO_FOREACH)
+# The package build hardens the programs as Debian's own are: checked
+# string and memory functions, stack protector, read-only relocations bound
+# at start, position-independent executables.
+if(ZARN_HARDEN)
+  if(ZARN_SANITIZE)
+    message(FATAL_ERROR "ZARN_HARDEN and ZARN_SANITIZE do not go together")
+  endif()
+  include(CheckPIESupported)
+  check_pie_supported()
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  target_compile_definitions(zarn_options INTERFACE _FORTIFY_SOURCE=2)
+  target_compile_options(zarn_options INTERFACE -fstack-protector-strong)
+  target_link_options(zarn_options INTERFACE -Wl,-z,relro,-z,now)
+endif()
 if(ZARN_SANITIZE)
   target_compile_options(zarn_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(zarn_options INTERFACE -fsanitize=address,undefined)

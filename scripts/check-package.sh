@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Checks both ways of installing Zarn on this machine, as root on a fresh
 # Debian 12 (it installs and removes system-wide):
-#   the Debian package: built, installed with apt-get, Zarn starts on the
-#   simulator, zarn-cli runs, the menu entry and the .ovx type are known, and
-#   apt-get remove leaves none of its files behind;
+#   the Debian package: built hardened, lintian finds no error or warning in
+#   it, installed with apt-get, Zarn starts on the simulator, zarn-cli runs,
+#   the menu entry, the .ovx type and their icons are known, the AppStream
+#   description and the desktop entry are valid, the manual pages and the
+#   bash completion are there and work, and apt-get remove leaves none of
+#   its files behind;
 #   the distribution folder: zarn-setup installs Zarn into /opt/Kelmar/Zarn
 #   without dialogs and uninstalls it again; as a normal user without a
 #   display, an interrupted installation leaves nothing behind, a whole one
@@ -14,20 +17,64 @@ cd "$(dirname "$0")/.."
 
 fail() { echo "FAILED: $*"; exit 1; }
 
-bash scripts/deps.sh
-bash scripts/build.sh -DZARN_BUILD_TESTS=OFF -DZARN_BUILD_BENCH=OFF
+# lintian judges the package, appstreamcli and desktop-file-validate the
+# files for the desktop; building needs none of them.
+bash scripts/deps.sh lintian appstream desktop-file-utils
+bash scripts/build.sh -DZARN_BUILD_TESTS=OFF -DZARN_BUILD_BENCH=OFF -DZARN_HARDEN=ON
 build_dir=${ZARN_BUILD_DIR:-build}
+rm -f "$build_dir"/zarn_*.deb
 (cd "$build_dir" && cpack -G DEB)
 package=$(ls "$build_dir"/zarn_*.deb)
 dpkg-deb -f "$package" Depends
+
+# lintian: no error and no warning; the informational and pedantic tags are
+# listed for the reader.
+lintian --fail-on error,warning --display-info --pedantic --tag-display-limit 0 "$package" || fail "lintian"
+depends=$(dpkg-deb -f "$package" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort)
+[ -z "$(uniq -d <<< "$depends")" ] || fail "packages named twice in Depends: $(uniq -d <<< "$depends" | tr '\n' ' ')"
+# The programs are hardened and stripped of the compiler's comments.
+unpacked=$(mktemp -d)
+dpkg-deb -x "$package" "$unpacked"
+for program in zarn zarn-cli zarn-cli-picture zarn-sim; do
+  binary=$unpacked/usr/bin/$program
+  # Whole outputs first: grep -q would end a pipe early under pipefail.
+  header=$(readelf -h -l -d -S -W "$binary")
+  symbols=$(readelf -W --dyn-syms "$binary")
+  grep -q 'Type: *DYN' <<< "$header" || fail "$program is no position-independent executable"
+  grep -q GNU_RELRO <<< "$header" || fail "$program has no read-only relocations"
+  grep -q 'FLAGS.*BIND_NOW' <<< "$header" || fail "$program does not bind at start"
+  grep -q __stack_chk_fail <<< "$symbols" || fail "$program has no stack protector"
+  grep -q '__[a-z]*_chk@' <<< "$symbols" || fail "$program uses no checked functions"
+  ! grep -q -e '\.comment' -e '\.symtab' <<< "$header" || fail "$program is not stripped of .comment and its symbols"
+done
+rm -rf "$unpacked"
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y "./$package"
 files=$(dpkg -L zarn)
 export QT_QPA_PLATFORM=offscreen
 timeout 30 zarn --simulate --quit-after 3000 || fail "zarn --simulate"
 zarn-cli --help > /dev/null || fail "zarn-cli"
-grep -q 'application/x-zarn-measurement=zarn.desktop' /usr/share/applications/mimeinfo.cache || fail "menu entry for .ovx"
+grep -q 'application/x-zarn-measurement=io.github.kelmar.zarn.desktop' /usr/share/applications/mimeinfo.cache || fail "menu entry for .ovx"
 grep -q 'application/x-zarn-measurement:\*\.ovx' /usr/share/mime/globs2 || fail ".ovx file type"
+grep -qx 'application/x-zarn-measurement:application-x-zarn-measurement' /usr/share/mime/icons || fail "icon of the .ovx type"
+desktop-file-validate /usr/share/applications/io.github.kelmar.zarn.desktop || fail "desktop entry"
+grep -qx 'Icon=io.github.kelmar.zarn' /usr/share/applications/io.github.kelmar.zarn.desktop || fail "icon of the menu entry"
+grep -q '^Keywords=' /usr/share/applications/io.github.kelmar.zarn.desktop || fail "keywords of the menu entry"
+appstreamcli validate --no-net /usr/share/metainfo/io.github.kelmar.zarn.metainfo.xml || fail "AppStream description"
+for size in 16 22 24 32 48 64 128 256; do
+  for icon in apps/io.github.kelmar.zarn mimetypes/application-x-zarn-measurement; do
+    file "/usr/share/icons/hicolor/${size}x$size/$icon.png" | grep -q "PNG image data, $size x $size," \
+      || fail "icon $icon of $size px"
+  done
+done
+[ -f /usr/share/icons/hicolor/scalable/apps/io.github.kelmar.zarn.svg ] || fail "scalable icon"
+for program in zarn zarn-cli zarn-sim zarn-cli-picture; do
+  page=/usr/share/man/man1/$program.1.gz
+  zgrep -q "^\.TH \"\?${program^^}\"\? " "$page" || fail "manual page of $program"
+  zgrep -q -- '\\-\\-help' "$page" || fail "manual page of $program lacks the options"
+done
+bash tests/app/completion_test.sh /usr/share/bash-completion/completions /usr/bin/zarn-cli /usr/bin/zarn-sim \
+  || fail "bash completion"
 
 DEBIAN_FRONTEND=noninteractive apt-get remove -y zarn
 for file in $files; do
@@ -40,6 +87,8 @@ cmake --build "$build_dir" --target zarn-distribution
 ZARN_SETUP_ANSWERS='' "$build_dir/distribution/zarn-setup" || fail "zarn-setup install"
 [ -x /opt/Kelmar/Zarn/zarn ] || fail "zarn not installed by zarn-setup"
 grep -q 'Exec="/opt/Kelmar/Zarn/zarn"' /usr/local/share/applications/setup-kelmar-1-zarn.desktop || fail "menu entry of zarn-setup"
+grep -qx 'Icon=/opt/Kelmar/Zarn/zarn.png' /usr/local/share/applications/setup-kelmar-1-zarn.desktop || fail "icon of zarn-setup's menu entry"
+file /opt/Kelmar/Zarn/zarn.png | grep -q 'PNG image data' || fail "icon installed by zarn-setup"
 ZARN_SETUP_ANSWERS='answer=yes' /opt/Kelmar/Zarn/zarn-setup u || fail "zarn-setup u"
 [ ! -e /opt/Kelmar ] || fail "/opt/Kelmar left behind"
 ! ls /usr/local/share/applications/setup-* 2> /dev/null || fail "menu entries of zarn-setup left behind"

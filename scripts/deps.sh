@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra
   libmspack-dev dpkg-dev file
+  librsvg2-bin  # rsvg-convert: the PNG sizes of the icons, drawn from their SVG
+  help2man  # the manual pages, made from the programs' --help
   qt6-translations-l10n  # Qt's own dialogs (file, print) in the program's languages
   poppler-utils  # pdftotext, pdfinfo: the printing tests read their PDF files back
   # The desktop tests (tests/desktop): an X server, a window manager, real X

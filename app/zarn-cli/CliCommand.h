@@ -16,3 +16,8 @@ struct TCliCommand
 
 // Every subcommand, in the order the overview lists them.
 std::span<const TCliCommand> CliCommands();
+
+// The bash completion script of zarn-cli, made from every subcommand's
+// option table (zarn-cli --completion bash); empty with `error` said when a
+// command gives no table.
+QString CliBashCompletion(QString &error);

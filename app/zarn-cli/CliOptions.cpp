@@ -1,6 +1,6 @@
 #include "CliOptions.h"
 
-#include "CliCommand.h"
+#include "CliOutput.h"
 
 #include "FileNameBytes.h"
 
@@ -16,8 +16,20 @@ QStringList CliArguments(int argc, char **argv)
     return arguments;
 }
 
+namespace {
+
+const char *const TabNames[] = {"Bragg", "Planck", "Transmission", "Moseley"};
+
+// Set while CliOptionTableOf runs a command: ParseCliOptions then throws its
+// tables back instead of parsing.
+bool CapturingTables = false;
+
+} // namespace
+
 TCliOptions ParseCliOptions(const QStringList &args, const QStringList &withValue, const QStringList &flags)
 {
+    if (CapturingTables)
+        throw TCliOptionTable{withValue, flags};
     TCliOptions options;
     for (qsizetype k = 0; k < args.size(); ++k) {
         const QString &arg = args[k];
@@ -55,6 +67,19 @@ TCliOptions ParseCliOptions(const QStringList &args, const QStringList &withValu
     return options;
 }
 
+std::optional<TCliOptionTable> CliOptionTableOf(int (*run)(const QStringList &args))
+{
+    CapturingTables = true;
+    try {
+        run({});
+    } catch (const TCliOptionTable &table) {
+        CapturingTables = false;
+        return table;
+    }
+    CapturingTables = false;
+    return std::nullopt;
+}
+
 int CliUsage(const char *usage, const QString &command, const QString &error)
 {
     if (error.isEmpty()) {
@@ -66,18 +91,20 @@ int CliUsage(const char *usage, const QString &command, const QString &error)
     return 2;
 }
 
-namespace {
-
-const char *const TabNames[] = {"Bragg", "Planck", "Transmission", "Moseley"};
-
-} // namespace
-
 int CliTabIndex(const QString &name)
 {
     for (int t = 0; t < int(std::size(TabNames)); ++t)
         if (name.compare(QLatin1String(TabNames[t]), Qt::CaseInsensitive) == 0)
             return t;
     return -1;
+}
+
+QStringList CliTabNames()
+{
+    QStringList names;
+    for (const char *name : TabNames)
+        names << QLatin1String(name);
+    return names;
 }
 
 QString CliTabName(int tab)

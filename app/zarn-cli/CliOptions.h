@@ -27,11 +27,27 @@ struct TCliOptions
 // whatever it begins with.
 TCliOptions ParseCliOptions(const QStringList &args, const QStringList &withValue, const QStringList &flags);
 
+// The options a subcommand parses, as it hands them to ParseCliOptions.
+struct TCliOptionTable
+{
+    QStringList WithValue;
+    QStringList Flags;
+};
+
+// Runs a subcommand only as far as its ParseCliOptions call and returns the
+// tables it passed there: the shell completion is made from the very lists
+// the commands parse, so it cannot offer an option a command refuses or miss
+// one it takes. Nothing of the command runs beyond that call, so every
+// command parses its arguments with ParseCliOptions before it does anything;
+// a command that returns without that call gives no table.
+std::optional<TCliOptionTable> CliOptionTableOf(int (*run)(const QStringList &args));
+
 // The experiment tabs by the names the subcommands take ("Bragg", "Planck",
 // "Transmission", "Moseley", in any case): the tab's index, -1 for another
 // name; and the name of a tab index.
 int CliTabIndex(const QString &name);
 QString CliTabName(int tab);
+QStringList CliTabNames();
 
 // Writes the usage text to standard output (asked for) or standard error
 // after the error (wrong arguments); returns the exit code 0 or 2.

@@ -1,6 +1,7 @@
 #include "Monitor.h"
 
 #include "CliCommand.h"
+#include "CliOptions.h"
 #include "CliSignals.h"
 
 #include "Bragg.h"
@@ -57,25 +58,16 @@ QString MonitorRecordLine(const TBragg &b)
 
 int RunMonitor(const QStringList &args)
 {
-    QString port;
-    bool untilStop = false;
-    for (qsizetype k = 0; k < args.size(); ++k) {
-        const QString &arg = args[k];
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            std::fputs(MonitorUsage, stdout);
-            return 0;
-        } else if (arg == QLatin1String("--port") && k + 1 < args.size()) {
-            port = args[++k];
-        } else if (arg.startsWith(QLatin1String("--port="))) {
-            port = arg.mid(7);
-        } else if (arg == QLatin1String("--until-stop")) {
-            untilStop = true;
-        } else {
-            PrintError(QStringLiteral("monitor: unexpected argument '%1'").arg(arg));
-            std::fputs(MonitorUsage, stderr);
-            return 2;
-        }
-    }
+    const TCliOptions options = ParseCliOptions(args, {QStringLiteral("--port")}, {QStringLiteral("--until-stop")});
+    if (options.Flags.contains(QLatin1String("--help")))
+        return CliUsage(MonitorUsage, QStringLiteral("monitor"));
+    if (!options.Error.isEmpty())
+        return CliUsage(MonitorUsage, QStringLiteral("monitor"), options.Error);
+    if (!options.Plain.isEmpty())
+        return CliUsage(MonitorUsage, QStringLiteral("monitor"),
+                        QStringLiteral("unexpected argument '%1'").arg(options.Plain.first()));
+    const QString port = options.Values.value(QStringLiteral("--port"));
+    const bool untilStop = options.Flags.contains(QLatin1String("--until-stop"));
     if (port.isEmpty()) {
         PrintError(QStringLiteral("monitor: --port DEVICE is missing"));
         std::fputs(MonitorUsage, stderr);

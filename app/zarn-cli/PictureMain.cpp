@@ -13,7 +13,36 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <optional>
+
+namespace {
+
+const char PictureUsage[] = R"(Usage: zarn-cli-picture COMMAND FILE TAB PICTURE SIZE
+       zarn-cli-picture report FILE OUT LANGUAGE
+
+Draws the diagram of one experiment tab of a measurement file into a
+picture, as the Zarn program prints it, or writes the lab report of a
+measurement file. zarn-cli export --picture and zarn-cli report run it with
+these arguments and pass its messages and exit code on; it is not started
+by hand. zarn-cli finds it in its own folder.
+
+Arguments:
+  COMMAND   the zarn-cli command it draws for, named in its messages
+  FILE      the measurement file (.ovx)
+  TAB       the experiment tab: 0 Bragg, 1 Planck, 2 Transmission, 3 Moseley
+  PICTURE   the picture file: .png, .svg or .pdf
+  SIZE      the size of PNG and PDF pictures in pixels, WxH
+  OUT       the report file
+  LANGUAGE  the language of the report: de, en, fr, es or it
+
+FILE, PICTURE and OUT are the bytes of their names, percent-encoded.
+
+Options:
+  --help    this text
+)";
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -32,6 +61,10 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(PictureHelperName));
     const QStringList args = CliArguments(argc, argv).mid(1);
+    if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
+        std::fputs(PictureUsage, stdout);
+        return 0;
+    }
     if (args.size() == 4 && args[0] == ReportHelperCommand)
         return WriteReportFile(args[0], PictureHelperFileName(args[1]), PictureHelperFileName(args[2]), args[3]);
     bool tabRead = false;

@@ -35,6 +35,18 @@ int main(int argc, char **argv)
         PrintOverview(stdout);
         return 0;
     }
+    // The shell completion, made from the commands' own option tables at
+    // build time; not listed in the overview.
+    if (name == QLatin1String("--completion") && args.value(0) == QLatin1String("bash")) {
+        QString error;
+        const QString script = CliBashCompletion(error);
+        if (script.isEmpty()) {
+            PrintError(error);
+            return 1;
+        }
+        std::fputs(script.toUtf8().constData(), stdout);
+        return 0;
+    }
     for (const TCliCommand &command : CliCommands())
         if (name == QLatin1String(command.Name))
             return command.Run(args);

@@ -1,5 +1,6 @@
 #include "SimOptions.h"
 
+#include "SimPhysics.h"
 #include "SimProgrammes.h"
 
 #include <algorithm>
@@ -124,6 +125,62 @@ pipe whose reader has gone (the end of the pipeline above).
     return text;
 }
 
+std::span<const TSimOption> SimOptionTable()
+{
+    static const TSimOption table[] = {
+        {"--help", false},          {"-h", false},
+        {"--firmware", true},       {"--anode", true},         {"--crystal", true},     {"--absorber", true},
+        {"--background", true},     {"--scan", true},          {"--programme", true},   {"--program", true},
+        {"--auto-scan", false},     {"--idle", true},          {"--speed", true},       {"--unpaced", false},
+        {"--gap", true},            {"--seed", true},          {"--garbage", true},     {"--split", false},
+        {"--decimal-comma", false}, {"--extra-blanks", false}, {"--loader", false},     {"--calibration", true},
+        {"--image-out", true},      {"--dump-out", true},      {"--loader-fault", true}, {"--exit-on-eof", false},
+    };
+    return table;
+}
+
+namespace {
+
+template <typename T>
+std::string Names(const std::vector<T> &list)
+{
+    std::string names;
+    for (const T &item : list)
+        names += (names.empty() ? "" : " ") + item.Name;
+    return names;
+}
+
+} // namespace
+
+std::string SimBashCompletion()
+{
+    std::string options, withValue;
+    for (const TSimOption &option : SimOptionTable()) {
+        if (std::string(option.Name) == "-h")
+            continue;
+        options += (options.empty() ? "" : " ") + std::string(option.Name);
+        if (option.TakesValue)
+            withValue += (withValue.empty() ? "" : " ") + std::string(option.Name);
+    }
+    // Values with no word of their own (numbers, --scan lists, file names)
+    // fall back on bash's file name completion (-o default).
+    return "# bash completion for zarn-sim, made by \"zarn-sim --completion bash\"\n"
+           "_zarn_sim()\n"
+           "{\n"
+           "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+           "    COMPREPLY=()\n"
+           "    case $prev in\n"
+           "        --anode) COMPREPLY=($(compgen -W '" + Names(Anodes()) + "' -- \"$cur\")); return ;;\n"
+           "        --crystal) COMPREPLY=($(compgen -W '" + Names(Crystals()) + "' -- \"$cur\")); return ;;\n"
+           "        --absorber) COMPREPLY=($(compgen -W '" + Names(Absorbers()) + " none' -- \"$cur\")); return ;;\n"
+           "        --programme|--program) COMPREPLY=($(compgen -W '" + Names(SimProgrammes()) + "' -- \"$cur\")); return ;;\n"
+           "    esac\n"
+           "    [[ ' " + withValue + " ' == *\" $prev \"* ]] && return\n"
+           "    COMPREPLY=($(compgen -W '" + options + "' -- \"$cur\"))\n"
+           "}\n"
+           "complete -o default -F _zarn_sim zarn-sim\n";
+}
+
 std::string ParseSimOptions(const std::vector<std::string> &args, TSimOptions &options)
 {
     TSimOptions o = options;
@@ -138,6 +195,9 @@ std::string ParseSimOptions(const std::vector<std::string> &args, TSimOptions &o
             name = name.substr(0, eq);
             hasValue = true;
         }
+        const std::span<const TSimOption> table = SimOptionTable();
+        if (std::none_of(table.begin(), table.end(), [&](const TSimOption &option) { return name == option.Name; }))
+            return "unknown option " + args[k];
         auto takeValue = [&]() -> bool {
             if (hasValue)
                 return true;

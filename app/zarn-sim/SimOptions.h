@@ -4,6 +4,7 @@
 #include "SimLoader.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,3 +35,17 @@ bool ParseLoaderOption(const std::string &name, const std::function<bool(std::st
 std::string ParseSimOptions(const std::vector<std::string> &args, TSimOptions &options);
 
 std::string SimUsage();
+
+// Every option the simulator takes, and whether a value follows it. The
+// parser refuses any other, and the shell completion offers these.
+struct TSimOption
+{
+    const char *Name;
+    bool TakesValue;
+};
+std::span<const TSimOption> SimOptionTable();
+
+// The bash completion script of zarn-sim (zarn-sim --completion bash): the
+// option table, with the anodes, crystals, absorbers and programmes the
+// simulator knows as the words after their options.
+std::string SimBashCompletion();

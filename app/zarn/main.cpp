@@ -1,5 +1,6 @@
 // Zarn: one instance per user; a second start hands its request (bring the
 // window to the front, open a file) to the running one and ends.
+#include "About.h"
 #include "DemoApparatus.h"
 #include "FileNameBytes.h"
 #include "SingleInstance.h"
@@ -108,6 +109,10 @@ int main(int argc, char *argv[])
         }
     }
     QApplication application(argc, argv);
+    // Every window shows the program's icon; the desktop finds the menu
+    // entry (and its icon) of the windows by this name.
+    QApplication::setWindowIcon(ZarnIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kelmar.zarn"));
     // The arguments as bytes (what QApplication left of them): a file name
     // that is no UTF-8 must reach the file unchanged.
     QStringList arguments;

@@ -27,6 +27,11 @@ QPointF Polar(QPointF centre, double radius, double degrees)
 
 } // namespace
 
+QIcon ZarnIcon()
+{
+    return QIcon(QStringLiteral(":/icons/zarn.svg"));
+}
+
 QPixmap TAboutBox::Picture(bool manyColours)
 {
     const int size = PictureSize;
@@ -113,6 +118,7 @@ QPixmap TAboutBox::Picture(bool manyColours)
 TAboutBox::TAboutBox(QWidget *owner)
     : QDialog(owner),
       Image256(new QLabel(this)),
+      ProgramIcon(new QLabel(this)),
       ProductName(new QLabel(this)),
       Version(new QLabel(this)),
       CopyRightLabel(new QLabel(this)),
@@ -123,6 +129,7 @@ TAboutBox::TAboutBox(QWidget *owner)
 {
     setObjectName(QStringLiteral("AboutBox"));
     Image256->setObjectName(QStringLiteral("Image256"));
+    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
     Version->setObjectName(QStringLiteral("Version"));
     CopyRightLabel->setObjectName(QStringLiteral("CopyRightLabel"));
     ContactLabel->setObjectName(QStringLiteral("ContactLabel"));
@@ -142,7 +149,10 @@ TAboutBox::TAboutBox(QWidget *owner)
     WaitingLabel->hide();
 
     auto *texts = new QVBoxLayout;
-    texts->addWidget(ProductName);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(ProgramIcon);
+    titleRow->addWidget(ProductName, 1);
+    texts->addLayout(titleRow);
     texts->addWidget(Version);
     texts->addWidget(CopyRightLabel);
     texts->addWidget(FirmwareLabel);
@@ -198,6 +208,8 @@ void TAboutBox::UpdateTexts()
     CopyRightLabel->setText(VersionString(QStringLiteral("LegalCopyright")));
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     Image256->setPixmap(Picture(!screen || screen->depth() > 7));
+    const int iconSize = ProductName->fontMetrics().height() * 2;
+    ProgramIcon->setPixmap(ZarnIcon().pixmap(QSize(iconSize, iconSize), devicePixelRatio()));
 }
 
 void TAboutBox::showEvent(QShowEvent *event)

@@ -3,10 +3,15 @@
 // maker, with a picture of the apparatus's goniometer. At start-up it is also
 // the splash box shown (not modally) while the apparatus is identified.
 #include <QDialog>
+#include <QIcon>
 #include <QPixmap>
 
 class QLabel;
 class QPushButton;
+
+// The program's icon (resources/icons/zarn.svg): the window's, the menu
+// entry's and the about box's.
+QIcon ZarnIcon();
 
 class TAboutBox : public QDialog
 {
@@ -35,6 +40,7 @@ private:
     void UpdateTexts();
 
     QLabel *Image256;
+    QLabel *ProgramIcon;
     QLabel *ProductName;
     QLabel *Version;
     QLabel *CopyRightLabel;

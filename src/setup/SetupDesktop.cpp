@@ -146,6 +146,14 @@ void RemoveEmptyFolders(QStringList folders)
         QDir().rmdir(folder);
 }
 
+void RemoveUnusedDesktopDatabase(const QString &applications)
+{
+    const QDir folder(applications);
+    const QStringList left = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (left == QStringList{QStringLiteral("mimeinfo.cache")})
+        QFile::remove(folder.filePath(left.first()));
+}
+
 bool RemoveUnusedMimeDatabase(const QString &mime)
 {
     QDir folder(mime);

@@ -37,3 +37,6 @@ void RemoveEmptyFolders(QStringList folders);
 // package is left in its packages folder to generate it from; the folder goes
 // when nothing else is in it. False when packages remain.
 bool RemoveUnusedMimeDatabase(const QString &mime);
+// Removes the cache that update-desktop-database wrote in the folder of
+// desktop entries `applications` when it is all that is left there.
+void RemoveUnusedDesktopDatabase(const QString &applications);

@@ -370,6 +370,11 @@ int TSetupRun::Uninstall()
     const QString mime = QDir::cleanPath(QFileInfo(DesktopDataFolder() + QStringLiteral("/mime")).absoluteFilePath());
     if (created.contains(mime))
         RemoveUnusedMimeDatabase(mime);
+    // Likewise the cache of the desktop entries, once no entry is left.
+    const QString applications =
+        QDir::cleanPath(QFileInfo(DesktopDataFolder() + QStringLiteral("/applications")).absoluteFilePath());
+    if (created.contains(applications))
+        RemoveUnusedDesktopDatabase(applications);
     RemoveEmptyFolders(created);
     return 0;
 }

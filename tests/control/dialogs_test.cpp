@@ -10,10 +10,13 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
@@ -50,6 +53,34 @@ TEST(AboutBox, ShowsTitleVersionAndCopyright)
     QTimer::singleShot(0, &box, [&] { box.findChild<QPushButton *>(QStringLiteral("OkButton"))->click(); });
     EXPECT_EQ(box.exec(), QDialog::Accepted);
     EXPECT_FALSE(box.isVisible());
+}
+
+// The program's icon comes from the embedded SVG and is drawn at every size
+// a window, a menu or the about box asks for; the about box shows it
+// beside the program's name.
+TEST(AboutBox, ShowsTheProgramIcon)
+{
+    const QIcon icon = ZarnIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (int size : {16, 32, 256}) {
+        const QImage image = icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(size, size)) << size;
+        // The rounded square is opaque in the middle, clear in the corner.
+        EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 8)), 255) << size;
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << size;
+        QSet<QRgb> colours;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                colours.insert(image.pixel(x, y));
+        EXPECT_GT(colours.size(), 4) << size << ": beam, crystal and ground are drawn";
+    }
+    TAboutBox box;
+    box.show();
+    const QLabel *shown = box.findChild<QLabel *>(QStringLiteral("ProgramIcon"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->pixmap().isNull());
+    EXPECT_GE(shown->pixmap().height(), 24);
+    box.hide();
 }
 
 TEST(AboutBox, PictureInManyAndFewColours)

@@ -541,19 +541,37 @@ QByteArray MimePackage(const QString &type, const QString &glob)
 
 } // namespace
 
+// With the desktop's tools as this machine has them, and with an
+// update-desktop-database that leaves its cache in the folder of entries, as
+// desktop-file-utils does.
 TEST(SetupInstall, UninstallingLeavesACleanHomeAsItWas)
 {
-    TSetupSandbox box;
-    box.Put(QStringLiteral("SETUP.INI"), DesktopScript());
-    box.Put(QStringLiteral("zarn"), "#!/bin/sh\n");
-    const QByteArray before = TreeFingerprint(box.Home());
-    const QString target = box.Home() + QStringLiteral("/.local/opt/Kelmar/Zarn");
-    ASSERT_EQ(box.Run({QStringLiteral("target=") + target}).ExitCode, 0);
-    ASSERT_TRUE(Exists(box.Data() + QStringLiteral("/mime/packages/setup-zarn-measurement.xml")));
-    ASSERT_TRUE(Exists(box.Data() + QStringLiteral("/desktop-directories/setup-kelmar.directory")));
-    const TSetupResult removed = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, target);
-    ASSERT_EQ(removed.ExitCode, 0) << removed.Lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(TreeFingerprint(box.Home()), before);
+    for (const bool desktopDatabase : {false, true}) {
+        TSetupSandbox box;
+        box.Put(QStringLiteral("SETUP.INI"), DesktopScript());
+        box.Put(QStringLiteral("zarn"), "#!/bin/sh\n");
+        QMap<QString, QString> environment;
+        if (desktopDatabase) {
+            const QString tools = box.Root() + QStringLiteral("/tools");
+            ASSERT_TRUE(QDir().mkpath(tools));
+            const QString tool = tools + QStringLiteral("/update-desktop-database");
+            QFile script(tool);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\necho '[MIME Cache]' > \"$1/mimeinfo.cache\"\n");
+            script.close();
+            ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            environment.insert(QStringLiteral("PATH"), tools + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+        }
+        const QByteArray before = TreeFingerprint(box.Home());
+        const QString target = box.Home() + QStringLiteral("/.local/opt/Kelmar/Zarn");
+        ASSERT_EQ(box.Run({QStringLiteral("target=") + target}, {}, {}, environment).ExitCode, 0);
+        ASSERT_TRUE(Exists(box.Data() + QStringLiteral("/mime/packages/setup-zarn-measurement.xml")));
+        ASSERT_TRUE(Exists(box.Data() + QStringLiteral("/desktop-directories/setup-kelmar.directory")));
+        EXPECT_EQ(Exists(box.Data() + QStringLiteral("/applications/mimeinfo.cache")), desktopDatabase);
+        const TSetupResult removed = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, target, environment);
+        ASSERT_EQ(removed.ExitCode, 0) << removed.Lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(TreeFingerprint(box.Home()), before) << "with update-desktop-database: " << desktopDatabase;
+    }
 }
 
 TEST(SetupInstall, UninstallingKeepsFoldersAndFileTypesThatWereThereBefore)

@@ -76,6 +76,7 @@ TEST(ZarnScript, InstallsAndUninstallsZarn)
         ASSERT_TRUE(QFile::copy(it.value(), box.Distribution() + QLatin1Char('/') + it.key())) << it.key().toStdString();
     }
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZARN_START_SCRIPT_PATH), box.Distribution() + QStringLiteral("/setup.sh")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZARN_DISTRIBUTION_ICON), box.Distribution() + QStringLiteral("/zarn.png")));
     for (const char *help : {"/HELP/zarn.html", "/HILFE/zarn.html"})
         box.Put(QString::fromLatin1(help).mid(1), ReadFile(source + QStringLiteral("/resources/help") + QString::fromLatin1(help)));
 
@@ -94,6 +95,12 @@ TEST(ZarnScript, InstallsAndUninstallsZarn)
     EXPECT_TRUE(opener.contains("Exec=\"" + box.Target().toUtf8() + "/zarn\" %f")) << opener.toStdString();
     const QByteArray menu = ReadFile(box.Data() + QStringLiteral("/applications/setup-kelmar-2-zarn-simulator.desktop"));
     EXPECT_TRUE(menu.contains("Exec=\"" + box.Target().toUtf8() + "/zarn\" \"--simulate\"")) << menu.toStdString();
+    // Both menu entries show the program's icon, installed with it.
+    for (const char *entry : {"/applications/setup-kelmar-1-zarn.desktop", "/applications/setup-kelmar-2-zarn-simulator.desktop"}) {
+        const QByteArray text = ReadFile(box.Data() + QString::fromLatin1(entry));
+        EXPECT_TRUE(text.contains("\nIcon=" + box.Target().toUtf8() + "/zarn.png\n")) << entry << ":\n" << text.toStdString();
+    }
+    EXPECT_TRUE(ReadFile(box.Target() + QStringLiteral("/zarn.png")).startsWith("\x89PNG"));
 
     // Every file of the distribution is installed, and every program runs
     // from the installed folder, each with what it needs beside it.
