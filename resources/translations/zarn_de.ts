@@ -806,6 +806,46 @@ Ja stellt sie als ungespeicherte Arbeit wieder her, Nein verwirft sie, Abbruch h
         <translation>Wollen Sie Ihre Arbeit vor dem Beenden speichern?</translation>
     </message>
     <message>
+        <source>Typing</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Delete Value</source>
+        <translation>Wert löschen</translation>
+    </message>
+    <message>
+        <source>Drop Value</source>
+        <translation>Wert ablegen</translation>
+    </message>
+    <message>
+        <source>Add Evaluation</source>
+        <translation>Auswertung hinzufügen</translation>
+    </message>
+    <message>
+        <source>Crystal Settings</source>
+        <translation>Kristalleinstellungen</translation>
+    </message>
+    <message>
+        <source>Load in Addition</source>
+        <translation>Zusätzlich laden</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Wiederholen: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Rückgängig: %1</translation>
+    </message>
+    <message>
         <source>Print &amp;Report...</source>
         <translation>&amp;Bericht drucken...</translation>
     </message>

@@ -806,6 +806,46 @@ Yes restores it as unsaved work, No discards it, Cancel keeps it for the next st
         <translation>Do you want to save your work before closing?</translation>
     </message>
     <message>
+        <source>Typing</source>
+        <translation>Typing</translation>
+    </message>
+    <message>
+        <source>Delete Value</source>
+        <translation>Delete Value</translation>
+    </message>
+    <message>
+        <source>Drop Value</source>
+        <translation>Drop Value</translation>
+    </message>
+    <message>
+        <source>Add Evaluation</source>
+        <translation>Add Evaluation</translation>
+    </message>
+    <message>
+        <source>Crystal Settings</source>
+        <translation>Crystal Settings</translation>
+    </message>
+    <message>
+        <source>Load in Addition</source>
+        <translation>Load in Addition</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Redo %1</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Undo %1</translation>
+    </message>
+    <message>
         <source>Print &amp;Report...</source>
         <translation>Print &amp;Report...</translation>
     </message>

@@ -806,6 +806,46 @@ Sí la restaura como trabajo sin guardar, No la descarta, Cancelar la guarda par
         <translation>¿Desea guardar su trabajo antes de cerrar?</translation>
     </message>
     <message>
+        <source>Typing</source>
+        <translation>Escritura</translation>
+    </message>
+    <message>
+        <source>Delete Value</source>
+        <translation>Borrar el valor</translation>
+    </message>
+    <message>
+        <source>Drop Value</source>
+        <translation>Soltar el valor</translation>
+    </message>
+    <message>
+        <source>Add Evaluation</source>
+        <translation>Añadir evaluación</translation>
+    </message>
+    <message>
+        <source>Crystal Settings</source>
+        <translation>Ajustes del cristal</translation>
+    </message>
+    <message>
+        <source>Load in Addition</source>
+        <translation>Cargar adicionalmente</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rehacer</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Deshacer</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Rehacer: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Deshacer: %1</translation>
+    </message>
+    <message>
         <source>Print &amp;Report...</source>
         <translation>Imprimir &amp;informe...</translation>
     </message>

@@ -806,6 +806,46 @@ Oui la restaure comme travail non enregistré, Non l&apos;abandonne, Annuler la 
         <translation>Voulez-vous enregistrer votre travail avant de fermer ?</translation>
     </message>
     <message>
+        <source>Typing</source>
+        <translation>Saisie</translation>
+    </message>
+    <message>
+        <source>Delete Value</source>
+        <translation>Effacer la valeur</translation>
+    </message>
+    <message>
+        <source>Drop Value</source>
+        <translation>Déposer la valeur</translation>
+    </message>
+    <message>
+        <source>Add Evaluation</source>
+        <translation>Ajouter une évaluation</translation>
+    </message>
+    <message>
+        <source>Crystal Settings</source>
+        <translation>Réglages du cristal</translation>
+    </message>
+    <message>
+        <source>Load in Addition</source>
+        <translation>Charger en complément</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rétablir</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Rétablir : %1</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Annuler : %1</translation>
+    </message>
+    <message>
         <source>Print &amp;Report...</source>
         <translation>Imprimer le &amp;compte rendu...</translation>
     </message>

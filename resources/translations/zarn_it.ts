@@ -806,6 +806,46 @@ Sì la ripristina come lavoro non salvato, No la scarta, Annulla la conserva per
         <translation>Volete salvare il vostro lavoro prima di chiudere?</translation>
     </message>
     <message>
+        <source>Typing</source>
+        <translation>Digitazione</translation>
+    </message>
+    <message>
+        <source>Delete Value</source>
+        <translation>Cancella il valore</translation>
+    </message>
+    <message>
+        <source>Drop Value</source>
+        <translation>Rilascia il valore</translation>
+    </message>
+    <message>
+        <source>Add Evaluation</source>
+        <translation>Aggiungi valutazione</translation>
+    </message>
+    <message>
+        <source>Crystal Settings</source>
+        <translation>Impostazioni del cristallo</translation>
+    </message>
+    <message>
+        <source>Load in Addition</source>
+        <translation>Carica in aggiunta</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Ripeti</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Annulla</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Ripeti: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Annulla: %1</translation>
+    </message>
+    <message>
         <source>Print &amp;Report...</source>
         <translation>Stampa &amp;relazione...</translation>
     </message>

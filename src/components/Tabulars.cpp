@@ -886,19 +886,25 @@ void TTabular::CommitEdit(int col, int row, const QString &text)
     if (!channel)
         return;
     const int index = row - FixedRows();
+    const bool had = channel->HasValueAt(index);
+    const double was = had ? channel->ValueAt(index) : 0;
     try {
         const double value = channel->GetStringValue(text);
+        FLastEditKind = TEditKind::Typed;
         try {
             channel->SetValueAt(index, value);
         } catch (const EZarnError &) {
         }
     } catch (const EConvertError &) {
         // Erasing a cell, or typing no number, deletes its value.
+        FLastEditKind = TEditKind::Erased;
         try {
             channel->ClearValueAt(index);
         } catch (const EZarnError &) {
         }
     }
+    const bool has = channel->HasValueAt(index);
+    FLastEditChanged = had != has || (has && channel->ValueAt(index) != was);
     ChannelClick();
     if (OnEdit)
         OnEdit(this);
@@ -1071,13 +1077,19 @@ bool TTabular::DropValue(const QObject *source, const QMimeData *mime, const QPo
     if (!AcceptsValueDrop(source, mime, pos))
         return false;
     const int col = ColumnAt(pos.x()), row = RowAt(pos.y());
+    TChannel *channel = ColumnChannel(col);
+    const int index = row - FixedRows();
+    const bool had = channel->HasValueAt(index);
+    const double was = had ? channel->ValueAt(index) : 0;
     try {
-        ColumnChannel(col)->SetValueAt(row - FixedRows(), ValueDragPayload().Value);
+        channel->SetValueAt(index, ValueDragPayload().Value);
     } catch (const EZarnError &) {
         return false;
     }
+    FLastEditChanged = !had || channel->ValueAt(index) != was;
     // A dropped value is a value the user entered: whoever follows edits
     // (ranges derived from the values) must hear of it too.
+    FLastEditKind = TEditKind::Dropped;
     if (OnEdit)
         OnEdit(this);
     return true;

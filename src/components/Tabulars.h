@@ -131,6 +131,12 @@ public:
 
     // Called after the user committed a cell edit.
     TNotifyEvent OnEdit;
+    // What the last edit that OnEdit told of was: a value typed, a cell
+    // erased (or typed over with no number), a value dropped.
+    enum class TEditKind { Typed, Erased, Dropped };
+    TEditKind LastEditKind() const { return FLastEditKind; }
+    // Whether that edit changed the cell (erasing an empty cell does not).
+    bool LastEditChanged() const { return FLastEditChanged; }
     // The current cell changed or got new content, or the user clicked into
     // the table: the column's channel and the position (row - 1).
     TChannelClickEvent OnChannelClick;
@@ -217,6 +223,8 @@ private:
     bool FAutoScroll = false;
     bool FAllowDragValue = true;
     bool FAllowDropValue = true;
+    TEditKind FLastEditKind = TEditKind::Typed;
+    bool FLastEditChanged = false;
     bool FAllowDragYChannel = false;
 
     QLineEdit *FEditor = nullptr;

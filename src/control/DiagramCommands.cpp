@@ -16,6 +16,7 @@
 #include "NumberText.h"
 #include "TableText.h"
 #include "Tabulars.h"
+#include "UndoHistory.h"
 #include "WindowUtils.h"
 #include "Diagrams.h"
 #include "ZarnSerial.h"
@@ -139,6 +140,16 @@ void TDiagramCommands::BuildPopupMenu()
     };
     QMenu *m = FPopupMenu;
 
+    // The last edit first, where a slip of the hand is taken back.
+    UndoItem = item(m, "UndoItem", [this] {
+        if (FUndoRedo)
+            FUndoRedo(false);
+    });
+    RedoItem = item(m, "RedoItem", [this] {
+        if (FUndoRedo)
+            FUndoRedo(true);
+    });
+    m->addSeparator();
     PropertyColumn = item(m, "PropertyColumn", [this] { PropertyColumnClick(FPropColumn); });
     DeleteColumn = item(m, "DeleteColumn", [this] { DeleteColumnClick(); });
     TabularText = submenu(m, "TabularText");
@@ -245,6 +256,7 @@ void TDiagramCommands::BuildPrintMenu()
 
 void TDiagramCommands::Retranslate()
 {
+    UpdateUndoItems();
     PrintReport->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Print &Report...")));
     ExportReport->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Export Report as &PDF...")));
     PropertyColumn->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Properties")));
@@ -420,6 +432,7 @@ void TDiagramCommands::DiagramPopupMenuPopup()
                        : nullptr;
     const TChannels &shown = FWidgets.Tabular->Channels();
     FDeleteChannel = FDeleteColumn >= 0 && FDeleteColumn < shown.Count() ? shown.Channel(FDeleteColumn) : nullptr;
+    UpdateUndoItems();
     PropertyColumn->setEnabled(FPropChannel != nullptr);
     DeleteColumn->setEnabled(FDeleteChannel != nullptr);
     ShowCoordinates->setChecked(Diagram()->Coordinates());
@@ -496,6 +509,7 @@ void TDiagramCommands::DeleteColumnClick()
     }
     FSession.Measurement().EndChannelUpdate(chgFormat);
     FSession.NotifyLayoutChanged();
+    RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Delete Column"));
 }
 
 void TDiagramCommands::TabularSmallTextClick()
@@ -520,6 +534,46 @@ void TDiagramCommands::TabularEdit()
 {
     if (Tab() == etBragg)
         FSession.Measurement().ResetRateChannels();
+    // A cell left as it was is no step (readings may have changed the work
+    // meanwhile, so the work itself cannot tell).
+    if (!FWidgets.Tabular->LastEditChanged())
+        return;
+    switch (FWidgets.Tabular->LastEditKind()) {
+    case TTabular::TEditKind::Typed: RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Typing")); break;
+    case TTabular::TEditKind::Erased: RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Delete Value")); break;
+    case TTabular::TEditKind::Dropped: RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Drop Value")); break;
+    }
+}
+
+// --- Undo and redo ---
+
+void TDiagramCommands::SetUndo(TUndoHistory *history, std::function<void(bool redo)> undoRedo)
+{
+    FUndo = history;
+    FUndoRedo = std::move(undoRedo);
+    UpdateUndoItems();
+}
+
+void TDiagramCommands::RecordEdit(const char *what)
+{
+    if (FUndo)
+        FUndo->Record(QString::fromLatin1(what));
+}
+
+void TDiagramCommands::AmendUndo()
+{
+    if (FUndo)
+        FUndo->Amend();
+}
+
+void TDiagramCommands::UpdateUndoItems()
+{
+    if (!UndoItem)
+        return;
+    UndoItem->setText(UndoStepText(FUndo, false));
+    RedoItem->setText(UndoStepText(FUndo, true));
+    UndoItem->setEnabled(FUndo && FUndo->CanUndo());
+    RedoItem->setEnabled(FUndo && FUndo->CanRedo());
 }
 
 // --- Display options ---
@@ -708,16 +762,25 @@ void TDiagramCommands::pIntegralClick()
 void TDiagramCommands::DeleteLastEvaluationClick()
 {
     Diagram()->Evaluations().DeleteLast();
+    RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Delete &Last Evaluation"));
 }
 
 void TDiagramCommands::DeleteAllEvaluationsClick()
 {
     Diagram()->Evaluations().DeleteAll();
+    RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Delete &All Evaluations"));
 }
 
 void TDiagramCommands::DiagramEvaluationAdded(TDiagramEvaluation *sender)
 {
     FSession.NoteWorkChanged();
+    ShowEvaluationResult(sender);
+    // The evaluation with the values it entered into a table: one step.
+    RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Add Evaluation"));
+}
+
+void TDiagramCommands::ShowEvaluationResult(TDiagramEvaluation *sender)
+{
     auto *evaluation = dynamic_cast<TEvaluation *>(sender);
     if (!evaluation || !evaluation->Curve())
         return;
@@ -766,6 +829,7 @@ void TDiagramCommands::RefitChangedLineFits()
         } catch (const EZarnError &) {
             // Its rows give no line any more: no constant the table does not give.
             evaluations.Remove(fit);
+            AmendUndo();
             continue;
         }
         if (!changed)
@@ -777,6 +841,9 @@ void TDiagramCommands::RefitChangedLineFits()
             FShownLine = ResultLine(fit, fit->StatusLine());
             Diagram()->SetStatusLine(FShownLine);
         }
+        // The fit follows the edit (or the undo) that changed its table:
+        // part of that state, no step of its own.
+        AmendUndo();
     }
 }
 

@@ -14,6 +14,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QPagedPaintDevice;
@@ -30,6 +32,7 @@ class TRecordingSession;
 struct TReportInfo;
 class TStringRessource;
 class TTabular;
+class TUndoHistory;
 
 // The widgets the commands work on.
 struct TDiagramCommandWidgets
@@ -80,6 +83,13 @@ public:
     void TabularMediumTextClick();
     void TabularBigTextClick();
     void TabularEdit();
+
+    // --- Undo and redo ---
+    // The undo history the commands record their edits in (null: none), and
+    // what the menu's Undo and Redo do (the window's handling of them).
+    void SetUndo(TUndoHistory *history, std::function<void(bool redo)> undoRedo);
+    // The undo and redo items name the steps they take.
+    void UpdateUndoItems();
 
     // --- Display options ---
     void ShowCoordinatesClick();
@@ -165,12 +175,20 @@ private:
     // The status line of an evaluation's result with what follows from it
     // (h, R and their errors); enters λmin or λK into their tables.
     QString ResultLine(TEvaluation *evaluation, const QString &statusLine);
+    void ShowEvaluationResult(TDiagramEvaluation *sender);
     bool IsTableFitChannel(const TChannel *channel) const;
     // What the report's title block says of the window's measurement.
     TReportInfo ReportInfo() const;
 
+    // One step of the undo history, named by a source text of the window's translations.
+    void RecordEdit(const char *what);
+    // What followed by itself from the last edit belongs to its state.
+    void AmendUndo();
+
     TRecordingSession &FSession;
     TDiagramCommandWidgets FWidgets;
+    TUndoHistory *FUndo = nullptr;
+    std::function<void(bool redo)> FUndoRedo;
     TBraggProperties *FProperties = nullptr;
     TDisplayWord FWord;
     int FPropColumn = -1;
@@ -189,6 +207,8 @@ private:
 
 public:
     // The menu's items, named as the window has always named them.
+    QAction *UndoItem = nullptr;
+    QAction *RedoItem = nullptr;
     QAction *PropertyColumn = nullptr;
     QAction *DeleteColumn = nullptr;
     QMenu *TabularText = nullptr;

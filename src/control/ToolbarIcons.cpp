@@ -133,6 +133,27 @@ void Draw(QPainter &p, TToolbarIcon icon)
                    icon == TToolbarIcon::Help ? QStringLiteral("?") : QStringLiteral("i"));
         break;
     }
+    case TToolbarIcon::Undo:
+    case TToolbarIcon::Redo: {
+        // A curved arrow turning back (undo, to the left) or on (redo).
+        if (icon == TToolbarIcon::Redo) {
+            p.translate(24, 0);
+            p.scale(-1, 1);
+        }
+        QPen arrow(Blue, 2.4);
+        arrow.setCapStyle(Qt::RoundCap);
+        p.setPen(arrow);
+        QPainterPath bow;
+        bow.moveTo(7, 10);
+        bow.cubicTo(QPointF(12, 5.5), QPointF(21, 7), QPointF(20, 14.5));
+        bow.cubicTo(QPointF(19.5, 18), QPointF(16.5, 19.5), QPointF(13.5, 19.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(bow);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Blue);
+        p.drawPolygon(QPolygonF({QPointF(3, 5), QPointF(10.5, 13.5), QPointF(2.5, 13.5)}));
+        break;
+    }
     }
 }
 
@@ -149,6 +170,8 @@ QString ToolbarIconThemeName(TToolbarIcon icon)
     case TToolbarIcon::Settings: return QStringLiteral("preferences-system");
     case TToolbarIcon::Help: return QStringLiteral("help-contents");
     case TToolbarIcon::About: return QStringLiteral("help-about");
+    case TToolbarIcon::Undo: return QStringLiteral("edit-undo");
+    case TToolbarIcon::Redo: return QStringLiteral("edit-redo");
     case TToolbarIcon::LargeDisplay:
     case TToolbarIcon::StatusDisplay: break;
     }

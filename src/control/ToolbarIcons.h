@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QString>
 
-enum class TToolbarIcon { New, Open, Save, Print, Start, Settings, LargeDisplay, StatusDisplay, Help, About };
+enum class TToolbarIcon { New, Open, Save, Print, Start, Settings, LargeDisplay, StatusDisplay, Help, About, Undo, Redo };
 
 // The theme's name for the action ("document-open"); empty for icons the
 // themes have no standard name for.

@@ -19,23 +19,28 @@
 #include "Tabulars.h"
 #include "ToolWindowPlaces.h"
 #include "ToolbarIcons.h"
+#include "UndoHistory.h"
 #include "VersionInfo.h"
 #include "WindowView.h"
 #include "ZarnSerial.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -118,7 +123,7 @@ private:
 } // namespace
 
 TMainForm::TMainForm(const QString &portOverride, QWidget *parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent), FUndo(std::make_unique<TUndoHistory>(FSession.Measurement()))
 {
     // The languages are known before any window asks for its texts.
     if (TIntlLanguagesList::Instance().Count() == 0)
@@ -127,6 +132,7 @@ TMainForm::TMainForm(const QString &portOverride, QWidget *parent)
     CreateForms(portOverride);
     // Setting the window up is no work of the user's.
     SetModified(false);
+    FUndo->Reset();
 }
 
 TMainForm::~TMainForm()
@@ -175,6 +181,7 @@ void TMainForm::FormCreate()
     BuildToolbar();
     FCommands = new TDiagramCommands(FSession, {this, FZarnControl, FTabular, FDiagramPanel, &FMessages}, this);
     FView = std::make_unique<TWindowView>(FSession, *FDiagram, *FZarnControl, *FCommands);
+    SetUpUndo();
     connect(PrintButton, &QToolButton::clicked, this, [this] { FCommands->PrintButtonClick(QCursor::pos()); });
     RetranslateUi();
     // AppMessage: the function keys, wherever in the program's windows they
@@ -459,6 +466,7 @@ void TMainForm::RetranslateUi()
     for (QToolButton *button : {FileNewButton, FileOpenButton, FileSaveButton, PrintButton, StartButton, ToolButton,
                                 LargeDisplayButton, StatusButton, HelpButton, AboutButton})
         button->setAccessibleName(button->toolTip().remove(keyPrefix));
+    UpdateUndoItems();
     FZarnControl->setAccessibleName(tr("Experiments"));
     FTabular->setAccessibleName(tr("Table"));
     FDiagram->setAccessibleName(tr("Diagram"));
@@ -750,6 +758,7 @@ void TMainForm::ToolButtonClick()
     }
     EndChannelUpdate(chgValues);
     NoteWorkChanged();
+    RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Crystal Settings"));
 }
 
 void TMainForm::HelpButtonClick()
@@ -806,12 +815,12 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         }
         if (top->windowType() == Qt::Popup || (top != this && top->parentWidget() != this))
             return false;
-        return AppKeyDown(key->key(), key->modifiers());
+        return AppKeyDown(key->key(), key->modifiers(), widget);
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TMainForm::AppKeyDown(int key, Qt::KeyboardModifiers modifiers)
+bool TMainForm::AppKeyDown(int key, Qt::KeyboardModifiers modifiers, QWidget *receiver)
 {
     const bool ctrl = modifiers & Qt::ControlModifier;
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && ctrl) {
@@ -819,6 +828,18 @@ bool TMainForm::AppKeyDown(int key, Qt::KeyboardModifiers modifiers)
         const int count = FZarnControl->count();
         const int next = (FZarnControl->currentIndex() + (back ? count - 1 : 1)) % count;
         SelectTab(next);
+        return true;
+    }
+    // Undo and redo, wherever in the window; a text field (the cell editor,
+    // the help window's search) keeps them for its own typing.
+    const bool typing = FTabular->EditorMode() || qobject_cast<QLineEdit *>(receiver)
+                        || qobject_cast<QAbstractSpinBox *>(receiver) || qobject_cast<QTextEdit *>(receiver)
+                        || qobject_cast<QPlainTextEdit *>(receiver);
+    if (ctrl && (key == Qt::Key_Z || key == Qt::Key_Y) && !typing) {
+        if (key == Qt::Key_Y || (modifiers & Qt::ShiftModifier))
+            RedoClick();
+        else
+            UndoClick();
         return true;
     }
     switch (key) {

@@ -35,6 +35,7 @@ class TMainStatusBar;
 class TSettingsForm;
 class TStatusForm;
 class TTabular;
+class TUndoHistory;
 class TZarnSerial;
 
 class TMainForm : public QMainWindow
@@ -120,6 +121,20 @@ public:
     // given the preset name, the chosen one or empty for Cancel.
     std::function<QString(const QString &preset)> OnAskSaveFileName;
     std::function<QString(const QString &preset)> OnAskOpenFileName;
+
+    // --- Undo and redo of the user's edits ---
+    TUndoHistory &UndoHistory() const { return *FUndo; }
+    // The user made an edit (`what` names it, a source text of the window's
+    // translations): one step of the undo history.
+    void RecordEdit(const char *what);
+    // Undoes or redoes the last step (Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y, the
+    // toolbar, the context menu); a cell being edited is committed first;
+    // nothing while an evaluation is being drawn.
+    void UndoClick();
+    void RedoClick();
+    // "Undo <what>" / "Redo <what>" in the present language, or the bare
+    // word when there is nothing to undo or redo.
+    QString UndoItemText(bool redo) const;
 
     // --- The open command of other instances and the desktop ---
     // One command line as another program sends it, "[OPEN(" file ")]".
@@ -207,7 +222,8 @@ private:
     void StartupIdle();
     void BindStartupIdle();
     void AboutTimerTimer();
-    bool AppKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // `receiver`: the widget the key goes to, when known.
+    bool AppKeyDown(int key, Qt::KeyboardModifiers modifiers, QWidget *receiver = nullptr);
     // The diagram zoomed: the tab keeps its view.
     void KeepZoom();
     void ApplyKeptView();
@@ -226,10 +242,18 @@ private:
     // Panel 1 of the status bar: the lost link, a journal that cannot be
     // written, or the copyright.
     void ShowStatePanel();
+    void SetUpUndo();
+    // Brings the window to a state the undo history brought back.
+    void UndoRestored(const TMeasurementView &view);
+    // Texts and enabling of the undo and redo buttons and menu items.
+    void UpdateUndoItems();
 
     TRecordingSession FSession;
     // What the window keeps of the work, for the session's files.
     std::unique_ptr<class TWindowView> FView;
+    std::unique_ptr<TUndoHistory> FUndo;
+    // The table's top row while an undo rebuilds its columns.
+    int FUndoTopRow = 0;
     TStringRessource FMessages;
 
     QWidget *FSpeedPanel = nullptr;
@@ -243,6 +267,8 @@ private:
     QToolButton *StatusButton = nullptr;
     QToolButton *HelpButton = nullptr;
     QToolButton *AboutButton = nullptr;
+    QToolButton *UndoButton = nullptr;
+    QToolButton *RedoButton = nullptr;
 
     QTabBar *FZarnControl = nullptr;
     TTabular *FTabular = nullptr;

@@ -8,6 +8,7 @@
 #include "Settings.h"
 #include "SettingsStore.h"
 #include "Tabulars.h"
+#include "UndoHistory.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -57,6 +58,7 @@ void TMainForm::FileNewButtonClick()
     }
     SelectTab(etBragg);
     SetModified(false);
+    FUndo->Reset();
 }
 
 bool TMainForm::ClearMeasurement(bool closing)
@@ -93,6 +95,7 @@ bool TMainForm::ClearMeasurement(bool closing)
     SetModified(false);
     UpdateCaption();
     FSession.DropJournal();
+    FUndo->Reset();
     return true;
 }
 
@@ -167,6 +170,8 @@ bool TMainForm::SaveMeasurement()
             FCaptionFileName.clear();
             WriteStringSetting(QStringLiteral("Directory"), Directory());
             FOpenDialogFileName.clear();
+            // A return to this state by undo or redo is unmodified.
+            FUndo->SetSaved();
             saved = true;
         } catch (const EZarnError &) {
             // The previous file is intact and the measurement still modified.
@@ -240,6 +245,14 @@ void TMainForm::LoadMeasurement(const QString &fileName, bool ddeMode)
         // Scans not yet saved stay unsaved when a file joins them: the file
         // holds none of them, so closing must still ask.
         SetModified(inAddition && wasModified);
+        if (inAddition) {
+            RecordEdit(QT_TRANSLATE_NOOP("TMainForm", "Load in Addition"));
+            // Columns added to saved work leave it as saved.
+            if (!wasModified)
+                FUndo->SetSaved();
+        } else {
+            FUndo->Reset();
+        }
     }
     if (ddeMode && !failed) {
         FCaptionFileName = SaveFileName();

@@ -7,6 +7,7 @@
 #include "Bragg.h"
 #include "FormatSettings.h"
 #include "Tabulars.h"
+#include "UndoHistory.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,6 +74,8 @@ bool TMainForm::RestoreRecoveryFile(const QString &fileName)
     ApplyView(view);
     // Unsaved work, safe in this run's own journal before the old file goes.
     FSession.AdoptRestoredFile(fileName);
+    // A new history on work nobody saved.
+    FUndo->Reset(false);
     UpdateCaption();
     return true;
 }

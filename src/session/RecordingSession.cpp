@@ -75,6 +75,7 @@ void TRecordingSession::ReceiveBragg(TBragg &bragg)
         FSilenceTimer.start();
     emit Reading(bragg);
     FMeasurement.ReceiveBragg(bragg);
+    emit ReadingTaken(bragg);
     JournalReading(bragg);
 }
 

@@ -155,6 +155,8 @@ public:
 signals:
     // A status line from the apparatus, recorded or not (for the displays).
     void Reading(const TBragg &bragg);
+    // The measurement took that status line in (recorded it when a scan records).
+    void ReadingTaken(const TBragg &bragg);
     // A scan started (true) or ended (false); emitted before the change.
     void RecordingAboutToChange(bool recording);
     void RecordingChanged(bool recording);

@@ -291,7 +291,8 @@ TEST(ToolbarIcons, EveryButtonHasADrawingOfItsOwn)
 {
     const TToolbarIcon icons[] = {TToolbarIcon::New,          TToolbarIcon::Open,          TToolbarIcon::Save, TToolbarIcon::Print,
                                   TToolbarIcon::Start,        TToolbarIcon::Settings,      TToolbarIcon::LargeDisplay,
-                                  TToolbarIcon::StatusDisplay, TToolbarIcon::Help,         TToolbarIcon::About};
+                                  TToolbarIcon::StatusDisplay, TToolbarIcon::Help,         TToolbarIcon::About,
+                                  TToolbarIcon::Undo,         TToolbarIcon::Redo};
     QList<QImage> seen;
     for (TToolbarIcon icon : icons) {
         const QImage image = DrawnToolbarIcon(icon).pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -307,6 +308,8 @@ TEST(ToolbarIcons, EveryButtonHasADrawingOfItsOwn)
     EXPECT_EQ(ToolbarIconThemeName(TToolbarIcon::Help), QStringLiteral("help-contents"));
     EXPECT_EQ(ToolbarIconThemeName(TToolbarIcon::Settings), QStringLiteral("preferences-system"));
     EXPECT_TRUE(ToolbarIconThemeName(TToolbarIcon::StatusDisplay).isEmpty());
+    EXPECT_EQ(ToolbarIconThemeName(TToolbarIcon::Undo), QStringLiteral("edit-undo"));
+    EXPECT_EQ(ToolbarIconThemeName(TToolbarIcon::Redo), QStringLiteral("edit-redo"));
 }
 
 TEST(DialogSize, ScanPropertiesShowTheirWholeTitle)

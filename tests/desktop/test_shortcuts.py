@@ -13,8 +13,9 @@ from zarndesk import wait_until
 LANGUAGE = "en"
 
 # The shortcut items by their place in the menu, which is the same in every
-# language (separators not counted): the top level and the marker submenu.
-COORDINATES, ZOOM, ZOOM_OFF, SET_MARKER, DELETE_LAST = 3, 10, 11, 12, 19
+# language (separators not counted, Undo and Redo first): the top level and
+# the marker submenu.
+COORDINATES, ZOOM, ZOOM_OFF, SET_MARKER, DELETE_LAST = 5, 12, 13, 14, 21
 TEXT, VERTICAL, HORIZONTAL, DIFFERENCE = 0, 1, 2, 3
 
 
