@@ -302,7 +302,7 @@ const TEditCase EditCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, UndoEditTest, ::testing::ValuesIn(EditCases),
-                         [](const auto &info) { return std::string(info.param.Name); });
+                         [](const auto &Case) { return std::string(Case.param.Name); });
 
 // Several steps back and forth give each step's bytes.
 TEST_F(UndoWindowTest, StepsBackAndForthGiveEachStepsBytes)
