@@ -255,9 +255,9 @@ def shoot_language(desktop, language, files, m, out):
         wait_until(lambda: not zarn.dialogs(), 10, "the settings dialog to close")
 
         # Planck: the spectra with their Kramers fits, then the line on 'Planck'.
-        s.open(files["planck-spectra"])
+        s.open(files["planck-scans"])
         s.settle()
-        s.shoot("planck-spectra.png")
+        s.shoot("planck-scans.png")
         s.open(files["planck"])
         s.tab("planck")
         s.settle()
@@ -286,8 +286,8 @@ def shown_on(source, target, tab):
 
 def prepare(folder, m):
     """The files every language opens, each showing its tab."""
-    files = {"bragg": m.bragg(), "planck-spectra": m.planck()}
-    files["planck"] = shown_on(files["planck-spectra"], os.path.join(folder, "planck-tab.ovx"), "Planck")
+    files = {"bragg": m.bragg(), "planck-scans": m.planck()}
+    files["planck"] = shown_on(files["planck-scans"], os.path.join(folder, "planck-tab.ovx"), "Planck")
     m.planck_fit(files["planck"])
     files["transmission"] = shown_on(m.foils(), os.path.join(folder, "transmission-tab.ovx"), "Transmission")
     m.kedges(files["transmission"])
