@@ -9,6 +9,7 @@ Where to click is found as a teacher finds it: with "Display Coordinates" on,
 the status bar tells the values under the pointer, which give the diagram's
 scales; the points come from the table."""
 
+import math
 import re
 import sys
 import unittest
@@ -97,8 +98,21 @@ class PlanckLesson(DesktopTest):
             limit = HC / voltage
             # On the flank past the edge: from 1 pm past it to 15 % beyond.
             start = next(k for k, lam in enumerate(wavelengths) if lam >= limit + 1)
-            end = min(range(len(wavelengths)), key=lambda k: abs(wavelengths[k] - 1.15 * limit))
-            rate = lambda k: float(rows[k][1 + scan])  # noqa: E731
+            far = min(range(len(wavelengths)), key=lambda k: abs(wavelengths[k] - 1.15 * limit))
+            rate = lambda k, s=scan: float(rows[k][1 + s]) if rows[k][1 + s] else math.nan  # noqa: E731
+
+            def apart(k):
+                """Pixels from this spectrum's point in row k to the nearest
+                other spectrum's: the counts are random, and where another
+                curve runs close a click may pick that one."""
+                here = pixel(wavelengths[k], rate(k))[1]
+                others = [abs(pixel(wavelengths[k], rate(k, o))[1] - here)
+                          for o in range(len(VOLTAGES)) if o != scan and not math.isnan(rate(k, o))]
+                return min(others, default=1e9)
+
+            # The end: in the outer half of the flank, where this curve
+            # stands farthest from the others.
+            end = max(range((start + far) // 2 + 1, far + 1), key=apart)
             self.menu_item(corner, "Calculate Best-fit Straight Line")
             # The end first: there the spectra stand apart; the second click
             # keeps to the curve the first one picked.
