@@ -39,14 +39,26 @@ class DiagramAndTable(DesktopTest):
         return bars
 
     def x_column_in_sight(self, what):
-        """The table's first column (the x values) is at the table's left edge."""
+        """The table's first column (the x values) is at the table's left edge.
+        While readings add columns the table's accessible objects are made
+        anew and show empty extents for a moment, so the reading is repeated
+        for a few seconds; a table scrolled away stays away."""
         r = self.zarn.reader
-        table = self.zarn.table()
-        header = table.get_table_iface().get_column_header(0)
-        tx, _, _, _ = r.extents(table)
-        hx, _, hw, _ = r.extents(header) if header and header.get_component_iface() else (0, 0, 0, 0)
-        self.assertTrue(hw > 0 and hx == tx, f"{what}: the x column scrolled out of sight "
-                                             f"(its header at {hx}, width {hw}; the table at {tx})")
+        last = []
+
+        def in_sight():
+            table = self.zarn.table()
+            header = table.get_table_iface().get_column_header(0)
+            tx, _, _, _ = r.extents(table)
+            hx, _, hw, _ = r.extents(header) if header and header.get_component_iface() else (0, 0, 0, 0)
+            last[:] = [hx, hw, tx]
+            return hw > 0 and hx == tx
+
+        try:
+            wait_until(in_sight, 5, "the x column in sight")
+        except AssertionError:
+            self.fail(f"{what}: the x column scrolled out of sight "
+                      f"(its header at {last[0]}, width {last[1]}; the table at {last[2]})")
 
     def test_click_drag_wheel_and_the_table(self):
         zarn = self.start("planck")
