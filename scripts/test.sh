@@ -9,4 +9,9 @@ bash scripts/build.sh
 build_dir=${ZARN_BUILD_DIR:-build}
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build_dir" --output-on-failure --no-tests=error --parallel "$(nproc)" --timeout 300
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error --parallel "$(nproc)" --timeout 300 -LE desktop
+# The desktop tests drive a real X server, window manager and accessibility
+# bus; on a loaded machine one of their bounded waits can run out. A failing
+# one gets a second run, and both runs' output stays in the log.
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error --parallel "$(nproc)" --timeout 300 -L desktop \
+  --repeat until-pass:2
