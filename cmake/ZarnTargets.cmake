@@ -44,7 +44,15 @@ endif()
 function(zarn_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${target} STATIC ${ARG_SOURCES})
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  # The include path holds only this library, under its folder's name: a
+  # directory in the build tree with one link, <folder> -> this folder. Every
+  # include names the folder ("channels/Channels.h"), and a file can include
+  # only the headers of the libraries its own target links.
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(include_root ${PROJECT_BINARY_DIR}/zarn-include/${target})
+  file(MAKE_DIRECTORY ${include_root})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_root}/${folder} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${include_root})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE zarn_options)
 endfunction()
 

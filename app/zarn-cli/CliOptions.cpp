@@ -2,7 +2,7 @@
 
 #include "CliOutput.h"
 
-#include "FileNameBytes.h"
+#include "common/FileNameBytes.h"
 
 #include <algorithm>
 #include <cstdio>

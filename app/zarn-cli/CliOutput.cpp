@@ -1,7 +1,7 @@
 #include "CliOutput.h"
 
-#include "FileNameBytes.h"
-#include "MathText.h"
+#include "common/FileNameBytes.h"
+#include "drawing/MathText.h"
 
 #include <QJsonDocument>
 

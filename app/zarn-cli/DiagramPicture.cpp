@@ -3,11 +3,11 @@
 #include "CliOutput.h"
 #include "Info.h"
 
-#include "Diagrams.h"
-#include "Measurement.h"
-#include "MeasurementFile.h"
-#include "Printouts.h"
-#include "TabDiagram.h"
+#include "components/Diagrams.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
+#include "components/Printouts.h"
+#include "report_pictures/TabDiagram.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

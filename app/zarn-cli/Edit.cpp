@@ -5,12 +5,12 @@
 #include "Evaluate.h"
 #include "Info.h"
 
-#include "CrystalSettings.h"
-#include "EvaluationRecords.h"
-#include "Measurement.h"
-#include "MeasurementFile.h"
-#include "NumberText.h"
-#include "UnitStrings.h"
+#include "measurement/CrystalSettings.h"
+#include "evaluation_core/EvaluationRecords.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
+#include "common/NumberText.h"
+#include "common/UnitStrings.h"
 
 #include <map>
 #include <utility>

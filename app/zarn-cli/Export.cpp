@@ -5,12 +5,12 @@
 #include "Info.h"
 
 #include "PictureHelper.h"
-#include "MathText.h"
-#include "Measurement.h"
-#include "NumberText.h"
-#include "TableText.h"
+#include "drawing/MathText.h"
+#include "measurement/Measurement.h"
+#include "common/NumberText.h"
+#include "channels/TableText.h"
 
-#include "NamedFiles.h"
+#include "common/NamedFiles.h"
 
 #include <cstdio>
 

@@ -3,9 +3,9 @@
 #include "CliCommand.h"
 #include "CliOptions.h"
 
-#include "FirmwareImage.h"
-#include "FirmwareTransfer.h"
-#include "ZarnSerial.h"
+#include "link/FirmwareImage.h"
+#include "link/FirmwareTransfer.h"
+#include "link/ZarnSerial.h"
 
 #include <QJsonObject>
 #include <QString>

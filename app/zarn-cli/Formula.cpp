@@ -4,12 +4,12 @@
 #include "CliOptions.h"
 #include "Info.h"
 
-#include "BraggParams.h"
-#include "Measurement.h"
-#include "MeasurementFile.h"
-#include "NumberText.h"
-#include "Parser.h"
-#include "UnitStrings.h"
+#include "measurement/BraggParams.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
+#include "common/NumberText.h"
+#include "parser/Parser.h"
+#include "common/UnitStrings.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -3,11 +3,11 @@
 #include "CliCommand.h"
 #include "CliOptions.h"
 
-#include "BraggParams.h"
-#include "EvaluationRecords.h"
-#include "Measurement.h"
-#include "MeasurementFile.h"
-#include "NumberText.h"
+#include "measurement/BraggParams.h"
+#include "evaluation_core/EvaluationRecords.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
+#include "common/NumberText.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #pragma once
 // zarn-cli info FILE.ovx: what a measurement file holds, in words.
-#include "MeasurementFile.h"
+#include "measurement/MeasurementFile.h"
 
 #include <QStringList>
 

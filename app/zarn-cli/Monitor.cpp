@@ -4,9 +4,9 @@
 #include "CliOptions.h"
 #include "CliSignals.h"
 
-#include "Bragg.h"
-#include "NumberText.h"
-#include "ZarnSerial.h"
+#include "link/Bragg.h"
+#include "common/NumberText.h"
+#include "link/ZarnSerial.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -3,7 +3,7 @@
 // which the headless tool does not load. The helper program
 // zarn-cli-picture, installed beside zarn-cli, draws the picture; zarn-cli
 // runs it and passes its output and exit code on.
-#include "FileNameBytes.h"
+#include "common/FileNameBytes.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,7 @@
 #include "CliOptions.h"
 #include "CliOutput.h"
 #include "DiagramPicture.h"
-#include "Measurement.h"
+#include "measurement/Measurement.h"
 #include "PictureHelper.h"
 #include "ReportDocument.h"
 

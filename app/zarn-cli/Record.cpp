@@ -4,13 +4,13 @@
 #include "CliOptions.h"
 #include "CliSignals.h"
 
-#include "Measurement.h"
-#include "MeasurementFile.h"
-#include "NamedFiles.h"
-#include "NumberText.h"
-#include "RecordingJournal.h"
-#include "RecordingSession.h"
-#include "ZarnSerial.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
+#include "common/NamedFiles.h"
+#include "common/NumberText.h"
+#include "measurement/RecordingJournal.h"
+#include "session/RecordingSession.h"
+#include "link/ZarnSerial.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,10 +4,10 @@
 #include "Info.h"
 #include "PictureHelper.h"
 
-#include "Intl.h"
-#include "Measurement.h"
-#include "MeasurementFile.h"
-#include "ReportPictures.h"
+#include "intl/Intl.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
+#include "report_pictures/ReportPictures.h"
 
 #include <QFileInfo>
 

@@ -19,11 +19,11 @@
 #include <cmath>
 #include <functional>
 
-#include "Channels.h"
-#include "Diagrams.h"
-#include "Evaluations.h"
+#include "channels/Channels.h"
+#include "components/Diagrams.h"
+#include "evaluation/Evaluations.h"
 #include "GalleryPages.h"
-#include "MathCtrls.h"
+#include "components/MathCtrls.h"
 
 namespace {
 

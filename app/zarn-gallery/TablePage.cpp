@@ -10,10 +10,10 @@
 
 #include <cmath>
 
-#include "Channels.h"
+#include "channels/Channels.h"
 #include "GalleryPages.h"
-#include "MathCtrls.h"
-#include "Tabulars.h"
+#include "components/MathCtrls.h"
+#include "components/Tabulars.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 //                         FILE in a child process killed with SIGKILL at a
 //                         random moment; counts how often FILE is the whole
 //                         old file, the whole new one, or anything else
-#include "Bragg.h"
-#include "MeasurementFile.h"
+#include "link/Bragg.h"
+#include "measurement/MeasurementFile.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -3,9 +3,9 @@
 // With ZARN_SETUP_ANSWERS set, the answers come from that variable instead of
 // the dialogs (tests, unattended installations); such a run shows no window
 // and so needs no display: it runs without a GUI application object.
-#include "ScriptedSetupUi.h"
-#include "SetupDialogs.h"
-#include "SetupRun.h"
+#include "setup/ScriptedSetupUi.h"
+#include "setup/SetupDialogs.h"
+#include "setup/SetupRun.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 // Zarn: one instance per user; a second start hands its request (bring the
 // window to the front, open a file) to the running one and ends.
-#include "About.h"
-#include "DemoApparatus.h"
-#include "FileNameBytes.h"
-#include "SingleInstance.h"
-#include "StartupTime.h"
-#include "VersionInfo.h"
-#include "ZarnMain.h"
+#include "control/About.h"
+#include "control/DemoApparatus.h"
+#include "common/FileNameBytes.h"
+#include "control/SingleInstance.h"
+#include "control/StartupTime.h"
+#include "common/VersionInfo.h"
+#include "control/ZarnMain.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

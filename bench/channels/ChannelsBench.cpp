@@ -4,7 +4,7 @@
 // on every format change (what a scale does). The goal is far below 1 ms per
 // reading at 100 000 stored values; the table's and the diagram's benchmarks
 // add their drawing on top of this.
-#include "Channels.h"
+#include "channels/Channels.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 //
 // Huge series: 3 curves of 1 000 000 points repainted with min-max
 // decimation (goal: under 50 ms) and with every point drawn, side by side.
-#include "CurvePalette.h"
-#include "Diagrams.h"
+#include "common/CurvePalette.h"
+#include "components/Diagrams.h"
 
 #include <QApplication>
 #include <QImage>

@@ -5,9 +5,9 @@
 // over the whole range: goal under 5 ms each. A diagram of 10 scans of 2 600
 // rows carrying 50 evaluations (of every kind made here) is repainted against
 // the same diagram without them: goal at most 1.2 times.
-#include "CurvePalette.h"
-#include "Diagrams.h"
-#include "Evaluations.h"
+#include "common/CurvePalette.h"
+#include "components/Diagrams.h"
+#include "evaluation/Evaluations.h"
 
 #include <QApplication>
 

@@ -4,10 +4,10 @@
 // 3 times, the loaded measurement within 2 times the raw size of its values
 // (8 bytes per value), and refusing a file that is one long line within 2
 // times its size.
-#include "Measurement.h"
-#include "MeasurementFile.h"
-#include "NumberText.h"
-#include "TableText.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
+#include "common/NumberText.h"
+#include "channels/TableText.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -6,11 +6,11 @@
 //
 //   bench_firmware [--speed=F]   (default 2: about a minute per run; 1 is the
 //                                 apparatus's own pace, about two minutes)
-#include "FirmwareImage.h"
-#include "FirmwareTransfer.h"
+#include "link/FirmwareImage.h"
+#include "link/FirmwareTransfer.h"
 #include "LoaderSimulator.h"
 #include "SimLoader.h"
-#include "ZarnSerial.h"
+#include "link/ZarnSerial.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // 100 000 rows, once by the parser and once by a loop that reads the same
 // channels, computes the same expression and stores into the same kind of
 // column. The goal: the parser within 10 times the loop.
-#include "Parser.h"
+#include "parser/Parser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // What one Kramers edge fit costs: 200 rows of a spectrum at 35 kV with
 // counting noise (fixed seed), from 0.75 to 2.5 λ_min, fitted as the diagram
 // fits a range. Goal: under 5 ms.
-#include "Channels.h"
-#include "KramersFit.h"
+#include "channels/Channels.h"
+#include "evaluation_core/KramersFit.h"
 
 #include <benchmark/benchmark.h>
 

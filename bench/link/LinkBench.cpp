@@ -4,10 +4,10 @@
 //
 //   bench_link                      both parts
 //   bench_link --latency-lines=N    lines sent for the delay measurement (default 500)
-#include "Bragg.h"
-#include "LineCutter.h"
+#include "link/Bragg.h"
+#include "link/LineCutter.h"
 #include "PseudoTerminal.h"
-#include "ZarnSerial.h"
+#include "link/ZarnSerial.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,10 +4,10 @@
 // at 14 : 10) and written as a PNG picture of 1400 × 1000 pixels.
 //
 // Goal: each under 300 ms, so that neither command keeps the user waiting.
-#include "CurvePalette.h"
-#include "Diagrams.h"
-#include "Evaluations.h"
-#include "Printouts.h"
+#include "common/CurvePalette.h"
+#include "components/Diagrams.h"
+#include "evaluation/Evaluations.h"
+#include "components/Printouts.h"
 
 #include <QApplication>
 #include <QBuffer>

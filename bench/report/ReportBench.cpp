@@ -7,14 +7,14 @@
 // the results) written as an A4 PDF file.
 //
 // Goal: under 1 s, so that the report is there when the teacher asks for it.
-#include "BraggParams.h"
-#include "Curves.h"
-#include "Diagrams.h"
-#include "Evaluations.h"
-#include "Measurement.h"
-#include "MeasurementFile.h"
-#include "ReportPictures.h"
-#include "TabDiagram.h"
+#include "measurement/BraggParams.h"
+#include "components/Curves.h"
+#include "components/Diagrams.h"
+#include "evaluation/Evaluations.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
+#include "report_pictures/ReportPictures.h"
+#include "report_pictures/TabDiagram.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "Channels.h"
-#include "Scales.h"
-#include "Tabulars.h"
+#include "channels/Channels.h"
+#include "components/Scales.h"
+#include "components/Tabulars.h"
 
 namespace {
 

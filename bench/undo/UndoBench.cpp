@@ -7,14 +7,14 @@
 // Goal: an undo or redo of that Delete Column under 0.5 s, and the state an
 // edit takes (written once per edit) under 0.2 s, so that neither is felt
 // as a wait; a step keeps one measurement file of memory.
-#include "Bragg.h"
-#include "DiagramCommands.h"
-#include "MeasurementFile.h"
-#include "OpenCommand.h"
-#include "SettingsStore.h"
-#include "StringRessource.h"
-#include "UndoHistory.h"
-#include "ZarnMain.h"
+#include "link/Bragg.h"
+#include "control/DiagramCommands.h"
+#include "measurement/MeasurementFile.h"
+#include "measurement/OpenCommand.h"
+#include "common/SettingsStore.h"
+#include "control/StringRessource.h"
+#include "control/UndoHistory.h"
+#include "control/ZarnMain.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -11,12 +11,12 @@
 // the running window leaves out the start and is then mostly reading the
 // file and drawing every curve, which grow with the file; its figures are
 // printed beside.
-#include "Bragg.h"
-#include "MeasurementFile.h"
-#include "OpenCommand.h"
-#include "SettingsStore.h"
-#include "Tabulars.h"
-#include "ZarnMain.h"
+#include "link/Bragg.h"
+#include "measurement/MeasurementFile.h"
+#include "measurement/OpenCommand.h"
+#include "common/SettingsStore.h"
+#include "components/Tabulars.h"
+#include "control/ZarnMain.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -7,11 +7,11 @@
 //
 // Goal: under 2 ms per status line, so that the window stays responsive at
 // the apparatus's rate with room to spare.
-#include "Bragg.h"
-#include "MeasurementFile.h"
-#include "OpenCommand.h"
-#include "SettingsStore.h"
-#include "ZarnMain.h"
+#include "link/Bragg.h"
+#include "measurement/MeasurementFile.h"
+#include "measurement/OpenCommand.h"
+#include "common/SettingsStore.h"
+#include "control/ZarnMain.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

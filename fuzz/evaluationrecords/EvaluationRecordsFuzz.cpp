@@ -5,9 +5,9 @@
 // the same head, texts and numbers (to the ten digits written), and writing
 // that again gives the same text; the same for the Kramers fit that a free
 // fit's record may carry.
-#include "EvaluationMath.h"
-#include "EvaluationRecords.h"
-#include "Windows1252.h"
+#include "evaluation_core/EvaluationMath.h"
+#include "evaluation_core/EvaluationRecords.h"
+#include "common/Windows1252.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // sanitizers it checks what must always hold: a compile error lies within
 // the text (or just behind it), a compiled formula has nodes whose subtrees
 // are well formed, and every valid result is a finite number.
-#include "Parser.h"
+#include "parser/Parser.h"
 
 #include <QString>
 

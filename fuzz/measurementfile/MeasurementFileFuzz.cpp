@@ -5,10 +5,10 @@
 // always hold: a refused file changes nothing, a fresh load leaves the
 // measurement unmodified, a load in addition leaves the window state alone,
 // and a file that loads saves the same bytes on every further round.
-#include "Bragg.h"
-#include "CrystalSettings.h"
-#include "Measurement.h"
-#include "MeasurementFile.h"
+#include "link/Bragg.h"
+#include "measurement/CrystalSettings.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
 
 #include <QBuffer>
 #include <QFile>

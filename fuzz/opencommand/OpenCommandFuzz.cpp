@@ -3,8 +3,8 @@
 // checks what must always hold: the bytes survive the way through the text,
 // a name read is exactly the bytes between "[OPEN(" and ")]" of the first
 // line, and any name a sender puts into a command comes back unchanged.
-#include "FileNameBytes.h"
-#include "OpenCommand.h"
+#include "common/FileNameBytes.h"
+#include "measurement/OpenCommand.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -5,8 +5,8 @@
 // must always hold: names compare without regard to case, the first of two
 // keys wins, every read fits the caller's buffer, numbers keep their sign,
 // and the lists come in order with their fields trimmed.
-#include "SetupIni.h"
-#include "SetupScript.h"
+#include "setup/SetupIni.h"
+#include "setup/SetupScript.h"
 
 #include <QDir>
 #include <QFile>

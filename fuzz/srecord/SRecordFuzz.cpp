@@ -3,7 +3,7 @@
 // read has a count that matches its length and a checksum that adds up, the
 // layout check answers without failing, and an image written back as
 // S-records reads as the same runs, headers and records.
-#include "SRecordFile.h"
+#include "link/SRecordFile.h"
 
 #include <cstdint>
 #include <cstdio>

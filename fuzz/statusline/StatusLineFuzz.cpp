@@ -6,8 +6,8 @@
 // exactly the bytes received (unless a full buffer without a line end was
 // thrown away), starts and stops alternate, and every record holds finite
 // numbers with the angle its mode names.
-#include "Bragg.h"
-#include "LineCutter.h"
+#include "link/Bragg.h"
+#include "link/LineCutter.h"
 
 #include <algorithm>
 #include <cmath>

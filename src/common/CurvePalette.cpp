@@ -1,4 +1,4 @@
-#include "CurvePalette.h"
+#include "common/CurvePalette.h"
 
 std::uint32_t CurvePaletteColor(int index)
 {

@@ -1,6 +1,6 @@
-#include "DecimalPrinter.h"
+#include "common/DecimalPrinter.h"
 
-#include "NumberText.h"
+#include "common/NumberText.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "FormatSettings.h"
+#include "common/FormatSettings.h"
 
-#include "NumberText.h"
+#include "common/NumberText.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "NamedFiles.h"
+#include "common/NamedFiles.h"
 
-#include "FileNameBytes.h"
+#include "common/FileNameBytes.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>

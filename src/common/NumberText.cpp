@@ -1,6 +1,6 @@
-#include "NumberText.h"
+#include "common/NumberText.h"
 
-#include "ZarnErrors.h"
+#include "common/ZarnErrors.h"
 
 #include <QCoreApplication>
 #include <QIODevice>

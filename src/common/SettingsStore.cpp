@@ -1,6 +1,6 @@
-#include "SettingsStore.h"
+#include "common/SettingsStore.h"
 
-#include "ZarnErrors.h"
+#include "common/ZarnErrors.h"
 
 #include <QCoreApplication>
 #include <QMutex>

@@ -1,4 +1,4 @@
-#include "UnitStrings.h"
+#include "common/UnitStrings.h"
 
 #include <QStringList>
 

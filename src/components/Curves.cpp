@@ -1,8 +1,8 @@
-#include "Curves.h"
+#include "components/Curves.h"
 
-#include "CurvePalette.h"
-#include "Diagrams.h"
-#include "SeriesColor.h"
+#include "common/CurvePalette.h"
+#include "components/Diagrams.h"
+#include "drawing/SeriesColor.h"
 
 #include <QFontMetrics>
 #include <QPaintEngine>

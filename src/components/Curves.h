@@ -2,8 +2,8 @@
 // One plotted series of the diagram: an x channel paired with a y channel,
 // drawn as dots, bars, marks, straight or smoothed lines, and hit-tested for
 // the diagram's clicks. The diagram owns its curves in a TCurves list.
-#include "Channels.h"
-#include "Scales.h"
+#include "channels/Channels.h"
+#include "components/Scales.h"
 
 #include <QColor>
 #include <QFlags>

@@ -1,11 +1,11 @@
 // The diagram's interaction modes (zoom rectangle, markers, differences,
 // range evaluations, text marks), the mouse and keys that drive them, and
 // values dropped onto the plot.
-#include "Diagrams.h"
+#include "components/Diagrams.h"
 
-#include "MathCtrls.h"
-#include "MathText.h"
-#include "ValueDrag.h"
+#include "components/MathCtrls.h"
+#include "drawing/MathText.h"
+#include "components/ValueDrag.h"
 
 #include <QApplication>
 #include <QButtonGroup>

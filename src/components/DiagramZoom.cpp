@@ -1,6 +1,6 @@
 // The diagram's zoom window: set, scrolled and zoomed by the wheel, and
 // shown by the scroll bars.
-#include "Diagrams.h"
+#include "components/Diagrams.h"
 
 #include <QScrollBar>
 #include <QWheelEvent>

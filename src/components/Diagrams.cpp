@@ -1,6 +1,6 @@
-#include "Diagrams.h"
+#include "components/Diagrams.h"
 
-#include "MathText.h"
+#include "drawing/MathText.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -9,10 +9,10 @@
 // The plot is kept in an image: a full repaint redraws it, a value appended
 // to a channel draws only the new points into it, and rubber bands, the
 // selection ring and other feedback are drawn over it on every paint.
-#include "Curves.h"
-#include "Scales.h"
-#include "ZarnErrors.h"
-#include "ZoomWindow.h"
+#include "components/Curves.h"
+#include "components/Scales.h"
+#include "common/ZarnErrors.h"
+#include "common/ZoomWindow.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>

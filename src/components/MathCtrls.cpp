@@ -1,4 +1,4 @@
-#include "MathCtrls.h"
+#include "components/MathCtrls.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #pragma once
 // Formula markup (MathText.h) and the label that shows it.
-#include "MathText.h"
+#include "drawing/MathText.h"
 
 #include <QColor>
 #include <QWidget>

@@ -1,9 +1,9 @@
-#include "Printouts.h"
+#include "components/Printouts.h"
 
-#include "Channels.h"
-#include "NamedFiles.h"
-#include "Diagrams.h"
-#include "Tabulars.h"
+#include "channels/Channels.h"
+#include "common/NamedFiles.h"
+#include "components/Diagrams.h"
+#include "components/Tabulars.h"
 
 #include <QBuffer>
 #include <QFileInfo>

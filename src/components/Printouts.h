@@ -3,7 +3,7 @@
 // the print commands and the picture files of the exports, drawn by the
 // components' own printing code (TDiagram::Render, TTabular::PrintPage), so
 // a printout, a PDF and a PNG show the same.
-#include "ZarnErrors.h"
+#include "common/ZarnErrors.h"
 
 #include <QList>
 #include <QSize>

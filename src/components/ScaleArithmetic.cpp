@@ -1,8 +1,8 @@
 // The arithmetic of a scale, without the widget: the transform between
 // values and pixels, and the plan of its ticks.
-#include "Scales.h"
+#include "components/Scales.h"
 
-#include "NumberText.h"
+#include "common/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "Scales.h"
+#include "components/Scales.h"
 
-#include "MathCtrls.h"
-#include "NumberText.h"
+#include "components/MathCtrls.h"
+#include "common/NumberText.h"
 
 #include <QApplication>
 #include <QFontMetrics>

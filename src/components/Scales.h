@@ -15,7 +15,7 @@
 #include <cmath>
 #include <functional>
 
-#include "Channels.h"
+#include "channels/Channels.h"
 
 class QPainter;
 class QFontMetrics;

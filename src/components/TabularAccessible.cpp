@@ -1,9 +1,9 @@
-#include "TabularAccessible.h"
+#include "components/TabularAccessible.h"
 
-#include "Channels.h"
-#include "MathText.h"
-#include "Tabulars.h"
-#include "ZarnErrors.h"
+#include "channels/Channels.h"
+#include "drawing/MathText.h"
+#include "components/Tabulars.h"
+#include "common/ZarnErrors.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

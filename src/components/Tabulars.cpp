@@ -1,7 +1,7 @@
-#include "Tabulars.h"
+#include "components/Tabulars.h"
 
-#include "TabularAccessible.h"
-#include "TableText.h"
+#include "components/TabularAccessible.h"
+#include "channels/TableText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,9 +29,9 @@
 
 #include <array>
 
-#include "MathCtrls.h"
-#include "NumberText.h"
-#include "ValueDrag.h"
+#include "components/MathCtrls.h"
+#include "common/NumberText.h"
+#include "components/ValueDrag.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "Channels.h"
+#include "channels/Channels.h"
 
 class QLineEdit;
 class QMimeData;

@@ -1,4 +1,4 @@
-#include "ValueDrag.h"
+#include "components/ValueDrag.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -9,7 +9,7 @@
 #include <QStatusBar>
 #include <QWidget>
 
-#include "MathCtrls.h"
+#include "components/MathCtrls.h"
 
 namespace {
 

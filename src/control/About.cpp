@@ -1,7 +1,7 @@
-#include "About.h"
+#include "control/About.h"
 
-#include "FirmwareImage.h"
-#include "VersionInfo.h"
+#include "link/FirmwareImage.h"
+#include "common/VersionInfo.h"
 #include "ZarnWebsite.h"
 
 #include <QEvent>

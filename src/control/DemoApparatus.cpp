@@ -1,6 +1,6 @@
-#include "DemoApparatus.h"
+#include "control/DemoApparatus.h"
 
-#include "CrystalSettings.h"
+#include "measurement/CrystalSettings.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

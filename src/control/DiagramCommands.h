@@ -6,8 +6,8 @@
 // follow from new evaluations. They act on the recording session and on the
 // few widgets they are given; the main window owns one and forwards its
 // handlers here, so the window itself is about the window.
-#include "DisplayWord.h"
-#include "DynaArray.h"
+#include "measurement/DisplayWord.h"
+#include "channels/DynaArray.h"
 
 #include <QObject>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "HelpViewer.h"
+#include "control/HelpViewer.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "MainStatusBar.h"
+#include "control/MainStatusBar.h"
 
-#include "MathCtrls.h"
-#include "MathText.h"
-#include "StatusValue.h"
-#include "ValueDrag.h"
+#include "components/MathCtrls.h"
+#include "drawing/MathText.h"
+#include "displays/StatusValue.h"
+#include "components/ValueDrag.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

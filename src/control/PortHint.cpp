@@ -1,6 +1,6 @@
-#include "PortHint.h"
+#include "control/PortHint.h"
 
-#include "SerialDevice.h"
+#include "link/SerialDevice.h"
 
 #include <QFile>
 

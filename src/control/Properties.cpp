@@ -1,11 +1,11 @@
-#include "Properties.h"
+#include "control/Properties.h"
 
-#include "WindowUtils.h"
+#include "control/WindowUtils.h"
 
-#include "BraggParams.h"
-#include "Channels.h"
-#include "MathCtrls.h"
-#include "NumberText.h"
+#include "measurement/BraggParams.h"
+#include "channels/Channels.h"
+#include "components/MathCtrls.h"
+#include "common/NumberText.h"
 
 #include <QEvent>
 #include <QGridLayout>

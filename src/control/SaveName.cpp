@@ -1,4 +1,4 @@
-#include "SaveName.h"
+#include "control/SaveName.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
-#include "Settings.h"
+#include "control/Settings.h"
 
-#include "HelpViewer.h"
-#include "Measurement.h"
-#include "NumberText.h"
-#include "SettingsStore.h"
-#include "WindowUtils.h"
-#include "ZarnErrors.h"
-#include "ZarnSerial.h"
+#include "control/HelpViewer.h"
+#include "measurement/Measurement.h"
+#include "common/NumberText.h"
+#include "common/SettingsStore.h"
+#include "control/WindowUtils.h"
+#include "common/ZarnErrors.h"
+#include "link/ZarnSerial.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -9,8 +9,8 @@
 // shows them and hands an accepted edit to the measurement with ApplyCrystal.
 // Until then edits live in the dialog's controls only, so Cancel keeps the
 // stored values.
-#include "CrystalSettings.h"
-#include "FirmwareTransfer.h"
+#include "measurement/CrystalSettings.h"
+#include "link/FirmwareTransfer.h"
 
 #include <QDialog>
 #include <QString>

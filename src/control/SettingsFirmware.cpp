@@ -1,11 +1,11 @@
 // The settings dialog's firmware update.
-#include "Settings.h"
+#include "control/Settings.h"
 
-#include "FirmwareImage.h"
-#include "FirmwareTransfer.h"
-#include "StringRessource.h"
-#include "WindowUtils.h"
-#include "ZarnSerial.h"
+#include "link/FirmwareImage.h"
+#include "link/FirmwareTransfer.h"
+#include "control/StringRessource.h"
+#include "control/WindowUtils.h"
+#include "link/ZarnSerial.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "SingleInstance.h"
+#include "control/SingleInstance.h"
 
-#include "FileNameBytes.h"
-#include "OpenCommand.h"
+#include "common/FileNameBytes.h"
+#include "measurement/OpenCommand.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "StartupTime.h"
+#include "control/StartupTime.h"
 
 #include <QEvent>
 #include <QFile>

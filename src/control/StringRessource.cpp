@@ -1,6 +1,6 @@
-#include "StringRessource.h"
+#include "control/StringRessource.h"
 
-#include "Intl.h"
+#include "intl/Intl.h"
 #include "ZarnWebsite.h"
 
 #include <QFile>

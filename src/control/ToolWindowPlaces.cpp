@@ -1,6 +1,6 @@
-#include "ToolWindowPlaces.h"
+#include "control/ToolWindowPlaces.h"
 
-#include "SettingsStore.h"
+#include "common/SettingsStore.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "ToolbarIcons.h"
+#include "control/ToolbarIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "UndoHistory.h"
+#include "control/UndoHistory.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

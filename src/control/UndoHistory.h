@@ -15,8 +15,8 @@
 //
 // The history knows no widget: the window tells it of edits and readings,
 // and hands it what it keeps of the document besides the measurement.
-#include "Bragg.h"
-#include "MeasurementFile.h"
+#include "link/Bragg.h"
+#include "measurement/MeasurementFile.h"
 
 #include <QByteArray>
 #include <QObject>

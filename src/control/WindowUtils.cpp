@@ -1,8 +1,8 @@
-#include "WindowUtils.h"
+#include "control/WindowUtils.h"
 
 #include <QFontMetrics>
 
-#include "MathCtrls.h"
+#include "components/MathCtrls.h"
 
 #include <QApplication>
 #include <QClipboard>

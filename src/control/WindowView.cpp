@@ -1,8 +1,8 @@
-#include "WindowView.h"
+#include "control/WindowView.h"
 
-#include "DiagramCommands.h"
-#include "Diagrams.h"
-#include "Evaluations.h"
+#include "control/DiagramCommands.h"
+#include "components/Diagrams.h"
+#include "evaluation/Evaluations.h"
 
 #include <QTabBar>
 

@@ -3,7 +3,7 @@
 // measurement file holds (each tab's zoom, the tab on top, the display word,
 // the status line, the evaluations of the shown diagram) and whether the
 // diagram's settings changed since the last save.
-#include "RecordingSession.h"
+#include "session/RecordingSession.h"
 
 class QTabBar;
 class TDiagram;

@@ -5,13 +5,13 @@
 // status display, every change of the columns rebuilds table, scales and
 // curves for the tab on top; the dialogs, the status bar, the tool windows
 // and the file commands' questions are the window's own.
-#include "Diagrams.h"
-#include "Measurement.h"
-#include "MeasurementFile.h"
-#include "RecordingJournal.h"
-#include "RecordingSession.h"
-#include "StringRessource.h"
-#include "WindowUtils.h"
+#include "components/Diagrams.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
+#include "measurement/RecordingJournal.h"
+#include "session/RecordingSession.h"
+#include "control/StringRessource.h"
+#include "control/WindowUtils.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,14 +1,14 @@
 // The file commands of the main window: clear, open, save, and the question
 // before unsaved work would be lost.
-#include "ZarnMain.h"
+#include "control/ZarnMain.h"
 
-#include "DiagramCommands.h"
-#include "Evaluations.h"
-#include "SaveName.h"
-#include "Settings.h"
-#include "SettingsStore.h"
-#include "Tabulars.h"
-#include "UndoHistory.h"
+#include "control/DiagramCommands.h"
+#include "evaluation/Evaluations.h"
+#include "control/SaveName.h"
+#include "control/Settings.h"
+#include "common/SettingsStore.h"
+#include "components/Tabulars.h"
+#include "control/UndoHistory.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -2,12 +2,12 @@
 // start-up: a run that ends without its word (a crash, a kill, a power cut)
 // leaves the session's journal, and the next start offers to restore it, as
 // it does for the copies written when the program is ended from outside.
-#include "ZarnMain.h"
+#include "control/ZarnMain.h"
 
-#include "Bragg.h"
-#include "FormatSettings.h"
-#include "Tabulars.h"
-#include "UndoHistory.h"
+#include "link/Bragg.h"
+#include "common/FormatSettings.h"
+#include "components/Tabulars.h"
+#include "control/UndoHistory.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,18 +1,18 @@
 // Start-up of the main window: binding the link, the splash box while the
 // apparatus is identified, the firmware check, the open command of other
 // programs, and closing.
-#include "ZarnMain.h"
+#include "control/ZarnMain.h"
 
-#include "About.h"
-#include "DiagramCommands.h"
-#include "MainStatusBar.h"
-#include "OpenCommand.h"
-#include "PortHint.h"
-#include "Settings.h"
-#include "SettingsStore.h"
-#include "Tabulars.h"
-#include "VersionInfo.h"
-#include "ZarnSerial.h"
+#include "control/About.h"
+#include "control/DiagramCommands.h"
+#include "control/MainStatusBar.h"
+#include "measurement/OpenCommand.h"
+#include "control/PortHint.h"
+#include "control/Settings.h"
+#include "common/SettingsStore.h"
+#include "components/Tabulars.h"
+#include "common/VersionInfo.h"
+#include "link/ZarnSerial.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,13 +1,13 @@
 // The main window's undo and redo: the history of the user's edits, the keys,
 // the toolbar buttons and what the window does when a state comes back.
-#include "ZarnMain.h"
+#include "control/ZarnMain.h"
 
-#include "Bragg.h"
-#include "DiagramCommands.h"
-#include "Evaluations.h"
-#include "Tabulars.h"
-#include "ToolbarIcons.h"
-#include "UndoHistory.h"
+#include "link/Bragg.h"
+#include "control/DiagramCommands.h"
+#include "evaluation/Evaluations.h"
+#include "components/Tabulars.h"
+#include "control/ToolbarIcons.h"
+#include "control/UndoHistory.h"
 
 #include <QCoreApplication>
 #include <QTabBar>

@@ -1,4 +1,4 @@
-#include "DisplayForm.h"
+#include "displays/DisplayForm.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

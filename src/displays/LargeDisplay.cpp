@@ -1,9 +1,9 @@
-#include "LargeDisplay.h"
+#include "displays/LargeDisplay.h"
 
-#include "MathCtrls.h"
-#include "MathText.h"
-#include "StatusValue.h"
-#include "ValueDrag.h"
+#include "components/MathCtrls.h"
+#include "drawing/MathText.h"
+#include "displays/StatusValue.h"
+#include "components/ValueDrag.h"
 
 #include <QDragMoveEvent>
 #include <QFontMetrics>

@@ -7,7 +7,7 @@
 //
 // The main window creates it at start-up with itself as owner and passes it
 // every new status text with SetDisplayText.
-#include "DisplayForm.h"
+#include "displays/DisplayForm.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "Status.h"
+#include "displays/Status.h"
 
-#include "MathCtrls.h"
-#include "NumberText.h"
+#include "components/MathCtrls.h"
+#include "common/NumberText.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -10,8 +10,8 @@
 // every status record with UpdateState; the picture is redrawn only when one
 // of the seven values it shows changed, since records arrive several times a
 // second and mostly repeat.
-#include "DisplayForm.h"
-#include "Bragg.h"
+#include "displays/DisplayForm.h"
+#include "link/Bragg.h"
 
 #include <QPoint>
 #include <QPolygon>

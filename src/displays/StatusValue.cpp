@@ -1,8 +1,8 @@
-#include "StatusValue.h"
+#include "displays/StatusValue.h"
 
-#include "MathCtrls.h"
-#include "NumberText.h"
-#include "ZarnErrors.h"
+#include "components/MathCtrls.h"
+#include "common/NumberText.h"
+#include "common/ZarnErrors.h"
 
 #include <QFont>
 #include <QRegularExpression>

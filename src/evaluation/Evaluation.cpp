@@ -1,10 +1,10 @@
 // The evaluation base: initialisation, colour, visibility, drawing, hit test,
 // records; the file side of the list; the commands that start the modes.
-#include "Evaluations.h"
+#include "evaluation/Evaluations.h"
 
-#include "Channels.h"
-#include "CurvePalette.h"
-#include "Scales.h"
+#include "channels/Channels.h"
+#include "common/CurvePalette.h"
+#include "components/Scales.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
-#include "EvaluationResults.h"
+#include "evaluation/EvaluationResults.h"
 
-#include "Curves.h"
-#include "Evaluations.h"
-#include "ExperimentErrors.h"
-#include "EvaluationMath.h"
-#include "KramersFit.h"
-#include "Measurement.h"
+#include "components/Curves.h"
+#include "evaluation/Evaluations.h"
+#include "measurement/ExperimentErrors.h"
+#include "evaluation_core/EvaluationMath.h"
+#include "evaluation_core/KramersFit.h"
+#include "measurement/Measurement.h"
 
 #include <algorithm>
 #include <cmath>

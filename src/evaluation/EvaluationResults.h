@@ -3,7 +3,7 @@
 // R and σ_K with their standard errors, in the status line the window shows
 // for it. The window enters what follows into the Planck and Moseley tables;
 // the lab report only reads it.
-#include "ExperimentResults.h"
+#include "measurement/ExperimentResults.h"
 
 #include <QString>
 

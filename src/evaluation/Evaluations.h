@@ -8,10 +8,10 @@
 //
 // The numbers come from EvaluationMath (no diagram needed there) and the file
 // records from EvaluationRecords; this header is what callers include.
-#include "Diagrams.h"
-#include "EvaluationMath.h"
-#include "EvaluationRecords.h"
-#include "KramersFit.h"
+#include "components/Diagrams.h"
+#include "evaluation_core/EvaluationMath.h"
+#include "evaluation_core/EvaluationRecords.h"
+#include "evaluation_core/KramersFit.h"
 
 #include <QColor>
 #include <QPoint>

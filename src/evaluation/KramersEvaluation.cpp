@@ -1,9 +1,9 @@
 // The Kramers edge fit in the diagram: made from a range, drawn as the fitted
 // curve, stored as a free-formula-fit record.
-#include "Evaluations.h"
+#include "evaluation/Evaluations.h"
 
-#include "Channels.h"
-#include "Scales.h"
+#include "channels/Channels.h"
+#include "components/Scales.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 // The straight-line fits and the peak sum.
-#include "Evaluations.h"
+#include "evaluation/Evaluations.h"
 
-#include "Channels.h"
-#include "Scales.h"
+#include "channels/Channels.h"
+#include "components/Scales.h"
 
 #include <QPainter>
 #include <QPolygon>

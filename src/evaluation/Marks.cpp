@@ -1,9 +1,9 @@
 // The marks: text, vertical and horizontal lines, difference lines.
-#include "Evaluations.h"
+#include "evaluation/Evaluations.h"
 
-#include "Channels.h"
-#include "MathCtrls.h"
-#include "Scales.h"
+#include "channels/Channels.h"
+#include "components/MathCtrls.h"
+#include "components/Scales.h"
 
 #include <QClipboard>
 #include <QFontMetrics>

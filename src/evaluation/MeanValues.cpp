@@ -1,8 +1,8 @@
 // The K-edge and the peak centre.
-#include "Evaluations.h"
+#include "evaluation/Evaluations.h"
 
-#include "Channels.h"
-#include "Scales.h"
+#include "channels/Channels.h"
+#include "components/Scales.h"
 
 #include <algorithm>
 

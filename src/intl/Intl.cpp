@@ -1,6 +1,6 @@
-#include "Intl.h"
+#include "intl/Intl.h"
 
-#include "ZarnErrors.h"
+#include "common/ZarnErrors.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -5,7 +5,7 @@
 // Selecting one makes its settings program-wide and installs its
 // translations, which sends every live window a LanguageChange event: each
 // window retranslates itself in place, so positions and sizes stay.
-#include "FormatSettings.h"
+#include "common/FormatSettings.h"
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
 // The languages of the main window with their locale values and texts.
-#include "Intl.h"
+#include "intl/Intl.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "Bragg.h"
+#include "link/Bragg.h"
 
-#include "NumberText.h"
-#include "ZarnErrors.h"
+#include "common/NumberText.h"
+#include "common/ZarnErrors.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "FirmwareImage.h"
+#include "link/FirmwareImage.h"
 
-#include "FirmwareImageData.h"
-#include "RegularFile.h"
-#include "SRecordFile.h"
+#include "link/FirmwareImageData.h"
+#include "common/RegularFile.h"
+#include "link/SRecordFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

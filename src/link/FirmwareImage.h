@@ -3,7 +3,7 @@
 // bootstrap loader, the second-stage loader and the firmware itself. A record
 // is the binary content of an S1 record without its type and count: address
 // high byte, address low byte, 1 to 252 data bytes, checksum.
-#include "ZarnErrors.h"
+#include "common/ZarnErrors.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

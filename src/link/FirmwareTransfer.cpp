@@ -1,9 +1,9 @@
-#include "FirmwareTransfer.h"
+#include "link/FirmwareTransfer.h"
 
-#include "FirmwareImage.h"
-#include "SRecordFile.h"
-#include "SerialDevice.h"
-#include "ZarnSerial.h"
+#include "link/FirmwareImage.h"
+#include "link/SRecordFile.h"
+#include "link/SerialDevice.h"
+#include "link/ZarnSerial.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "SRecordFile.h"
+#include "link/SRecordFile.h"
 
 #include <cctype>
 

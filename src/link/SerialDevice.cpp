@@ -1,6 +1,6 @@
-#include "SerialDevice.h"
+#include "link/SerialDevice.h"
 
-#include "FileNameBytes.h"
+#include "common/FileNameBytes.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "ZarnSerial.h"
+#include "link/ZarnSerial.h"
 
-#include "SerialDevice.h"
-#include "ZarnSerialThread.h"
+#include "link/SerialDevice.h"
+#include "link/ZarnSerialThread.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -11,8 +11,8 @@
 // The owner thread needs a QCoreApplication; a handler may call Close (the
 // thread then ends as soon as the handler returns) but must not destroy the
 // component it was called by.
-#include "Bragg.h"
-#include "ZarnErrors.h"
+#include "link/Bragg.h"
+#include "common/ZarnErrors.h"
 
 #include <QObject>
 #include <QString>

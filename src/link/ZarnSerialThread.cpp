@@ -1,7 +1,7 @@
-#include "ZarnSerialThread.h"
+#include "link/ZarnSerialThread.h"
 
-#include "SerialDevice.h"
-#include "ZarnSerial.h"
+#include "link/SerialDevice.h"
+#include "link/ZarnSerial.h"
 
 #include <QMetaObject>
 #include <QtGlobal>

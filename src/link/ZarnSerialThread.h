@@ -1,8 +1,8 @@
 #pragma once
 // The receive thread of TZarnSerial and the hand-over of the identification.
 // Only the component creates and ends these; callers use ZarnSerial.h.
-#include "Bragg.h"
-#include "LineCutter.h"
+#include "link/Bragg.h"
+#include "link/LineCutter.h"
 
 #include <QString>
 #include <QThread>

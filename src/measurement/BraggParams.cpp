@@ -1,4 +1,4 @@
-#include "BraggParams.h"
+#include "measurement/BraggParams.h"
 
 int RateDecimalsForGateTime(double gateTime)
 {

@@ -2,7 +2,7 @@
 // The parameters of one scan, taken from its first recorded reading and never
 // changed afterwards. The rate column that the scan filled owns them as its
 // attached object.
-#include "DynaArray.h"
+#include "channels/DynaArray.h"
 
 class TBraggParams : public TObject
 {

@@ -1,7 +1,7 @@
-#include "CrystalSettings.h"
+#include "measurement/CrystalSettings.h"
 
-#include "NumberText.h"
-#include "ZarnErrors.h"
+#include "common/NumberText.h"
+#include "common/ZarnErrors.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "DisplayWord.h"
+#include "measurement/DisplayWord.h"
 
 int TDisplayWord::Bits() const
 {

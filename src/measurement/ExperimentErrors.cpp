@@ -1,8 +1,8 @@
-#include "ExperimentErrors.h"
+#include "measurement/ExperimentErrors.h"
 
-#include "BraggParams.h"
-#include "Measurement.h"
-#include "NumberText.h"
+#include "measurement/BraggParams.h"
+#include "measurement/Measurement.h"
+#include "common/NumberText.h"
 
 #include <QCoreApplication>
 

@@ -6,8 +6,8 @@
 // The inputs are what a straight-line fit tells of itself (its coefficients
 // and their standard errors, LineFitErrors of the evaluations), so nothing
 // here needs a diagram.
-#include "ExperimentPhysics.h"
-#include "ExperimentResults.h"
+#include "measurement/ExperimentPhysics.h"
+#include "measurement/ExperimentResults.h"
 
 #include <QString>
 #include <QStringList>

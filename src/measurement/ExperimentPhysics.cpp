@@ -1,4 +1,4 @@
-#include "ExperimentPhysics.h"
+#include "measurement/ExperimentPhysics.h"
 
 #include <algorithm>
 #include <cmath>

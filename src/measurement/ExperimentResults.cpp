@@ -1,9 +1,9 @@
-#include "ExperimentResults.h"
+#include "measurement/ExperimentResults.h"
 
-#include "ExperimentPhysics.h"
-#include "Measurement.h"
-#include "NumberText.h"
-#include "ZarnErrors.h"
+#include "measurement/ExperimentPhysics.h"
+#include "measurement/Measurement.h"
+#include "common/NumberText.h"
+#include "common/ZarnErrors.h"
 
 #include <cmath>
 #include <optional>

@@ -1,12 +1,12 @@
-#include "Measurement.h"
+#include "measurement/Measurement.h"
 
-#include "NumberText.h"
+#include "common/NumberText.h"
 
-#include "Bragg.h"
-#include "BraggParams.h"
-#include "CurvePalette.h"
-#include "ExperimentPhysics.h"
-#include "ZarnErrors.h"
+#include "link/Bragg.h"
+#include "measurement/BraggParams.h"
+#include "common/CurvePalette.h"
+#include "measurement/ExperimentPhysics.h"
+#include "common/ZarnErrors.h"
 
 #include <cmath>
 #include <numbers>

@@ -4,8 +4,8 @@
 // crystal settings, the derived quantities and the recording of a scan from
 // the apparatus's status records. The main window shows it; the headless tool
 // records and exports with the very same code.
-#include "Channels.h"
-#include "CrystalSettings.h"
+#include "channels/Channels.h"
+#include "measurement/CrystalSettings.h"
 
 #include <QList>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "MeasurementFile.h"
+#include "measurement/MeasurementFile.h"
 
-#include "BraggParams.h"
-#include "NamedFiles.h"
-#include "NumberText.h"
-#include "RegularFile.h"
-#include "Windows1252.h"
+#include "measurement/BraggParams.h"
+#include "common/NamedFiles.h"
+#include "common/NumberText.h"
+#include "common/RegularFile.h"
+#include "common/Windows1252.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -9,10 +9,10 @@
 // measurement: the whole file is read and checked before anything in the
 // measurement changes, so a file that cannot be read leaves the measurement
 // exactly as it was.
-#include "DisplayWord.h"
-#include "Measurement.h"
-#include "ZarnErrors.h"
-#include "ZoomWindow.h"
+#include "measurement/DisplayWord.h"
+#include "measurement/Measurement.h"
+#include "common/ZarnErrors.h"
+#include "common/ZoomWindow.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "OpenCommand.h"
+#include "measurement/OpenCommand.h"
 
 namespace {
 

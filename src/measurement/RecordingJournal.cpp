@@ -1,6 +1,6 @@
-#include "RecordingJournal.h"
+#include "measurement/RecordingJournal.h"
 
-#include "Bragg.h"
+#include "link/Bragg.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

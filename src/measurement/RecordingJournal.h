@@ -22,7 +22,7 @@
 // starts, and after the user changed the work, also while a scan records)
 // replaces the whole file at once, written beside it first. Journals of the
 // first format (no numbers, "ZARN-JOURNAL 1") are read too.
-#include "MeasurementFile.h"
+#include "measurement/MeasurementFile.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

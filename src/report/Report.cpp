@@ -1,14 +1,14 @@
-#include "Report.h"
+#include "report/Report.h"
 
-#include "BraggParams.h"
-#include "CrystalSettings.h"
-#include "EvaluationMath.h"
-#include "ExperimentErrors.h"
-#include "FormatSettings.h"
-#include "MathText.h"
-#include "Measurement.h"
-#include "NamedFiles.h"
-#include "NumberText.h"
+#include "measurement/BraggParams.h"
+#include "measurement/CrystalSettings.h"
+#include "evaluation_core/EvaluationMath.h"
+#include "measurement/ExperimentErrors.h"
+#include "common/FormatSettings.h"
+#include "drawing/MathText.h"
+#include "measurement/Measurement.h"
+#include "common/NamedFiles.h"
+#include "common/NumberText.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

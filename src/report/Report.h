@@ -11,8 +11,8 @@
 // The report draws with QPainter alone and needs no widget: the diagrams
 // and tables come from a TReportPictures, which draws them as the print
 // commands do (the window and zarn-cli's picture helper each give one).
-#include "ExperimentResults.h"
-#include "ZarnErrors.h"
+#include "measurement/ExperimentResults.h"
+#include "common/ZarnErrors.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "RecordingSession.h"
+#include "session/RecordingSession.h"
 
-#include "BraggParams.h"
-#include "Bragg.h"
-#include "ZarnSerial.h"
+#include "measurement/BraggParams.h"
+#include "link/Bragg.h"
+#include "link/ZarnSerial.h"
 
 #include <QFileInfo>
 

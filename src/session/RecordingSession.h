@@ -6,9 +6,9 @@
 // scanning or not) and the document state (save name, folder, kept view of
 // each tab, the modified flag). It knows no widget: the main window shows
 // it, the headless tool records through it, and both record alike.
-#include "Measurement.h"
-#include "MeasurementFile.h"
-#include "RecordingJournal.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
+#include "measurement/RecordingJournal.h"
 
 #include <QDeadlineTimer>
 #include <QObject>

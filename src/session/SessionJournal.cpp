@@ -3,9 +3,9 @@
 // table entry, a crystal, an evaluation, an ended scan) reaches the journal
 // as a new snapshot within a few seconds. A run that ends without its word
 // (a crash, a kill, a power cut) leaves the journal for the next start.
-#include "RecordingSession.h"
+#include "session/RecordingSession.h"
 
-#include "Bragg.h"
+#include "link/Bragg.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "BackgroundWindow.h"
+#include "setup/BackgroundWindow.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "FileVersion.h"
+#include "setup/FileVersion.h"
 
 #include <QFile>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "LzCopy.h"
+#include "setup/LzCopy.h"
 
 #include <mspack.h>
 

@@ -1,7 +1,7 @@
-#include "ProgramGroups.h"
+#include "setup/ProgramGroups.h"
 
-#include "SetupDesktop.h"
-#include "SetupScript.h"
+#include "setup/SetupDesktop.h"
+#include "setup/SetupScript.h"
 
 #include <QDir>
 #include <QFile>

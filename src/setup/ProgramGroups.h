@@ -3,7 +3,7 @@
 // submenu (a .directory entry and a merged .menu file), each item an
 // application entry in it. Entries are named after the group, so deleting a
 // group removes every entry made for it.
-#include "SetupIni.h"
+#include "setup/SetupIni.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ScriptedSetupUi.h"
+#include "setup/ScriptedSetupUi.h"
 
 #include <csignal>
 #include <cstdio>

@@ -7,7 +7,7 @@
 // language, the proposed directory once) and "No" for questions.
 // "interrupt=FILE" (or "interrupt=FILE:INT") sends the installer SIGTERM (or
 // SIGINT) while FILE is being copied, as a user's Ctrl+C or kill would.
-#include "SetupUi.h"
+#include "setup/SetupUi.h"
 
 #include <QStringList>
 

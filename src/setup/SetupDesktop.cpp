@@ -1,4 +1,4 @@
-#include "SetupDesktop.h"
+#include "setup/SetupDesktop.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "SetupDialogs.h"
+#include "setup/SetupDialogs.h"
 
-#include "BackgroundWindow.h"
-#include "SetupTexts.h"
+#include "setup/BackgroundWindow.h"
+#include "setup/SetupTexts.h"
 
 #include <QApplication>
 #include <QButtonGroup>

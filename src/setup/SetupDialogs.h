@@ -2,7 +2,7 @@
 // The installer's windows for people: the background, the language choice,
 // the target directory, the copy progress, the finishing dialog and the
 // message boxes, in the chosen language and centred on the screen.
-#include "SetupUi.h"
+#include "setup/SetupUi.h"
 
 #include <QPointer>
 

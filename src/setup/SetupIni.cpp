@@ -1,4 +1,4 @@
-#include "SetupIni.h"
+#include "setup/SetupIni.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
-#include "SetupPaths.h"
+#include "setup/SetupPaths.h"
 
-#include "LzCopy.h"
+#include "setup/LzCopy.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "SetupRegistry.h"
+#include "setup/SetupRegistry.h"
 
-#include "SetupDesktop.h"
-#include "SetupScript.h"
+#include "setup/SetupDesktop.h"
+#include "setup/SetupScript.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 // class keys in the installer's own store, from which the desktop's file
 // types and the entries that open them are made; the uninstall entry in the
 // installer's own store.
-#include "SetupIni.h"
+#include "setup/SetupIni.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
-#include "SetupRun.h"
+#include "setup/SetupRun.h"
 
-#include "FileVersion.h"
-#include "ProgramGroups.h"
-#include "SetupDesktop.h"
-#include "SetupPaths.h"
-#include "SetupRegistry.h"
-#include "SetupScript.h"
-#include "SetupTexts.h"
-#include "SetupUi.h"
+#include "setup/FileVersion.h"
+#include "setup/ProgramGroups.h"
+#include "setup/SetupDesktop.h"
+#include "setup/SetupPaths.h"
+#include "setup/SetupRegistry.h"
+#include "setup/SetupScript.h"
+#include "setup/SetupTexts.h"
+#include "setup/SetupUi.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // One run of the installer, from the command line to the exit code:
 // installation from the distribution folder, or with "u" uninstallation of
 // the folder the installer was started from.
-#include "SetupIni.h"
-#include "SetupPaths.h"
+#include "setup/SetupIni.h"
+#include "setup/SetupPaths.h"
 
 #include <QString>
 

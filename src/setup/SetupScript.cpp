@@ -1,4 +1,4 @@
-#include "SetupScript.h"
+#include "setup/SetupScript.h"
 
 const QString SetupSection = QStringLiteral("Setup");
 

@@ -2,7 +2,7 @@
 // What the setup script says, read the way the installer reads it: the keys
 // of section "Setup", the numbered lists and the format strings in which
 // "%s" stands for the target directory.
-#include "SetupIni.h"
+#include "setup/SetupIni.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "SetupTexts.h"
+#include "setup/SetupTexts.h"
 
 #include <array>
 

@@ -3,9 +3,9 @@
 // rules of evaluate that follow from them (the tab a file shows, the
 // quantity --from and --to are read in).
 #include "ProcessRun.h"
-#include "EvaluationRecords.h"
-#include "Measurement.h"
-#include "MeasurementFile.h"
+#include "evaluation_core/EvaluationRecords.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
 #include "SourceFolder.h"
 #include "ToolPath.h"
 

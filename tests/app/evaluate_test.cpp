@@ -3,12 +3,12 @@
 // the file untouched.
 #include "ProcessRun.h"
 #include "SourceFolder.h"
-#include "EvaluationMath.h"
-#include "EvaluationRecords.h"
-#include "MathText.h"
-#include "Measurement.h"
-#include "MeasurementFile.h"
-#include "NumberText.h"
+#include "evaluation_core/EvaluationMath.h"
+#include "evaluation_core/EvaluationRecords.h"
+#include "drawing/MathText.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
+#include "common/NumberText.h"
 #include "ToolPath.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // zarn-cli firmware end to end against zarn-sim --loader.
-#include "FirmwareImage.h"
+#include "link/FirmwareImage.h"
 #include "LoaderSimulator.h"
-#include "SRecordFile.h"
+#include "link/SRecordFile.h"
 #include "ToolPath.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "SourceFolder.h"
 #include "ToolPath.h"
 
-#include "Measurement.h"
-#include "MeasurementFile.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // zarn-cli info names the quantity on the x axis of the file's 'Bragg' and
 // 'Transmission' tabs, as the window will show it.
-#include "Measurement.h"
-#include "MeasurementFile.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
 #include "ToolPath.h"
 
 #include <QProcess>

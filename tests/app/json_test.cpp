@@ -1,7 +1,7 @@
 // --json of info, evaluate and formula: one object that parses, and carries
 // the same numbers as the text the same command prints.
 #include "ProcessRun.h"
-#include "NumberText.h"
+#include "common/NumberText.h"
 #include "SourceFolder.h"
 #include "ToolPath.h"
 

@@ -5,11 +5,11 @@
 #include "ProcessRun.h"
 #include "ToolPath.h"
 
-#include "Channels.h"
-#include "ExperimentErrors.h"
-#include "Measurement.h"
-#include "MeasurementFile.h"
-#include "NumberText.h"
+#include "channels/Channels.h"
+#include "measurement/ExperimentErrors.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
+#include "common/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,13 @@
 #include "ProcessRun.h"
 #include "ToolPath.h"
 
-#include "Channels.h"
-#include "EvaluationMath.h"
-#include "EvaluationRecords.h"
-#include "ExperimentErrors.h"
-#include "Measurement.h"
-#include "MeasurementFile.h"
-#include "NumberText.h"
+#include "channels/Channels.h"
+#include "evaluation_core/EvaluationMath.h"
+#include "evaluation_core/EvaluationRecords.h"
+#include "measurement/ExperimentErrors.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
+#include "common/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // from an old disk). The commands run as real processes that get the names
 // as raw bytes in argv, which QProcess cannot pass.
 #include "SourceFolder.h"
-#include "FileNameBytes.h"
-#include "Measurement.h"
-#include "MeasurementFile.h"
+#include "common/FileNameBytes.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
 #include "ToolPath.h"
 
 #include <QDeadlineTimer>

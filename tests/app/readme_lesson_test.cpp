@@ -5,7 +5,7 @@
 #include "SourceFolder.h"
 #include "ToolPath.h"
 
-#include "NumberText.h"
+#include "common/NumberText.h"
 
 #include <gtest/gtest.h>
 

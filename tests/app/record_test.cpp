@@ -3,11 +3,11 @@
 #include "ProcessRun.h"
 #include "ToolPath.h"
 
-#include "Channels.h"
-#include "Measurement.h"
-#include "MeasurementFile.h"
-#include "NumberText.h"
-#include "TableText.h"
+#include "channels/Channels.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
+#include "common/NumberText.h"
+#include "channels/TableText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // zarn-cli report: its arguments, and what it says when the file cannot be
 // read or the report cannot be written. The report itself is checked with
 // the window's in tests/control/report_test.cpp.
-#include "Measurement.h"
-#include "MeasurementFile.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
 #include "ToolPath.h"
 
 #include <QFile>

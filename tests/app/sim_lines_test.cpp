@@ -6,8 +6,8 @@
 #include "SimOptions.h"
 #include "SimStatusLine.h"
 
-#include "Bragg.h"
-#include "LineCutter.h"
+#include "link/Bragg.h"
+#include "link/LineCutter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CurvePalette.h"
+#include "common/CurvePalette.h"
 
 #include <QColor>
 

@@ -1,5 +1,5 @@
-#include "NumberText.h"
-#include "ZarnErrors.h"
+#include "common/NumberText.h"
+#include "common/ZarnErrors.h"
 
 #include <QBuffer>
 #include <QLocale>

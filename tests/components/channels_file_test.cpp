@@ -1,7 +1,7 @@
 // The records channels write into measurement files: the four header lines
 // with their four generations, and the data block of a channel list.
-#include "Channels.h"
-#include "NumberText.h"
+#include "channels/Channels.h"
+#include "common/NumberText.h"
 
 #include <gtest/gtest.h>
 

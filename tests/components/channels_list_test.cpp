@@ -1,7 +1,7 @@
 // Change notification between channels, channel lists and their listeners,
 // including listeners and channels that die while registered, and the
 // channel list's bulk operations.
-#include "Channels.h"
+#include "channels/Channels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Channels: defaults and clamps, stored values with holes, the live history,
 // update nesting, the automatic range, texts and time scales, unit factor.
-#include "Channels.h"
+#include "channels/Channels.h"
 
 #include <gtest/gtest.h>
 

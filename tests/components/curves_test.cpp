@@ -1,8 +1,8 @@
 // Curves: series colours, bar width, hit test, logarithmic floor, channel
 // bookkeeping and the line builders, drawn into images where it matters.
-#include "Curves.h"
+#include "components/Curves.h"
 
-#include "CurvePalette.h"
+#include "common/CurvePalette.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // The data block records of a channel list give every value exactly as the
 // common number text writes and reads it.
-#include "Channels.h"
-#include "NumberText.h"
-#include "ZarnErrors.h"
+#include "channels/Channels.h"
+#include "common/NumberText.h"
+#include "common/ZarnErrors.h"
 
 #include <QIODevice>
 #include <QTextStream>

@@ -2,8 +2,8 @@
 // modes driven by the mouse, what is drawn into the plot, drops, rulers and
 // rendering for printing.
 #include "DiagramFixture.h"
-#include "Diagrams.h"
-#include "ValueDrag.h"
+#include "components/Diagrams.h"
+#include "components/ValueDrag.h"
 
 #include <QApplication>
 #include <QDialog>

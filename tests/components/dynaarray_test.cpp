@@ -1,5 +1,5 @@
 // The generic object list: slot semantics of SetItem, events, ownership.
-#include "DynaArray.h"
+#include "channels/DynaArray.h"
 
 #include <gtest/gtest.h>
 

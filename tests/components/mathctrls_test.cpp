@@ -1,6 +1,6 @@
-#include "MathCtrls.h"
-#include "MathText.h"
-#include "Windows1252.h"
+#include "components/MathCtrls.h"
+#include "drawing/MathText.h"
+#include "common/Windows1252.h"
 
 #include <QFontMetrics>
 #include <QImage>

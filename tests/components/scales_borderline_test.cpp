@@ -1,6 +1,6 @@
 // The splitter between table and diagram: neighbour search, live line, and
 // the resize of the neighbours.
-#include "Scales.h"
+#include "components/Scales.h"
 
 #include <QHBoxLayout>
 #include <QImage>

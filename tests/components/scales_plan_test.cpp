@@ -1,5 +1,5 @@
 // Transform and tick arithmetic of the scales, without a widget.
-#include "Scales.h"
+#include "components/Scales.h"
 
 #include <gtest/gtest.h>
 

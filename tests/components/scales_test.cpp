@@ -1,8 +1,8 @@
 // The scale control on real channels: numbers, drawing into images, grid,
 // automatic margins and panning by dragging.
-#include "Channels.h"
-#include "NumberText.h"
-#include "Scales.h"
+#include "channels/Channels.h"
+#include "common/NumberText.h"
+#include "components/Scales.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,9 +1,9 @@
 // The table as bytes for the exports: the same text as the cells joined one
 // by one, for every kind of column and both decimal separators.
-#include "Channels.h"
-#include "MathText.h"
-#include "NumberText.h"
-#include "TableText.h"
+#include "channels/Channels.h"
+#include "drawing/MathText.h"
+#include "common/NumberText.h"
+#include "channels/TableText.h"
 
 #include <gtest/gtest.h>
 

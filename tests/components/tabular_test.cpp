@@ -1,4 +1,4 @@
-#include "Tabulars.h"
+#include "components/Tabulars.h"
 
 #include <QClipboard>
 #include <algorithm>
@@ -19,11 +19,11 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "MathCtrls.h"
-#include "NumberText.h"
+#include "components/MathCtrls.h"
+#include "common/NumberText.h"
 #include "PdfText.h"
-#include "Printouts.h"
-#include "ValueDrag.h"
+#include "components/Printouts.h"
+#include "components/ValueDrag.h"
 
 namespace {
 

@@ -18,20 +18,20 @@
 // The simulator's own edges follow Moseley's law with R = 1.082·10^7 /m;
 // the 0.1° grid moves the edges by up to half a row, giving R ≈ 1.10.
 #include "ProcessRun.h"
-#include "DiagramCommands.h"
-#include "LargeDisplay.h"
-#include "MainStatusBar.h"
-#include "Settings.h"
-#include "Evaluations.h"
-#include "ExperimentErrors.h"
-#include "MeasurementFile.h"
-#include "NumberText.h"
-#include "SettingsStore.h"
-#include "StringRessource.h"
+#include "control/DiagramCommands.h"
+#include "displays/LargeDisplay.h"
+#include "control/MainStatusBar.h"
+#include "control/Settings.h"
+#include "evaluation/Evaluations.h"
+#include "measurement/ExperimentErrors.h"
+#include "measurement/MeasurementFile.h"
+#include "common/NumberText.h"
+#include "common/SettingsStore.h"
+#include "control/StringRessource.h"
 #include "TemporarySettings.h"
 #include "ToolPath.h"
-#include "Tabulars.h"
-#include "ZarnMain.h"
+#include "components/Tabulars.h"
+#include "control/ZarnMain.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -2,17 +2,17 @@
 // in the middle of a scan, it leaves a journal with every reading but the
 // one in flight, which `zarn-cli record --recover FILE` restores into FILE
 // and the next start of the window offers.
-#include "MeasurementFile.h"
+#include "measurement/MeasurementFile.h"
 #include "PseudoTerminal.h"
-#include "RecordingJournal.h"
+#include "measurement/RecordingJournal.h"
 #include "ScanLines.h"
-#include "Settings.h"
-#include "SettingsStore.h"
-#include "StringRessource.h"
+#include "control/Settings.h"
+#include "common/SettingsStore.h"
+#include "control/StringRessource.h"
 #include "TemporarySettings.h"
 #include "ToolPath.h"
 #include "WaitFor.h"
-#include "ZarnMain.h"
+#include "control/ZarnMain.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

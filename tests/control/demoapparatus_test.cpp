@@ -1,13 +1,13 @@
 // The demo: "--simulate" with a programme, the simulator accepting every
 // programme the program offers, and the texts that need no display.
 #include "SourceFolder.h"
-#include "DemoApparatus.h"
-#include "Scales.h"
-#include "SettingsStore.h"
-#include "StringRessource.h"
+#include "control/DemoApparatus.h"
+#include "components/Scales.h"
+#include "common/SettingsStore.h"
+#include "control/StringRessource.h"
 #include "TemporarySettings.h"
 #include "ToolPath.h"
-#include "ZarnMain.h"
+#include "control/ZarnMain.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,18 +3,18 @@
 // PDF files, the copies and the exports.
 #include "SourceFolder.h"
 #include "../measurement/ScanPlayer.h"
-#include "DiagramCommands.h"
-#include "Evaluations.h"
-#include "MathText.h"
-#include "MeasurementFile.h"
-#include "NumberText.h"
+#include "control/DiagramCommands.h"
+#include "evaluation/Evaluations.h"
+#include "drawing/MathText.h"
+#include "measurement/MeasurementFile.h"
+#include "common/NumberText.h"
 #include "PdfText.h"
-#include "Printouts.h"
-#include "SettingsStore.h"
-#include "StringRessource.h"
-#include "Tabulars.h"
+#include "components/Printouts.h"
+#include "common/SettingsStore.h"
+#include "control/StringRessource.h"
+#include "components/Tabulars.h"
 #include "TemporarySettings.h"
-#include "ZarnMain.h"
+#include "control/ZarnMain.h"
 
 #include <QAction>
 #include <QApplication>

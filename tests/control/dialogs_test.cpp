@@ -1,10 +1,10 @@
 // The about box, the help window and the window utilities.
-#include "About.h"
-#include "FirmwareImage.h"
-#include "HelpViewer.h"
-#include "MathCtrls.h"
-#include "VersionInfo.h"
-#include "WindowUtils.h"
+#include "control/About.h"
+#include "link/FirmwareImage.h"
+#include "control/HelpViewer.h"
+#include "components/MathCtrls.h"
+#include "common/VersionInfo.h"
+#include "control/WindowUtils.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,10 +3,10 @@
 // load (headers whose derived ranges move after loading, evaluation records
 // that the diagram reads in its own way).
 #include "SourceFolder.h"
-#include "SettingsStore.h"
-#include "StringRessource.h"
+#include "common/SettingsStore.h"
+#include "control/StringRessource.h"
 #include "TemporarySettings.h"
-#include "ZarnMain.h"
+#include "control/ZarnMain.h"
 
 #include <QDir>
 #include <QFile>

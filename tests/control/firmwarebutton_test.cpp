@@ -1,14 +1,14 @@
 // "Update Zarn apparatus" in the settings dialog, through the main window
 // offscreen, against zarn-sim --loader; every message box is answered by
 // the scoped automatic answer.
-#include "FirmwareImage.h"
+#include "link/FirmwareImage.h"
 #include "LoaderSimulator.h"
-#include "Settings.h"
-#include "SettingsStore.h"
-#include "StringRessource.h"
+#include "control/Settings.h"
+#include "common/SettingsStore.h"
+#include "control/StringRessource.h"
 #include "TemporarySettings.h"
 #include "Watchdog.h"
-#include "ZarnMain.h"
+#include "control/ZarnMain.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -3,12 +3,12 @@
 // guide names (in bold) is a text the program shows in that language, so the
 // guides cannot drift from the menus. Then the help window: its contents
 // list, its search, its pictures, and F1 on each tab opening the tab's guide.
-#include "HelpViewer.h"
-#include "Intl.h"
-#include "StringRessource.h"
-#include "SettingsStore.h"
+#include "control/HelpViewer.h"
+#include "intl/Intl.h"
+#include "control/StringRessource.h"
+#include "common/SettingsStore.h"
 #include "TemporarySettings.h"
-#include "ZarnMain.h"
+#include "control/ZarnMain.h"
 
 #include <QApplication>
 #include <QDir>

@@ -12,15 +12,15 @@
 // the Mo Kβ line at 63.1 pm for every voltage above 20 kV (20 kV excites no
 // lines). The straight line takes λmin + 1 pm to 1.15·λmin, as a class would.
 #include "ProcessRun.h"
-#include "DiagramCommands.h"
-#include "Evaluations.h"
-#include "MeasurementFile.h"
-#include "NumberText.h"
-#include "SettingsStore.h"
-#include "StringRessource.h"
+#include "control/DiagramCommands.h"
+#include "evaluation/Evaluations.h"
+#include "measurement/MeasurementFile.h"
+#include "common/NumberText.h"
+#include "common/SettingsStore.h"
+#include "control/StringRessource.h"
 #include "TemporarySettings.h"
 #include "ToolPath.h"
-#include "ZarnMain.h"
+#include "control/ZarnMain.h"
 
 #include <QAction>
 #include <QDeadlineTimer>

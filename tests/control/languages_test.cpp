@@ -1,13 +1,13 @@
 // The program's languages at run time: every live window retranslates in
 // place, numbers follow the language's decimal separator, message boxes
 // speak it.
-#include "DiagramCommands.h"
-#include "Intl.h"
-#include "Settings.h"
-#include "SettingsStore.h"
-#include "StringRessource.h"
+#include "control/DiagramCommands.h"
+#include "intl/Intl.h"
+#include "control/Settings.h"
+#include "common/SettingsStore.h"
+#include "control/StringRessource.h"
 #include "TemporarySettings.h"
-#include "ZarnMain.h"
+#include "control/ZarnMain.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -5,14 +5,14 @@
 // evaluations on the same recording and must give the same R and σ_K, with
 // the same errors; and the window opens the headless file on 'Moseley' with
 // the table the commands filled.
-#include "Evaluations.h"
-#include "MeasurementFile.h"
-#include "NumberText.h"
-#include "SettingsStore.h"
-#include "StringRessource.h"
+#include "evaluation/Evaluations.h"
+#include "measurement/MeasurementFile.h"
+#include "common/NumberText.h"
+#include "common/SettingsStore.h"
+#include "control/StringRessource.h"
 #include "TemporarySettings.h"
 #include "ToolPath.h"
-#include "ZarnMain.h"
+#include "control/ZarnMain.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

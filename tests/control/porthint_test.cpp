@@ -1,6 +1,6 @@
 // The guidance for an apparatus that cannot be reached: what the device file
 // is, and the hint that matters for it.
-#include "PortHint.h"
+#include "control/PortHint.h"
 
 #include <QFile>
 #include <QTemporaryDir>

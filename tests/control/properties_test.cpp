@@ -1,8 +1,8 @@
-#include "Properties.h"
+#include "control/Properties.h"
 
-#include "BraggParams.h"
-#include "Channels.h"
-#include "NumberText.h"
+#include "measurement/BraggParams.h"
+#include "channels/Channels.h"
+#include "common/NumberText.h"
 
 #include <QLabel>
 #include <QPushButton>

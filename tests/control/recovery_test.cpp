@@ -3,20 +3,20 @@
 // moment; its journal must hold every reading sent but the one in flight,
 // and the next start must restore it. The runs are chained: each start
 // restores the journal the previous kill left and records one scan more.
-#include "About.h"
-#include "Bragg.h"
-#include "Curves.h"
-#include "Evaluations.h"
-#include "MainStatusBar.h"
-#include "MeasurementFile.h"
+#include "control/About.h"
+#include "link/Bragg.h"
+#include "components/Curves.h"
+#include "evaluation/Evaluations.h"
+#include "control/MainStatusBar.h"
+#include "measurement/MeasurementFile.h"
 #include "PseudoTerminal.h"
-#include "RecordingJournal.h"
-#include "Settings.h"
-#include "SettingsStore.h"
-#include "StringRessource.h"
+#include "measurement/RecordingJournal.h"
+#include "control/Settings.h"
+#include "common/SettingsStore.h"
+#include "control/StringRessource.h"
 #include "TemporarySettings.h"
 #include "ToolPath.h"
-#include "ZarnMain.h"
+#include "control/ZarnMain.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -11,19 +11,19 @@
 // The ranges follow the simulator's physics as in the classroom test: the
 // edge fit takes λmin + 1 pm to 1.15·λmin of λmin = 1239.84 pm·kV / U, the
 // K-edge range 2 pm on either side of the absorber's edge.
-#include "DiagramCommands.h"
-#include "Evaluations.h"
-#include "MathText.h"
-#include "MeasurementFile.h"
-#include "NumberText.h"
+#include "control/DiagramCommands.h"
+#include "evaluation/Evaluations.h"
+#include "drawing/MathText.h"
+#include "measurement/MeasurementFile.h"
+#include "common/NumberText.h"
 #include "PdfText.h"
-#include "Report.h"
-#include "Settings.h"
-#include "SettingsStore.h"
-#include "StringRessource.h"
+#include "report/Report.h"
+#include "control/Settings.h"
+#include "common/SettingsStore.h"
+#include "control/StringRessource.h"
 #include "TemporarySettings.h"
 #include "ToolPath.h"
-#include "ZarnMain.h"
+#include "control/ZarnMain.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

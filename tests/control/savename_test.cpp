@@ -1,5 +1,5 @@
 // The folder and the name the file dialogs offer.
-#include "SaveName.h"
+#include "control/SaveName.h"
 
 #include <QDir>
 #include <QFile>

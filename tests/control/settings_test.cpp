@@ -1,12 +1,12 @@
-#include "Settings.h"
+#include "control/Settings.h"
 
-#include "HelpViewer.h"
-#include "Measurement.h"
-#include "NumberText.h"
+#include "control/HelpViewer.h"
+#include "measurement/Measurement.h"
+#include "common/NumberText.h"
 #include "PseudoTerminal.h"
-#include "SettingsStore.h"
+#include "common/SettingsStore.h"
 #include "TemporarySettings.h"
-#include "ZarnSerial.h"
+#include "link/ZarnSerial.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,9 +1,9 @@
 // One running program per user: requests of later starts over the local
 // socket, and the real program started, asked to come to the front by a
 // second start, and ended by SIGTERM.
-#include "FileNameBytes.h"
-#include "OpenCommand.h"
-#include "SingleInstance.h"
+#include "common/FileNameBytes.h"
+#include "measurement/OpenCommand.h"
+#include "control/SingleInstance.h"
 #include "ToolPath.h"
 
 #include <QCoreApplication>

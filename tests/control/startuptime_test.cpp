@@ -1,7 +1,7 @@
 // zarn --startup-time: the program reports its first painted window by its
 // own clocks and ends, also while the apparatus on the port stays silent.
 #include "PseudoTerminal.h"
-#include "StartupTime.h"
+#include "control/StartupTime.h"
 #include "ToolPath.h"
 
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "StringRessource.h"
+#include "control/StringRessource.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,17 +1,17 @@
 // The apparatus's USB adapter pulled out in the middle of a scan and plugged
 // in again, end to end through the window: the port is a symbolic link that
 // the test re-points at a new pseudo-terminal.
-#include "MainStatusBar.h"
+#include "control/MainStatusBar.h"
 #include "PseudoTerminal.h"
-#include "RecordingJournal.h"
+#include "measurement/RecordingJournal.h"
 #include "ScanLines.h"
-#include "Settings.h"
-#include "SettingsStore.h"
-#include "Status.h"
-#include "StringRessource.h"
+#include "control/Settings.h"
+#include "common/SettingsStore.h"
+#include "displays/Status.h"
+#include "control/StringRessource.h"
 #include "TemporarySettings.h"
 #include "WaitFor.h"
-#include "ZarnMain.h"
+#include "control/ZarnMain.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

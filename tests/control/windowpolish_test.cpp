@@ -1,22 +1,22 @@
 // What a first-time user meets in the window: the name the first save
 // offers, the title bar's mark for unsaved work, Esc in the help window, the
 // tool windows' places and titles, the splitter, the mouse wheel.
-#include "Curves.h"
-#include "DiagramCommands.h"
-#include "Diagrams.h"
-#include "HelpViewer.h"
-#include "MainStatusBar.h"
-#include "Properties.h"
-#include "Scales.h"
-#include "Tabulars.h"
-#include "SaveName.h"
-#include "SettingsStore.h"
-#include "StringRessource.h"
-#include "ToolWindowPlaces.h"
-#include "ToolbarIcons.h"
+#include "components/Curves.h"
+#include "control/DiagramCommands.h"
+#include "components/Diagrams.h"
+#include "control/HelpViewer.h"
+#include "control/MainStatusBar.h"
+#include "control/Properties.h"
+#include "components/Scales.h"
+#include "components/Tabulars.h"
+#include "control/SaveName.h"
+#include "common/SettingsStore.h"
+#include "control/StringRessource.h"
+#include "control/ToolWindowPlaces.h"
+#include "control/ToolbarIcons.h"
 #include "TemporarySettings.h"
-#include "WindowUtils.h"
-#include "ZarnMain.h"
+#include "control/WindowUtils.h"
+#include "control/ZarnMain.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,9 +1,9 @@
 // The large display: the shrinking font, the drawing, repaints only on a new
 // text, and values dragged out of it.
-#include "LargeDisplay.h"
-#include "MathCtrls.h"
-#include "Tabulars.h"
-#include "ValueDrag.h"
+#include "displays/LargeDisplay.h"
+#include "components/MathCtrls.h"
+#include "components/Tabulars.h"
+#include "components/ValueDrag.h"
 #include "support/DisplayTesting.h"
 
 #include <QApplication>

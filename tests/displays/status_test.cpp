@@ -1,8 +1,8 @@
 // The status and angle display: where the picture's parts go for given
 // angles, what it draws in the large and the small mode, its texts, and that
 // it repaints only when a value it shows changed.
-#include "NumberText.h"
-#include "Status.h"
+#include "common/NumberText.h"
+#include "displays/Status.h"
 #include "support/DisplayTesting.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Finding the value under the mouse in a status-line text.
-#include "MathCtrls.h"
-#include "StatusValue.h"
+#include "components/MathCtrls.h"
+#include "displays/StatusValue.h"
 #include "support/DisplayTesting.h"
 
 #include <QFont>

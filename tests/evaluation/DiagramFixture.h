@@ -3,7 +3,7 @@
 // its scales, with the evaluations' text marks, the curve in blue and two
 // decimals on both channels.
 #include "../support/DiagramFixture.h"
-#include "Evaluations.h"
+#include "evaluation/Evaluations.h"
 
 class DiagramFixture : public TDiagramFixture<>
 {

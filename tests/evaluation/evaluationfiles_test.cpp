@@ -3,9 +3,9 @@
 #include "SourceFolder.h"
 #include "DiagramFixture.h"
 
-#include "CurvePalette.h"
-#include "MeasurementFile.h"
-#include "NumberText.h"
+#include "common/CurvePalette.h"
+#include "measurement/MeasurementFile.h"
+#include "common/NumberText.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,9 +1,9 @@
 // What the range evaluations compute, on channels without a diagram: the
 // decisive cases with their texts, and agreement with sums written out here
 // from the formulas on irregular data.
-#include "Channels.h"
-#include "EvaluationMath.h"
-#include "NumberText.h"
+#include "channels/Channels.h"
+#include "evaluation_core/EvaluationMath.h"
+#include "common/NumberText.h"
 
 #include <gtest/gtest.h>
 

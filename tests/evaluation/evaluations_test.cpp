@@ -2,8 +2,8 @@
 // modes, drawn where their values lie, hit, removed and listed.
 #include "DiagramFixture.h"
 
-#include "CurvePalette.h"
-#include "NumberText.h"
+#include "common/CurvePalette.h"
+#include "common/NumberText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,9 +4,9 @@
 #include "SourceFolder.h"
 #include "DiagramFixture.h"
 
-#include "Channels.h"
-#include "MeasurementFile.h"
-#include "NumberText.h"
+#include "channels/Channels.h"
+#include "measurement/MeasurementFile.h"
+#include "common/NumberText.h"
 
 #include <QClipboard>
 #include <QDir>

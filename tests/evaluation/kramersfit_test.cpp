@@ -1,9 +1,9 @@
 // The Kramers edge fit on synthetic spectra: exact data on every axis, the
 // coverage of its standard error under counting noise, ranges without an
 // edge, and the texts it gives.
-#include "Channels.h"
-#include "KramersFit.h"
-#include "NumberText.h"
+#include "channels/Channels.h"
+#include "evaluation_core/KramersFit.h"
+#include "common/NumberText.h"
 
 #include <gtest/gtest.h>
 

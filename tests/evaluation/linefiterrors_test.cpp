@@ -1,8 +1,8 @@
 // The standard errors of the straight-line fits against the textbook formulas
 // (worked out independently for a small table), in all three fits; exact
 // lines, too few points and logarithmic channels.
-#include "Channels.h"
-#include "EvaluationMath.h"
+#include "channels/Channels.h"
+#include "evaluation_core/EvaluationMath.h"
 
 #include <gtest/gtest.h>
 

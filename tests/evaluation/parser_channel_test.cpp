@@ -1,7 +1,7 @@
 // The formula channel: the target follows the formula and its channels (all
 // rows anew, or only appended rows), announces each recompute once, and
 // survives channels that are renamed or destroyed.
-#include "Parser.h"
+#include "parser/Parser.h"
 
 #include <gtest/gtest.h>
 

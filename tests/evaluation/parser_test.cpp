@@ -1,8 +1,8 @@
 // The formula parser: values of formulas (operators, functions, literals,
 // variables), compile errors and their positions, live values and history,
 // and the formula channel that follows its channels.
-#include "Parser.h"
-#include "ParserScanner.h"
+#include "parser/Parser.h"
+#include "parser/ParserScanner.h"
 
 #include <gtest/gtest.h>
 

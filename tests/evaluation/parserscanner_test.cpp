@@ -1,6 +1,6 @@
 // The scanner of the formula compiler: which token each text gives when an
 // operand or an operator is expected, with sign, value and precedence.
-#include "ParserScanner.h"
+#include "parser/ParserScanner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Intl.h"
-#include "NumberText.h"
-#include "ZarnErrors.h"
+#include "intl/Intl.h"
+#include "common/NumberText.h"
+#include "common/ZarnErrors.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

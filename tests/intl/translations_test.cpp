@@ -1,6 +1,6 @@
 // Every visible text has a translation in every language, and the compiled
 // translations are what the program loads.
-#include "Intl.h"
+#include "intl/Intl.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The reading of numbers and fields as the apparatus writes them, without a port.
-#include "Bragg.h"
+#include "link/Bragg.h"
 
 #include <gtest/gtest.h>
 

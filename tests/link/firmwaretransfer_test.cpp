@@ -1,13 +1,13 @@
 // The firmware transfer end to end: TZarnSerial on the pseudo-terminal of
 // zarn-sim --loader, which answers as the apparatus's loaders do and writes
 // what it was programmed with into a file.
-#include "FirmwareImage.h"
-#include "FirmwareTransfer.h"
+#include "link/FirmwareImage.h"
+#include "link/FirmwareTransfer.h"
 #include "LoaderSimulator.h"
 #include "PseudoTerminal.h"
-#include "SerialDevice.h"
+#include "link/SerialDevice.h"
 #include "Watchdog.h"
-#include "ZarnSerial.h"
+#include "link/ZarnSerial.h"
 
 #include <gtest/gtest.h>
 

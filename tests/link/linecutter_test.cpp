@@ -1,6 +1,6 @@
 // The cutting of the received bytes into CR LF lines, read by read, without a
 // port: here the reads can be split exactly where a case wants them.
-#include "LineCutter.h"
+#include "link/LineCutter.h"
 
 #include <gtest/gtest.h>
 

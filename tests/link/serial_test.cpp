@@ -1,8 +1,8 @@
 // The link over a real pseudo-terminal: the test writes what the apparatus
 // would send and watches the events on the main thread.
 #include "PseudoTerminal.h"
-#include "SerialDevice.h"
-#include "ZarnSerial.h"
+#include "link/SerialDevice.h"
+#include "link/ZarnSerial.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,8 +1,8 @@
 #pragma once
 // Plays scans into a measurement as the apparatus reports them: a start, one
 // status record with counts per angle step, a stop.
-#include "Bragg.h"
-#include "Measurement.h"
+#include "link/Bragg.h"
+#include "measurement/Measurement.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
-#include "BraggParams.h"
-#include "CrystalSettings.h"
+#include "measurement/BraggParams.h"
+#include "measurement/CrystalSettings.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

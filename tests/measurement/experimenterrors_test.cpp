@@ -1,8 +1,8 @@
 // The errors of h, R and σ_K: propagated from the line's errors, and the
 // texts that follow the result lines.
-#include "ExperimentErrors.h"
-#include "Measurement.h"
-#include "NumberText.h"
+#include "measurement/ExperimentErrors.h"
+#include "measurement/Measurement.h"
+#include "common/NumberText.h"
 #include "ScanPlayer.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The display word, the results of the experiments from evaluations, and
 // the deletion of table columns, all without a window.
-#include "DisplayWord.h"
-#include "ExperimentResults.h"
-#include "Measurement.h"
-#include "NumberText.h"
+#include "measurement/DisplayWord.h"
+#include "measurement/ExperimentResults.h"
+#include "measurement/Measurement.h"
+#include "common/NumberText.h"
 #include "ScanPlayer.h"
 
 #include <gtest/gtest.h>

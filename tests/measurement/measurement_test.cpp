@@ -1,6 +1,6 @@
-#include "Bragg.h"
-#include "BraggParams.h"
-#include "Measurement.h"
+#include "link/Bragg.h"
+#include "measurement/BraggParams.h"
+#include "measurement/Measurement.h"
 #include "ScanPlayer.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "SourceFolder.h"
-#include "BraggParams.h"
-#include "Measurement.h"
-#include "MeasurementFile.h"
-#include "NumberText.h"
+#include "measurement/BraggParams.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
+#include "common/NumberText.h"
 #include "ScanPlayer.h"
-#include "Windows1252.h"
+#include "common/Windows1252.h"
 
 #include <QBuffer>
 #include <QDir>

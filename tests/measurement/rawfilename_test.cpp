@@ -1,10 +1,10 @@
 // A measurement file whose name is not UTF-8 (a Linux file name is bytes):
 // the name the open command carries reaches that very file.
-#include "Bragg.h"
-#include "Channels.h"
-#include "FileNameBytes.h"
-#include "Measurement.h"
-#include "MeasurementFile.h"
+#include "link/Bragg.h"
+#include "channels/Channels.h"
+#include "common/FileNameBytes.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

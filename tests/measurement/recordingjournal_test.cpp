@@ -1,8 +1,8 @@
 // The recording journal on its own: what it writes is what a restore
 // rebuilds, a torn or damaged tail is dropped, a damaged head is refused.
-#include "Bragg.h"
-#include "MeasurementFile.h"
-#include "RecordingJournal.h"
+#include "link/Bragg.h"
+#include "measurement/MeasurementFile.h"
+#include "measurement/RecordingJournal.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,11 +1,11 @@
 // The standard errors of λ_min and λ_K: the fits of the Planck and Moseley
 // lines that weigh the points by them, and their way through files and the
 // recording journal.
-#include "ExperimentErrors.h"
-#include "Measurement.h"
-#include "MeasurementFile.h"
-#include "NumberText.h"
-#include "RecordingJournal.h"
+#include "measurement/ExperimentErrors.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
+#include "common/NumberText.h"
+#include "measurement/RecordingJournal.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

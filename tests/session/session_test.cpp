@@ -1,14 +1,14 @@
 // The recording session without a window: the simulated apparatus (zarn-sim)
 // or the test's own on a pseudo-terminal, the session bound to its link.
 // What the window and zarn-cli record is what these tests see.
-#include "BraggParams.h"
+#include "measurement/BraggParams.h"
 #include "PseudoTerminal.h"
-#include "RecordingJournal.h"
-#include "RecordingSession.h"
+#include "measurement/RecordingJournal.h"
+#include "session/RecordingSession.h"
 #include "ScanLines.h"
 #include "ToolPath.h"
 #include "WaitFor.h"
-#include "ZarnSerial.h"
+#include "link/ZarnSerial.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

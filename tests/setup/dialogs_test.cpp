@@ -1,9 +1,9 @@
 // The installer's windows: the background's bands and title, the language
 // dialog with only the languages whose scripts exist, and the target dialog
 // handing back what was typed.
-#include "BackgroundWindow.h"
-#include "SetupDialogs.h"
-#include "SetupTexts.h"
+#include "setup/BackgroundWindow.h"
+#include "setup/SetupDialogs.h"
+#include "setup/SetupTexts.h"
 
 #include <QApplication>
 #include <QDialog>

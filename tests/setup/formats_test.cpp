@@ -1,8 +1,8 @@
 // The two file formats the installer reads: SZDD-compressed sources are
 // expanded (plain ones copied unchanged), and the version of a Windows
 // program comes from its version resource.
-#include "FileVersion.h"
-#include "LzCopy.h"
+#include "setup/FileVersion.h"
+#include "setup/LzCopy.h"
 #include "support/SetupFixtures.h"
 
 #include <QRandomGenerator>

@@ -6,11 +6,11 @@
 // place. The run is driven in this process, so that the folder is swapped
 // at a known moment: when the progress shows the second file, the first one
 // has been copied.
-#include "SetupIni.h"
-#include "SetupRegistry.h"
-#include "SetupRun.h"
-#include "SetupTexts.h"
-#include "SetupUi.h"
+#include "setup/SetupIni.h"
+#include "setup/SetupRegistry.h"
+#include "setup/SetupRun.h"
+#include "setup/SetupTexts.h"
+#include "setup/SetupUi.h"
 #include "TemporarySettings.h"
 #include "support/SetupFixtures.h"
 

@@ -1,9 +1,9 @@
 // The script reader keeps the semantics scripts were written for: names
 // without case, the first of two keys, trimmed and unquoted values, buffer
 // limits, and the numbered lists with their gaps.
-#include "SetupIni.h"
-#include "SetupPaths.h"
-#include "SetupScript.h"
+#include "setup/SetupIni.h"
+#include "setup/SetupPaths.h"
+#include "setup/SetupScript.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // of the diagram component and of the evaluations drawn into it; `Diagram`
 // is TDiagram or a test's own kind of it. (Header only: the support library
 // itself links no component.)
-#include "Curves.h"
-#include "Diagrams.h"
-#include "Scales.h"
+#include "components/Curves.h"
+#include "components/Diagrams.h"
+#include "components/Scales.h"
 
 #include <QApplication>
 #include <QTest>

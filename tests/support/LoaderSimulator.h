@@ -5,7 +5,7 @@
 // it dumps its memory into another, also after a transfer that failed.
 // Started with TMode::Apparatus it is a plain zarn-sim that only sends its
 // status lines, an apparatus whose keys were not held at RESET.
-#include "SRecordFile.h"
+#include "link/SRecordFile.h"
 #include "ToolPath.h"
 
 #include <QDeadlineTimer>

@@ -3,7 +3,7 @@
 // image stops the build with the reason.
 //
 //   zarn-firmware-table IMAGE.s19 OUT.cpp [--test-pattern]
-#include "SRecordFile.h"
+#include "link/SRecordFile.h"
 
 #include <cstdio>
 #include <fstream>
@@ -61,7 +61,7 @@ int main(int argc, char **argv)
 
     std::ostringstream out;
     out << "// Generated from " << FileName(source) << " by zarn-firmware-table; do not edit.\n"
-        << "#include \"FirmwareImageData.h\"\n\nnamespace {\n\n";
+        << "#include \"link/FirmwareImageData.h\"\n\nnamespace {\n\n";
     std::string offsets;
     std::size_t offset = 0, column = 0;
     out << "const unsigned char Bytes[] = {";

@@ -1,7 +1,7 @@
-#include "KramersFit.h"
+#include "evaluation_core/KramersFit.h"
 
-#include "Channels.h"
-#include "NumberText.h"
+#include "channels/Channels.h"
+#include "common/NumberText.h"
 
 #include <algorithm>
 #include <array>

@@ -14,7 +14,7 @@
 // on an angle axis (nλ = 2d·sin β), 1/E on an energy axis (λ = hc/E). The law
 // keeps its form under u = c·λ (A absorbs c²), so no crystal spacing or
 // physical constant is needed, and the edge comes back in the axis quantity.
-#include "EvaluationMath.h"
+#include "evaluation_core/EvaluationMath.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ParserScanner.h"
+#include "parser/ParserScanner.h"
 
 #include <charconv>
 #include <cmath>

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "DynaArray.h"
+#include "channels/DynaArray.h"
 
 class QTextStream;
 

@@ -1,8 +1,8 @@
-#include "Parser.h"
+#include "parser/Parser.h"
 
-#include "ParserFunctions.h"
-#include "ParserScanner.h"
-#include "UnitStrings.h"
+#include "parser/ParserFunctions.h"
+#include "parser/ParserScanner.h"
+#include "common/UnitStrings.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The scanner of the formula compiler: cuts a formula text into tokens, one
 // at a time, as the compiler asks for an operand or for an operator.
-#include "ParserNodes.h"
+#include "parser/ParserNodes.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "Channels.h"
+#include "channels/Channels.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -9,9 +9,9 @@
 #include <limits>
 #include <optional>
 
-#include "CurvePalette.h"
-#include "NumberText.h"
-#include "UnitStrings.h"
+#include "common/CurvePalette.h"
+#include "common/NumberText.h"
+#include "common/UnitStrings.h"
 
 // ---------------------------------------------------------------------------
 // TChangedList

@@ -1,8 +1,8 @@
-#include "EvaluationMath.h"
+#include "evaluation_core/EvaluationMath.h"
 
-#include "Channels.h"
-#include "NumberText.h"
-#include "UnitStrings.h"
+#include "channels/Channels.h"
+#include "common/NumberText.h"
+#include "common/UnitStrings.h"
 
 #include <QCoreApplication>
 

@@ -4,8 +4,8 @@
 // diagram built off the screen with the view's evaluations and marks, each
 // table printed by the table printout. The window and zarn-cli's picture
 // helper make their reports through it.
-#include "MeasurementFile.h"
-#include "Report.h"
+#include "measurement/MeasurementFile.h"
+#include "report/Report.h"
 
 #include <array>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "ReportPictures.h"
+#include "report_pictures/ReportPictures.h"
 
-#include "Curves.h"
-#include "Diagrams.h"
-#include "EvaluationResults.h"
-#include "Evaluations.h"
-#include "Printouts.h"
-#include "TabDiagram.h"
-#include "Tabulars.h"
+#include "components/Curves.h"
+#include "components/Diagrams.h"
+#include "evaluation/EvaluationResults.h"
+#include "evaluation/Evaluations.h"
+#include "components/Printouts.h"
+#include "report_pictures/TabDiagram.h"
+#include "components/Tabulars.h"
 
 #include <QPainter>
 

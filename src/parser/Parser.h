@@ -3,9 +3,9 @@
 // channels into TKnoten nodes and computes a target channel row by row from
 // it, a formula channel. It follows its channels: changed values recompute
 // the target, appended values only the new rows, changed symbols recompile.
-#include "Channels.h"
-#include "ParserNodes.h"
-#include "ZarnErrors.h"
+#include "channels/Channels.h"
+#include "parser/ParserNodes.h"
+#include "common/ZarnErrors.h"
 
 #include <QDateTime>
 #include <QString>

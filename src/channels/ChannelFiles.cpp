@@ -1,9 +1,9 @@
 // The channel file records: a channel's header (quantity, symbol, units and
 // format) and the data blocks of a channel list, written and read.
-#include "Channels.h"
+#include "channels/Channels.h"
 
-#include "DecimalPrinter.h"
-#include "NumberText.h"
+#include "common/DecimalPrinter.h"
+#include "common/NumberText.h"
 
 #include <QCoreApplication>
 #include <QStringList>

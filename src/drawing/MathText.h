@@ -23,7 +23,7 @@
 #include <QStringList>
 #include <Qt>
 
-#include "UnitStrings.h"
+#include "common/UnitStrings.h"
 
 class QPainter;
 class QPaintDevice;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "ZarnErrors.h"
+#include "common/ZarnErrors.h"
 
 // Implemented by lists that remember objects as keys (the listener lists of
 // channels, scales and curves): they must hear when such an object dies, so

@@ -1,8 +1,8 @@
-#include "TableText.h"
+#include "channels/TableText.h"
 
-#include "Channels.h"
-#include "NumberText.h"
-#include "ZarnErrors.h"
+#include "channels/Channels.h"
+#include "common/NumberText.h"
+#include "common/ZarnErrors.h"
 
 #include <algorithm>
 #include <bitset>

@@ -4,7 +4,7 @@
 // y-channel index) and the kind's own fields. This is the file side only and
 // needs no diagram: the live evaluations are made from and written to these
 // records, and the headless tool checks and adds records with them.
-#include "ZarnErrors.h"
+#include "common/ZarnErrors.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "SeriesColor.h"
+#include "drawing/SeriesColor.h"
 
-#include "Channels.h"
-#include "CurvePalette.h"
+#include "channels/Channels.h"
+#include "common/CurvePalette.h"
 
 QColor SeriesColorAt(const TChannel *x, int row, QColor c)
 {

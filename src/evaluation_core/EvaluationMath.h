@@ -8,7 +8,7 @@
 // and the bare number for the clipboard. Results are formatted at a number of
 // decimals chosen for the result; the channels' own decimals are back as they
 // were afterwards, and no listener hears of the change.
-#include "ZarnErrors.h"
+#include "common/ZarnErrors.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The arithmetic of the formula parser: every operator and function with its
 // failure rules. A failure (a domain error, "Parser Error") returns false
 // and makes the node invalid; it never ends the evaluation.
-#include "ParserNodes.h"
+#include "parser/ParserNodes.h"
 
 #include <cmath>
 #include <numbers>

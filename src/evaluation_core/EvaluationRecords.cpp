@@ -1,7 +1,7 @@
-#include "EvaluationRecords.h"
+#include "evaluation_core/EvaluationRecords.h"
 
-#include "EvaluationMath.h"
-#include "NumberText.h"
+#include "evaluation_core/EvaluationMath.h"
+#include "common/NumberText.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "MathText.h"
+#include "drawing/MathText.h"
 
-#include "Windows1252.h"
+#include "common/Windows1252.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

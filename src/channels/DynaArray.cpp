@@ -1,4 +1,4 @@
-#include "DynaArray.h"
+#include "channels/DynaArray.h"
 
 #include <QCoreApplication>
 

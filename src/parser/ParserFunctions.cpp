@@ -1,4 +1,4 @@
-#include "ParserFunctions.h"
+#include "parser/ParserFunctions.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,12 +1,12 @@
-#include "TabDiagram.h"
+#include "report_pictures/TabDiagram.h"
 
-#include "Curves.h"
-#include "Diagrams.h"
-#include "DisplayWord.h"
-#include "Evaluations.h"
-#include "Measurement.h"
-#include "MeasurementFile.h"
-#include "Scales.h"
+#include "components/Curves.h"
+#include "components/Diagrams.h"
+#include "measurement/DisplayWord.h"
+#include "evaluation/Evaluations.h"
+#include "measurement/Measurement.h"
+#include "measurement/MeasurementFile.h"
+#include "components/Scales.h"
 
 void SetUpTabDiagram(TDiagramPanel &panel, TMeasurement &m, const TMeasurementView &view, int tab, bool evaluations)
 {

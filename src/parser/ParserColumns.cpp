@@ -1,9 +1,9 @@
 // The column-wise interpreter of a compiled formula: a block of rows at a
 // time, node by node, with the common arithmetic in loops without branches
 // and every other case by the same rules as the row-wise evaluation.
-#include "Parser.h"
+#include "parser/Parser.h"
 
-#include "ParserFunctions.h"
+#include "parser/ParserFunctions.h"
 
 #include <algorithm>
 #include <cmath>
