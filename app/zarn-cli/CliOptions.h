@@ -15,10 +15,10 @@ QStringList CliArguments(int argc, char **argv);
 
 struct TCliOptions
 {
-    QMap<QString, QString> Values;  // "--out" -> "run.ovx"
-    QStringList Flags;              // "--force"
-    QStringList Plain;              // everything that is no option
-    QString Error;                  // empty when the arguments could be read
+    QMap<QString, QString> Values; // "--out" -> "run.ovx"
+    QStringList Flags;             // "--force"
+    QStringList Plain;             // everything that is no option
+    QString Error;                 // empty when the arguments could be read
 };
 
 // `withValue` names the options that take a value, `flags` those that do

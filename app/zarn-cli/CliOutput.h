@@ -25,8 +25,7 @@ bool PrintJson(const QJsonObject &object);
 QJsonValue JsonNumber(double x);
 // {"value": x, "unit": "pm", "standard_error": sigma}: a value with its unit
 // (plain Unicode, "" for none) and, where known, its standard error.
-QJsonObject JsonQuantity(double value, const QString &unit,
-                         double sigma = std::numeric_limits<double>::quiet_NaN());
+QJsonObject JsonQuantity(double value, const QString &unit, double sigma = std::numeric_limits<double>::quiet_NaN());
 
 // Formula markup as plain Unicode text: symbols as their characters,
 // subscripts and superscripts after "_" and "^" ("&l_min" -> "λ_min").

@@ -28,7 +28,8 @@ bool QuitEventLoopOnSignals()
     // Lives as long as the process: a signal may come at any time.
     auto *notifier = new QSocketNotifier(SignalSockets[1], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [] { QCoreApplication::exit(0); });
-    struct sigaction action{};
+    struct sigaction action
+    {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);

@@ -3,5 +3,4 @@
 // the program prints it.
 #include <QString>
 
-int ExportPicture(const QString &command, const QString &fileName, int tab, const QString &picture,
-                  const QString &size);
+int ExportPicture(const QString &command, const QString &fileName, int tab, const QString &picture, const QString &size);

@@ -289,9 +289,10 @@ int RunView(const QStringList &args)
 int RunSet(const QStringList &args)
 {
     const QString command = QStringLiteral("set");
-    const TCliOptions options = ParseCliOptions(
-        args, {QStringLiteral("--tab"), QStringLiteral("--column"), QStringLiteral("--values"), QStringLiteral("--from-row")},
-        {});
+    const TCliOptions options = ParseCliOptions(args,
+                                                {QStringLiteral("--tab"), QStringLiteral("--column"),
+                                                 QStringLiteral("--values"), QStringLiteral("--from-row")},
+                                                {});
     if (options.Flags.contains(QLatin1String("--help")))
         return CliUsage(SetUsage, command);
     if (!options.Error.isEmpty())
@@ -378,8 +379,8 @@ int RunSet(const QStringList &args)
 int RunDelete(const QStringList &args)
 {
     const QString command = QStringLiteral("delete");
-    const TCliOptions options = ParseCliOptions(
-        args, {QStringLiteral("--evaluation"), QStringLiteral("--tab"), QStringLiteral("--column")}, {});
+    const TCliOptions options =
+        ParseCliOptions(args, {QStringLiteral("--evaluation"), QStringLiteral("--tab"), QStringLiteral("--column")}, {});
     if (options.Flags.contains(QLatin1String("--help")))
         return CliUsage(DeleteUsage, command);
     if (!options.Error.isEmpty())
@@ -393,7 +394,8 @@ int RunDelete(const QStringList &args)
         if (evaluation == column)
             throw TFailure{2, QStringLiteral("either --evaluation last|all or --column NAME is needed")};
         if (evaluation && options.Values.contains(QStringLiteral("--tab")))
-            throw TFailure{2, QStringLiteral("--evaluation deletes on the tab the file shows; --tab goes with --column")};
+            throw TFailure{2,
+                           QStringLiteral("--evaluation deletes on the tab the file shows; --tab goes with --column")};
         const QString which = options.Values.value(QStringLiteral("--evaluation"));
         if (evaluation && which != QLatin1String("last") && which != QLatin1String("all"))
             throw TFailure{2, QStringLiteral("--evaluation is last or all, not '%1'").arg(which)};
@@ -553,11 +555,12 @@ int RunCrystal(const QStringList &args)
         }
         Save(fileName, m, view);
         SetDecimalSeparator(QLatin1Char('.'));
-        QString line = QStringLiteral("%1: %2, x axis of 'Bragg' and 'Transmission': %3")
-                           .arg(fileName,
-                                spacing > 0 ? QStringLiteral("2d = %1 pm, energy mode %2").arg(FormatGeneral(spacing)).arg(energy)
-                                            : QStringLiteral("no crystal"),
-                                CliAxisText(m, etBragg));
+        QString line =
+            QStringLiteral("%1: %2, x axis of 'Bragg' and 'Transmission': %3")
+                .arg(fileName,
+                     spacing > 0 ? QStringLiteral("2d = %1 pm, energy mode %2").arg(FormatGeneral(spacing)).arg(energy)
+                                 : QStringLiteral("no crystal"),
+                     CliAxisText(m, etBragg));
         if (onX > 0)
             line += QStringLiteral("; the %1 on 'Bragg' and 'Transmission' keep the numbers of %2")
                         .arg(Evaluations(onX), QStringLiteral("%1 %2").arg(MarkupToPlainText(formerX->Symbol()),

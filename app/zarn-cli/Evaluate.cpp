@@ -99,9 +99,9 @@ struct TKindName
 };
 
 const TKindName KindNames[] = {
-    {"textmark", ekTextMark, false}, {"vline", ekVertMark, false},  {"hline", ekHorzMark, false},
+    {"textmark", ekTextMark, false}, {"vline", ekVertMark, false},    {"hline", ekHorzMark, false},
     {"dist", ekDistMark, false},     {"peak", ekPeakMeanValue, true}, {"kedge", ekXMeanValue, true},
-    {"linefit", ekLineFit, true},    {"xlinefit", ekXLineFit, true}, {"origin", ekLineFitOrigin, true},
+    {"linefit", ekLineFit, true},    {"xlinefit", ekXLineFit, true},  {"origin", ekLineFitOrigin, true},
     {"integral", ekPeakSum, true},   {"kramers", ekFreeFit, true},
 };
 
@@ -163,8 +163,8 @@ const char *BasisName(TTableLine::TBasis basis)
 // h or R with the error the status line gives it: the weighted value where
 // the table's points have errors (the program's own line then follows as
 // "unweighted"), else the line's value with the error from the scatter.
-QJsonObject TableResultJson(double lineValue, const QString &unit, double errorValue,
-                            double sigma, const TTableResultErrors &errors)
+QJsonObject TableResultJson(double lineValue, const QString &unit, double errorValue, double sigma,
+                            const TTableResultErrors &errors)
 {
     if (errors.Kind == TTableResultErrors::trNone)
         return JsonQuantity(lineValue, unit);
@@ -379,9 +379,9 @@ int RunEvaluate(const QStringList &args)
                     fittedRows = {first, last};
                     const TLineFitErrors e = LineFitErrors(kind->Kind, X, Y, first, last);
                     const bool xOfY = kind->Kind == ekXLineFit;
-                    values.insert(QStringLiteral("A"), JsonQuantity(r.A, xOfY ? DivideUnits(xUnit, yUnit)
-                                                                             : DivideUnits(yUnit, xUnit),
-                                                                    e.SigmaA));
+                    values.insert(QStringLiteral("A"),
+                                  JsonQuantity(r.A, xOfY ? DivideUnits(xUnit, yUnit) : DivideUnits(yUnit, xUnit),
+                                               e.SigmaA));
                     if (kind->Kind != ekLineFitOrigin)
                         values.insert(QStringLiteral("B"), JsonQuantity(r.B, xOfY ? xUnit : yUnit, e.SigmaB));
                     // x = A·y + B crosses y = 0 at B: the clipboard's number.
@@ -418,8 +418,8 @@ int RunEvaluate(const QStringList &args)
                 const int a = rowNear(from), b = rowNear(to);
                 const double x1 = X.ValueAt(a), y1 = Y.ValueAt(a), x2 = X.ValueAt(b), y2 = Y.ValueAt(b);
                 record.Numbers = {x1, y1, x2, y2};
-                status = QStringLiteral("Difference:  ") + scaleX.GetSymbolValueUnitString(x2 - x1) +
-                         QStringLiteral(",   ") + scaleY.GetSymbolValueUnitString(y2 - y1);
+                status = QStringLiteral("Difference:  ") + scaleX.GetSymbolValueUnitString(x2 - x1)
+                         + QStringLiteral(",   ") + scaleY.GetSymbolValueUnitString(y2 - y1);
                 values.insert(QStringLiteral("dx"), JsonQuantity(x2 - x1, xUnit));
                 values.insert(QStringLiteral("dy"), JsonQuantity(y2 - y1, yUnit));
                 break;
@@ -447,7 +447,7 @@ int RunEvaluate(const QStringList &args)
         // What the window derives from the new evaluation: λ_min and λ_K
         // into the Planck and Moseley tables, h and R into the status line.
         TEvaluationOutcome outcome;
-        outcome.Number = kind->Kind == ekXLineFit                                  ? rnXCrossing
+        outcome.Number = kind->Kind == ekXLineFit                                   ? rnXCrossing
                          : kind->Kind == ekLineFit || kind->Kind == ekLineFitOrigin ? rnSlope
                          : kind->Kind == ekXMeanValue                               ? rnEdge
                          : kind->Kind == ekFreeFit                                  ? rnEdgeFit
@@ -490,8 +490,7 @@ int RunEvaluate(const QStringList &args)
         try {
             if (!clipboard.isEmpty())
                 number = ParseNumber(clipboard);
-        } catch (const EZarnError &) {
-        }
+        } catch (const EZarnError &) {}
         QJsonObject entered;
         switch (result.Kind) {
         case TExperimentResult::erLambdaMin:
@@ -503,30 +502,28 @@ int RunEvaluate(const QStringList &args)
             entered = {{QStringLiteral("table"), QStringLiteral("Moseley")}, {QStringLiteral("row"), result.Row}};
             break;
         case TExperimentResult::erPlanck:
-            values.insert(QStringLiteral("h"), TableResultJson(result.Value, QStringLiteral("10^-34 Js"),
-                                                               errors.Value, errors.SigmaValue, errors));
+            values.insert(QStringLiteral("h"), TableResultJson(result.Value, QStringLiteral("10^-34 Js"), errors.Value,
+                                                               errors.SigmaValue, errors));
             break;
         case TExperimentResult::erRydberg: {
-            values.insert(QStringLiteral("R"), TableResultJson(result.Value, QStringLiteral("10^7 /m"),
-                                                               errors.Value, errors.SigmaValue, errors));
+            values.insert(QStringLiteral("R"), TableResultJson(result.Value, QStringLiteral("10^7 /m"), errors.Value,
+                                                               errors.SigmaValue, errors));
             // σ_K is where Moseley's line Z = A·(1/√λ_K) + B crosses 1/√λ_K = 0.
             const double lineSigmaK = record.Numbers.value(1);
-            values.insert(QStringLiteral("sigma_K"), TableResultJson(lineSigmaK, QString(), errors.SigmaK,
-                                                                     errors.SigmaSigmaK, errors));
+            values.insert(QStringLiteral("sigma_K"),
+                          TableResultJson(lineSigmaK, QString(), errors.SigmaK, errors.SigmaSigmaK, errors));
             break;
         }
-        default:
-            break;
+        default: break;
         }
         QJsonObject out{
             {QStringLiteral("file"), fileName},
             {QStringLiteral("tab"), CliTabName(tab)},
             {QStringLiteral("column"), PlainSymbolOf(Y)},
             {QStringLiteral("kind"), kindName},
-            {QStringLiteral("axis"),
-             QJsonObject{{QStringLiteral("quantity"), MarkupToPlainText(scaleX.Symbol())},
-                         {QStringLiteral("unit"), MarkupToPlainText(scaleX.Units())},
-                         {QStringLiteral("text"), axis}}},
+            {QStringLiteral("axis"), QJsonObject{{QStringLiteral("quantity"), MarkupToPlainText(scaleX.Symbol())},
+                                                 {QStringLiteral("unit"), MarkupToPlainText(scaleX.Units())},
+                                                 {QStringLiteral("text"), axis}}},
             {QStringLiteral("from"), from},
             {QStringLiteral("status_line"), MarkupToPlainText(status)},
             {QStringLiteral("clipboard"), clipboard.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(clipboard)},

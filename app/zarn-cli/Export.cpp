@@ -59,11 +59,12 @@ standard error and exit code 1, wrong arguments exit code 2.
 int RunExport(const QStringList &args)
 {
     const QString command = QStringLiteral("export");
-    const TCliOptions options = ParseCliOptions(
-        args,
-        {QStringLiteral("--tab"), QStringLiteral("--format"), QStringLiteral("--out"), QStringLiteral("--picture"),
-         QStringLiteral("--size"), QStringLiteral("--separator"), QStringLiteral("--decimal")},
-        {QStringLiteral("--plain")});
+    const TCliOptions options =
+        ParseCliOptions(args,
+                        {QStringLiteral("--tab"), QStringLiteral("--format"), QStringLiteral("--out"),
+                         QStringLiteral("--picture"), QStringLiteral("--size"), QStringLiteral("--separator"),
+                         QStringLiteral("--decimal")},
+                        {QStringLiteral("--plain")});
     if (options.Flags.contains(QLatin1String("--help")))
         return CliUsage(ExportUsage, command);
     if (!options.Error.isEmpty())
@@ -95,13 +96,12 @@ int RunExport(const QStringList &args)
         else
             return CliUsage(ExportUsage, command, QStringLiteral("unknown field separator '%1'").arg(separator));
         if (fieldSeparator == decimalSeparator)
-            return CliUsage(ExportUsage, command,
-                            QStringLiteral("the field separator cannot be the decimal separator"));
+            return CliUsage(ExportUsage, command, QStringLiteral("the field separator cannot be the decimal separator"));
     }
 
     if (options.Values.contains(QStringLiteral("--picture")))
         return RunPictureHelper(command, options.Plain[0], tab, options.Values.value(QStringLiteral("--picture")),
-                             options.Values.value(QStringLiteral("--size"), QStringLiteral("1400x1000")));
+                                options.Values.value(QStringLiteral("--size"), QStringLiteral("1400x1000")));
 
     TMeasurement m;
     if (!LoadForCli(command, options.Plain[0], m))

@@ -114,9 +114,8 @@ public:
             if (filled == FDrawn && position != FMaximum)
                 return;
             FDrawn = filled;
-            std::fprintf(stderr, "\r[%.*s%*s] %3d%%  record %d of %d", filled,
-                         "########################################", Width - filled, "", percent,
-                         std::max(position, 0), FMaximum);
+            std::fprintf(stderr, "\r[%.*s%*s] %3d%%  record %d of %d", filled, "########################################",
+                         Width - filled, "", percent, std::max(position, 0), FMaximum);
             FBarOpen = true;
         } else if (percent / 10 != FDrawn) {
             // Into a file or a pipe: a line every tenth.
@@ -153,9 +152,9 @@ private:
 
 int RunFirmware(const QStringList &args)
 {
-    const TCliOptions options = ParseCliOptions(args, {QStringLiteral("--port"), QStringLiteral("--image"),
-                                                       QStringLiteral("--reply-timeout")},
-                                                {QStringLiteral("--yes"), QStringLiteral("--json")});
+    const TCliOptions options =
+        ParseCliOptions(args, {QStringLiteral("--port"), QStringLiteral("--image"), QStringLiteral("--reply-timeout")},
+                        {QStringLiteral("--yes"), QStringLiteral("--json")});
     if (options.Flags.contains(QLatin1String("--help")))
         return CliUsage(FirmwareUsage, QStringLiteral("firmware"));
     if (!options.Error.isEmpty())

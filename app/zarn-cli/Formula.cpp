@@ -98,9 +98,8 @@ void PrintSyntaxError(const QString &command, const QString &formula, int positi
 int RunFormula(const QStringList &args)
 {
     const QString command = QStringLiteral("formula");
-    const TCliOptions options =
-        ParseCliOptions(args, {QStringLiteral("--tab"), QStringLiteral("--target")},
-                        {QStringLiteral("--save"), QStringLiteral("--json")});
+    const TCliOptions options = ParseCliOptions(args, {QStringLiteral("--tab"), QStringLiteral("--target")},
+                                                {QStringLiteral("--save"), QStringLiteral("--json")});
     if (options.Flags.contains(QLatin1String("--help")))
         return CliUsage(FormulaUsage, command);
     if (!options.Error.isEmpty())
@@ -196,9 +195,10 @@ int RunFormula(const QStringList &args)
         for (int row = 0; row < count; ++row) {
             const double *x = xColumn ? xColumn->FindValueAt(row) : nullptr;
             const double *value = target->FindValueAt(row);
-            values.append(QJsonObject{{QStringLiteral("row"), row},
-                                      {QStringLiteral("x"), x ? JsonNumber(*x) : QJsonValue(QJsonValue::Null)},
-                                      {QStringLiteral("value"), value ? JsonNumber(*value) : QJsonValue(QJsonValue::Null)}});
+            values.append(
+                QJsonObject{{QStringLiteral("row"), row},
+                            {QStringLiteral("x"), x ? JsonNumber(*x) : QJsonValue(QJsonValue::Null)},
+                            {QStringLiteral("value"), value ? JsonNumber(*value) : QJsonValue(QJsonValue::Null)}});
         }
         out.insert(QStringLiteral("values"), values);
         return PrintJson(out) ? 0 : 1;

@@ -116,8 +116,9 @@ QStringList MeasurementInfo(const TMeasurement &m)
         else
             scan = QStringLiteral("no scan parameters");
         const TRows r = RowsOf(column);
-        const QString filled = r.Values > 0 ? QStringLiteral("rows %1..%2 (%3 values)").arg(r.First).arg(r.Last).arg(r.Values)
-                                            : QStringLiteral("no values");
+        const QString filled = r.Values > 0
+                                   ? QStringLiteral("rows %1..%2 (%3 values)").arg(r.First).arg(r.Last).arg(r.Values)
+                                   : QStringLiteral("no values");
         lines << QStringLiteral("  %1: %2, %3").arg(column.Symbol(), scan, filled);
     }
     lines << QStringLiteral("transmissions: %1").arg(m.FTransChannels.Count());
@@ -153,7 +154,7 @@ QStringList EvaluationInfo(const TMeasurementView &view, const std::vector<TLong
                          .arg(number)
                          .arg(kramers ? QStringLiteral("TKramersFit") : EvaluationKindName(r.Head.Kind),
                               IsMadeEvaluationKind(r.Head.Kind) || kramers ? QString()
-                                                                            : QStringLiteral(" (kept as it is)"));
+                                                                           : QStringLiteral(" (kept as it is)"));
         } catch (const EEvaluationRecordError &e) {
             lines << QStringLiteral("  %1: dropped, %2: %3").arg(number).arg(e.Message(), record);
         }
@@ -221,14 +222,16 @@ QJsonObject InfoJson(const QString &fileName, TMeasurement &m, const TMeasuremen
 {
     const double spacing = m.Crystal.Spacing();
     const QString name = CrystalName(spacing).mid(2).chopped(CrystalName(spacing).isEmpty() ? 0 : 1);
-    QJsonObject crystal{{QStringLiteral("spacing"), spacing > 0 ? QJsonValue(JsonQuantity(spacing, QStringLiteral("pm")))
-                                                                : QJsonValue(QJsonValue::Null)},
+    QJsonObject crystal{{QStringLiteral("spacing"), spacing > 0
+                                                        ? QJsonValue(JsonQuantity(spacing, QStringLiteral("pm")))
+                                                        : QJsonValue(QJsonValue::Null)},
                         {QStringLiteral("name"), name.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(name)},
                         {QStringLiteral("energy_mode"), spacing > 0 ? std::clamp(m.Crystal.EnergyMode(), 0, 2) : 0},
                         {QStringLiteral("x_axis"), CliAxisText(m, etBragg)}};
     const int rowCount = m.FRateChannels.MaxCount();
     QJsonObject rows{{QStringLiteral("count"), rowCount},
-                     {QStringLiteral("first_angle"), rowCount > 0 ? JsonNumber(m.FirstAngle()) : QJsonValue(QJsonValue::Null)},
+                     {QStringLiteral("first_angle"),
+                      rowCount > 0 ? JsonNumber(m.FirstAngle()) : QJsonValue(QJsonValue::Null)},
                      {QStringLiteral("step"), 0.1}};
     QJsonArray scans;
     for (int i = 0; i < m.FRateChannels.Count(); ++i) {
@@ -252,12 +255,12 @@ QJsonObject InfoJson(const QString &fileName, TMeasurement &m, const TMeasuremen
     int place = 0;
     auto longOnesUpTo = [&](int last) {
         for (; longOne != tooLong.end() && longOne->Position <= last; ++longOne, ++place)
-            evaluations.append(QJsonObject{
-                {QStringLiteral("number"), longOne->Position + 1},
-                {QStringLiteral("kind"), QJsonValue(QJsonValue::Null)},
-                {QStringLiteral("state"), QStringLiteral("dropped")},
-                {QStringLiteral("reason"),
-                 QStringLiteral("its line of %1 bytes is longer than any record").arg(longOne->Bytes)}});
+            evaluations.append(
+                QJsonObject{{QStringLiteral("number"), longOne->Position + 1},
+                            {QStringLiteral("kind"), QJsonValue(QJsonValue::Null)},
+                            {QStringLiteral("state"), QStringLiteral("dropped")},
+                            {QStringLiteral("reason"),
+                             QStringLiteral("its line of %1 bytes is longer than any record").arg(longOne->Bytes)}});
     };
     for (int i = 0; i < view.EvaluationRecords.size(); ++i) {
         longOnesUpTo(place);
@@ -265,12 +268,13 @@ QJsonObject InfoJson(const QString &fileName, TMeasurement &m, const TMeasuremen
         try {
             const TEvaluationRecord r = ParseEvaluationRecord(view.EvaluationRecords[i]);
             const bool kramers = IsKramersRecord(r);
-            evaluations.append(QJsonObject{
-                {QStringLiteral("number"), number},
-                {QStringLiteral("kind"), kramers ? QStringLiteral("TKramersFit") : EvaluationKindName(r.Head.Kind)},
-                {QStringLiteral("curve"), r.Head.Curve},
-                {QStringLiteral("state"), IsMadeEvaluationKind(r.Head.Kind) || kramers ? QStringLiteral("shown")
-                                                                                       : QStringLiteral("kept")}});
+            evaluations.append(QJsonObject{{QStringLiteral("number"), number},
+                                           {QStringLiteral("kind"),
+                                            kramers ? QStringLiteral("TKramersFit") : EvaluationKindName(r.Head.Kind)},
+                                           {QStringLiteral("curve"), r.Head.Curve},
+                                           {QStringLiteral("state"), IsMadeEvaluationKind(r.Head.Kind) || kramers
+                                                                         ? QStringLiteral("shown")
+                                                                         : QStringLiteral("kept")}});
         } catch (const EEvaluationRecordError &e) {
             evaluations.append(QJsonObject{{QStringLiteral("number"), number},
                                            {QStringLiteral("kind"), QJsonValue(QJsonValue::Null)},

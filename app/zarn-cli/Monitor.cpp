@@ -42,15 +42,19 @@ A port that cannot be opened gives its error on standard error and exit
 code 1. SIGINT and SIGTERM close the port and end it with exit code 0.
 )";
 
-QString Number(double x) { return FormatGeneral(x); }
+QString Number(double x)
+{
+    return FormatGeneral(x);
+}
 
 } // namespace
 
 QString MonitorRecordLine(const TBragg &b)
 {
-    return QStringLiteral("bragg Mode=%1 U=%2 I=%3 dt=%4 Beta1=%5 Beta2=%6 dBeta=%7 BetaT=%8 BetaS=%9 Beta=%10 R=%11 N=%12")
-        .arg(QChar::fromLatin1(b.Mode), Number(b.U), Number(b.I), Number(b.dt), Number(b.Beta1),
-             Number(b.Beta2), Number(b.dBeta), Number(b.BetaT), Number(b.BetaS))
+    return QStringLiteral(
+               "bragg Mode=%1 U=%2 I=%3 dt=%4 Beta1=%5 Beta2=%6 dBeta=%7 BetaT=%8 BetaS=%9 Beta=%10 R=%11 N=%12")
+        .arg(QChar::fromLatin1(b.Mode), Number(b.U), Number(b.I), Number(b.dt), Number(b.Beta1), Number(b.Beta2),
+             Number(b.dBeta), Number(b.BetaT), Number(b.BetaS))
         .arg(Number(b.Beta))
         .arg(b.R)
         .arg(b.N);

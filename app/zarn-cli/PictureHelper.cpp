@@ -6,8 +6,7 @@
 #include <QDir>
 #include <QProcess>
 
-int RunPictureHelper(const QString &command, const QString &fileName, int tab, const QString &picture,
-                     const QString &size)
+int RunPictureHelper(const QString &command, const QString &fileName, int tab, const QString &picture, const QString &size)
 {
     return RunHelper(command, {command, PictureHelperArgument(fileName), QString::number(tab),
                                PictureHelperArgument(picture), size});
@@ -15,8 +14,7 @@ int RunPictureHelper(const QString &command, const QString &fileName, int tab, c
 
 int RunHelper(const QString &command, const QStringList &arguments)
 {
-    const QString helper =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(PictureHelperName));
+    const QString helper = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(PictureHelperName));
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);

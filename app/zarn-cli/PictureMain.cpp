@@ -70,7 +70,8 @@ int main(int argc, char **argv)
     bool tabRead = false;
     const int tab = args.size() == 5 ? args[2].toInt(&tabRead) : -1;
     if (!tabRead || tab < 0 || tab >= ExperimentTabCount) {
-        PrintError(QStringLiteral("%1 is run by zarn-cli export --picture and zarn-cli report").arg(QString::fromLatin1(PictureHelperName)));
+        PrintError(QStringLiteral("%1 is run by zarn-cli export --picture and zarn-cli report")
+                       .arg(QString::fromLatin1(PictureHelperName)));
         return 2;
     }
     return ExportPicture(args[0], PictureHelperFileName(args[1]), tab, PictureHelperFileName(args[3]), args[4]);

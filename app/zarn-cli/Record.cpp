@@ -83,8 +83,8 @@ bool HasValues(const TChannel &channel)
 // data folder, whichever program writes there).
 QString ZarnRecoveryFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/Kelmar/Zarn/recovered");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/Kelmar/Zarn/recovered");
 }
 
 // --recover FILE: the newest recovery file rebuilt and saved as FILE.
@@ -92,7 +92,8 @@ int RecoverInto(const QString &command, const QString &out)
 {
     const QStringList found = FindRecoveryFiles(ZarnRecoveryFolder());
     if (found.isEmpty()) {
-        PrintError(QStringLiteral("%1: no recovery file in %2").arg(command, QDir::toNativeSeparators(ZarnRecoveryFolder())));
+        PrintError(
+            QStringLiteral("%1: no recovery file in %2").arg(command, QDir::toNativeSeparators(ZarnRecoveryFolder())));
         return 1;
     }
     const QString &source = found.first();
@@ -113,9 +114,9 @@ int RecoverInto(const QString &command, const QString &out)
     QFile::remove(source);
     QString line = QStringLiteral("restored %1 into %2").arg(QDir::toNativeSeparators(source), out);
     if (IsJournalName(source))
-        line += QStringLiteral(" (%1 scan(s), %2 reading(s)").arg(report.Scans).arg(report.Readings) +
-                (report.Unreadable > 0 ? QStringLiteral(", %1 damaged record(s) skipped)").arg(report.Unreadable)
-                                       : QStringLiteral(")"));
+        line += QStringLiteral(" (%1 scan(s), %2 reading(s)").arg(report.Scans).arg(report.Readings)
+                + (report.Unreadable > 0 ? QStringLiteral(", %1 damaged record(s) skipped)").arg(report.Unreadable)
+                                         : QStringLiteral(")"));
     Progress(line);
     if (found.size() > 1)
         Progress(QStringLiteral("%1 further recovery file(s) left in %2")
@@ -173,7 +174,8 @@ int RunRecord(const QStringList &args)
             spacing = -1;
         }
         if (!(spacing > 0) || spacing > 1e6)
-            return CliUsage(RecordUsage, command, QStringLiteral("--crystal: NaCl, LiF or a spacing in pm, not '%1'").arg(crystal));
+            return CliUsage(RecordUsage, command,
+                            QStringLiteral("--crystal: NaCl, LiF or a spacing in pm, not '%1'").arg(crystal));
     }
     bool ok = true;
     const int energy = options.Values.value(QStringLiteral("--energy"), QStringLiteral("0")).toInt(&ok);
@@ -271,12 +273,14 @@ int RunRecord(const QStringList &args)
     QObject::connect(&session, &TRecordingSession::ScanSilent, [&] {
         if (!anyValues() || !session.IsModified())
             return;
-        Progress(QStringLiteral("the apparatus has sent nothing for %1 s").arg(TRecordingSession::StatusLineSilenceMs / 1000));
+        Progress(
+            QStringLiteral("the apparatus has sent nothing for %1 s").arg(TRecordingSession::StatusLineSilenceMs / 1000));
         if (save())
             Progress(QStringLiteral("saved what scan %1 recorded so far in %2").arg(m.FRateChannels.Count()).arg(out));
     });
     QObject::connect(&session, &TRecordingSession::LinkStateChanged, [](bool lost) {
-        Progress(lost ? QStringLiteral("the apparatus is gone; waiting for it") : QStringLiteral("the apparatus is back"));
+        Progress(lost ? QStringLiteral("the apparatus is gone; waiting for it")
+                      : QStringLiteral("the apparatus is back"));
     });
     QObject::connect(&session, &TRecordingSession::JournalStateChanged, [&](bool failed) {
         const TRecordingJournal *journal = session.Journal();

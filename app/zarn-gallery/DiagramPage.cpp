@@ -49,8 +49,8 @@ double Rate(double beta, double kilovolts)
         rate = 30 * kilovolts * (lambda / limit - 1) * std::exp(-(lambda - limit) / 45);
     if (kilovolts > 9) {
         for (double line : {139.2, 154.2, 278.4, 308.4})
-            rate += (line > 200 ? 300 : 1400) * (line == 154.2 || line == 308.4 ? 1 : 0.35) *
-                    std::exp(-std::pow((lambda - line) / 2.0, 2));
+            rate += (line > 200 ? 300 : 1400) * (line == 154.2 || line == 308.4 ? 1 : 0.35)
+                    * std::exp(-std::pow((lambda - line) / 2.0, 2));
     }
     return std::round(rate + 15 + 4 * std::sin(beta * 37));
 }
@@ -146,8 +146,7 @@ public:
         auto *rulers = new QComboBox(this);
         rulers->addItems({Tr("Rulers off"), Tr("Rulers top and left"), Tr("Rulers bottom and left")});
         rulers->setCurrentIndex(2);
-        connect(rulers, &QComboBox::currentIndexChanged, this,
-                [d](int i) { d->SetRulers(TDiagram::TRulers(i)); });
+        connect(rulers, &QComboBox::currentIndexChanged, this, [d](int i) { d->SetRulers(TDiagram::TRulers(i)); });
         buttons->addWidget(rulers);
         buttons->addStretch();
 

@@ -26,14 +26,13 @@ QString L1(const char *text)
 // starts at the short-wavelength limit, and the K lines in two orders.
 double SampleRate(double lambda)
 {
-    const double limit = 35.4;  // pm at 35 kV
+    const double limit = 35.4; // pm at 35 kV
     double rate = 0;
     if (lambda > limit)
         rate = 900 * (lambda / limit - 1) * std::exp(-(lambda - limit) / 45);
     for (const double line : {139.2, 154.2, 278.4, 308.4}) {
         const double height = line > 200 ? 600 : 2600;
-        rate += height * (line == 154.2 || line == 308.4 ? 1 : 0.35) *
-                std::exp(-std::pow((lambda - line) / 1.6, 2));
+        rate += height * (line == 154.2 || line == 308.4 ? 1 : 0.35) * std::exp(-std::pow((lambda - line) / 1.6, 2));
     }
     return std::round(rate + 20);
 }
@@ -60,7 +59,7 @@ public:
             table->Channels().Add(channel);
         table->Channels().SetDefaultColors();
 
-        const double d = 282.01;  // lattice spacing of NaCl in pm
+        const double d = 282.01; // lattice spacing of NaCl in pm
         table->Channels().BeginUpdate();
         for (int i = 0; i < FRows; ++i) {
             const double beta = 2.5 + 0.1 * i;
@@ -72,11 +71,11 @@ public:
         table->Channels().EndUpdate(chgValues);
 
         auto *side = new QVBoxLayout;
-        for (const char *text : {"&l_K", "E / keV", "R / 1/s", "&b / &\xB0", "1/&\xD6&l_K / 1/&\xD6pm",
-                                 "x_(a+b)c = m^2/s", "U_0 = 35 kV",
-                                 // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one text, split so that C is no hex digit
-                                 "25\xB0"
-                                 "C  \xB1 0.5  \xB5m  m\xB2"}) {
+        for (const char *text :
+             {"&l_K", "E / keV", "R / 1/s", "&b / &\xB0", "1/&\xD6&l_K / 1/&\xD6pm", "x_(a+b)c = m^2/s", "U_0 = 35 kV",
+              // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one text, split so that C is no hex digit
+              "25\xB0"
+              "C  \xB1 0.5  \xB5m  m\xB2"}) {
             for (int points : {9, 14}) {
                 auto *label = new TMathLabel(L1(text), this);
                 QFont labelFont = label->font();
@@ -138,7 +137,7 @@ private:
     QTimer FTimer;
 };
 
-}  // namespace
+} // namespace
 
 QWidget *NewTablePage()
 {

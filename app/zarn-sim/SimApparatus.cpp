@@ -7,12 +7,15 @@
 
 namespace {
 
-constexpr double DriveDegPerSecond = 10.0;  // crystal arm; the counter arm moves twice as fast when coupled
+constexpr double DriveDegPerSecond = 10.0; // crystal arm; the counter arm moves twice as fast when coupled
 constexpr double MaxVoltage = 35.0;
 constexpr double MaxCurrent = 1.0;
 constexpr double MinAngle = -180.0, MaxAngle = 180.0;
 
-double Tenths(double angle) { return std::round(angle * 10.0) / 10.0; }
+double Tenths(double angle)
+{
+    return std::round(angle * 10.0) / 10.0;
+}
 
 bool ReadDouble(const std::string &text, double &value)
 {
@@ -81,11 +84,16 @@ std::string ParseScanSettings(const std::string &text, TScanSettings &settings)
         } else if (key == "u" || key == "i" || key == "b1" || key == "b2" || key == "db" || key == "dt") {
             if (!numeric)
                 return "not a number in " + part;
-            if (key == "u") s.U = number;
-            else if (key == "i") s.I = number;
-            else if (key == "b1") s.Beta1 = number;
-            else if (key == "b2") s.Beta2 = number;
-            else if (key == "db") s.dBeta = number;
+            if (key == "u")
+                s.U = number;
+            else if (key == "i")
+                s.I = number;
+            else if (key == "b1")
+                s.Beta1 = number;
+            else if (key == "b2")
+                s.Beta2 = number;
+            else if (key == "db")
+                s.dBeta = number;
             else {
                 if (number != std::floor(number))
                     return "dt must be a whole number of seconds";
@@ -132,8 +140,7 @@ std::string CheckConfig(const TApparatusConfig &c)
 }
 
 TSimApparatus::TSimApparatus(const TApparatusConfig &config)
-    : FConfig(config),
-      FPhysics(*FindAnode(config.Anode), *FindCrystal(config.Crystal)),
+    : FConfig(config), FPhysics(*FindAnode(config.Anode), *FindCrystal(config.Crystal)),
       FDefaultAbsorber(config.Absorber.empty() ? nullptr : FindAbsorber(config.Absorber)),
       FRng(config.Seed ? config.Seed : std::random_device{}())
 {
@@ -153,7 +160,7 @@ const TAbsorberData *TSimApparatus::ScanAbsorber() const
 {
     if (FScan.Absorber.empty())
         return FDefaultAbsorber;
-    return FindAbsorber(FScan.Absorber);  // null for "none"
+    return FindAbsorber(FScan.Absorber); // null for "none"
 }
 
 double TSimApparatus::RateHere() const
@@ -250,9 +257,7 @@ void TSimApparatus::Advance(double seconds)
 {
     FNow += seconds;
     switch (FPhase) {
-    case TPhase::Idle:
-        AdvanceIdle(seconds);
-        break;
+    case TPhase::Idle: AdvanceIdle(seconds); break;
     case TPhase::Driving: {
         FDriveElapsed += seconds;
         if (FDriveElapsed >= FDriveTime) {

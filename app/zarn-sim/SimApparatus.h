@@ -16,13 +16,13 @@
 
 struct TScanSettings
 {
-    double U = 35.0;        // kV, 0 to 35
-    double I = 1.0;         // mA, 0 to 1
-    double Beta1 = 4.0;     // degree, one decimal
+    double U = 35.0;    // kV, 0 to 35
+    double I = 1.0;     // mA, 0 to 1
+    double Beta1 = 4.0; // degree, one decimal
     double Beta2 = 30.0;
     double dBeta = 0.1;
-    int dt = 1;             // s
-    char Mode = 'C';        // 'C' crystal and counter coupled 1:2, 'T' crystal only, 'S' counter only
+    int dt = 1;      // s
+    char Mode = 'C'; // 'C' crystal and counter coupled 1:2, 'T' crystal only, 'S' counter only
     // Absorber name for this scan; empty: the apparatus's default foil.
     // "none" takes the foil out for this scan.
     std::string Absorber;
@@ -34,16 +34,16 @@ std::string ParseScanSettings(const std::string &text, TScanSettings &settings);
 
 struct TApparatusConfig
 {
-    std::string Firmware = "2.0";       // three characters
+    std::string Firmware = "2.0"; // three characters
     std::string Anode = "Mo";
     std::string Crystal = "NaCl";
-    std::string Absorber;               // empty: no foil
-    double Background = 0.5;            // 1/s
-    std::uint64_t Seed = 0;             // 0: a seed from the system's entropy
-    std::vector<TScanSettings> Scans;   // run one after the other
-    bool AutoScan = false;              // repeat the scans (or the default scan) forever
-    double IdleSeconds = 3.0;           // idle time before each scheduled scan
-    double LineGap = 0.0;               // extra pause after every line, s
+    std::string Absorber;             // empty: no foil
+    double Background = 0.5;          // 1/s
+    std::uint64_t Seed = 0;           // 0: a seed from the system's entropy
+    std::vector<TScanSettings> Scans; // run one after the other
+    bool AutoScan = false;            // repeat the scans (or the default scan) forever
+    double IdleSeconds = 3.0;         // idle time before each scheduled scan
+    double LineGap = 0.0;             // extra pause after every line, s
     TLineFaults Faults;
 };
 
@@ -52,9 +52,9 @@ std::string CheckConfig(const TApparatusConfig &config);
 
 struct TWireLine
 {
-    std::string Bytes;                  // status line, possibly preceded by noise
-    std::vector<std::size_t> Pieces;    // write boundaries; one piece unless split
-    double Seconds = 0;                 // virtual time on the wire, gap included
+    std::string Bytes;               // status line, possibly preceded by noise
+    std::vector<std::size_t> Pieces; // write boundaries; one piece unless split
+    double Seconds = 0;              // virtual time on the wire, gap included
 };
 
 class TSimApparatus
@@ -100,10 +100,10 @@ private:
     double FNow = 0;
 
     TPhase FPhase = TPhase::Idle;
-    TScanSettings FScan;          // the scan running or last run
+    TScanSettings FScan; // the scan running or last run
     bool FHaveScan = false;
     std::deque<TScanSettings> FQueue;
-    double FIdleHeard = 0;        // idle time heard since the last scan
+    double FIdleHeard = 0; // idle time heard since the last scan
     // Idle lines since the last scan, sent at all and sent to a listener: a
     // scan starts only after one, so that the end of the previous one (or
     // the idle state before the first) is on the wire whatever the idle time.
@@ -118,7 +118,7 @@ private:
     double FDriveTime = 0, FDriveElapsed = 0;
     int FStep = 0, FSteps = 0;
     double FGateElapsed = 0;
-    std::optional<long> FGateCounts;  // counts of a completed gate, sent with the next line
+    std::optional<long> FGateCounts; // counts of a completed gate, sent with the next line
 
     // rate meter while idle
     double FMeterElapsed = 0;

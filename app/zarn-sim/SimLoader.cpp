@@ -11,13 +11,13 @@ constexpr int LoaderRate = 9600;
 std::size_t CommandSize(std::uint8_t command)
 {
     switch (command) {
-    case 0x01: return 4;  // read: escape, 1, address
-    case 0x02: return 7;  // write register: escape, 2, address, value, 0x10 0x36
+    case 0x01: return 4; // read: escape, 1, address
+    case 0x02: return 7; // write register: escape, 2, address, value, 0x10 0x36
     case 0x03: return 2;
-    case 0x04: return 4;  // erase: escape, 4, address
-    case 0x05: return 5;  // program EEPROM: escape, 5, address, value
+    case 0x04: return 4; // erase: escape, 4, address
+    case 0x05: return 5; // program EEPROM: escape, 5, address, value
     case 0x06: return 2;
-    case 0x07: return 5;  // program Flash: escape, 7, address, value
+    case 0x07: return 5; // program Flash: escape, 7, address, value
     case 0x08: return 2;
     default: return 0;
     }
@@ -47,8 +47,7 @@ std::string SRecord(char type, unsigned address, const std::uint8_t *data, std::
 
 } // namespace
 
-TSimLoader::TSimLoader(const TLoaderConfig &config)
-    : FConfig(config), FNonVolatile(65536, false)
+TSimLoader::TSimLoader(const TLoaderConfig &config) : FConfig(config), FNonVolatile(65536, false)
 {
     FMemory.fill(0xFF);
     for (unsigned k = 0; k < 6; ++k) {
@@ -133,8 +132,7 @@ TSimLoader::TReply TSimLoader::Receive(std::uint8_t byte, int baudrate)
         if (FSilent)
             return {};
         return Command(byte);
-    case TStage::Finished:
-        return {};
+    case TStage::Finished: return {};
     }
     return {};
 }
@@ -181,9 +179,7 @@ TSimLoader::TReply TSimLoader::Command(std::uint8_t byte)
     const unsigned address = size >= 4 ? (unsigned(c[2]) << 8) | c[3] : 0;
     const std::string escape(1, static_cast<char>(Escape));
     switch (command) {
-    case 0x01:
-        FAwaitAcknowledge = true;
-        return Answer(std::string(1, static_cast<char>(FMemory[address])), 0);
+    case 0x01: FAwaitAcknowledge = true; return Answer(std::string(1, static_cast<char>(FMemory[address])), 0);
     case 0x02:
         if (c[5] != 0x10 || c[6] != 0x36)
             Complain("loader: a write without its closing 0x10 0x36");
@@ -223,11 +219,9 @@ TSimLoader::TReply TSimLoader::Command(std::uint8_t byte)
         return Answer(std::string(1, static_cast<char>(reply)), FConfig.FlashProgramSeconds);
     }
     case 0x03:
-    case 0x08:
-        return Answer(escape, 0);
+    case 0x08: return Answer(escape, 0);
     case 0x06:
-    default:
-        return {};
+    default: return {};
     }
 }
 

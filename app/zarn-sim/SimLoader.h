@@ -23,8 +23,8 @@ struct TLoaderConfig
 {
     // EEPROM 0xFE00..0xFE05 before the transfer: three big-endian words.
     std::array<std::uint8_t, 6> Calibration{0x01, 0x40, 0x02, 0x60, 0x03, 0xA0};
-    double FlashProgramSeconds = 0.0001;   // per byte, command 7
-    double EepromProgramSeconds = 0.01;    // per byte erased or programmed, commands 4 and 5
+    double FlashProgramSeconds = 0.0001; // per byte, command 7
+    double EepromProgramSeconds = 0.01;  // per byte erased or programmed, commands 4 and 5
     TLoaderFaults Faults;
 };
 
@@ -32,18 +32,18 @@ class TSimLoader
 {
 public:
     enum class TStage {
-        Bootstrap,      // waiting for 0xFF at 1200 bit/s
-        BootstrapData,  // the 256 bytes
-        SecondStage,    // waiting for 0x1B 0x01 at 9600 bit/s
-        Records,        // count, address, data, until a count of 0
+        Bootstrap,     // waiting for 0xFF at 1200 bit/s
+        BootstrapData, // the 256 bytes
+        SecondStage,   // waiting for 0x1B 0x01 at 9600 bit/s
+        Records,       // count, address, data, until a count of 0
         Commands,
-        Finished,       // the closing writes were made; RESET starts the firmware
+        Finished, // the closing writes were made; RESET starts the firmware
     };
 
     struct TReply
     {
-        std::string Bytes;   // sent back, in order
-        double Seconds = 0;  // the loader's own work before it answers
+        std::string Bytes;  // sent back, in order
+        double Seconds = 0; // the loader's own work before it answers
     };
 
     static constexpr std::size_t BootstrapSize = 256;
@@ -77,11 +77,11 @@ private:
     TLoaderConfig FConfig;
     TStage FStage = TStage::Bootstrap;
     std::array<std::uint8_t, 65536> FMemory{};
-    std::vector<bool> FNonVolatile;  // per address: Flash or EEPROM touched
+    std::vector<bool> FNonVolatile; // per address: Flash or EEPROM touched
     std::size_t FBootstrapCount = 0;
     bool FEscapeSeen = false;
-    std::vector<std::uint8_t> FPending;  // the record or command being taken
-    bool FAwaitAcknowledge = false;      // 0x10 0x36 after a read
+    std::vector<std::uint8_t> FPending; // the record or command being taken
+    bool FAwaitAcknowledge = false;     // 0x10 0x36 after a read
     std::uint8_t FLast105D = 0;
     long FFlashReplies = 0, FEepromWrites = 0, FReplies = 0;
     bool FSilent = false;

@@ -42,7 +42,7 @@ int LineRate(int master)
 struct TIncoming
 {
     std::uint8_t Byte;
-    double Arrived;  // s since start
+    double Arrived; // s since start
     int Rate;
 };
 

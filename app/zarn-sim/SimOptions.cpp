@@ -128,20 +128,39 @@ pipe whose reader has gone (the end of the pipeline above).
 std::span<const TSimOption> SimOptionTable()
 {
     static const TSimOption table[] = {
-        {"--help", false},          {"-h", false},
-        {"--firmware", true},       {"--anode", true},         {"--crystal", true},     {"--absorber", true},
-        {"--background", true},     {"--scan", true},          {"--programme", true},   {"--program", true},
-        {"--auto-scan", false},     {"--idle", true},          {"--speed", true},       {"--unpaced", false},
-        {"--gap", true},            {"--seed", true},          {"--garbage", true},     {"--split", false},
-        {"--decimal-comma", false}, {"--extra-blanks", false}, {"--loader", false},     {"--calibration", true},
-        {"--image-out", true},      {"--dump-out", true},      {"--loader-fault", true}, {"--exit-on-eof", false},
+        {"--help", false},
+        {"-h", false},
+        {"--firmware", true},
+        {"--anode", true},
+        {"--crystal", true},
+        {"--absorber", true},
+        {"--background", true},
+        {"--scan", true},
+        {"--programme", true},
+        {"--program", true},
+        {"--auto-scan", false},
+        {"--idle", true},
+        {"--speed", true},
+        {"--unpaced", false},
+        {"--gap", true},
+        {"--seed", true},
+        {"--garbage", true},
+        {"--split", false},
+        {"--decimal-comma", false},
+        {"--extra-blanks", false},
+        {"--loader", false},
+        {"--calibration", true},
+        {"--image-out", true},
+        {"--dump-out", true},
+        {"--loader-fault", true},
+        {"--exit-on-eof", false},
     };
     return table;
 }
 
 namespace {
 
-template <typename T>
+template<typename T>
 std::string Names(const std::vector<T> &list)
 {
     std::string names;
@@ -170,15 +189,27 @@ std::string SimBashCompletion()
            "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
            "    COMPREPLY=()\n"
            "    case $prev in\n"
-           "        --anode) COMPREPLY=($(compgen -W '" + Names(Anodes()) + "' -- \"$cur\")); return ;;\n"
-           "        --crystal) COMPREPLY=($(compgen -W '" + Names(Crystals()) + "' -- \"$cur\")); return ;;\n"
-           "        --absorber) COMPREPLY=($(compgen -W '" + Names(Absorbers()) + " none' -- \"$cur\")); return ;;\n"
-           "        --programme|--program) COMPREPLY=($(compgen -W '" + Names(SimProgrammes()) + "' -- \"$cur\")); return ;;\n"
-           "    esac\n"
-           "    [[ ' " + withValue + " ' == *\" $prev \"* ]] && return\n"
-           "    COMPREPLY=($(compgen -W '" + options + "' -- \"$cur\"))\n"
-           "}\n"
-           "complete -o default -F _zarn_sim zarn-sim\n";
+           "        --anode) COMPREPLY=($(compgen -W '"
+           + Names(Anodes())
+           + "' -- \"$cur\")); return ;;\n"
+             "        --crystal) COMPREPLY=($(compgen -W '"
+           + Names(Crystals())
+           + "' -- \"$cur\")); return ;;\n"
+             "        --absorber) COMPREPLY=($(compgen -W '"
+           + Names(Absorbers())
+           + " none' -- \"$cur\")); return ;;\n"
+             "        --programme|--program) COMPREPLY=($(compgen -W '"
+           + Names(SimProgrammes())
+           + "' -- \"$cur\")); return ;;\n"
+             "    esac\n"
+             "    [[ ' "
+           + withValue
+           + " ' == *\" $prev \"* ]] && return\n"
+             "    COMPREPLY=($(compgen -W '"
+           + options
+           + "' -- \"$cur\"))\n"
+             "}\n"
+             "complete -o default -F _zarn_sim zarn-sim\n";
 }
 
 std::string ParseSimOptions(const std::vector<std::string> &args, TSimOptions &options)
@@ -277,7 +308,14 @@ std::string ParseSimOptions(const std::vector<std::string> &args, TSimOptions &o
             a.Faults.DecimalComma = true;
         } else if (name == "--extra-blanks") {
             a.Faults.ExtraBlanks = true;
-        } else if (ParseLoaderOption(name, [&](std::string &v) { const bool ok = takeValue(); v = value; return ok; }, o, error)) {
+        } else if (ParseLoaderOption(
+                       name,
+                       [&](std::string &v) {
+                           const bool ok = takeValue();
+                           v = value;
+                           return ok;
+                       },
+                       o, error)) {
         } else if (name == "--exit-on-eof") {
             o.ExitOnEof = true;
         } else {

@@ -11,9 +11,9 @@
 struct TSimOptions
 {
     TApparatusConfig Apparatus;
-    double Speed = 1.0;        // virtual seconds per real second
-    bool Unpaced = false;      // as fast as the port takes the bytes
-    bool ExitOnEof = false;    // end when standard input closes
+    double Speed = 1.0;     // virtual seconds per real second
+    bool Unpaced = false;   // as fast as the port takes the bytes
+    bool ExitOnEof = false; // end when standard input closes
     bool Help = false;
     // --loader: the apparatus can be put into its loader mode and takes a
     // firmware transfer; ImageOut names the file its memory is written to.

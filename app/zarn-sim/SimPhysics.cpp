@@ -9,11 +9,9 @@ namespace {
 
 bool SameName(const std::string &a, const std::string &b)
 {
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                  return std::tolower(static_cast<unsigned char>(x))
-                         == std::tolower(static_cast<unsigned char>(y));
-              });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 template<typename T>
@@ -58,24 +56,26 @@ const std::vector<TCrystalData> &Crystals()
 const std::vector<TAbsorberData> &Absorbers()
 {
     static const std::vector<TAbsorberData> list = {
-        {"Zr", 68.88, 0.5, 7.0},
-        {"Mo", 61.98, 0.5, 7.0},
-        {"Ag", 48.58, 0.5, 7.0},
-        {"In", 44.39, 0.5, 7.0},
-        {"Cu", 138.05, 0.5, 7.0},
-        {"Ni", 148.80, 0.5, 7.0},
+        {"Zr", 68.88, 0.5, 7.0}, {"Mo", 61.98, 0.5, 7.0},  {"Ag", 48.58, 0.5, 7.0},
+        {"In", 44.39, 0.5, 7.0}, {"Cu", 138.05, 0.5, 7.0}, {"Ni", 148.80, 0.5, 7.0},
     };
     return list;
 }
 
-const TAnodeData *FindAnode(const std::string &name) { return FindByName(Anodes(), name); }
-const TCrystalData *FindCrystal(const std::string &name) { return FindByName(Crystals(), name); }
-const TAbsorberData *FindAbsorber(const std::string &name) { return FindByName(Absorbers(), name); }
-
-TSimPhysics::TSimPhysics(const TAnodeData &anode, const TCrystalData &crystal)
-    : FAnode(anode), FCrystal(crystal)
+const TAnodeData *FindAnode(const std::string &name)
 {
+    return FindByName(Anodes(), name);
 }
+const TCrystalData *FindCrystal(const std::string &name)
+{
+    return FindByName(Crystals(), name);
+}
+const TAbsorberData *FindAbsorber(const std::string &name)
+{
+    return FindByName(Absorbers(), name);
+}
+
+TSimPhysics::TSimPhysics(const TAnodeData &anode, const TCrystalData &crystal) : FAnode(anode), FCrystal(crystal) {}
 
 double TSimPhysics::OrderEfficiency(int order)
 {
@@ -102,7 +102,7 @@ double TSimPhysics::Transmission(const TAbsorberData *absorber, double lambdaPm)
     const double ratio = lambdaPm / absorber->KEdgePm;
     double muX = absorber->MuXAtEdge * ratio * ratio * ratio;
     if (lambdaPm < absorber->KEdgePm)
-        muX *= absorber->KEdgeJump;  // photons above the edge energy ionise the K shell
+        muX *= absorber->KEdgeJump; // photons above the edge energy ionise the K shell
     return std::exp(-muX);
 }
 
@@ -127,8 +127,7 @@ double TSimPhysics::ContinuumRate(double u, double i, double theta, const TAbsor
         // the crystal passes the band (2d/n)·cos(theta)·dtheta.
         const double spectral = ContinuumScale * i * FAnode.Z * (lambda / lambdaMin - 1.0) / (lambda * lambda);
         const double band = FCrystal.TwoDPm / order * std::cos(theta * DegToRad);
-        rate += OrderEfficiency(order) * spectral * band
-                * Transmission(absorber, lambda) * WindowTransmission(lambda);
+        rate += OrderEfficiency(order) * spectral * band * Transmission(absorber, lambda) * WindowTransmission(lambda);
     }
     return rate;
 }
@@ -138,14 +137,17 @@ double TSimPhysics::LineRate(double u, double i, double theta, const TAbsorberDa
     if (u <= FAnode.KExcitationKV || i <= 0)
         return 0;
     const double overvoltage = std::pow(u / FAnode.KExcitationKV - 1.0, OvervoltageExponent);
-    const struct { double Lambda, Scale; } lines[] = {
+    const struct
+    {
+        double Lambda, Scale;
+    } lines[] = {
         {FAnode.KAlphaPm, FAnode.KAlphaScale},
         {FAnode.KBetaPm, FAnode.KBetaScale},
     };
     double rate = 0;
     for (const auto &line : lines) {
-        const double strength = line.Scale * i * overvoltage
-                                * Transmission(absorber, line.Lambda) * WindowTransmission(line.Lambda);
+        const double strength =
+            line.Scale * i * overvoltage * Transmission(absorber, line.Lambda) * WindowTransmission(line.Lambda);
         for (int order = 1; order <= 3; ++order) {
             const double peak = BraggAngle(line.Lambda, order);
             if (peak < 0)
@@ -157,8 +159,7 @@ double TSimPhysics::LineRate(double u, double i, double theta, const TAbsorberDa
     return rate;
 }
 
-double TSimPhysics::Rate(double u, double i, double betaT, double betaS,
-                         const TAbsorberData *absorber) const
+double TSimPhysics::Rate(double u, double i, double betaT, double betaS, const TAbsorberData *absorber) const
 {
     const double theta = std::fabs(betaT);
     const double miss = (std::fabs(betaS) - 2.0 * theta) / SensorAcceptanceDeg;

@@ -14,18 +14,18 @@ inline constexpr double HcKeVPm = 1239.84;
 struct TAnodeData
 {
     std::string Name;
-    int Z;                 // atomic number; the continuum grows with it
+    int Z; // atomic number; the continuum grows with it
     double KAlphaPm;
     double KBetaPm;
-    double KExcitationKV;  // lines appear only above this tube voltage
-    double KAlphaScale;    // line rate per mA at (U/Uk - 1)^1.63 == 1
+    double KExcitationKV; // lines appear only above this tube voltage
+    double KAlphaScale;   // line rate per mA at (U/Uk - 1)^1.63 == 1
     double KBetaScale;
 };
 
 struct TCrystalData
 {
     std::string Name;
-    double TwoDPm;         // lattice plane spacing 2d
+    double TwoDPm; // lattice plane spacing 2d
 };
 
 struct TAbsorberData
@@ -78,8 +78,7 @@ public:
     // Expected counting rate with the crystal at betaT and the counter tube at
     // betaS. The counter catches the reflection when it stands at twice the
     // crystal angle; away from that only the background remains.
-    double Rate(double u, double i, double betaT, double betaS,
-                const TAbsorberData *absorber) const;
+    double Rate(double u, double i, double betaT, double betaS, const TAbsorberData *absorber) const;
 
 private:
     double ContinuumRate(double u, double i, double theta, const TAbsorberData *absorber) const;

@@ -19,7 +19,10 @@ TScanSettings Scan(double u, double beta1, double beta2, const char *absorber = 
 }
 
 // The Mo spectrum on NaCl from the continuum's edge to the third order.
-std::vector<TScanSettings> BraggScans() { return {Scan(35, 4.0, 30.0)}; }
+std::vector<TScanSettings> BraggScans()
+{
+    return {Scan(35, 4.0, 30.0)};
+}
 
 // The short-wavelength limit hc/U moves from 6.3 degrees (20 kV) to 3.6
 // degrees (35 kV); every scan starts below it and ends past the K lines.
@@ -32,7 +35,10 @@ std::vector<TScanSettings> PlanckScans()
 }
 
 // The reference first: every transmission column is the ratio to scan 0.
-std::vector<TScanSettings> TransmissionScans() { return {Scan(35, 4.0, 12.0), Scan(35, 4.0, 12.0, "Zr")}; }
+std::vector<TScanSettings> TransmissionScans()
+{
+    return {Scan(35, 4.0, 12.0), Scan(35, 4.0, 12.0, "Zr")};
+}
 
 // K edges from In (4.5 degrees) to Zr (7.0 degrees), after the reference.
 std::vector<TScanSettings> MoseleyScans()

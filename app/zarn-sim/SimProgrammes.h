@@ -11,9 +11,9 @@
 struct TSimProgramme
 {
     std::string Name;
-    std::string Description;              // one line for the usage text
-    std::vector<TScanSettings> Scans;     // run one after the other
-    bool Repeat = false;                  // run the list again and again
+    std::string Description;          // one line for the usage text
+    std::vector<TScanSettings> Scans; // run one after the other
+    bool Repeat = false;              // run the list again and again
 };
 
 // All programmes, in the order of the experiment tabs; "classroom" last.

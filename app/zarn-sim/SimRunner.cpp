@@ -30,9 +30,9 @@ extern "C" void OnStopSignal(int)
 
 std::string Describe(const TScanSettings &s, const TSimPhysics &physics)
 {
-    std::string text = "U=" + FixedText(s.U, 1) + " kV, I=" + FixedText(s.I, 2) + " mA, "
-                       + FixedText(s.Beta1, 1) + " to " + FixedText(s.Beta2, 1) + " deg in steps of "
-                       + FixedText(s.dBeta, 1) + ", dt=" + std::to_string(s.dt) + " s, mode " + s.Mode;
+    std::string text = "U=" + FixedText(s.U, 1) + " kV, I=" + FixedText(s.I, 2) + " mA, " + FixedText(s.Beta1, 1)
+                       + " to " + FixedText(s.Beta2, 1) + " deg in steps of " + FixedText(s.dBeta, 1)
+                       + ", dt=" + std::to_string(s.dt) + " s, mode " + s.Mode;
     if (!s.Absorber.empty())
         text += ", absorber " + s.Absorber;
     text += " (" + physics.Anode().Name + " anode, " + physics.Crystal().Name + ")";
@@ -135,7 +135,8 @@ int CatchStopSignals()
         SimLog(std::string("cannot create a pipe: ") + std::strerror(errno));
         return -1;
     }
-    struct sigaction action{};
+    struct sigaction action
+    {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
@@ -158,26 +159,27 @@ int RunSimulator(const TSimOptions &options)
     // is left who knows which port to open.
     std::printf("%s\n", port->SlavePath().c_str());
     std::fflush(stdout);
-    struct stat outInfo{};
+    struct stat outInfo
+    {};
     const bool watchStdout = fstat(STDOUT_FILENO, &outInfo) == 0 && S_ISFIFO(outInfo.st_mode);
     SimLog("apparatus on " + port->SlavePath() + ", firmware " + options.Apparatus.Firmware);
 
     TKeyboard keyboard;
     TSimApparatus apparatus(options.Apparatus);
     const double speed = options.Speed;
-    const double byteSeconds = TSimApparatus::WireSeconds(1) / speed;  // real time per byte
+    const double byteSeconds = TSimApparatus::WireSeconds(1) / speed; // real time per byte
 
     bool watchStdin = true;
     bool listened = false;
     int scansLogged = 0;
     bool scanLogged = false;
 
-    std::string line;             // bytes of the line on the wire
-    std::vector<std::size_t> ends;  // cumulative piece ends
+    std::string line;              // bytes of the line on the wire
+    std::vector<std::size_t> ends; // cumulative piece ends
     std::size_t sent = 0;
     bool havePending = false;
     TClock::time_point lineStart = TClock::now();
-    double lineSeconds = 0;       // real duration of the pending line, gap included
+    double lineSeconds = 0; // real duration of the pending line, gap included
 
     auto seconds = [](TClock::duration d) { return std::chrono::duration<double>(d).count(); };
 
@@ -187,12 +189,13 @@ int RunSimulator(const TSimOptions &options)
             listened = nowListened;
             SimLog(listened ? "port opened by a program" : "port closed; nobody listens");
             if (!listened && havePending)
-                sent = line.size();  // the rest of the line goes nowhere
+                sent = line.size(); // the rest of the line goes nowhere
         }
 
         const TClock::time_point now = TClock::now();
         if (havePending && sent >= line.size()) {
-            const TClock::time_point next = lineStart + std::chrono::duration_cast<TClock::duration>(
+            const TClock::time_point next = lineStart
+                                            + std::chrono::duration_cast<TClock::duration>(
                                                 std::chrono::duration<double>(options.Unpaced ? 0 : lineSeconds));
             if (options.Unpaced || now >= next) {
                 havePending = false;
@@ -236,7 +239,7 @@ int RunSimulator(const TSimOptions &options)
         bool waitWritable = false;
         if (havePending && sent < due) {
             if (!listened) {
-                sent = due;  // nobody there: the bytes are lost as on an open line
+                sent = due; // nobody there: the bytes are lost as on an open line
             } else {
                 const std::size_t pieceEnd = *std::upper_bound(ends.begin(), ends.end(), sent);
                 const std::size_t upTo = std::min(due, pieceEnd);
@@ -246,9 +249,9 @@ int RunSimulator(const TSimOptions &options)
                 else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
                     waitWritable = true;
                 else if (n < 0 && errno != EINTR)
-                    sent = line.size();  // the far side went away mid-line
+                    sent = line.size(); // the far side went away mid-line
                 if (n > 0 && sent < due)
-                    continue;  // the next piece at once
+                    continue; // the next piece at once
             }
         }
 
@@ -263,7 +266,7 @@ int RunSimulator(const TSimOptions &options)
                 untilNext = options.Unpaced ? 0 : lineSeconds - seconds(TClock::now() - lineStart);
             timeoutMs = static_cast<int>(std::clamp(untilNext * 1000.0, 0.0, 10.0));
             if (untilNext > 0 && timeoutMs < 2)
-                timeoutMs = 2;  // gather a few bytes per write instead of one
+                timeoutMs = 2; // gather a few bytes per write instead of one
         }
         if (!listened)
             timeoutMs = std::max(timeoutMs, options.Unpaced ? 20 : 0);
@@ -274,7 +277,7 @@ int RunSimulator(const TSimOptions &options)
         nfds_t stdoutIndex = 0;
         if (watchStdout) {
             stdoutIndex = count;
-            fds[count++] = {STDOUT_FILENO, 0, 0};  // POLLERR comes unasked when the reader closed
+            fds[count++] = {STDOUT_FILENO, 0, 0}; // POLLERR comes unasked when the reader closed
         }
         const nfds_t portIndex = count;
         const short portEvents = static_cast<short>(POLLIN | (waitWritable ? POLLOUT : 0));

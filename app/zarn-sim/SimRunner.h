@@ -10,7 +10,7 @@
 class TSimPort
 {
 public:
-    TSimPort();   // throws std::runtime_error when no pseudo-terminal can be made
+    TSimPort(); // throws std::runtime_error when no pseudo-terminal can be made
     ~TSimPort();
     TSimPort(const TSimPort &) = delete;
     TSimPort &operator=(const TSimPort &) = delete;
@@ -28,8 +28,8 @@ private:
 };
 
 // What both modes of the simulator share on the way in.
-void SimLog(const std::string &text);              // one line on stderr
-std::unique_ptr<TSimPort> OpenSimPort();             // null, with the reason logged
+void SimLog(const std::string &text);    // one line on stderr
+std::unique_ptr<TSimPort> OpenSimPort(); // null, with the reason logged
 // SIGINT and SIGTERM become a byte on the returned handle, for the main
 // loop to poll; SIGPIPE is ignored. -1, with the reason logged, without a pipe.
 int CatchStopSignals();

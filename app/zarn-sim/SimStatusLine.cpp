@@ -11,8 +11,7 @@ std::string FixedText(double value, int decimals)
     if (std::round(std::fabs(value) * scale) == 0)
         value = 0;
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, decimals);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return std::string(buffer, result.ptr);
 }
 
@@ -45,8 +44,8 @@ public:
     }
 
     // prefix, value padded to width, unit, then the blank between fields
-    void Field(const std::string &prefix, const std::string &value, std::size_t width,
-               const std::string &unit, bool last = false)
+    void Field(const std::string &prefix, const std::string &value, std::size_t width, const std::string &unit,
+               bool last = false)
     {
         Raw(prefix);
         Blanks(0);
@@ -69,8 +68,8 @@ private:
 
 } // namespace
 
-std::string FormatStatusLine(const std::string &firmware, const TStatusValues &v,
-                             const TLineFaults &faults, std::mt19937_64 *rng)
+std::string FormatStatusLine(const std::string &firmware, const TStatusValues &v, const TLineFaults &faults,
+                             std::mt19937_64 *rng)
 {
     const std::string sharpS(1, WireSharpS);
     const std::string degree(1, WireDegree);

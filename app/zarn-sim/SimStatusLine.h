@@ -10,28 +10,28 @@
 
 struct TStatusValues
 {
-    char State = '0';      // '0' idle, '1' scanning, '2' driving to the start angle
+    char State = '0'; // '0' idle, '1' scanning, '2' driving to the start angle
     char Mode = 'C';
-    double U = 35.0;       // kV
-    double I = 1.0;        // mA
-    double Beta1 = 4.0;    // degree
+    double U = 35.0;    // kV
+    double I = 1.0;     // mA
+    double Beta1 = 4.0; // degree
     double Beta2 = 30.0;
     double dBeta = 0.1;
-    int dt = 1;            // s, whole seconds
+    int dt = 1; // s, whole seconds
     double BetaT = 0.0;
     double BetaS = 0.0;
-    long R = 0;            // 1/s
-    long N = -1;           // counts of the last gate time; -1 when the line carries none
+    long R = 0;  // 1/s
+    long N = -1; // counts of the last gate time; -1 when the line carries none
 };
 
 // Deliberate flaws that tests switch on. Every flaw keeps the line readable
 // for a correct receiver; only garbage lines are unreadable by design.
 struct TLineFaults
 {
-    bool DecimalComma = false;  // "35,0" instead of "35.0"
-    bool ExtraBlanks = false;   // additional blanks around values and between fields
-    double Garbage = 0.0;       // probability that a noise line precedes a status line
-    bool Split = false;         // lines are written in pieces cut at random places
+    bool DecimalComma = false; // "35,0" instead of "35.0"
+    bool ExtraBlanks = false;  // additional blanks around values and between fields
+    double Garbage = 0.0;      // probability that a noise line precedes a status line
+    bool Split = false;        // lines are written in pieces cut at random places
 };
 
 inline constexpr char WireSharpS = '\xDF';
@@ -39,8 +39,8 @@ inline constexpr char WireDegree = '\xB0';
 
 // One status line including its CR LF. The generator is used only for the
 // extra blanks and may be null when they are off.
-std::string FormatStatusLine(const std::string &firmware, const TStatusValues &values,
-                             const TLineFaults &faults, std::mt19937_64 *rng);
+std::string FormatStatusLine(const std::string &firmware, const TStatusValues &values, const TLineFaults &faults,
+                             std::mt19937_64 *rng);
 
 // A line of noise ending in CR LF: random bytes, possibly with a lone CR or
 // LF inside, that a receiver must not take for a status line.

@@ -57,21 +57,27 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QCoreApplication::translate("main", "Software of the Zarn X-ray apparatus."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption simulate(QStringLiteral("simulate"),
+    const QCommandLineOption simulate(
+        QStringLiteral("simulate"),
         QCoreApplication::translate("main", "Start the apparatus simulator zarn-sim and connect to it. A programme "
                                             "may follow: bragg (the default), planck, transmission, moseley or "
                                             "classroom (all of them in turn)."));
-    const QCommandLineOption port(QStringLiteral("port"),
-        QCoreApplication::translate("main", "Use this serial device instead of the stored port (this run only)."),
-        QStringLiteral("DEVICE"));
-    const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
-        QCoreApplication::translate("main", "End the program after this many milliseconds (unsaved data go to a recovery file)."),
-        QStringLiteral("MS"));
-    const QCommandLineOption recovery(QStringLiteral("recovery"),
+    const QCommandLineOption
+        port(QStringLiteral("port"),
+             QCoreApplication::translate("main", "Use this serial device instead of the stored port (this run only)."),
+             QStringLiteral("DEVICE"));
+    const QCommandLineOption
+        quitAfter(QStringLiteral("quit-after"),
+                  QCoreApplication::translate(
+                      "main", "End the program after this many milliseconds (unsaved data go to a recovery file)."),
+                  QStringLiteral("MS"));
+    const QCommandLineOption recovery(
+        QStringLiteral("recovery"),
         QCoreApplication::translate("main", "Answer the offer to restore a measurement that an earlier run left "
                                             "unsaved without asking: restore, discard or keep (for the next start)."),
         QStringLiteral("ANSWER"));
-    const QCommandLineOption startupTime(QStringLiteral("startup-time"),
+    const QCommandLineOption startupTime(
+        QStringLiteral("startup-time"),
         QCoreApplication::translate("main", "Print how long the start took, up to the first painted window, and end."));
     parser.addOption(simulate);
     parser.addOption(startupTime);
@@ -79,7 +85,8 @@ int main(int argc, char *argv[])
     parser.addOption(port);
     parser.addOption(quitAfter);
     parser.addPositionalArgument(QStringLiteral("file"),
-        QCoreApplication::translate("main", "A measurement file (.ovx) to open."), QStringLiteral("[file]"));
+                                 QCoreApplication::translate("main", "A measurement file (.ovx) to open."),
+                                 QStringLiteral("[file]"));
     // Help and version are text on standard output: they need no display,
     // so they are answered before the window system is asked for one.
     {
@@ -124,8 +131,8 @@ int main(int argc, char *argv[])
     const QString file = files.isEmpty() ? QString() : files.first();
 
     TSingleInstance instance;
-    const QString request = file.isEmpty() ? QString::fromLatin1(TSingleInstance::ActivateCommand)
-                                           : TSingleInstance::OpenFileCommand(file);
+    const QString request =
+        file.isEmpty() ? QString::fromLatin1(TSingleInstance::ActivateCommand) : TSingleInstance::OpenFileCommand(file);
     switch (instance.SendOrListen(request)) {
     case TSingleInstance::TStartResult::Sent: {
         // The running program keeps its own port: say so rather than drop
@@ -142,12 +149,12 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "zarn: %s was not applied to the running Zarn; end it first to start with this option\n",
                          options.constData());
         else if (unapplied.size() > 1)
-            std::fprintf(stderr, "zarn: %s were not applied to the running Zarn; end it first to start with these options\n",
+            std::fprintf(stderr,
+                         "zarn: %s were not applied to the running Zarn; end it first to start with these options\n",
                          options.constData());
         return 0;
     }
-    case TSingleInstance::TStartResult::Listening:
-        break;
+    case TSingleInstance::TStartResult::Listening: break;
     case TSingleInstance::TStartResult::Failed:
         std::fprintf(stderr, "zarn: cannot listen for other starts (%s); a second start will not find this one\n",
                      qPrintable(instance.ErrorText()));

@@ -13,12 +13,14 @@
 
 namespace {
 
-struct TScaleLike : TObject {
+struct TScaleLike : TObject
+{
     double Min = 0, Max = 0;
     long Changes = 0;
 };
 
-struct TSetup {
+struct TSetup
+{
     TChannel Channel;
     TChannels List{false};
     TScaleLike Scale;

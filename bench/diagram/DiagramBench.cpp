@@ -170,10 +170,10 @@ public:
     {
         for (const Run &run : runs)
             if (!run.error_occurred)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime() *
-                                              (run.time_unit == benchmark::kMicrosecond   ? 1e3
-                                               : run.time_unit == benchmark::kMillisecond ? 1e6
-                                                                                          : 1.0);
+                Times[run.benchmark_name()] = run.GetAdjustedRealTime()
+                                              * (run.time_unit == benchmark::kMicrosecond   ? 1e3
+                                                 : run.time_unit == benchmark::kMillisecond ? 1e6
+                                                                                            : 1.0);
         ConsoleReporter::ReportRuns(runs);
     }
 };

@@ -143,10 +143,10 @@ public:
     {
         for (const Run &run : runs)
             if (!run.error_occurred)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime() *
-                                              (run.time_unit == benchmark::kMicrosecond   ? 1e3
-                                               : run.time_unit == benchmark::kMillisecond ? 1e6
-                                                                                          : 1.0);
+                Times[run.benchmark_name()] = run.GetAdjustedRealTime()
+                                              * (run.time_unit == benchmark::kMicrosecond   ? 1e3
+                                                 : run.time_unit == benchmark::kMillisecond ? 1e6
+                                                                                            : 1.0);
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -181,7 +181,8 @@ int main(int argc, char **argv)
     }
     const double without = recorder.Times["BM_Repaint/0"], with = recorder.Times["BM_Repaint/1"];
     if (without > 0 && with > 0)
-        std::printf("Repaint of 10 scans: %.2f ms without, %.2f ms with 50 evaluations: ratio %.2f (goal: at most 1.2)\n",
-                    without / 1e6, with / 1e6, with / without);
+        std::printf(
+            "Repaint of 10 scans: %.2f ms without, %.2f ms with 50 evaluations: ratio %.2f (goal: at most 1.2)\n",
+            without / 1e6, with / 1e6, with / without);
     return 0;
 }

@@ -178,7 +178,7 @@ void BM_ExportCsv(benchmark::State &state)
     state.counters["values"] = double(TableValues(Fixture().Source));
 }
 
-template <class F>
+template<class F>
 double BestSeconds(F f, int runs = 5)
 {
     double best = 1e9;
@@ -294,8 +294,9 @@ int Summary()
                 "value (%ld values): ratio %.2f, goal <= 1 -> %s\n",
                 exportTime * 1e3, exported, perExported * 1e9, perSaved * 1e9, saved_values, perExported / perSaved,
                 perExported <= perSaved ? "met" : "NOT MET");
-    std::printf("memory of the loaded measurement: %.1f MB = %.2f x its values' raw size (%.1f MB), goal <= %.0f -> %s\n",
-                held / 1e6, held / raw, raw / 1e6, MemoryGoal, held / raw <= MemoryGoal ? "met" : "NOT MET");
+    std::printf(
+        "memory of the loaded measurement: %.1f MB = %.2f x its values' raw size (%.1f MB), goal <= %.0f -> %s\n",
+        held / 1e6, held / raw, raw / 1e6, MemoryGoal, held / raw <= MemoryGoal ? "met" : "NOT MET");
 
     const QString nul = f.Dir.filePath(QStringLiteral("nul.ovx"));
     {
@@ -326,8 +327,8 @@ BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::printf("goals: load <= %.0f x floor, save <= %.0f x floor, memory <= %.0f x raw values\n", LoadGoal,
-                SaveGoal, MemoryGoal);
+    std::printf("goals: load <= %.0f x floor, save <= %.0f x floor, memory <= %.0f x raw values\n", LoadGoal, SaveGoal,
+                MemoryGoal);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

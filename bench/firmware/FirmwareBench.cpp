@@ -54,12 +54,12 @@ double ExpectedSeconds(const TFirmwareImage &image)
     for (int k = 1; k <= image.Loader().Count(); ++k)
         loader += 3 + TFirmwareRun::Data(image.Loader().Record(k)).size();
     seconds += loader * fast;
-    seconds += 5 * fast + eeprom;                 // erase 0x103F
-    seconds += 6 * read + 3 * fast;               // the calibration bytes, command 3
-    seconds += 6 * (5 * fast + eeprom);           // erased
+    seconds += 5 * fast + eeprom;                  // erase 0x103F
+    seconds += 6 * read + 3 * fast;                // the calibration bytes, command 3
+    seconds += 6 * (5 * fast + eeprom);            // erased
     seconds += 6 * (6 * fast + eeprom) + 6 * read; // programmed and read back
     seconds += 2 * fast + 2 * 7 * fast + 3 * fast; // command 6, two writes, command 8
-    seconds += 6 * fast + eeprom;                 // 0x00 at 0xFFFF
+    seconds += 6 * fast + eeprom;                  // 0x00 at 0xFFFF
     for (int k = 1; k <= image.Firmware().Count(); ++k) {
         const QByteArrayView record = image.Firmware().Record(k);
         unsigned address = TFirmwareRun::Address(record);
@@ -117,8 +117,8 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     const double ratio = LastExpected > 0 ? LastMeasured / LastExpected : 0;
     const bool met = AllSucceeded && ratio > 0 && std::abs(ratio - 1) <= Tolerance;
-    std::printf("transfer %.2f s, the line and the programming need %.2f s (at speed %g): ratio %.3f\n",
-                LastMeasured, LastExpected, Speed, ratio);
+    std::printf("transfer %.2f s, the line and the programming need %.2f s (at speed %g): ratio %.3f\n", LastMeasured,
+                LastExpected, Speed, ratio);
     std::printf("goal: within %.0f %% of that -> %s\n", Tolerance * 100, met ? "met" : "NOT MET");
     return met ? 0 : 1;
 }

@@ -16,14 +16,14 @@ namespace {
 
 constexpr int Rows = 100000;
 
-const char Formula[] =
-    "(R_1 - 0.5*R_0) * EXP(-0.01*b) + SQR(ABS(R_0)) / (1 + b^2) - LN(1 + ABS(R_1)) * COS(10*b)"
-    " + ARCTAN(R_0/100) + INT(b/5)*FRAC(b) + SIN(b)^2 - (R_0 > R_1)*3 + LOG(1 + b*b)"
-    " + SGN(R_1 - R_0) / (2 + ABS(b - 30))";
+const char Formula[] = "(R_1 - 0.5*R_0) * EXP(-0.01*b) + SQR(ABS(R_0)) / (1 + b^2) - LN(1 + ABS(R_1)) * COS(10*b)"
+                       " + ARCTAN(R_0/100) + INT(b/5)*FRAC(b) + SIN(b)^2 - (R_0 > R_1)*3 + LOG(1 + b*b)"
+                       " + SGN(R_1 - R_0) / (2 + ABS(b - 30))";
 static_assert(sizeof(Formula) - 1 >= 200);
 
 // An angle grid, a spectrum-like rate and a second rate with a gap.
-struct TSeries {
+struct TSeries
+{
     TChannel B, R0, R1;
     TChannels List{false};
     TSeries()
@@ -64,8 +64,8 @@ void HandWritten(const TSeries &s, TChannel &target)
         const double sgn = r1 > r0 ? 1 : r1 < r0 ? -1 : 0;
         const double v = (r1 - 0.5 * r0) * std::exp(-0.01 * b) + std::sqrt(std::abs(r0)) / (1 + b * b)
                          - std::log(1 + std::abs(r1)) * std::cos(10 * b * rad) + std::atan(r0 / 100) / rad
-                         + std::floor(b / 5) * (b - std::floor(b)) + sinb * sinb - (r0 > r1) * 3
-                         + std::log10(1 + b * b) + sgn / (2 + std::abs(b - 30));
+                         + std::floor(b / 5) * (b - std::floor(b)) + sinb * sinb - (r0 > r1) * 3 + std::log10(1 + b * b)
+                         + sgn / (2 + std::abs(b - 30));
         target.SetValueAt(i, v);
     }
     target.EndUpdate(chgValues);

@@ -42,8 +42,14 @@ void Fit(benchmark::State &state, bool angle)
     state.counters["iterations_of_fit"] = KramersEdgeFit(s.X, s.R, 0, Rows - 1, GateTime).Fit.Iterations;
 }
 
-void BM_KramersFitWavelength(benchmark::State &state) { Fit(state, false); }
-void BM_KramersFitAngle(benchmark::State &state) { Fit(state, true); }
+void BM_KramersFitWavelength(benchmark::State &state)
+{
+    Fit(state, false);
+}
+void BM_KramersFitAngle(benchmark::State &state)
+{
+    Fit(state, true);
+}
 
 BENCHMARK(BM_KramersFitWavelength)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KramersFitAngle)->Unit(benchmark::kMicrosecond);

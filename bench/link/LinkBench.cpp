@@ -34,10 +34,16 @@ constexpr double LatencyGoalMs = 20.0;    // 99th percentile
 QByteArray RunningLine(int step)
 {
     const double beta = 2.5 + 0.1 * (step % 260);
-    return "Zarn2.0 1 S=T U=35.0kV I=1.00mA \xDF" "1=2.5\xB0 \xDF" "2=28.5\xB0 d\xDF" "=0.1\xB0 dt=1s \xDF" "T= " +
-           QByteArray::number(beta, 'f', 1) + " \xB0 \xDF" "S= " + QByteArray::number(2 * beta, 'f', 1) +
-           " \xB0 R= " + QByteArray::number(100 + step % 900) + " /s|N(dt)= " + QByteArray::number(100 + step % 900) +
-           "\r\n";
+    return "Zarn2.0 1 S=T U=35.0kV I=1.00mA \xDF"
+           "1=2.5\xB0 \xDF"
+           "2=28.5\xB0 d\xDF"
+           "=0.1\xB0 dt=1s \xDF"
+           "T= "
+           + QByteArray::number(beta, 'f', 1)
+           + " \xB0 \xDF"
+             "S= "
+           + QByteArray::number(2 * beta, 'f', 1) + " \xB0 R= " + QByteArray::number(100 + step % 900)
+           + " /s|N(dt)= " + QByteArray::number(100 + step % 900) + "\r\n";
 }
 
 class TCountingSink final : public TBraggParser::TSink
@@ -55,7 +61,8 @@ void AddRates(benchmark::State &state, std::int64_t lines, std::int64_t bytes)
 {
     state.SetItemsProcessed(lines);
     state.SetBytesProcessed(bytes);
-    state.counters["times_9600_baud"] = benchmark::Counter(double(bytes) / WireBytesPerSecond, benchmark::Counter::kIsRate);
+    state.counters["times_9600_baud"] =
+        benchmark::Counter(double(bytes) / WireBytesPerSecond, benchmark::Counter::kIsRate);
 }
 
 // One status line at a time, as the receive thread hands it over.
@@ -163,7 +170,8 @@ int MeasureLatency(int lines)
     std::printf("\nlatency from the last byte written to OnReceiveBragg, %zu lines (%d lost):\n", delays.size(), lost);
     std::printf("  median %.2f ms, 99th percentile %.2f ms, max %.2f ms\n", median, p99,
                 *std::max_element(delays.begin(), delays.end()));
-    std::printf("  goal: 99th percentile below %.0f ms -> %s\n", LatencyGoalMs, p99 < LatencyGoalMs && lost == 0 ? "met" : "NOT MET");
+    std::printf("  goal: 99th percentile below %.0f ms -> %s\n", LatencyGoalMs,
+                p99 < LatencyGoalMs && lost == 0 ? "met" : "NOT MET");
     return p99 < LatencyGoalMs && lost == 0 ? 0 : 1;
 }
 

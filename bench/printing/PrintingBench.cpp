@@ -129,7 +129,8 @@ int main(int argc, char **argv)
     SceneHolder = &scene;
     benchmark::Initialize(&argc, argv);
     std::printf("Goal: printing the diagram of %d scans x %d rows onto a PDF page and exporting it as a "
-                "PNG picture each under 300 ms.\n", kScans, kRows);
+                "PNG picture each under 300 ms.\n",
+                kScans, kRows);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -42,7 +42,7 @@ TCurve *VisibleCurve(TDiagram &diagram, const TChannel *y)
 }
 
 // The evaluations a class makes on one tab, as records of the file.
-template <class F>
+template<class F>
 QStringList Evaluate(TMeasurement &m, const TMeasurementView &view, int tab, F make)
 {
     TDiagramPanel panel;
@@ -93,8 +93,8 @@ struct TFixture
                 TChannel *rate = M.FRateChannels.Channel(c);
                 const double lambdaMin = 1239.84 / rate->dt();
                 const int first = RowOf(lambdaMin + 1), last = RowOf(1.15 * lambdaMin);
-                auto *fit = dynamic_cast<TLineFits *>(
-                    MakeRangeEvaluation(ekXLineFit, &d, first, last, VisibleCurve(d, rate)));
+                auto *fit =
+                    dynamic_cast<TLineFits *>(MakeRangeEvaluation(ekXLineFit, &d, first, last, VisibleCurve(d, rate)));
                 d.Evaluations().Add(fit);
                 M.UChannel.SetValueAt(c, rate->dt());
                 M.LambdaMinChannel.SetValueAt(c, fit->Intercept());
@@ -108,16 +108,16 @@ struct TFixture
         records += Evaluate(M, View, etTransmission, [this](TDiagram &d) {
             for (int k = 0; k + 1 < Scans; ++k) {
                 const int first = 1000 + 400 * k;
-                auto *edge = dynamic_cast<TXMeanValue *>(MakeRangeEvaluation(
-                    ekXMeanValue, &d, first, first + 40, VisibleCurve(d, M.FTransChannels.Channel(k))));
+                auto *edge =
+                    dynamic_cast<TXMeanValue *>(MakeRangeEvaluation(ekXMeanValue, &d, first, first + 40,
+                                                                    VisibleCurve(d, M.FTransChannels.Channel(k))));
                 d.Evaluations().Add(edge);
                 M.LambdaKChannel.SetValueAt(k, edge->Mean());
                 M.ZChannel.SetValueAt(k, 50 - 2 * k);
             }
         });
         records += Evaluate(M, View, etMoseley, [this](TDiagram &d) {
-            d.Evaluations().Add(
-                MakeRangeEvaluation(ekXLineFit, &d, 0, Scans - 2, VisibleCurve(d, &M.LambdaK1Channel)));
+            d.Evaluations().Add(MakeRangeEvaluation(ekXLineFit, &d, 0, Scans - 2, VisibleCurve(d, &M.LambdaK1Channel)));
         });
         View.EvaluationRecords = records;
         Info.Title = QStringLiteral("classroom");

@@ -46,8 +46,8 @@ constexpr double FirstAngle = 4.0;
 qint32 Counts(int row, int scan)
 {
     const double beta = FirstAngle + 0.1 * row;
-    const double rate = 200 + 7 * scan + 3000 * std::exp(-std::pow((beta - 7.3) / 0.15, 2)) +
-                        900 * std::exp(-std::pow((beta - 6.5) / 0.15, 2));
+    const double rate = 200 + 7 * scan + 3000 * std::exp(-std::pow((beta - 7.3) / 0.15, 2))
+                        + 900 * std::exp(-std::pow((beta - 6.5) / 0.15, 2));
     return qint32(rate + (row * 37 + scan * 11) % 50);
 }
 
@@ -247,10 +247,8 @@ void BM_OpenInTheWindow(benchmark::State &state)
     KeepMedian("open into the running window", scans, times);
 }
 
-BENCHMARK(BM_StartToFirstPaint)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->UseManualTime()->Iterations(5)->Unit(
-    benchmark::kMillisecond);
-BENCHMARK(BM_OpenInTheWindow)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->UseManualTime()->Iterations(5)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstPaint)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenInTheWindow)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -33,8 +33,8 @@ constexpr double FirstAngle = 4.0;
 qint32 Counts(int row, int scan)
 {
     const double beta = FirstAngle + 0.1 * row;
-    double rate = 200 + 40 * scan + 3000 * std::exp(-std::pow((beta - 7.3) / 0.15, 2)) +
-                  900 * std::exp(-std::pow((beta - 6.5) / 0.15, 2));
+    double rate = 200 + 40 * scan + 3000 * std::exp(-std::pow((beta - 7.3) / 0.15, 2))
+                  + 900 * std::exp(-std::pow((beta - 6.5) / 0.15, 2));
     return qint32(rate + (row * 37 + scan * 11) % 50);
 }
 

@@ -49,7 +49,8 @@ void KramersRoundTrip(const TEvaluationRecord &record)
     } catch (const EEvaluationRecordError &) {
         Check(false, "a Kramers fit written back that does not read");
     }
-    Check(second.Head == first.Head && second.Axis == first.Axis, "a Kramers fit's head that changes when written back");
+    Check(second.Head == first.Head && second.Axis == first.Axis,
+          "a Kramers fit's head that changes when written back");
     for (auto field : {&TKramersRecord::Edge, &TKramersRecord::EdgeError, &TKramersRecord::A, &TKramersRecord::B,
                        &TKramersRecord::XFrom, &TKramersRecord::XTo})
         Check(SameNumber(first.*field, second.*field), "a Kramers fit's number that changes when written back");

@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     const uint8_t options = data[0];
-    const QString formula = QString::fromLatin1(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
+    const QString formula =
+        QString::fromLatin1(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
 
     TChannels channels(true);
     const char *symbols[] = {"R", "R_1", "R_10", "E", "x^2", "&l_min", "c", "1/U"};

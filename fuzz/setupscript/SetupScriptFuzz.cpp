@@ -107,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Check(script.ReadString(named.Section, named.Key, QString(), buffer) == value.left(std::max(buffer - 1, 0)),
                   "a read that does not fit its buffer");
         const int number = script.ReadInteger(named.Section, named.Key, 7);
-        const QString digits = value.startsWith(QLatin1Char('-')) || value.startsWith(QLatin1Char('+')) ? value.mid(1) : value;
+        const QString digits =
+            value.startsWith(QLatin1Char('-')) || value.startsWith(QLatin1Char('+')) ? value.mid(1) : value;
         if (value.startsWith(QLatin1Char('-')))
             Check(number <= 0, "a negative number read as positive");
         else
@@ -122,7 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 Check(false, "a number read wrong");
             }
     }
-    Check(!script.HasKey(QStringLiteral("Setup"), QStringLiteral("No key of any script\x01")), "a key that is not there");
+    Check(!script.HasKey(QStringLiteral("Setup"), QStringLiteral("No key of any script\x01")),
+          "a key that is not there");
 
     int last = 0;
     for (const TFileEntry &entry : FileEntries(script)) {
@@ -141,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     const QString target = QStringLiteral("/opt/a b%s");
-    for (const QString &key : {QStringLiteral("Launch"), QStringLiteral("Help"), QStringLiteral("Program 1"), QStringLiteral("Uninstall")}) {
+    for (const QString &key :
+         {QStringLiteral("Launch"), QStringLiteral("Help"), QStringLiteral("Program 1"), QStringLiteral("Uninstall")}) {
         const QString format = script.ReadString(SetupSection, key);
         const QStringList command = CommandWithTarget(format, target);
         Check(command.size() <= 2, "a command in more than two parts");

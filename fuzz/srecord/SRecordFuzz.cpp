@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const TSRecordRun &run : image.Runs) {
         for (const TSRecord &record : run.Records) {
             Check(record.size() >= 5 && record[0] == record.size() - 1, "a record whose count is not its length");
-            Check(SRecordChecksum(record.data(), record.size() - 1) == record.back(), "a record whose checksum is wrong");
+            Check(SRecordChecksum(record.data(), record.size() - 1) == record.back(),
+                  "a record whose checksum is wrong");
         }
         // An S0 count byte holds at most 255 bytes, so no header can be longer.
         Check(run.Header.size() <= 252, "a header longer than any S0 record");

@@ -141,7 +141,7 @@ bool ReadBlockNumber(const QChar *Begin, const QChar *End, bool Plain, double &V
 
 // One row of a data block: its fields, separated by blanks or tabs, into
 // channels First, First + 1, ... at Position.
-template <typename Char>
+template<typename Char>
 void ReadBlockRow(TChannels &List, const Char *At, const Char *End, int First, int C, int Position)
 {
     for (int j = 0; j < C; ++j) {
@@ -177,10 +177,9 @@ void TChannel::WriteHeader(QTextStream &Stream) const
     Stream << OneLine(FQuantity) << '\n' << OneLine(FSymbol) << '\n' << OneLine(FUnits) << '\n';
     const QChar sp = QLatin1Char(' ');
     Stream << FormatGeneral(FMin) << sp << FormatGeneral(FMax) << sp << FormatGeneral(FScale) << sp
-           << FormatGeneral(FDt) << sp << FDec << sp << Flag(FAutoRange) << sp
-           << static_cast<int>(FTimeScale) << sp << Flag(FAutoScale) << sp << FormatGeneral(FAutoDec)
-           << sp << Flag(FAutoUnitFactor) << sp << Flag(FTabularEdit) << sp << Flag(FLogScale)
-           << '\n';
+           << FormatGeneral(FDt) << sp << FDec << sp << Flag(FAutoRange) << sp << static_cast<int>(FTimeScale) << sp
+           << Flag(FAutoScale) << sp << FormatGeneral(FAutoDec) << sp << Flag(FAutoUnitFactor) << sp
+           << Flag(FTabularEdit) << sp << Flag(FLogScale) << '\n';
 }
 
 void TChannel::ReadHeader(QTextStream &Stream)
@@ -201,14 +200,12 @@ void TChannel::ReadHeader(QTextStream &Stream)
         if (readable && next < fields.size()) {
             try {
                 return ParseNumber(fields[next++]);
-            } catch (const EConvertError &) {
-            }
+            } catch (const EConvertError &) {}
         }
         readable = false;
         return fallback;
     };
-    auto integer = [&](int fallback, int lo = std::numeric_limits<int>::min(),
-                       int hi = std::numeric_limits<int>::max()) {
+    auto integer = [&](int fallback, int lo = std::numeric_limits<int>::min(), int hi = std::numeric_limits<int>::max()) {
         if (readable && next < fields.size()) {
             bool ok = false;
             const int value = fields[next++].toInt(&ok);
@@ -290,7 +287,8 @@ void TChannels::WriteValues(QByteArray &Out, int First, int N) const
         char *p = row;
         const size_t block = size_t(k / TChannel::BlockSize), slot = size_t(k % TChannel::BlockSize);
         for (const TChannel *channel : channels) {
-            const TValueBlock *values = channel && block < channel->FBlocks.size() ? channel->FBlocks[block].get() : nullptr;
+            const TValueBlock *values =
+                channel && block < channel->FBlocks.size() ? channel->FBlocks[block].get() : nullptr;
             if (values && values->Valid[slot]) {
                 p = AppendBlockNumber(p, values->Values[slot]);
             } else {
@@ -303,7 +301,7 @@ void TChannels::WriteValues(QByteArray &Out, int First, int N) const
     }
 }
 
-template <typename NextRow>
+template<typename NextRow>
 void TChannels::ReadRows(const QString &Head, NextRow Next, int First, bool Create, int Start, int Step)
 {
     const QStringList head = SplitFields(Head);
@@ -311,8 +309,8 @@ void TChannels::ReadRows(const QString &Head, NextRow Next, int First, bool Crea
     const int c = head.size() >= 2 ? head[0].toInt(&okC) : 0;
     const int r = head.size() >= 2 ? head[1].toInt(&okR) : 0;
     if (!okC || !okR || c < 0 || r < 0)
-        throw EConvertError(QCoreApplication::translate("Channels", "Invalid data block header '%1'")
-                                .arg(head.join(QLatin1Char(' '))));
+        throw EConvertError(
+            QCoreApplication::translate("Channels", "Invalid data block header '%1'").arg(head.join(QLatin1Char(' '))));
     First = std::max(First, 0);
     if (Create && OwnsObjects())
         while (Count() < First + c)

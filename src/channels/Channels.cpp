@@ -76,7 +76,8 @@ bool TChangedList::Notify(TChangedFlag Kind)
         return true;
     // Puts the dispatch state back on every way out, a throwing handler
     // included, unless a handler destroyed the list.
-    struct TDispatch {
+    struct TDispatch
+    {
         TChangedList *List;
         bool *OuterMark;
         bool Destroyed = false;
@@ -125,8 +126,7 @@ void TChangedList::NotifyDestroyed()
         // others from dropping their references.
         try {
             (*handler)(FOwner, chgDestroyed);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     for (const TChanged &entry : FEntries)
         if (entry.Key)
@@ -563,18 +563,10 @@ void TChannel::SetTimeScale(TTimeScale Value)
         return;
     FTimeScale = Value;
     switch (Value) {
-    case tscMilliSec:
-        FTimeUnitFactor = 0.001;
-        break;
-    case tscMin:
-        FTimeUnitFactor = 60;
-        break;
-    case tscHour:
-        FTimeUnitFactor = 3600;
-        break;
-    default:
-        FTimeUnitFactor = 1;
-        break;
+    case tscMilliSec: FTimeUnitFactor = 0.001; break;
+    case tscMin: FTimeUnitFactor = 60; break;
+    case tscHour: FTimeUnitFactor = 3600; break;
+    default: FTimeUnitFactor = 1; break;
     }
     Changed(chgFormat);
 }
@@ -746,8 +738,7 @@ double TChannel::GetStringValue(const QString &Text) const
         const qsizetype colon = part.indexOf(QLatin1Char(':'));
         if (colon < 0)
             return ParseNumber(part) * 60;
-        return ParseNumber(part.left(colon)) * 60
-               + ParseNumber(part.mid(colon + 1));
+        return ParseNumber(part.left(colon)) * 60 + ParseNumber(part.mid(colon + 1));
     };
     if (FTimeScale == tscMin)
         return sign * minutesSeconds(text);

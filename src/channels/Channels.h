@@ -80,7 +80,8 @@ private:
     void KeyDestroyed(TObject *Key) override;
     void RemoveDeadEntries();
 
-    struct TChanged {
+    struct TChanged
+    {
         TObject *Key;
         // Shared, so that a handler replaced or removed while it runs stays
         // alive until it returns.
@@ -276,7 +277,8 @@ private:
 
     // Extent of the finite values of a block or of the whole series, both
     // over all values and over the positive ones (for LogScale).
-    struct TExtent {
+    struct TExtent
+    {
         // Empty while Lo > Hi; only finite values are added. Written as
         // min and max so that the million values of a file pass without a
         // branch.
@@ -328,7 +330,8 @@ private:
     double FAutoDec = 0;
     double FTimeUnitFactor = 1;
     double FDt = 0;
-    struct THistoryEntry {
+    struct THistoryEntry
+    {
         bool Valid = false;
         double Value = 0;
         bool operator==(const THistoryEntry &) const = default;
@@ -354,7 +357,8 @@ private:
 // growing fourfold (4, 16, 64, 256 slots), so that a series of a few values
 // costs a few values and a full block moves its values three times at most.
 // A slot that is Valid always lies in the room.
-struct TValueBlock {
+struct TValueBlock
+{
     static constexpr size_t FirstRoom = 4;
     std::unique_ptr<double[]> Values;
     size_t Room = 0;
@@ -458,7 +462,7 @@ private:
     void Announce(TChangedFlag Kind);
     // The rows of a data block after its "c r" line Head; Next() gives the
     // next row, or nothing at the end.
-    template <typename NextRow>
+    template<typename NextRow>
     void ReadRows(const QString &Head, NextRow Next, int First, bool Create, int Start, int Step);
 
     int FUpdateCount = 0;

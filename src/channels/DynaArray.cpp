@@ -14,6 +14,5 @@ TObject::~TObject()
 
 void RaiseListIndexError(int Index)
 {
-    throw EListIndexError(
-        QCoreApplication::translate("DynaArray", "List index out of bounds (%1)").arg(Index));
+    throw EListIndexError(QCoreApplication::translate("DynaArray", "List index out of bounds (%1)").arg(Index));
 }

@@ -62,7 +62,7 @@ inline void TKeyedList::UntrackKey(TObject *Key)
 
 // An ordered list of objects. OwnsObjects is fixed at construction: an owning
 // list frees what it removes. Items may be null (Insert accepts null).
-template <class T>
+template<class T>
 class TDynaArray : public TObject
 {
 public:

@@ -124,7 +124,8 @@ QByteArray TableBytes(const QList<TChannel *> &columns, const QStringList &headi
     const char separatorByte = separator.isEmpty() ? ' ' : separator.front();
     // What each column needs, taken once, and the block of values the rows
     // are in.
-    struct TColumnWay {
+    struct TColumnWay
+    {
         bool Direct;
         int Decimals;
         int Block = -1;

@@ -13,14 +13,14 @@
 inline constexpr int CurvePaletteSize = 8;
 
 inline constexpr std::array<std::uint32_t, CurvePaletteSize> CurvePalette = {
-    0xFF000000u,  // black
-    0xFFFF0000u,  // red
-    0xFF0000FFu,  // blue
-    0xFF800080u,  // purple
-    0xFF008080u,  // teal
-    0xFF000080u,  // navy
-    0xFFFF00FFu,  // fuchsia
-    0xFF800000u,  // maroon
+    0xFF000000u, // black
+    0xFFFF0000u, // red
+    0xFF0000FFu, // blue
+    0xFF800080u, // purple
+    0xFF008080u, // teal
+    0xFF000080u, // navy
+    0xFFFF00FFu, // fuchsia
+    0xFF800000u, // maroon
 };
 
 // Entry `index` modulo 8 (also for negative indices).

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr char16_t RawByteBase = 0xDC00;  // raw byte b (0x80..0xFF) is RawByteBase + b
+constexpr char16_t RawByteBase = 0xDC00; // raw byte b (0x80..0xFF) is RawByteBase + b
 
 bool IsRawByte(char16_t c)
 {
@@ -70,7 +70,7 @@ QByteArray FileNameToBytes(QStringView name)
 {
     QByteArray bytes;
     bytes.reserve(name.size());
-    qsizetype start = 0;  // the text since the last raw byte, converted in one go
+    qsizetype start = 0; // the text since the last raw byte, converted in one go
     for (qsizetype at = 0; at < name.size(); ++at) {
         const char16_t c = name[at].unicode();
         const bool pairedLow = at > 0 && QChar::isHighSurrogate(name[at - 1].unicode());

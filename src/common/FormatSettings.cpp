@@ -57,10 +57,7 @@ bool StartsWithNoCase(const QString &text, qsizetype at, QLatin1StringView word)
 class TDateTimeFormatter
 {
 public:
-    TDateTimeFormatter(const QDateTime &value, const TFormatSettings &settings)
-        : FValue(value), FSettings(settings)
-    {
-    }
+    TDateTimeFormatter(const QDateTime &value, const TFormatSettings &settings) : FValue(value), FSettings(settings) {}
 
     void Append(const QString &format, int depth)
     {
@@ -89,12 +86,8 @@ public:
                 i = end < 0 ? format.size() : end + 1;
                 continue;
             }
-            case u'/':
-                FOut += FSettings.DateSeparator;
-                break;
-            case u':':
-                FOut += FSettings.TimeSeparator;
-                break;
+            case u'/': FOut += FSettings.DateSeparator; break;
+            case u':': FOut += FSettings.TimeSeparator; break;
             case u'C':
                 Append(FSettings.ShortDateFormat, depth + 1);
                 if (FValue.time() != QTime(0, 0)) {
@@ -148,12 +141,8 @@ public:
                 Append(run >= 2 ? FSettings.LongTimeFormat : FSettings.ShortTimeFormat, depth + 1);
                 i += std::min<qsizetype>(run, 2);
                 continue;
-            case u'A':
-                i += AppendAmPm(format, i);
-                continue;
-            default:
-                FOut += c;
-                break;
+            case u'A': i += AppendAmPm(format, i); continue;
+            default: FOut += c; break;
             }
             ++i;
         }
@@ -187,24 +176,12 @@ private:
         const QDate date = FValue.date();
         const int weekday = date.dayOfWeek() % 7; // Sunday 0
         switch (run) {
-        case 1:
-            FOut += QString::number(date.day());
-            break;
-        case 2:
-            FOut += TwoDigits(date.day());
-            break;
-        case 3:
-            FOut += NameAt(FSettings.ShortDayNames, weekday);
-            break;
-        case 4:
-            FOut += NameAt(FSettings.LongDayNames, weekday);
-            break;
-        case 5:
-            Append(FSettings.ShortDateFormat, depth + 1);
-            break;
-        default:
-            Append(FSettings.LongDateFormat, depth + 1);
-            break;
+        case 1: FOut += QString::number(date.day()); break;
+        case 2: FOut += TwoDigits(date.day()); break;
+        case 3: FOut += NameAt(FSettings.ShortDayNames, weekday); break;
+        case 4: FOut += NameAt(FSettings.LongDayNames, weekday); break;
+        case 5: Append(FSettings.ShortDateFormat, depth + 1); break;
+        default: Append(FSettings.LongDateFormat, depth + 1); break;
         }
     }
 

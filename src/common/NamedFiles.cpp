@@ -80,7 +80,8 @@ bool NamedFileExists(const QString &name)
 {
     if (!FileNameHasRawBytes(name))
         return QFileInfo::exists(name);
-    struct stat info {};
+    struct stat info
+    {};
     return ::stat(FileNameToBytes(name).constData(), &info) == 0;
 }
 
@@ -97,7 +98,8 @@ public:
     bool Open(QIODevice::OpenMode mode)
     {
         // A symbolic link keeps pointing where it did: its target is replaced.
-        struct stat info {};
+        struct stat info
+        {};
         if (::lstat(FPath.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
             char resolved[PATH_MAX];
             if (::realpath(FPath.constData(), resolved))
@@ -118,12 +120,12 @@ public:
             return Fail(errno);
         int fd = -1;
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            FTemporary = FBase + '.'
-                         + QByteArray::number(QRandomGenerator::global()->generate() % 0x1000000, 36).rightJustified(6, '0');
+            FTemporary =
+                FBase + '.'
+                + QByteArray::number(QRandomGenerator::global()->generate() % 0x1000000, 36).rightJustified(6, '0');
             // A new file gets the permissions that the umask leaves; a
             // replaced one keeps its own.
-            fd = ::openat(FFolder, FTemporary.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
-                          exists ? 0600 : 0666);
+            fd = ::openat(FFolder, FTemporary.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
             if (fd < 0 && errno != EEXIST)
                 break;
         }

@@ -32,8 +32,8 @@ struct TNumberSyntax
 {
     bool Valid = false;
     bool Negative = false;
-    std::string Body;          // without sign, as from_chars wants it
-    long long MagnitudeExponent = 0;  // decimal exponent, for telling overflow from underflow
+    std::string Body;                // without sign, as from_chars wants it
+    long long MagnitudeExponent = 0; // decimal exponent, for telling overflow from underflow
 };
 
 TNumberSyntax CheckSyntax(const std::string &s)
@@ -47,7 +47,7 @@ TNumberSyntax CheckSyntax(const std::string &s)
     const size_t bodyStart = i;
     long long intDigits = 0;
     long long digits = 0;
-    long long firstSignificant = -1;  // index of the first non-zero mantissa digit
+    long long firstSignificant = -1; // index of the first non-zero mantissa digit
     auto takeDigits = [&](bool integerPart) {
         while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
             if (firstSignificant < 0 && s[i] != '0')
@@ -108,8 +108,8 @@ TDigits DecimalDigits(double magnitude)
 {
     // 17 significant digits identify every double exactly.
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                      std::chars_format::scientific, 16);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::scientific, 16);
     const std::string text(buffer.data(), result.ptr);
     const size_t e = text.find('e');
     TDigits d;
@@ -198,7 +198,7 @@ QString General(double x, int precision, QChar separator)
 }
 
 // Collects a token from any source that yields one character at a time.
-template <typename Next>
+template<typename Next>
 double ReadToken(QChar first, Next next, QChar *terminator)
 {
     // Longer tokens are no numbers; collecting stops so that a binary file
@@ -243,7 +243,7 @@ bool NextChar(QTextStream &in, QChar &c)
     return true;
 }
 
-template <typename Next>
+template<typename Next>
 double SkipAndRead(Next next, QChar *terminator)
 {
     QChar c;
@@ -323,21 +323,25 @@ double ParseNumber(const QString &text)
 bool IsNumberSeparator(QChar c)
 {
     switch (c.unicode()) {
-    case 9: case 10: case 13: case 26: case 32:
-        return true;
-    default:
-        return false;
+    case 9:
+    case 10:
+    case 13:
+    case 26:
+    case 32: return true;
+    default: return false;
     }
 }
 
 double ReadNumberToken(QChar first, QIODevice &in, QChar *terminator)
 {
-    return ReadToken(first, [&in](QChar &c) { return NextByte(in, c); }, terminator);
+    return ReadToken(
+        first, [&in](QChar &c) { return NextByte(in, c); }, terminator);
 }
 
 double ReadNumberToken(QChar first, QTextStream &in, QChar *terminator)
 {
-    return ReadToken(first, [&in](QChar &c) { return NextChar(in, c); }, terminator);
+    return ReadToken(
+        first, [&in](QChar &c) { return NextChar(in, c); }, terminator);
 }
 
 double ReadNumber(QIODevice &in, QChar *terminator)
@@ -380,7 +384,7 @@ QString FormatFixed(double x, int decimals, int precision)
         if (!d.Digits.empty() && d.Exponent > precision)
             return General(x, precision, DecimalSeparator());
     }
-    auto digitAt = [&d](int index) {  // index 0 is the first digit before the point
+    auto digitAt = [&d](int index) { // index 0 is the first digit before the point
         return index >= 0 && size_t(index) < d.Digits.size() ? d.Digits[size_t(index)] : '0';
     };
     std::string out;
@@ -545,7 +549,7 @@ double ScaleStep(double step, double a, double b)
         const double old = step;
         step = Decade(old * 0.999);
         if (step == 0 || !std::isfinite(step)) {
-            step = 1;  // the refinement ran out of numbers
+            step = 1; // the refinement ran out of numbers
             break;
         }
         if (old / step > 9)

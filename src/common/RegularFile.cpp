@@ -10,16 +10,23 @@
 
 namespace {
 
-TRegularFileOpen Outcome(TRegularFileResult result, int error = 0) { return {result, error}; }
+TRegularFileOpen Outcome(TRegularFileResult result, int error = 0)
+{
+    return {result, error};
+}
 
-bool TooLarge(const struct stat &info, qint64 maxSize) { return maxSize >= 0 && info.st_size > maxSize; }
+bool TooLarge(const struct stat &info, qint64 maxSize)
+{
+    return maxSize >= 0 && info.st_size > maxSize;
+}
 
 } // namespace
 
 TRegularFileOpen OpenRegularFile(QFile &file, const QString &fileName, qint64 maxSize)
 {
     const QByteArray path = FileNameToBytes(fileName);
-    struct stat info {};
+    struct stat info
+    {};
     if (::stat(path.constData(), &info) != 0)
         return Outcome(TRegularFileResult::Failed, errno);
     if (!S_ISREG(info.st_mode))

@@ -9,9 +9,9 @@
 
 enum class TRegularFileResult {
     Opened,
-    Failed,      // the system refused: Error holds errno, or 0 with the reason in the file's errorString
-    NotRegular,  // a directory, FIFO, device or socket
-    TooLarge,    // larger than the bound
+    Failed,     // the system refused: Error holds errno, or 0 with the reason in the file's errorString
+    NotRegular, // a directory, FIFO, device or socket
+    TooLarge,   // larger than the bound
 };
 
 struct TRegularFileOpen

@@ -22,7 +22,7 @@ double PrefixFactor(QChar c)
     case 'M': return 1e6;
     case 'k': return 1e3;
     case 'm': return 1e-3;
-    case 0xB5: return 1e-6;  // micro sign
+    case 0xB5: return 1e-6; // micro sign
     case 'n': return 1e-9;
     case 'p': return 1e-12;
     default: return 0;
@@ -164,24 +164,22 @@ QString SpecialCharsToMarkup(const QString &text)
             continue;
         }
         switch (c.unicode()) {
-        case 0xB5:  // micro sign: Greek mu of the Symbol page
+        case 0xB5: // micro sign: Greek mu of the Symbol page
             result += QLatin1String("&m");
             break;
-        case 0xB0:  // degree sign, taken from the Symbol page at the same code
-        case 0xB1:  // plus-minus sign, likewise
+        case 0xB0: // degree sign, taken from the Symbol page at the same code
+        case 0xB1: // plus-minus sign, likewise
             result += QLatin1Char('&');
             result += c;
             break;
-        case 0xB2:  // superscript two
+        case 0xB2: // superscript two
             result += QLatin1String("^2");
             break;
-        case 0xA9:  // copyright sign, at 0xD3 on the Symbol page
+        case 0xA9: // copyright sign, at 0xD3 on the Symbol page
             result += QLatin1Char('&');
             result += QChar(0xD3);
             break;
-        default:
-            result += c;
-            break;
+        default: result += c; break;
         }
     }
     return result;

@@ -9,7 +9,7 @@ namespace {
 struct TVersionEntry
 {
     const char *Name;
-    const char *Value;  // UTF-8
+    const char *Value; // UTF-8
 };
 
 constexpr TVersionEntry Entries[] = {

@@ -8,8 +8,7 @@
 class EZarnError : public std::runtime_error
 {
 public:
-    explicit EZarnError(const QString &message)
-        : std::runtime_error(message.toStdString()), FMessage(message) {}
+    explicit EZarnError(const QString &message) : std::runtime_error(message.toStdString()), FMessage(message) {}
     const QString &Message() const { return FMessage; }
 
 private:

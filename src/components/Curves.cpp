@@ -64,7 +64,7 @@ public:
         double X, Y;
     };
 
-    template <class Sink>
+    template<class Sink>
     void Add(int column, TValue v, Sink &&sink)
     {
         if (FCount > 0 && column != FColumn)
@@ -87,7 +87,7 @@ public:
         ++FCount;
     }
 
-    template <class Sink>
+    template<class Sink>
     void Flush(Sink &&sink)
     {
         if (FCount == 0)
@@ -123,11 +123,11 @@ bool OverdrawIsIdempotent(const QPainter &canvas)
 {
     const QPen &pen = canvas.pen();
     const QPaintEngine *engine = canvas.paintEngine();
-    return engine && engine->type() == QPaintEngine::Raster && !canvas.testRenderHint(QPainter::Antialiasing) &&
-           pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255 &&
-           pen.widthF() <= 1 && canvas.opacity() == 1.0 &&
-           canvas.compositionMode() == QPainter::CompositionMode_SourceOver &&
-           canvas.deviceTransform().type() <= QTransform::TxTranslate;
+    return engine && engine->type() == QPaintEngine::Raster && !canvas.testRenderHint(QPainter::Antialiasing)
+           && pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255
+           && pen.widthF() <= 1 && canvas.opacity() == 1.0
+           && canvas.compositionMode() == QPainter::CompositionMode_SourceOver
+           && canvas.deviceTransform().type() <= QTransform::TxTranslate;
 }
 
 // The points of a line in pixels, passed on in order. With Merge, the points
@@ -387,8 +387,7 @@ void TLineBuilder::Finish(std::vector<QPolygon> &out) const
         return;
     QPolygon tail;
     switch (FKind) {
-    case Straight:
-        return;
+    case Straight: return;
     case CatmullRom:
         if (FCount == 2)
             Emit(tail, FPoints[size_t(n - 2)], FPoints[size_t(n - 1)]);
@@ -499,9 +498,7 @@ void TCurve::ChannelChanged(TChannel *channel, TChangedFlag kind)
         if (FVisible)
             Notify(chgFormat);
         break;
-    default:
-        Notify(kind);
-        break;
+    default: Notify(kind); break;
     }
 }
 
@@ -656,8 +653,7 @@ void TCurve::Highlight(QPainter &canvas, int first, int last)
     QPen pen = DrawingPen();
     if (FHighlightShown) {
         canvas.setPen(pen);
-        DrawRange(canvas, FHighlightFirst, FHighlightLast + 1, SeriesColor(FHighlightFirst, pen.color()), false,
-                  false);
+        DrawRange(canvas, FHighlightFirst, FHighlightLast + 1, SeriesColor(FHighlightFirst, pen.color()), false, false);
         FHighlightShown = false;
     }
     if (first < 0)
@@ -682,9 +678,9 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
     const bool polar = Polar();
     const bool bars = (FStyle & cstBars) && !polar;
     const bool lines = (FStyle & cstLines) && !bars;
-    pass.Line.SetKind(FStyle & cstAkima ? TLineBuilder::Akima
-                          : FStyle & cstBezier ? TLineBuilder::CatmullRom
-                                               : TLineBuilder::Straight);
+    pass.Line.SetKind(FStyle & cstAkima    ? TLineBuilder::Akima
+                      : FStyle & cstBezier ? TLineBuilder::CatmullRom
+                                           : TLineBuilder::Straight);
     const bool rainbow = (FStyle & cstRainbow) && FXAxis->Units() == QLatin1String("nm");
     const int markHalf = QFontMetrics(canvas.font()).height() / 4;
     const bool grayedPen = FStyle & cstGrayed;
@@ -695,10 +691,9 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
     // drawn through each column's extremes only. With fewer points every
     // point is drawn, so small curves look exactly as they always did.
     const int columns = canvas.device() ? canvas.device()->width() : 0;
-    const bool decimate = FMinMaxDecimation && lines && !polar && pass.Line.Kind() == TLineBuilder::Straight &&
-                          !rainbow &&
-                          !(FStyle & (cstDots | cstSquares | cstTriangles | cstCircles | cstDiamonds | cstAutoMarks)) &&
-                          columns > 0 && to - from > columns;
+    const bool decimate = FMinMaxDecimation && lines && !polar && pass.Line.Kind() == TLineBuilder::Straight && !rainbow
+                          && !(FStyle & (cstDots | cstSquares | cstTriangles | cstCircles | cstDiamonds | cstAutoMarks))
+                          && columns > 0 && to - from > columns;
     const bool logX = FXAxis->LogScale();
     TColumnDecimator column;
     auto addToLine = [&](TColumnDecimator::TValue v) { pass.Line.Add(PointToPixel(v.X, v.Y), polys); };
@@ -712,8 +707,8 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
     // Plain lines (no marks, bars, colours of their own, no spline, not
     // polar) take the fast way below: the values block by block, each point
     // mapped with the transforms at hand and handed to the line in batches.
-    const bool plain = lines && !polar && pass.Line.Kind() == TLineBuilder::Straight && !rainbow &&
-                       !(FStyle & (cstDots | cstSquares | cstTriangles | cstCircles | cstDiamonds | cstAutoMarks));
+    const bool plain = lines && !polar && pass.Line.Kind() == TLineBuilder::Straight && !rainbow
+                       && !(FStyle & (cstDots | cstSquares | cstTriangles | cstCircles | cstDiamonds | cstAutoMarks));
     TPixelRuns runs(plain && !decimate && OverdrawIsIdempotent(canvas));
     auto flushLines = [&](bool final) {
         runs.Flush(pass.Line, polys);
@@ -857,8 +852,8 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
             if (mark & cstTriangles) {
                 const int l = (3 * c) / 2;
                 const int base = p.y() + (6 * c) / 7;
-                canvas.drawPolygon(QPolygon(
-                    {QPoint(p.x() - l, base), QPoint(p.x() + l, base), QPoint(p.x(), p.y() - (7 * c) / 4)}));
+                canvas.drawPolygon(
+                    QPolygon({QPoint(p.x() - l, base), QPoint(p.x() + l, base), QPoint(p.x(), p.y() - (7 * c) / 4)}));
             }
             if (mark & cstCircles)
                 canvas.drawEllipse(QRect(QPoint(p.x() - c, p.y() - c), QPoint(p.x() + c, p.y() + c)));
@@ -883,8 +878,8 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
         auto *image = dynamic_cast<QImage *>(canvas.device());
         if (image) {
             const int margin = std::max(1, canvas.pen().width()) + 2;
-            QRect box = canvas.deviceTransform().mapRect(polys.front().boundingRect()).adjusted(-margin, -margin,
-                                                                                              margin, margin);
+            QRect box =
+                canvas.deviceTransform().mapRect(polys.front().boundingRect()).adjusted(-margin, -margin, margin, margin);
             box = box.intersected(image->rect());
             if (!box.isEmpty()) {
                 FTailPatch = image->copy(box);

@@ -60,7 +60,11 @@ public:
         }
     }
     TKind Kind() const { return FKind; }
-    void Reset() { FPoints.clear(); FCount = 0; }
+    void Reset()
+    {
+        FPoints.clear();
+        FCount = 0;
+    }
     bool Empty() const { return FCount == 0; }
     // Appends one point; the polyline pieces that became final are written to out
     // (each piece starts with a point already drawn, so pieces join).
@@ -188,7 +192,7 @@ private:
     void SetAxis(TChannel *&axis, TChannel *other, TChannel *channel);
     // Stores a new value of a published property, marks the diagram and
     // announces the new format.
-    template <class T>
+    template<class T>
     void Change(T &field, const T &value)
     {
         if (field == value)
@@ -203,8 +207,7 @@ private:
     bool Polar() const;
     void DrawAxes(QPainter &canvas);
     // Draws positions from ... to - 1; returns the position after the last one drawn.
-    void DrawRange(QPainter &canvas, int from, int to, QColor color, bool keepState,
-                   bool fixedColor);
+    void DrawRange(QPainter &canvas, int from, int to, QColor color, bool keepState, bool fixedColor);
 
     TDiagram *FDiagram;
     TChannel *FXAxis = nullptr;

@@ -218,9 +218,15 @@ bool TDiagram::RunTextDialog(TTextMarkData &text)
     };
     QButtonGroup sizes, orientations;
     group(strCharacterSize, {FStrings[strSmall], FStrings[strMedium], FStrings[strLarge]},
-          text.Size <= 9 ? 0 : text.Size > 14 ? 2 : 1, sizes);
+          text.Size <= 9   ? 0
+          : text.Size > 14 ? 2
+                           : 1,
+          sizes);
     group(strOrientation, {QStringLiteral("0°"), QStringLiteral("90°"), QStringLiteral("-90°")},
-          text.Orientation == -1 ? 2 : text.Orientation == 1 ? 1 : 0, orientations);
+          text.Orientation == -1  ? 2
+          : text.Orientation == 1 ? 1
+                                  : 0,
+          orientations);
     auto *buttons = new QDialogButtonBox(&dialog);
     auto *ok = buttons->addButton(FStrings[strOk], QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("OkButton"));
@@ -254,12 +260,9 @@ QSize TDiagram::TextExtent(const TTextMarkData &text) const
     const int w = MathTextWidth(font, text.Text, viewport());
     const int h = QFontMetrics(font, viewport()).height();
     switch (text.Orientation) {
-    case 1:
-        return QSize(h, -w);
-    case -1:
-        return QSize(-h, w);
-    default:
-        return QSize(w, h);
+    case 1: return QSize(h, -w);
+    case -1: return QSize(-h, w);
+    default: return QSize(w, h);
     }
 }
 
@@ -297,8 +300,8 @@ void TDiagram::ModeMove(QPoint point)
         } else {
             SetStatusLine(FStrings[strRangeEnd]);
             int index = -1;
-            if (FModeCurve && NearestCurve(point, FFirstPosition, index, FModeCurve) && index != FLastPosition &&
-                !FImage.isNull() && !FFullPending) {
+            if (FModeCurve && NearestCurve(point, FFirstPosition, index, FModeCurve) && index != FLastPosition
+                && !FImage.isNull() && !FFullPending) {
                 FLastPosition = index;
                 QPainter canvas(&FImage);
                 canvas.setFont(font());
@@ -320,8 +323,8 @@ void TDiagram::ModeMove(QPoint point)
             double x = 0, y = 0;
             const bool ok = PixelToValuePair(point, x, y);
             if (FPointKind == pkVertical) {
-                SetStatusLine(FStrings[strMarker] + sep +
-                              (ok ? ValueText(FPolarChannel ? FPolarChannel : FXScale->Channel(), x) : QString()));
+                SetStatusLine(FStrings[strMarker] + sep
+                              + (ok ? ValueText(FPolarChannel ? FPolarChannel : FXScale->Channel(), x) : QString()));
                 r.Kind = TRubber::VLine;
                 r.Pos = point.x();
             } else {
@@ -340,8 +343,8 @@ void TDiagram::ModeMove(QPoint point)
             double x1, y1, x2, y2;
             if (PixelToValuePair(FFirstPoint, x1, y1) && PixelToValuePair(point, x2, y2)) {
                 TChannel *cx = FPolarChannel ? FPolarChannel : FXScale->Channel();
-                SetStatusLine(FStrings[strDifference] + sep + ValueText(cx, x2 - x1) + QLatin1String(",   ") +
-                              ValueText(FYScale->Channel(), y2 - y1));
+                SetStatusLine(FStrings[strDifference] + sep + ValueText(cx, x2 - x1) + QLatin1String(",   ")
+                              + ValueText(FYScale->Channel(), y2 - y1));
             } else {
                 SetStatusLine(FStrings[strDifference]);
             }
@@ -351,8 +354,7 @@ void TDiagram::ModeMove(QPoint point)
             SetRubber(r);
         }
         break;
-    case mdNone:
-        break;
+    case mdNone: break;
     }
 }
 
@@ -450,8 +452,7 @@ void TDiagram::ModeClick(QPoint point)
                 AppendEvaluation([&] { return factory(curve, first, point); });
         }
         break;
-    case mdNone:
-        break;
+    case mdNone: break;
     }
 }
 
@@ -595,8 +596,8 @@ void TDiagram::mouseReleaseEvent(QMouseEvent *event)
     int index = -1;
     TCurve *curve = NearestCurve(p, -1, index);
     OnCurveClick(curve, curve ? index : -1);
-    FClickChangedSelection = FSelectedCurve != FPrevSelectedCurve || FSelectedPosition != FPrevSelectedPosition ||
-                             FRingShown != FPrevRingShown;
+    FClickChangedSelection = FSelectedCurve != FPrevSelectedCurve || FSelectedPosition != FPrevSelectedPosition
+                             || FRingShown != FPrevRingShown;
 }
 
 void TDiagram::mouseDoubleClickEvent(QMouseEvent *event)

@@ -175,8 +175,8 @@ void TDiagram::UpdateScrollBars()
         FZoom.XMax = 1;
         reset = true;
     }
-    if (!LayoutScrollBar(verticalScrollBar(), viewport()->height(), height(), FZoom.YMax - FZoom.YMin,
-                         1 - FZoom.YMax, FVirtualHeight)) {
+    if (!LayoutScrollBar(verticalScrollBar(), viewport()->height(), height(), FZoom.YMax - FZoom.YMin, 1 - FZoom.YMax,
+                         FVirtualHeight)) {
         FZoom.YMin = 0;
         FZoom.YMax = 1;
         reset = true;

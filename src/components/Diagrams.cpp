@@ -199,10 +199,22 @@ void TDiagram::RegisterScale(TScale *&slot, TScale *scale)
     Invalidate();
 }
 
-void TDiagram::SetXScale(TScale *scale) { RegisterScale(FXScale, scale); }
-void TDiagram::SetYScale(TScale *scale) { RegisterScale(FYScale, scale); }
-void TDiagram::SetX2Scale(TScale *scale) { RegisterScale(FX2Scale, scale); }
-void TDiagram::SetY2Scale(TScale *scale) { RegisterScale(FY2Scale, scale); }
+void TDiagram::SetXScale(TScale *scale)
+{
+    RegisterScale(FXScale, scale);
+}
+void TDiagram::SetYScale(TScale *scale)
+{
+    RegisterScale(FYScale, scale);
+}
+void TDiagram::SetX2Scale(TScale *scale)
+{
+    RegisterScale(FX2Scale, scale);
+}
+void TDiagram::SetY2Scale(TScale *scale)
+{
+    RegisterScale(FY2Scale, scale);
+}
 
 void TDiagram::ScaleChanged(TScale *scale, TChangedFlag kind)
 {
@@ -364,8 +376,7 @@ void TDiagram::CurvesChanged(TObject *sender, TChangedFlag kind)
                 DrawIncremental(curve);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -410,8 +421,7 @@ void TDiagram::UpdateTransform(TCurve *curve, int width, int height)
     TChannel *cx = x ? x : curve->XAxis();
     TScaleTransform tx, ty;
     if (cx)
-        tx = ComputeScaleTransform(TScaleRange{cx->Min(), cx->Max(), FZoom.XMin, FZoom.XMax, polar}, false,
-                                   width - 1);
+        tx = ComputeScaleTransform(TScaleRange{cx->Min(), cx->Max(), FZoom.XMin, FZoom.XMax, polar}, false, width - 1);
     TChannel *cy = curve->YAxis();
     ty = ComputeScaleTransform(TScaleRange{cy->Min(), cy->Max(), FZoom.YMin, FZoom.YMax, polar}, true, height - 1);
     curve->SetView(TCurveView{tx, ty, polar, FPolarMathDirection, x});
@@ -451,8 +461,8 @@ void TDiagram::SelectPoint(TChannel *channel, int position)
 QPoint TDiagram::SelectedPixel() const
 {
     TCurve *c = FSelectedCurve;
-    if (!c || !c->XAxis() || !c->YAxis() || !c->XAxis()->HasValueAt(FSelectedPosition) ||
-        !c->YAxis()->HasValueAt(FSelectedPosition))
+    if (!c || !c->XAxis() || !c->YAxis() || !c->XAxis()->HasValueAt(FSelectedPosition)
+        || !c->YAxis()->HasValueAt(FSelectedPosition))
         return QPoint(INT_MIN, INT_MIN);
     return c->PointToPixel(c->XAxis()->ValueAt(FSelectedPosition), c->YAxis()->ValueAt(FSelectedPosition));
 }
@@ -509,8 +519,8 @@ QString TDiagram::CoordinateText(QPoint point) const
     if (!PixelToValuePair(point, x, y))
         return QString();
     TChannel *cx = FPolarChannel ? FPolarChannel : FXScale->Channel();
-    QString text = cx->GetSymbolValueUnitString(x) + QLatin1String(",   ") +
-                   FYScale->Channel()->GetSymbolValueUnitString(y);
+    QString text =
+        cx->GetSymbolValueUnitString(x) + QLatin1String(",   ") + FYScale->Channel()->GetSymbolValueUnitString(y);
     if (FY2Scale && FY2Scale->Channel()) {
         TChannel *c2 = FY2Scale->Channel();
         double y2 = FY2Scale->PixelToValue(point.y());
@@ -659,20 +669,11 @@ void TDiagram::paintEvent(QPaintEvent *)
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
     switch (FRubber.Kind) {
-    case TRubber::Rect:
-        p.drawRect(FRubber.Box.normalized());
-        break;
-    case TRubber::VLine:
-        p.drawLine(FRubber.Pos, 0, FRubber.Pos, viewport()->height());
-        break;
-    case TRubber::HLine:
-        p.drawLine(0, FRubber.Pos, viewport()->width(), FRubber.Pos);
-        break;
-    case TRubber::Line:
-        p.drawLine(FRubber.Segment);
-        break;
-    case TRubber::None:
-        break;
+    case TRubber::Rect: p.drawRect(FRubber.Box.normalized()); break;
+    case TRubber::VLine: p.drawLine(FRubber.Pos, 0, FRubber.Pos, viewport()->height()); break;
+    case TRubber::HLine: p.drawLine(0, FRubber.Pos, viewport()->width(), FRubber.Pos); break;
+    case TRubber::Line: p.drawLine(FRubber.Segment); break;
+    case TRubber::None: break;
     }
 }
 
@@ -689,14 +690,9 @@ bool TDiagram::viewportEvent(QEvent *event)
         UpdateTransforms(viewport()->width(), viewport()->height());
         FFullPending = true;
         break;
-    case QEvent::Leave:
-        FMouseInside = false;
-        break;
-    case QEvent::Enter:
-        FMouseInside = true;
-        break;
-    default:
-        break;
+    case QEvent::Leave: FMouseInside = false; break;
+    case QEvent::Enter: FMouseInside = true; break;
+    default: break;
     }
     return QAbstractScrollArea::viewportEvent(event);
 }
@@ -712,9 +708,7 @@ void TDiagram::Render(QPainter &canvas, int width, const QString &title, int hei
         MathTextOut(canvas, 0, 0, title);
         top = 2 * hW;
     }
-    auto shown = [](TScale *s) {
-        return s && !s->isHidden() && (s->IsHorizontal() ? s->height() : s->width()) > 0;
-    };
+    auto shown = [](TScale *s) { return s && !s->isHidden() && (s->IsHorizontal() ? s->height() : s->width()) > 0; };
     struct TStrip
     {
         TScale *Scale;

@@ -306,7 +306,7 @@ private:
 
     static QStringList DefaultStrings();
     // The drawing settings the diagram hands on to every curve.
-    template <class T>
+    template<class T>
     void PassOn(void (TCurve::*set)(T), T value)
     {
         for (TCurve *curve : FCurves)

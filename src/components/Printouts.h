@@ -34,9 +34,9 @@ void PrintDiagramPage(TDiagram &diagram, QPainter &canvas, QSize page, const QSt
 // How the table falls onto pages of a height, in the painter's font.
 struct TTablePages
 {
-    int LineHeight = 0;   // 3/2 of the height of "x"
-    int RowsPerPage = 0;  // page height / line height - 4
-    int Pages = 0;        // enough for the longest column; 0 without values
+    int LineHeight = 0;  // 3/2 of the height of "x"
+    int RowsPerPage = 0; // page height / line height - 4
+    int Pages = 0;       // enough for the longest column; 0 without values
 };
 TTablePages TablePageLayout(int textHeight, int pageHeight, int rows);
 TTablePages TablePageLayout(const QPainter &canvas, int pageHeight, int rows);

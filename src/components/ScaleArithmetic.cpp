@@ -23,7 +23,10 @@ constexpr double kMaxMajorSteps = 1000.0;
 // ticks (a thousand decades).
 constexpr double kMaxLogTicks = 10000.0;
 
-bool Near(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b)); }
+bool Near(double a, double b)
+{
+    return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b));
+}
 
 } // namespace
 

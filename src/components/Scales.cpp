@@ -39,11 +39,26 @@ void TScaleMargin::Set(int &field, int value)
         OnChange(this);
 }
 
-void TScaleMargin::SetLeft(int value) { Set(FLeft, value); }
-void TScaleMargin::SetRight(int value) { Set(FRight, value); }
-void TScaleMargin::SetTop(int value) { Set(FTop, value); }
-void TScaleMargin::SetBottom(int value) { Set(FBottom, value); }
-void TScaleMargin::SetScrollerAdjust(int value) { Set(FScrollerAdjust, value); }
+void TScaleMargin::SetLeft(int value)
+{
+    Set(FLeft, value);
+}
+void TScaleMargin::SetRight(int value)
+{
+    Set(FRight, value);
+}
+void TScaleMargin::SetTop(int value)
+{
+    Set(FTop, value);
+}
+void TScaleMargin::SetBottom(int value)
+{
+    Set(FBottom, value);
+}
+void TScaleMargin::SetScrollerAdjust(int value)
+{
+    Set(FScrollerAdjust, value);
+}
 
 void TScaleMargin::Assign(const TScaleMargin &other)
 {
@@ -125,8 +140,7 @@ void TScale::ChannelChanged(TObject *, TChangedFlag kind)
         if (Replan())
             update();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -254,8 +268,8 @@ void TScale::UpdateTransform(int width, int height)
         FPlan = TTickPlan{};
         return;
     }
-    const int usable = IsHorizontal() ? width - FMargin.Left() - FMargin.Right() - 1
-                                      : height - FMargin.Top() - FMargin.Bottom() - 1;
+    const int usable =
+        IsHorizontal() ? width - FMargin.Left() - FMargin.Right() - 1 : height - FMargin.Top() - FMargin.Bottom() - 1;
     FTransform = ComputeScaleTransform(Range(), !IsHorizontal(), usable);
     FPlan = PlanTicks(Range(), TickSettings(width, height));
 }
@@ -320,9 +334,8 @@ void TScale::AdjustMargins(const TScale *leaving)
             const TScale *left = find(scale, sclLeft);
             const TScale *right = find(scale, sclRight);
             margin.SetLeft(left && left != leaving ? left->x() + left->width() - own.left() : 0);
-            margin.SetRight(right && right != leaving
-                                ? own.left() + own.width() + margin.ScrollerAdjust() - right->x()
-                                : margin.ScrollerAdjust());
+            margin.SetRight(right && right != leaving ? own.left() + own.width() + margin.ScrollerAdjust() - right->x()
+                                                      : margin.ScrollerAdjust());
         } else {
             const TScale *top = find(scale, sclTop);
             const TScale *bottom = find(scale, sclBottom);
@@ -518,8 +531,8 @@ void TScale::DrawGrid(const TScale *other, QPainter &canvas, const QColor &minor
             return;
         const double min = FChannel->Min();
         const double ownCentre = FTransform.Factor * min + FTransform.Offset - FTransform.Scroll;
-        const double otherCentre = other->FTransform.Factor * other->FChannel->Min() + other->FTransform.Offset
-                                   - other->FTransform.Scroll;
+        const double otherCentre =
+            other->FTransform.Factor * other->FChannel->Min() + other->FTransform.Offset - other->FTransform.Scroll;
         canvas.save();
         canvas.setBrush(Qt::NoBrush);
         for (int i = 0; i <= FPlan.Count; ++i) {
@@ -650,8 +663,7 @@ void TScale::mouseReleaseEvent(QMouseEvent *event)
 
 bool TScale::eventFilter(QObject *watched, QEvent *event)
 {
-    if (FDragging && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (FDragging && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         EndDrag(false);
         return true;
     }
@@ -957,8 +969,7 @@ void TBorderLine::MoveTo(int position)
     for (size_t k = index; k-- > 0;)
         splits[k].Position = std::min(splits[k].Position, splits[k + 1].Position - splits[k].Bar->FSize);
     for (size_t k = index + 1; k < splits.size(); ++k)
-        splits[k].Position =
-            std::max(splits[k].Position, splits[k - 1].Position + splits[k - 1].Bar->FSize);
+        splits[k].Position = std::max(splits[k].Position, splits[k - 1].Position + splits[k - 1].Bar->FSize);
 
     auto place = [&](QWidget *w, int start, int end) {
         const int extent = std::max(0, end - start);

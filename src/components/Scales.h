@@ -22,7 +22,10 @@ class QFontMetrics;
 
 enum TScaleKind { sclTop, sclBottom, sclLeft, sclRight };
 
-inline bool IsHorizontalScaleKind(TScaleKind kind) { return kind == sclTop || kind == sclBottom; }
+inline bool IsHorizontalScaleKind(TScaleKind kind)
+{
+    return kind == sclTop || kind == sclBottom;
+}
 
 // ---------------------------------------------------------------------------
 // Arithmetic, usable without a widget
@@ -113,7 +116,7 @@ struct TTickSettings
     double Scale = 25.0;     // the channel's distance between labelled ticks
     double TimeFactor = 1.0; // seconds per display unit of a time scale
     bool Log = false;
-    int Extent = 0;          // the control's length along the axis in pixels (0: unknown)
+    int Extent = 0; // the control's length along the axis in pixels (0: unknown)
 };
 
 TTickPlan PlanTicks(const TScaleRange &range, const TTickSettings &settings);

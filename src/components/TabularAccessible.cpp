@@ -22,8 +22,7 @@ class TTabularCell final : public QAccessibleInterface, public QAccessibleTableC
 public:
     TTabularCell(TTabular *tabular, TTabularAccessible *table, int row, int col)
         : FTabular(tabular), FTable(table), FRow(row), FCol(col)
-    {
-    }
+    {}
 
     bool isValid() const override;
     QObject *object() const override { return nullptr; }

@@ -52,13 +52,12 @@ public:
     TBusyCursor &operator=(const TBusyCursor &) = delete;
 };
 
-constexpr int TextInset = 5;  // right edge of a cell text from the cell's right
-constexpr int TextTop = 2;    // top of a cell text below the cell's top
+constexpr int TextInset = 5; // right edge of a cell text from the cell's right
+constexpr int TextTop = 2;   // top of a cell text below the cell's top
 
-}  // namespace
+} // namespace
 
-TTabular::TTabular(QWidget *parent)
-    : QAbstractScrollArea(parent), FChannels(std::make_unique<TChannels>(false))
+TTabular::TTabular(QWidget *parent) : QAbstractScrollArea(parent), FChannels(std::make_unique<TChannels>(false))
 {
     setObjectName(QStringLiteral("Tabular"));
     InstallTabularAccessible();
@@ -580,8 +579,7 @@ void TTabular::PrintPage(QPainter &canvas, int first, int pageNumberX, int pageN
             QString text;
             try {
                 text = channels[k - 1]->CellText(p);
-            } catch (const EZarnError &) {
-            }
+            } catch (const EZarnError &) {}
             if (!text.isEmpty() && !glyphs.Add(text, int(k) * pitch, baseline))
                 canvas.drawText(int(k) * pitch - metrics.horizontalAdvance(text), baseline, text);
         }
@@ -691,8 +689,8 @@ void TTabular::MakeVisible(int col, int row, bool scrollAcross)
     if (col < FLeftCol) {
         SetLeftCol(col);
     } else {
-        while (FLeftCol < col && FLeftCol < horizontalScrollBar()->maximum() &&
-               ColumnX(col) + ColWidth(col) > viewport()->width())
+        while (FLeftCol < col && FLeftCol < horizontalScrollBar()->maximum()
+               && ColumnX(col) + ColWidth(col) > viewport()->width())
             SetLeftCol(FLeftCol + 1);
     }
 }
@@ -748,16 +746,13 @@ void TTabular::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_F2:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        ShowEditor(nullptr);
-        return;
+    case Qt::Key_Enter: ShowEditor(nullptr); return;
     case Qt::Key_Delete:
         // Deleting a cell is erasing its text.
         if (CanEdit(FCol, FRow))
             CommitEdit(FCol, FRow, QString());
         return;
-    default:
-        break;
+    default: break;
     }
     // A key with Alt, Ctrl or Meta is a command (a shortcut, a menu), never
     // the start of typing: it must not overwrite the cell it lands on.
@@ -855,7 +850,7 @@ void TTabular::PlaceEditor()
         return;
     const QRect rect = CellRect(FEditCol, FEditRow);
     if (rect.isEmpty()) {
-        FEditor->move(-10000, -10000);  // scrolled away; keeps its text and focus
+        FEditor->move(-10000, -10000); // scrolled away; keeps its text and focus
         return;
     }
     FEditor->setGeometry(rect);
@@ -867,7 +862,7 @@ void TTabular::HideEditor(bool commit)
         return;
     const int col = FEditCol, row = FEditRow;
     const QString text = FEditor->text();
-    FEditCol = FEditRow = -1;  // first, so that the focus change below does not come back here
+    FEditCol = FEditRow = -1; // first, so that the focus change below does not come back here
     FEditChannel = nullptr;
     const bool hadFocus = FEditor->hasFocus();
     FEditor->hide();
@@ -893,15 +888,13 @@ void TTabular::CommitEdit(int col, int row, const QString &text)
         FLastEditKind = TEditKind::Typed;
         try {
             channel->SetValueAt(index, value);
-        } catch (const EZarnError &) {
-        }
+        } catch (const EZarnError &) {}
     } catch (const EConvertError &) {
         // Erasing a cell, or typing no number, deletes its value.
         FLastEditKind = TEditKind::Erased;
         try {
             channel->ClearValueAt(index);
-        } catch (const EZarnError &) {
-        }
+        } catch (const EZarnError &) {}
     }
     const bool has = channel->HasValueAt(index);
     FLastEditChanged = had != has || (has && channel->ValueAt(index) != was);
@@ -916,9 +909,7 @@ bool TTabular::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             switch (key->key()) {
-            case Qt::Key_Escape:
-                HideEditor(false);
-                return true;
+            case Qt::Key_Escape: HideEditor(false); return true;
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 HideEditor(true);
@@ -933,8 +924,7 @@ bool TTabular::eventFilter(QObject *watched, QEvent *event)
                 HideEditor(true);
                 keyPressEvent(key);
                 return true;
-            default:
-                break;
+            default: break;
             }
         } else if (event->type() == QEvent::FocusOut) {
             HideEditor(true);

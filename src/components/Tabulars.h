@@ -108,13 +108,13 @@ public:
     // Prints positions first ... first + rows - 1 onto any painter: title at
     // the top left, the page number (when > 0) right-aligned at pageNumberX,
     // the header at 1.5 line heights, values from 3 line heights down.
-    void PrintPage(QPainter &canvas, int first, int pageNumberX, int pageNumber, const QString &title,
-                   int lineHeight, int rows) const;
+    void PrintPage(QPainter &canvas, int first, int pageNumberX, int pageNumber, const QString &title, int lineHeight,
+                   int rows) const;
     // The same for some of the columns: the channels at `columns` (indices
     // into Channels) side by side in that order, the n-th (from 1) with its
     // right edge at n * pitch.
-    void PrintPage(QPainter &canvas, int first, int pageNumberX, int pageNumber, const QString &title,
-                   int lineHeight, int rows, const QList<int> &columns, int pitch) const;
+    void PrintPage(QPainter &canvas, int first, int pageNumberX, int pageNumber, const QString &title, int lineHeight,
+                   int rows, const QList<int> &columns, int pitch) const;
     // The column pitch of printed pages in the painter's font: the width of
     // "MMM.MMMMMMM".
     static int PrintPitch(const QPainter &canvas);

@@ -49,7 +49,7 @@ QPixmap DragPicture(const QWidget *source, TValueDragKind kind, const QString &t
     return picture;
 }
 
-}  // namespace
+} // namespace
 
 const TValueDragPayload &ValueDragPayload()
 {
@@ -86,7 +86,7 @@ Qt::DropAction StartValueDrag(QWidget *source, TValueDragKind kind, double value
     auto *drag = new QDrag(source);
     drag->setMimeData(NewValueMimeData(kind, text));
     drag->setPixmap(DragPicture(source, kind, text));
-    drag->setHotSpot(QPoint(-12, -12));  // beside the pointer, not under it
+    drag->setHotSpot(QPoint(-12, -12)); // beside the pointer, not under it
     return drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 

@@ -15,15 +15,15 @@ class QObject;
 class QWidget;
 
 enum TValueDragKind {
-    vdkNone,     // no payload of ours
-    vdkValue,    // a value; the number is the value (program cursor 101)
-    vdkChannel,  // a table header: the number is the column index (cursor 104)
+    vdkNone,    // no payload of ours
+    vdkValue,   // a value; the number is the value (program cursor 101)
+    vdkChannel, // a table header: the number is the column index (cursor 104)
 };
 
 struct TValueDragPayload
 {
     double Value = 0;
-    QString Text;  // the value-and-unit text, empty for a channel
+    QString Text; // the value-and-unit text, empty for a channel
 };
 
 // The process-wide payload.

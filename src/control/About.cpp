@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double BraggAngle = 25;  // degrees; the counter stands at twice it
+constexpr double BraggAngle = 25; // degrees; the counter stands at twice it
 
 QPointF Polar(QPointF centre, double radius, double degrees)
 {
@@ -73,9 +73,9 @@ QPixmap TAboutBox::Picture(bool manyColours)
     p.rotate(-tubeAngle);
     p.setPen(QPen(metal, 2));
     p.setBrush(metal);
-    p.drawRect(QRectF(0, -6, 18, 12));                     // collimator
+    p.drawRect(QRectF(0, -6, 18, 12)); // collimator
     p.setBrush(manyColours ? QColor(60, 80, 110) : QColor(Qt::black));
-    p.drawRoundedRect(QRectF(18, -20, 52, 40), 16, 16);    // the glass bulb
+    p.drawRoundedRect(QRectF(18, -20, 52, 40), 16, 16); // the glass bulb
     p.restore();
 
     p.save();
@@ -83,21 +83,20 @@ QPixmap TAboutBox::Picture(bool manyColours)
     p.rotate(-BraggAngle);
     p.setPen(QPen(metal, 2));
     p.setBrush(manyColours ? QColor(200, 60, 60) : QColor(Qt::red));
-    p.drawRect(QRectF(0, -10, 56, 20));                    // counter tube
+    p.drawRect(QRectF(0, -10, 56, 20)); // counter tube
     p.restore();
 
     p.save();
     p.translate(centre);
     p.setPen(QPen(metal, 1));
     p.setBrush(crystal);
-    p.drawRect(QRectF(-26, 0, 52, 10));                    // the crystal, surface up
+    p.drawRect(QRectF(-26, 0, 52, 10)); // the crystal, surface up
     p.restore();
 
     // The glancing angle between the incoming beam and the crystal's surface.
     p.setPen(QPen(crystal, 1.5));
     const double arc = radius * 0.42;
-    p.drawArc(QRectF(centre.x() - arc, centre.y() - arc, 2 * arc, 2 * arc), 180 * 16,
-              int(-BraggAngle * 16));
+    p.drawArc(QRectF(centre.x() - arc, centre.y() - arc, 2 * arc, 2 * arc), 180 * 16, int(-BraggAngle * 16));
     QFont font = p.font();
     if (!manyColours)
         font.setStyleStrategy(QFont::NoAntialias);
@@ -116,16 +115,9 @@ QPixmap TAboutBox::Picture(bool manyColours)
 }
 
 TAboutBox::TAboutBox(QWidget *owner)
-    : QDialog(owner),
-      Image256(new QLabel(this)),
-      ProgramIcon(new QLabel(this)),
-      ProductName(new QLabel(this)),
-      Version(new QLabel(this)),
-      CopyRightLabel(new QLabel(this)),
-      ContactLabel(new QLabel(this)),
-      WaitingLabel(new QLabel(this)),
-      FirmwareLabel(new QLabel(this)),
-      OkButton(new QPushButton(this))
+    : QDialog(owner), Image256(new QLabel(this)), ProgramIcon(new QLabel(this)), ProductName(new QLabel(this)),
+      Version(new QLabel(this)), CopyRightLabel(new QLabel(this)), ContactLabel(new QLabel(this)),
+      WaitingLabel(new QLabel(this)), FirmwareLabel(new QLabel(this)), OkButton(new QPushButton(this))
 {
     setObjectName(QStringLiteral("AboutBox"));
     Image256->setObjectName(QStringLiteral("Image256"));
@@ -195,8 +187,8 @@ void TAboutBox::RetranslateUi()
     if (website.isEmpty()) {
         ContactLabel->setText(maker);
     } else {
-        ContactLabel->setText(maker + QStringLiteral("<br><a href=\"") + website.toHtmlEscaped()
-                              + QStringLiteral("\">") + website.toHtmlEscaped() + QStringLiteral("</a>"));
+        ContactLabel->setText(maker + QStringLiteral("<br><a href=\"") + website.toHtmlEscaped() + QStringLiteral("\">")
+                              + website.toHtmlEscaped() + QStringLiteral("</a>"));
     }
 }
 

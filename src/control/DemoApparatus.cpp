@@ -22,9 +22,10 @@ QStringList TDemoApparatus::DemoArguments(const QString &programme)
     // Five times the apparatus's pace: a whole scan in about a minute, slow
     // enough to watch the spectrum grow. "Update Zarn apparatus" works too,
     // the transfer then takes about half a minute.
-    return {QStringLiteral("--speed"), QStringLiteral("5"), QStringLiteral("--programme"),
-            programme.isEmpty() ? Programmes().first() : programme.toLower(), QStringLiteral("--crystal"),
-            QStringLiteral("NaCl"), QStringLiteral("--loader")};
+    return {QStringLiteral("--speed"),     QStringLiteral("5"),
+            QStringLiteral("--programme"), programme.isEmpty() ? Programmes().first() : programme.toLower(),
+            QStringLiteral("--crystal"),   QStringLiteral("NaCl"),
+            QStringLiteral("--loader")};
 }
 
 QString TDemoApparatus::TakeSimulateProgramme(QStringList &arguments)

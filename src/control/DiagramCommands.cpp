@@ -153,27 +153,41 @@ void TDiagramCommands::BuildPopupMenu()
     PropertyColumn = item(m, "PropertyColumn", [this] { PropertyColumnClick(FPropColumn); });
     DeleteColumn = item(m, "DeleteColumn", [this] { DeleteColumnClick(); });
     TabularText = submenu(m, "TabularText");
-    TabularSmallText = item(TabularText, "TabularSmallText", [this] { TabularSmallTextClick(); }, true);
-    TabularMediumText = item(TabularText, "TabularMediumText", [this] { TabularMediumTextClick(); }, true);
-    TabularBigText = item(TabularText, "TabularBigText", [this] { TabularBigTextClick(); }, true);
+    TabularSmallText = item(
+        TabularText, "TabularSmallText", [this] { TabularSmallTextClick(); }, true);
+    TabularMediumText = item(
+        TabularText, "TabularMediumText", [this] { TabularMediumTextClick(); }, true);
+    TabularBigText = item(
+        TabularText, "TabularBigText", [this] { TabularBigTextClick(); }, true);
     radio({TabularSmallText, TabularMediumText, TabularBigText});
 
     m->addSeparator();
-    ShowCoordinates = item(m, "ShowCoordinates", [this] { ShowCoordinatesClick(); }, true);
+    ShowCoordinates = item(
+        m, "ShowCoordinates", [this] { ShowCoordinatesClick(); }, true);
     SelectLineWidth = submenu(m, "SelectLineWidth");
-    ThinLines = item(SelectLineWidth, "ThinLines", [this] { ThinLinesClick(); }, true);
-    MediumLines = item(SelectLineWidth, "MediumLines", [this] { MediumLinesClick(); }, true);
-    ThickLines = item(SelectLineWidth, "ThickLines", [this] { ThickLinesClick(); }, true);
+    ThinLines = item(
+        SelectLineWidth, "ThinLines", [this] { ThinLinesClick(); }, true);
+    MediumLines = item(
+        SelectLineWidth, "MediumLines", [this] { MediumLinesClick(); }, true);
+    ThickLines = item(
+        SelectLineWidth, "ThickLines", [this] { ThickLinesClick(); }, true);
     radio({ThinLines, MediumLines, ThickLines});
-    DisplayValues = item(m, "DisplayValues", [this] { DisplayValuesClick(); }, true);
-    DisplayLines = item(m, "DisplayLines", [this] { DisplayLinesClick(); }, true);
+    DisplayValues = item(
+        m, "DisplayValues", [this] { DisplayValuesClick(); }, true);
+    DisplayLines = item(
+        m, "DisplayLines", [this] { DisplayLinesClick(); }, true);
     SelectRulers = submenu(m, "SelectRulers");
-    RulersOff = item(SelectRulers, "RulersOff", [this] { RulersOffClick(); }, true);
-    RulersLeftTop = item(SelectRulers, "RulersLeftTop", [this] { RulersLeftTopClick(); }, true);
-    RulersLeftBottom = item(SelectRulers, "RulersLeftBottom", [this] { RulersLeftBottomClick(); }, true);
+    RulersOff = item(
+        SelectRulers, "RulersOff", [this] { RulersOffClick(); }, true);
+    RulersLeftTop = item(
+        SelectRulers, "RulersLeftTop", [this] { RulersLeftTopClick(); }, true);
+    RulersLeftBottom = item(
+        SelectRulers, "RulersLeftBottom", [this] { RulersLeftBottomClick(); }, true);
     radio({RulersOff, RulersLeftTop, RulersLeftBottom});
-    ShowGrid = item(m, "ShowGrid", [this] { ShowGridClick(); }, true);
-    LogDisplay = item(m, "LogDisplay", [this] { LogDisplayClick(true); }, true);
+    ShowGrid = item(
+        m, "ShowGrid", [this] { ShowGridClick(); }, true);
+    LogDisplay = item(
+        m, "LogDisplay", [this] { LogDisplayClick(true); }, true);
     Zoom = item(m, "Zoom", [this] { ZoomClick(); });
     ZoomOff = item(m, "ZoomOff", [this] { ZoomOffClick(); });
 
@@ -203,15 +217,45 @@ void TDiagramCommands::BuildPopupMenu()
 
     // Help asked for while an item is highlighted opens that item's page.
     const std::pair<QAction *, int> contexts[] = {
-        {PropertyColumn, 100}, {DeleteColumn, 101}, {TabularText->menuAction(), 102}, {TabularSmallText, 102},
-        {TabularMediumText, 102}, {TabularBigText, 102}, {ShowCoordinates, 111},
-        {SelectLineWidth->menuAction(), 112}, {ThinLines, 112}, {MediumLines, 112}, {ThickLines, 112},
-        {DisplayValues, 113}, {DisplayLines, 114}, {SelectRulers->menuAction(), 115}, {RulersOff, 115},
-        {RulersLeftTop, 115}, {RulersLeftBottom, 115}, {ShowGrid, 116}, {LogDisplay, 117}, {Zoom, 118},
-        {ZoomOff, 119}, {SetMark->menuAction(), 120}, {TextMark, 121}, {VertMark, 122}, {HorzMark, 123},
-        {DistMark, 124}, {pMeanValue, 131}, {xMeanValue, 132}, {LineFit, 133}, {LineFitOrigin, 134}, {KramersFit, 133},
-        {pIntegral, 140}, {DeleteLastEvaluation, 150}, {DeleteAllEvaluations, 151}, {CopyTabular, 160},
-        {CopyDiagram, 160}, {CopyWindow, 160}, {ExportDiagram, 160}, {ExportTabular, 160},
+        {PropertyColumn, 100},
+        {DeleteColumn, 101},
+        {TabularText->menuAction(), 102},
+        {TabularSmallText, 102},
+        {TabularMediumText, 102},
+        {TabularBigText, 102},
+        {ShowCoordinates, 111},
+        {SelectLineWidth->menuAction(), 112},
+        {ThinLines, 112},
+        {MediumLines, 112},
+        {ThickLines, 112},
+        {DisplayValues, 113},
+        {DisplayLines, 114},
+        {SelectRulers->menuAction(), 115},
+        {RulersOff, 115},
+        {RulersLeftTop, 115},
+        {RulersLeftBottom, 115},
+        {ShowGrid, 116},
+        {LogDisplay, 117},
+        {Zoom, 118},
+        {ZoomOff, 119},
+        {SetMark->menuAction(), 120},
+        {TextMark, 121},
+        {VertMark, 122},
+        {HorzMark, 123},
+        {DistMark, 124},
+        {pMeanValue, 131},
+        {xMeanValue, 132},
+        {LineFit, 133},
+        {LineFitOrigin, 134},
+        {KramersFit, 133},
+        {pIntegral, 140},
+        {DeleteLastEvaluation, 150},
+        {DeleteAllEvaluations, 151},
+        {CopyTabular, 160},
+        {CopyDiagram, 160},
+        {CopyWindow, 160},
+        {ExportDiagram, 160},
+        {ExportTabular, 160},
     };
     for (const auto &[action, context] : contexts)
         action->setProperty(HelpContextProperty, context);
@@ -438,8 +482,7 @@ void TDiagramCommands::DiagramPopupMenuPopup()
     ShowCoordinates->setChecked(Diagram()->Coordinates());
     LogDisplay->setEnabled(Tab() == etBragg);
     UpdateZoomOffEnabled();
-    xMeanValue->setEnabled(Tab() == etTransmission && m.Crystal.Spacing() > 0
-                           && m.Crystal.EnergyMode() == emAngular);
+    xMeanValue->setEnabled(Tab() == etTransmission && m.Crystal.Spacing() > 0 && m.Crystal.EnergyMode() == emAngular);
     // Spectra are on 'Bragg' only.
     KramersFit->setEnabled(Tab() == etBragg);
     const bool any = Diagram()->Evaluations().VisibleCount() > 0;
@@ -468,7 +511,7 @@ void TDiagramCommands::PropertyColumnClick(int column)
         return;
     // Over the window's upper left corner, clear of the table's right edge.
     FProperties->ShowFor(*FSession.Measurement().FRateChannels.Channel(column - 1),
-                                       FWidgets.Window->mapToGlobal(QPoint(100, 100)));
+                         FWidgets.Window->mapToGlobal(QPoint(100, 100)));
 }
 
 void TDiagramCommands::DeleteColumnClick()
@@ -957,8 +1000,8 @@ bool TDiagramCommands::ExportReportClick(const QString &fileName)
     QString name = fileName;
     if (name.isEmpty()) {
         const QString preset = QDir(FSession.Directory()).filePath(ReportInfo().Title + QStringLiteral(".pdf"));
-        name = QFileDialog::getSaveFileName(FWidgets.Window, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Report")), preset,
-                                            Text(QT_TRANSLATE_NOOP("TMainForm", "PDF document (*.pdf)")));
+        name = QFileDialog::getSaveFileName(FWidgets.Window, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Report")),
+                                            preset, Text(QT_TRANSLATE_NOOP("TMainForm", "PDF document (*.pdf)")));
         if (name.isEmpty())
             return false;
         if (QFileInfo(name).suffix().isEmpty())
@@ -1003,7 +1046,7 @@ bool TDiagramCommands::ExportDiagramClick(const QString &fileName)
         if (name.isEmpty())
             return false;
         if (PictureFormatOf(name) == pfUnknown)
-            name += filter.contains(QLatin1String("svg")) ? QStringLiteral(".svg")
+            name += filter.contains(QLatin1String("svg"))   ? QStringLiteral(".svg")
                     : filter.contains(QLatin1String("pdf")) ? QStringLiteral(".pdf")
                                                             : QStringLiteral(".png");
     }
@@ -1024,7 +1067,8 @@ bool TDiagramCommands::ExportTabularClick(const QString &fileName)
         // The dialog says how the file is written: spreadsheets set to a
         // decimal comma split fields at ";", the others at ",".
         const QString filter =
-            Text(QT_TRANSLATE_NOOP("TMainForm", "CSV table, fields separated by \"%1\", decimal separator \"%2\" (*.csv)"))
+            Text(QT_TRANSLATE_NOOP("TMainForm",
+                                   "CSV table, fields separated by \"%1\", decimal separator \"%2\" (*.csv)"))
                 .arg(CsvFieldSeparator(DecimalSeparator()))
                 .arg(DecimalSeparator());
         name = QFileDialog::getSaveFileName(FWidgets.Window, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Table")),

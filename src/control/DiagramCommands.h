@@ -37,8 +37,8 @@ class TUndoHistory;
 // The widgets the commands work on.
 struct TDiagramCommandWidgets
 {
-    QWidget *Window = nullptr;      // owns the menus and dialogs; its title heads printouts
-    QTabBar *Tabs = nullptr;        // the experiment tabs
+    QWidget *Window = nullptr; // owns the menus and dialogs; its title heads printouts
+    QTabBar *Tabs = nullptr;   // the experiment tabs
     TTabular *Tabular = nullptr;
     TDiagramPanel *Panel = nullptr; // the diagram with its scales
     const TStringRessource *Messages = nullptr;

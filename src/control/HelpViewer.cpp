@@ -94,15 +94,9 @@ QString HelpFolder(int languageIndex)
 const QList<THelpPage> &HelpPages()
 {
     static const QList<THelpPage> pages = {
-        {"start.md", FirstStartHelpContext},
-        {"bragg.md", TabHelpContext(0)},
-        {"planck.md", TabHelpContext(1)},
-        {"transmission.md", TabHelpContext(2)},
-        {"moseley.md", TabHelpContext(3)},
-        {"files.md", FilesHelpContext},
-        {"printing.md", PrintingHelpContext},
-        {"firmware.md", FirmwareHelpContext},
-        {"cli.md", HeadlessHelpContext},
+        {"start.md", FirstStartHelpContext},    {"bragg.md", TabHelpContext(0)},      {"planck.md", TabHelpContext(1)},
+        {"transmission.md", TabHelpContext(2)}, {"moseley.md", TabHelpContext(3)},    {"files.md", FilesHelpContext},
+        {"printing.md", PrintingHelpContext},   {"firmware.md", FirmwareHelpContext}, {"cli.md", HeadlessHelpContext},
         {"zarn.html", ReferenceHelpContext},
     };
     return pages;
@@ -246,7 +240,8 @@ void THelpViewer::SearchChanged()
         item->setHidden(searching && !found.contains(item->data(Qt::UserRole).toString()));
     }
     QPalette palette = FSearch->palette();
-    palette.setColor(QPalette::Text, searching && found.isEmpty() ? QColor(Qt::red) : QApplication::palette().color(QPalette::Text));
+    palette.setColor(QPalette::Text,
+                     searching && found.isEmpty() ? QColor(Qt::red) : QApplication::palette().color(QPalette::Text));
     FSearch->setPalette(palette);
 }
 

@@ -11,7 +11,8 @@
 TPortAccess ProbePortAccess(const QString &device)
 {
     const QByteArray path = QFile::encodeName(device);
-    struct stat info {};
+    struct stat info
+    {};
     if (::stat(path.constData(), &info) != 0)
         return paMissing;
     return ::access(path.constData(), R_OK | W_OK) == 0 ? paAvailable : paDenied;
@@ -19,7 +20,8 @@ TPortAccess ProbePortAccess(const QString &device)
 
 QString PortGroup(const QString &device)
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (::stat(QFile::encodeName(device).constData(), &info) != 0)
         return QString();
     const struct group *entry = ::getgrgid(info.st_gid);
@@ -47,8 +49,7 @@ QString TPortHint::OpenFailedAdvice(const QString &device, TPortAccess access, c
                   "Join it with  sudo usermod -aG %2 \"$USER\"  and log out and in again.")
             .arg(device, name);
     }
-    case paAvailable:
-        break;
+    case paAvailable: break;
     }
     return tr("Another program (a second Zarn, a terminal program) may have %1 open.").arg(device);
 }
@@ -56,15 +57,13 @@ QString TPortHint::OpenFailedAdvice(const QString &device, TPortAccess access, c
 QString TPortHint::ForClosedPort(const QString &port)
 {
     const QString device = SerialDevicePath(port);
-    return PortLine(port) + QStringLiteral("\n\n")
-           + OpenFailedAdvice(device, ProbePortAccess(device), PortGroup(device)) + QStringLiteral("\n\n")
-           + tr("To try Zarn without an apparatus, start it with  zarn --simulate");
+    return PortLine(port) + QStringLiteral("\n\n") + OpenFailedAdvice(device, ProbePortAccess(device), PortGroup(device))
+           + QStringLiteral("\n\n") + tr("To try Zarn without an apparatus, start it with  zarn --simulate");
 }
 
 QString TPortHint::Waiting(const QString &port, bool open)
 {
     if (open)
-        return tr("Waiting for the Zarn apparatus on %1 ... Close this box to go on without it.")
-            .arg(SerialDevicePath(port));
+        return tr("Waiting for the Zarn apparatus on %1 ... Close this box to go on without it.").arg(SerialDevicePath(port));
     return tr("%1 cannot be opened. Close this box to go on.").arg(SerialDevicePath(port));
 }

@@ -8,9 +8,9 @@
 
 // What stands in the way of opening a device file.
 enum TPortAccess {
-    paMissing,     // no such file
-    paDenied,      // the file is there, the user may not read and write it
-    paAvailable,   // the user may open it (so something else holds it, or it is no serial port)
+    paMissing,   // no such file
+    paDenied,    // the file is there, the user may not read and write it
+    paAvailable, // the user may open it (so something else holds it, or it is no serial port)
 };
 
 // Looks at the device file itself (thin platform code, no opening).

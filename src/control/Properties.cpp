@@ -28,20 +28,12 @@ QLabel *ValueLabel(const char *name, QWidget *parent)
 } // namespace
 
 TBraggProperties::TBraggProperties(QWidget *parent)
-    : QDialog(parent),
-      FQuantityLabel(new QLabel(this)),
-      FVoltageLabel(new QLabel(this)),
-      FCurrentLabel(new QLabel(this)),
-      FGateTimeLabel(new QLabel(this)),
-      FGateTimeSymbol(new TMathLabel(QStringLiteral("&Dt:"), this)),
-      FAngleStepLabel(new QLabel(this)),
-      FAngleStepSymbol(new TMathLabel(QStringLiteral("&D&b:"), this)),
-      PropN(new TMathLabel(this)),
-      PropU(ValueLabel("PropU", this)),
-      PropI(ValueLabel("PropI", this)),
-      PropDT(ValueLabel("PropDT", this)),
-      PropDB(ValueLabel("PropDB", this)),
-      OkButton(new QPushButton(this))
+    : QDialog(parent), FQuantityLabel(new QLabel(this)), FVoltageLabel(new QLabel(this)),
+      FCurrentLabel(new QLabel(this)), FGateTimeLabel(new QLabel(this)),
+      FGateTimeSymbol(new TMathLabel(QStringLiteral("&Dt:"), this)), FAngleStepLabel(new QLabel(this)),
+      FAngleStepSymbol(new TMathLabel(QStringLiteral("&D&b:"), this)), PropN(new TMathLabel(this)),
+      PropU(ValueLabel("PropU", this)), PropI(ValueLabel("PropI", this)), PropDT(ValueLabel("PropDT", this)),
+      PropDB(ValueLabel("PropDB", this)), OkButton(new QPushButton(this))
 {
     setObjectName(QStringLiteral("BraggProperties"));
     PropN->setObjectName(QStringLiteral("PropN"));
@@ -130,8 +122,23 @@ int TBraggProperties::ShowFor(const TChannel &column, const QPoint &screenPos)
     return exec();
 }
 
-QString TBraggProperties::QuantityText() const { return PropN->Caption(); }
-QString TBraggProperties::VoltageText() const { return PropU->text(); }
-QString TBraggProperties::CurrentText() const { return PropI->text(); }
-QString TBraggProperties::GateTimeText() const { return PropDT->text(); }
-QString TBraggProperties::AngleStepText() const { return PropDB->text(); }
+QString TBraggProperties::QuantityText() const
+{
+    return PropN->Caption();
+}
+QString TBraggProperties::VoltageText() const
+{
+    return PropU->text();
+}
+QString TBraggProperties::CurrentText() const
+{
+    return PropI->text();
+}
+QString TBraggProperties::GateTimeText() const
+{
+    return PropDT->text();
+}
+QString TBraggProperties::AngleStepText() const
+{
+    return PropDB->text();
+}

@@ -6,8 +6,7 @@
 QString FileDialogFolder(const QString &lastUsed, const QString &programFolder, const QString &documents)
 {
     const QFileInfo last(lastUsed);
-    if (!lastUsed.isEmpty() && last.isDir()
-        && last.canonicalFilePath() != QFileInfo(programFolder).canonicalFilePath())
+    if (!lastUsed.isEmpty() && last.isDir() && last.canonicalFilePath() != QFileInfo(programFolder).canonicalFilePath())
         return last.absoluteFilePath();
     if (!documents.isEmpty() && QFileInfo(documents).isDir())
         return QFileInfo(documents).absoluteFilePath();
@@ -17,9 +16,10 @@ QString FileDialogFolder(const QString &lastUsed, const QString &programFolder, 
 QString SuggestedSaveName(const QString &folder, const QString &experiment, const QDate &date)
 {
     QString name = experiment.trimmed();
-    name.remove(QLatin1Char('&'));  // a tab's accelerator mark
+    name.remove(QLatin1Char('&')); // a tab's accelerator mark
     for (QChar &c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.category() == QChar::Other_Control)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
+            || c.category() == QChar::Other_Control)
             c = QLatin1Char('-');
     }
     QString base = date.toString(Qt::ISODate);

@@ -33,7 +33,7 @@ struct TLanguageEntry
 {
     int Id;
     int Index;
-    const char *Name;  // UTF-8
+    const char *Name; // UTF-8
 };
 
 constexpr TLanguageEntry Languages[] = {
@@ -61,8 +61,7 @@ TSettingsForm::TSettingsForm(TZarnSerial *serial, TMeasurement *measurement, QWi
     ResetCrystal();
     const QString stored = StringSettingOr(QStringLiteral("COM"), QString());
     if (FSerial) {
-        FSerial->SetCommPort(stored.isEmpty() ? QString::fromLatin1(DefaultCommPort)
-                                              : PortFromSettingValue(stored));
+        FSerial->SetCommPort(stored.isEmpty() ? QString::fromLatin1(DefaultCommPort) : PortFromSettingValue(stored));
         try {
             FSerial->Open();
         } catch (const ESerialError &) {
@@ -207,8 +206,8 @@ void TSettingsForm::RetranslateUi()
     LiFButton->setText(tr("Enter LiF"));
     ClearButton->setText(tr("Delete Spacing"));
     EnergyRadioGroup->setTitle(tr("Representation"));
-    const QString modes[EnergyModeCount] = {
-        tr("Angular represenation"), tr("Energy conversion for Mo anode"), tr("Energy conversion for Cu anode")};
+    const QString modes[EnergyModeCount] = {tr("Angular represenation"), tr("Energy conversion for Mo anode"),
+                                            tr("Energy conversion for Cu anode")};
     for (int mode = 0; mode < EnergyModeCount; ++mode)
         FEnergyButtons->button(mode)->setText(modes[mode]);
     SerialLabel->setText(tr("Serial Interface:"));
@@ -265,7 +264,7 @@ void TSettingsForm::SetSpacing(double x)
     FCrystal->SetSpacing(x);
     const QString text = FCrystal->Spacing() > 0 ? FormatGeneralLocal(FCrystal->Spacing()) : QString();
     if (dEdit->text() == text)
-        dEditChange();  // the edit's own signal only follows a real change
+        dEditChange(); // the edit's own signal only follows a real change
     else
         dEdit->setText(text);
 }
@@ -392,7 +391,7 @@ void TSettingsForm::FillPortList()
 {
     QStringList ports = AvailablePorts();
     if (!FCommPort.isEmpty() && !ports.contains(FCommPort))
-        ports << FCommPort;  // a port in use that the system does not list (a pseudo-terminal)
+        ports << FCommPort; // a port in use that the system does not list (a pseudo-terminal)
     SerialComboBox->clear();
     SerialComboBox->addItems(ports);
 }

@@ -117,13 +117,13 @@ public:
     int HelpContext() const;
 
     // --- Hooks the main window sets ---
-    std::function<void()> OnCheckApparatus;       // after a port change
-    std::function<int()> GetDisplayFlags;         // the display-flags word to save
+    std::function<void()> OnCheckApparatus; // after a port change
+    std::function<int()> GetDisplayFlags;   // the display-flags word to save
     // Switch the program's language; the result is the index of the language
     // now in use, which may differ from the one asked for when that one's
     // texts are not there. Unset, the language asked for counts as in use.
     std::function<int(int index)> OnSetLanguage;
-    std::function<void()> OnApplyCrystal;         // 2d or the mode were applied
+    std::function<void()> OnApplyCrystal; // 2d or the mode were applied
     // Shows message n of the main window's list (none when n < 0) followed
     // by `detail` (when not empty) with the flag word's buttons and icon;
     // returns the button code. Unset: the dialog shows it itself.

@@ -29,10 +29,7 @@ public:
         FSinceEvents.start();
     }
 
-    bool ConfirmLoaderMode() override
-    {
-        return FMessage(msgHoldKeysForLoader, mbOkCancel | mbIconExclamation) == idOk;
-    }
+    bool ConfirmLoaderMode() override { return FMessage(msgHoldKeysForLoader, mbOkCancel | mbIconExclamation) == idOk; }
     void AskForReset() override { FMessage(msgPressReset, mbOk | mbIconExclamation); }
     void SetProgressRange(int minimum, int maximum) override { FBar->setRange(minimum, maximum); }
     void SetProgressPosition(int position) override { FBar->setValue(position); }
@@ -96,8 +93,7 @@ void TSettingsForm::FlashButtonClick()
     if (FSerial) {
         // The transfer shows the hourglass while it sends, and its messages over the normal cursor.
         TDialogTransferView view(
-            FlashBar, [this](int n, int flags) { return ShowMessage(n, flags); },
-            [this] { return FCancelRequested; });
+            FlashBar, [this](int n, int flags) { return ShowMessage(n, flags); }, [this] { return FCancelRequested; });
         TFirmwareTransfer transfer(*FSerial, TFirmwareImage::Embedded(), view);
         transfer.SetReplyTimeoutMs(FFirmwareReplyTimeoutMs);
         transmitted = transfer.Run();

@@ -30,7 +30,8 @@ constexpr int ServerCheckMs = 1000;
 // another user's), nor list or reach what is in it.
 bool IsPrivateFolder(const QByteArray &path, bool followLink)
 {
-    struct stat info{};
+    struct stat info
+    {};
     if ((followLink ? ::stat(path.constData(), &info) : ::lstat(path.constData(), &info)) != 0)
         return false;
     return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
@@ -43,7 +44,8 @@ bool MakePrivateFolder(const QString &path)
     const QByteArray bytes = QFile::encodeName(path);
     if (::mkdir(bytes.constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat info{};
+    struct stat info
+    {};
     if (::lstat(bytes.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
         return false;
     if ((info.st_mode & 077) != 0 && ::chmod(bytes.constData(), 0700) != 0)
@@ -83,7 +85,7 @@ public:
     ~TStartLock()
     {
         if (FHandle >= 0)
-            ::close(FHandle);  // also releases the lock
+            ::close(FHandle); // also releases the lock
     }
     TStartLock(const TStartLock &) = delete;
     TStartLock &operator=(const TStartLock &) = delete;
@@ -98,7 +100,7 @@ bool PeerIsOwnUser(const QLocalSocket &socket)
     ucred peer{};
     socklen_t size = sizeof peer;
     return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
-        && size == sizeof peer && peer.uid == ::getuid();
+           && size == sizeof peer && peer.uid == ::getuid();
 }
 
 } // namespace
@@ -186,7 +188,7 @@ TSingleInstance::TProbe TSingleInstance::Probe(int timeoutMs, QLocalSocket *keep
         return TProbe::Foreign;
     }
     if (!keep)
-        socket.abort();  // a hang-up without a line: the listener drops it
+        socket.abort(); // a hang-up without a line: the listener drops it
     return TProbe::Ours;
 }
 
@@ -250,8 +252,7 @@ bool TSingleInstance::ListenLocked()
         connect(FServer, &QLocalServer::newConnection, this, [this] { NewConnection(); });
     }
     switch (Probe(ProbeTimeoutMs)) {
-    case TProbe::Nobody:
-        break;
+    case TProbe::Nobody: break;
     case TProbe::Ours:
         FErrorText = QStringLiteral("another instance listens on ") + FServerName;
         FServerCheck.stop();

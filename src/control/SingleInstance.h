@@ -52,9 +52,9 @@ public:
     void SetExpectedPeerUid(quint32 uid) { FExpectedPeerUid = uid; }
 
     enum class TStartResult {
-        Sent,       // a running instance took the command
-        Listening,  // none runs: this one listens now
-        Failed,     // neither (a foreign listener, no private folder, no socket)
+        Sent,      // a running instance took the command
+        Listening, // none runs: this one listens now
+        Failed,    // neither (a foreign listener, no private folder, no socket)
     };
     // What a start does, under the lock: hands `command` to the running
     // instance, or else listens.
@@ -96,6 +96,6 @@ private:
     quint32 FExpectedPeerUid;
     QLocalServer *FServer = nullptr;
     QTimer FServerCheck;
-    QList<QLocalSocket *> FOpen;  // being read, oldest first
+    QList<QLocalSocket *> FOpen; // being read, oldest first
     QString FErrorText;
 };

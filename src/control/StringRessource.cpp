@@ -42,18 +42,26 @@ QStringList MainFormMessages()
 {
     return {
         QCoreApplication::translate("TMainForm", "COM port does not exist or is being used by another program."),
-        QCoreApplication::translate("TMainForm", "Zarn apparatus not found. Check your Zarn apparatus or select a different interface (press F5 for general settings)."),
-        QCoreApplication::translate("TMainForm", "The firmware in the Zarn apparatus is older than the software. You should update the Zarn apparatus now."),
-        QCoreApplication::translate("TMainForm", "ATTENTION: The firmware in Zarn apparatus is newer than the software. You can download a new sofware version from our website")
+        QCoreApplication::translate("TMainForm", "Zarn apparatus not found. Check your Zarn apparatus or select a "
+                                                 "different interface (press F5 for general settings)."),
+        QCoreApplication::translate(
+            "TMainForm",
+            "The firmware in the Zarn apparatus is older than the software. You should update the Zarn apparatus now."),
+        QCoreApplication::translate("TMainForm", "ATTENTION: The firmware in Zarn apparatus is newer than the "
+                                                 "software. You can download a new sofware version from our website")
             + QStringLiteral(" (") + DownloadReference() + QStringLiteral(")."),
         QCoreApplication::translate("TMainForm", "Do you want to transmit the firmware to the Zarn apparatus?"),
-        QCoreApplication::translate("TMainForm", "Hold down the keys  'REPLAY' and 'SCAN' on the Zarn apparatus, press 'RESET' simultaneously, and then start transmission by clicking 'OK'."),
+        QCoreApplication::translate("TMainForm",
+                                    "Hold down the keys  'REPLAY' and 'SCAN' on the Zarn apparatus, press 'RESET' "
+                                    "simultaneously, and then start transmission by clicking 'OK'."),
         QCoreApplication::translate("TMainForm", "Now, please press the key 'RESET' on the Zarn apparatus."),
-        QCoreApplication::translate("TMainForm", "Could not transmit firmware. The connected hardware is not compatible."),
+        QCoreApplication::translate("TMainForm",
+                                    "Could not transmit firmware. The connected hardware is not compatible."),
         QCoreApplication::translate("TMainForm", "Do you want to save your work before clearing?"),
         QCoreApplication::translate("TMainForm", "Unable to open file '#'."),
         QCoreApplication::translate("TMainForm", "Unable to save file '#'."),
-        QCoreApplication::translate("TMainForm", "Do you want to open the new measurement series in addition to the existing one?"),
+        QCoreApplication::translate("TMainForm",
+                                    "Do you want to open the new measurement series in addition to the existing one?"),
         QCoreApplication::translate("TMainForm", "Are you sure you want to delete table column '#'?"),
     };
 }
@@ -67,8 +75,8 @@ struct TButtonCode
 };
 
 constexpr TButtonCode ButtonCodes[] = {
-    {QMessageBox::Ok, idOk},         {QMessageBox::Cancel, idCancel}, {QMessageBox::Abort, idAbort},
-    {QMessageBox::Retry, idRetry},   {QMessageBox::Ignore, idIgnore}, {QMessageBox::Yes, idYes},
+    {QMessageBox::Ok, idOk},       {QMessageBox::Cancel, idCancel}, {QMessageBox::Abort, idAbort},
+    {QMessageBox::Retry, idRetry}, {QMessageBox::Ignore, idIgnore}, {QMessageBox::Yes, idYes},
     {QMessageBox::No, idNo},
 };
 
@@ -97,8 +105,7 @@ QMessageBox::Icon IconOf(int flags)
 
 int QMessageBoxHandler(const TMessageBoxRequest &request)
 {
-    QMessageBox box(IconOf(request.Flags), request.Caption, request.Text, QMessageBox::NoButton,
-                    request.Parent);
+    QMessageBox box(IconOf(request.Flags), request.Caption, request.Text, QMessageBox::NoButton, request.Parent);
     const QList<QMessageBox::StandardButton> buttons = ButtonsOf(request.Flags);
     for (QMessageBox::StandardButton button : buttons)
         box.addButton(button);
@@ -109,8 +116,8 @@ int QMessageBoxHandler(const TMessageBoxRequest &request)
         QMessageBox::StandardButton Button;
         const QString &Text;
     } labels[] = {
-        {QMessageBox::Ok, texts.OK},         {QMessageBox::Cancel, texts.Cancel}, {QMessageBox::Abort, texts.Abort},
-        {QMessageBox::Retry, texts.Retry},   {QMessageBox::Ignore, texts.Ignore}, {QMessageBox::Yes, texts.Yes},
+        {QMessageBox::Ok, texts.OK},       {QMessageBox::Cancel, texts.Cancel}, {QMessageBox::Abort, texts.Abort},
+        {QMessageBox::Retry, texts.Retry}, {QMessageBox::Ignore, texts.Ignore}, {QMessageBox::Yes, texts.Yes},
         {QMessageBox::No, texts.No},
     };
     for (const auto &label : labels) {
@@ -148,8 +155,8 @@ TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler)
 
 int MessageBox(QWidget *parent, const QString &text, int flags, const QString &caption)
 {
-    const TMessageBoxRequest request{
-        parent, caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption, text, flags};
+    const TMessageBoxRequest request{parent, caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption,
+                                     text, flags};
     if (InstalledHandler())
         return InstalledHandler()(request);
     return QMessageBoxHandler(request);
@@ -173,20 +180,18 @@ QString JoinedMessage(const QString &text, const QString &detail)
     return text + QStringLiteral("\n\n") + detail;
 }
 
-int ShowMessageText(const TStringRessource &messages, int n, const QString &argument, int flags,
-                    QWidget *parent, const QString &caption)
+int ShowMessageText(const TStringRessource &messages, int n, const QString &argument, int flags, QWidget *parent,
+                    const QString &caption)
 {
     return MessageBox(parent, MessageText(messages, n, argument), flags, caption);
 }
 
-TScopedMessageBoxAnswer::TScopedMessageBoxAnswer(int answer)
-    : TScopedMessageBoxAnswer(TMessageBoxHandler())
+TScopedMessageBoxAnswer::TScopedMessageBoxAnswer(int answer) : TScopedMessageBoxAnswer(TMessageBoxHandler())
 {
     SetAnswer(answer);
 }
 
-TScopedMessageBoxAnswer::TScopedMessageBoxAnswer(TMessageBoxHandler handler)
-    : FAnswer(std::move(handler))
+TScopedMessageBoxAnswer::TScopedMessageBoxAnswer(TMessageBoxHandler handler) : FAnswer(std::move(handler))
 {
     FFormer = SetMessageBoxHandler([this](const TMessageBoxRequest &request) {
         FRequests.append(request);

@@ -105,8 +105,8 @@ void TToolWindowPlaces::Place(TEntry &entry, int index)
     for (int k = 0; k < index; ++k)
         if (FEntries[std::size_t(k)].Window)
             topClear += FEntries[std::size_t(k)].Window->frameGeometry().height() + Gap;
-    window->move(FirstToolWindowPlace(FOwner->frameGeometry(), available, window->frameGeometry().size(), topClear)
-                     .topLeft());
+    window->move(
+        FirstToolWindowPlace(FOwner->frameGeometry(), available, window->frameGeometry().size(), topClear).topLeft());
 }
 
 void TToolWindowPlaces::Save(const TEntry &entry)

@@ -5,7 +5,20 @@
 #include <QIcon>
 #include <QString>
 
-enum class TToolbarIcon { New, Open, Save, Print, Start, Settings, LargeDisplay, StatusDisplay, Help, About, Undo, Redo };
+enum class TToolbarIcon {
+    New,
+    Open,
+    Save,
+    Print,
+    Start,
+    Settings,
+    LargeDisplay,
+    StatusDisplay,
+    Help,
+    About,
+    Undo,
+    Redo
+};
 
 // The theme's name for the action ("document-open"); empty for icons the
 // themes have no standard name for.

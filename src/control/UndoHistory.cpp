@@ -13,8 +13,7 @@ public:
     TUndoStep(TUndoHistory &history, const QString &text, std::shared_ptr<TUndoState> before,
               std::shared_ptr<TUndoState> after)
         : QUndoCommand(text), FHistory(history), FBefore(std::move(before)), FAfter(std::move(after))
-    {
-    }
+    {}
     // The edit itself was made by the user; only a redo brings it back.
     void redo() override
     {
@@ -32,8 +31,7 @@ private:
     bool FDone = true;
 };
 
-TUndoHistory::TUndoHistory(TMeasurement &measurement, QObject *parent)
-    : QObject(parent), FMeasurement(measurement)
+TUndoHistory::TUndoHistory(TMeasurement &measurement, QObject *parent) : QObject(parent), FMeasurement(measurement)
 {
     FStack.setUndoLimit(StepLimit);
 }

@@ -30,9 +30,9 @@
 // One state of the document as a step keeps it.
 struct TUndoState
 {
-    QByteArray File;          // the measurement file of that state
-    bool Recording = false;   // a scan recorded into the last rate column then
-    std::size_t Events = 0;   // the recording events logged before it was taken
+    QByteArray File;        // the measurement file of that state
+    bool Recording = false; // a scan recorded into the last rate column then
+    std::size_t Events = 0; // the recording events logged before it was taken
 };
 
 class TUndoHistory : public QObject

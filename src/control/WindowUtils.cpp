@@ -52,10 +52,8 @@ void TOwnedWindows::HideOwnedWindows(const QWidget *mainWindow)
         case Qt::Popup:
         case Qt::ToolTip:
         case Qt::SplashScreen:
-        case Qt::Desktop:
-            continue;
-        default:
-            break;
+        case Qt::Desktop: continue;
+        default: break;
         }
         FHidden.append(window);
         window->hide();

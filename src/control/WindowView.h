@@ -14,8 +14,7 @@ class TWindowView : public TSessionView
 public:
     TWindowView(TRecordingSession &session, TDiagram &diagram, QTabBar &tabs, TDiagramCommands &commands)
         : FSession(session), FDiagram(diagram), FTabs(tabs), FCommands(commands)
-    {
-    }
+    {}
 
     TMeasurementView CurrentView() override;
     bool ViewModified() const override;

@@ -446,8 +446,7 @@ void TMainForm::RetranslateUi()
     UpdateCaption();
     if (FStatusBar && FLargeDisplay && FDiagram)
         ReformShownNumbers();
-    const char *tabs[] = {QT_TR_NOOP("Bragg"), QT_TR_NOOP("Planck"), QT_TR_NOOP("Transmission"),
-                          QT_TR_NOOP("Moseley")};
+    const char *tabs[] = {QT_TR_NOOP("Bragg"), QT_TR_NOOP("Planck"), QT_TR_NOOP("Transmission"), QT_TR_NOOP("Moseley")};
     for (int i = 0; i < ExperimentTabCount; ++i)
         FZarnControl->setTabText(i, tr(tabs[i]));
     FileNewButton->setToolTip(tr("F4 Clear Measurement or Settings"));
@@ -480,12 +479,8 @@ void TMainForm::RetranslateUi()
 void TMainForm::changeEvent(QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::LanguageChange:
-        RetranslateUi();
-        break;
-    case QEvent::EnabledChange:
-        FKeysEnabled = isEnabled();
-        break;
+    case QEvent::LanguageChange: RetranslateUi(); break;
+    case QEvent::EnabledChange: FKeysEnabled = isEnabled(); break;
     case QEvent::WindowStateChange:
         if (isMinimized() && !FMinimized) {
             FMinimized = true;
@@ -495,8 +490,7 @@ void TMainForm::changeEvent(QEvent *event)
             AppRestore();
         }
         break;
-    default:
-        break;
+    default: break;
     }
     QMainWindow::changeEvent(event);
 }
@@ -555,7 +549,6 @@ void TMainForm::UpdateCaption()
 }
 
 // --- Modified state and channel updates ---
-
 
 
 void TMainForm::BeginChannelUpdate()
@@ -706,7 +699,8 @@ void TMainForm::DiagramCurveClick(TCurve *curve, int row)
     FTabular->SelectCell(channel, row, false);
     // The point's values, where the coordinates are shown.
     QStringList values;
-    for (const TChannel *axis : {static_cast<const TChannel *>(curve->XAxis()), static_cast<const TChannel *>(curve->YAxis())}) {
+    for (const TChannel *axis :
+         {static_cast<const TChannel *>(curve->XAxis()), static_cast<const TChannel *>(curve->YAxis())}) {
         if (!axis || !axis->HasValueAt(row))
             continue;
         QString text = axis->Symbol() + QStringLiteral(" = ") + axis->CellText(row).trimmed();
@@ -728,7 +722,7 @@ void TMainForm::DiagramStatusChange()
 
 void TMainForm::KeepZoom()
 {
-    if (FCommands)  // the diagram may zoom while the window is still being built
+    if (FCommands) // the diagram may zoom while the window is still being built
         FCommands->DiagramZoom();
 }
 
@@ -856,7 +850,6 @@ bool TMainForm::AppKeyDown(int key, Qt::KeyboardModifiers modifiers, QWidget *re
         StatusButton->setChecked(!StatusButton->isChecked());
         StatusButtonClick();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }

@@ -65,19 +65,16 @@ bool TMainForm::ClearMeasurement(bool closing)
 {
     if (IsModified()) {
         // Closing asks in words of its own: nothing is cleared for the user.
-        const int answer =
-            closing ? ::MessageBox(this, tr("Do you want to save your work before closing?"),
-                                   mbYesNoCancel | mbIconQuestion, tr("Zarn Apparatus"))
-                    : ShowMessageText(msgSaveBeforeClearing, QString(), mbYesNoCancel | mbIconQuestion);
+        const int answer = closing ? ::MessageBox(this, tr("Do you want to save your work before closing?"),
+                                                  mbYesNoCancel | mbIconQuestion, tr("Zarn Apparatus"))
+                                   : ShowMessageText(msgSaveBeforeClearing, QString(), mbYesNoCancel | mbIconQuestion);
         switch (answer) {
         case idYes:
             if (!SaveMeasurement())
                 return false;
             break;
-        case idNo:
-            break;
-        default:
-            return false;
+        case idNo: break;
+        default: return false;
         }
     }
     StopMeasurement();

@@ -57,8 +57,8 @@ bool TMainForm::RestoreRecoveryFile(const QString &fileName)
         try {
             const TJournalReport report = FSession.RestoreFile(fileName, view);
             if (report.Unreadable > 0)
-                std::fprintf(stderr, "zarn: %d records of %s could not be read and were skipped\n",
-                             report.Unreadable, qPrintable(fileName));
+                std::fprintf(stderr, "zarn: %d records of %s could not be read and were skipped\n", report.Unreadable,
+                             qPrintable(fileName));
             restored = true;
         } catch (const EZarnError &) {
             // The session left the measurement empty.
@@ -100,22 +100,22 @@ void TMainForm::OfferRecovery()
             }
         }
         const QString damage =
-            unreadable > 0 ? QStringLiteral("\n\n") +
-                                 tr("%n record(s) of the file are damaged and cannot be read; they are skipped, "
-                                    "everything else is restored.",
-                                    nullptr, unreadable)
+            unreadable > 0 ? QStringLiteral("\n\n")
+                                 + tr("%n record(s) of the file are damaged and cannot be read; they are skipped, "
+                                      "everything else is restored.",
+                                      nullptr, unreadable)
                            : QString();
         const QString text =
             (IsJournalName(fileName)
                  ? tr("Zarn was not ended properly while a measurement was recorded (last reading %1).")
                  : tr("Zarn was ended from outside (%1) and kept the measurement that was not saved."))
-                .arg(when) +
-            damage + QStringLiteral("\n\n") +
-            tr("Restore this measurement?\n\nYes restores it as unsaved work, No discards it, "
-               "Cancel keeps it for the next start.\n\n%1")
-                .arg(QDir::toNativeSeparators(fileName));
-        const int answer = FRecoveryAnswer != 0 ? FRecoveryAnswer
-                                                : MessageBox(this, text, mbYesNoCancel | mbIconQuestion);
+                .arg(when)
+            + damage + QStringLiteral("\n\n")
+            + tr("Restore this measurement?\n\nYes restores it as unsaved work, No discards it, "
+                 "Cancel keeps it for the next start.\n\n%1")
+                  .arg(QDir::toNativeSeparators(fileName));
+        const int answer =
+            FRecoveryAnswer != 0 ? FRecoveryAnswer : MessageBox(this, text, mbYesNoCancel | mbIconQuestion);
         if (answer == idYes) {
             // One measurement at a time: any further files wait for the next start.
             if (RestoreRecoveryFile(fileName))

@@ -206,7 +206,7 @@ void TMainForm::ZarnExecuteMacro(const QString &command)
         if (!RefusedWhileScanning() && ClearMeasurement())
             BindStartupIdle();
         else
-            FOpenFileName.clear();  // the user kept the present work: nothing waits to be loaded
+            FOpenFileName.clear(); // the user kept the present work: nothing waits to be loaded
     }
 }
 

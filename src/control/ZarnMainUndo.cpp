@@ -95,7 +95,8 @@ void TMainForm::UpdateUndoItems()
     RedoButton->setEnabled(FUndo->CanRedo());
     UndoButton->setToolTip(tip(UndoItemText(false), "Ctrl+Z"));
     RedoButton->setToolTip(tip(UndoItemText(true), "Ctrl+Shift+Z"));
-    QString undoName = Text(QT_TRANSLATE_NOOP("TMainForm", "&Undo")), redoName = Text(QT_TRANSLATE_NOOP("TMainForm", "&Redo"));
+    QString undoName = Text(QT_TRANSLATE_NOOP("TMainForm", "&Undo")),
+            redoName = Text(QT_TRANSLATE_NOOP("TMainForm", "&Redo"));
     UndoButton->setAccessibleName(undoName.remove(QLatin1Char('&')));
     RedoButton->setAccessibleName(redoName.remove(QLatin1Char('&')));
     if (FCommands)

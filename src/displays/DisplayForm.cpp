@@ -17,10 +17,8 @@ QFont DisplayFont(int pixels)
 }
 
 TDisplayForm::TDisplayForm(QWidget *owner, Qt::WindowFlags buttons)
-    : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                         | Qt::WindowCloseButtonHint | buttons)
-{
-}
+    : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | buttons)
+{}
 
 void TDisplayForm::FormShow()
 {

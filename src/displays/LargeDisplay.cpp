@@ -43,10 +43,7 @@ protected:
         QPainter canvas(this);
         FForm->StatusBarDrawPanel(canvas);
     }
-    void mouseMoveEvent(QMouseEvent *event) override
-    {
-        FForm->StatusBarMouseMove(event->position().toPoint());
-    }
+    void mouseMoveEvent(QMouseEvent *event) override { FForm->StatusBarMouseMove(event->position().toPoint()); }
     void mousePressEvent(QMouseEvent *event) override
     {
         FForm->StatusBarMouseMove(event->position().toPoint());
@@ -115,8 +112,7 @@ QSize LargeDisplayDefaultSize(const QStringList &texts, int screenWidth)
     return {std::max(baseWidth, std::min(width, screenWidth)), height};
 }
 
-TLargeDisplayForm::TLargeDisplayForm(QWidget *owner)
-    : TDisplayForm(owner, {})
+TLargeDisplayForm::TLargeDisplayForm(QWidget *owner) : TDisplayForm(owner, {})
 {
     setObjectName(QStringLiteral("LargeDisplayForm"));
     resize(423, 111);
@@ -159,14 +155,12 @@ void TLargeDisplayForm::StatusBarDrawPanel(QPainter &canvas)
 
     const QString &text = FText;
     const QPaintDevice *device = &FBitmap;
-    FTextHeight = LargeDisplayTextHeight(W, H, [&](int cell) {
-        return MathTextWidth(CellHeightFont(cell), text, device);
-    });
+    FTextHeight =
+        LargeDisplayTextHeight(W, H, [&](int cell) { return MathTextWidth(CellHeightFont(cell), text, device); });
     FFont = CellHeightFont(FTextHeight);
     FTextCentreX = W / 2;
     bitmap.setFont(FFont);
-    MathTextOut(bitmap, W / 2, H / 2 - FTextHeight / 2, FText, moHorizontal,
-                Qt::AlignHCenter | Qt::AlignTop);
+    MathTextOut(bitmap, W / 2, H / 2 - FTextHeight / 2, FText, moHorizontal, Qt::AlignHCenter | Qt::AlignTop);
     bitmap.setBrush(Qt::NoBrush);
     bitmap.drawRect(0, 0, W - 1, H - 1);
     bitmap.end();

@@ -29,8 +29,7 @@ QPoint RoundPoint(double x, double y)
 // a triangle pointing along the arm, k long and 2 * k2 wide.
 QPolygon Arrowhead(QPoint e, double s, double c, int k, int k2)
 {
-    return QPolygon({e, RoundPoint(e.x() - k2 * s, e.y() - k2 * c),
-                     RoundPoint(e.x() + k * c, e.y() - k * s),
+    return QPolygon({e, RoundPoint(e.x() - k2 * s, e.y() - k2 * c), RoundPoint(e.x() + k * c, e.y() - k * s),
                      RoundPoint(e.x() + k2 * s, e.y() + k2 * c)});
 }
 
@@ -83,16 +82,13 @@ TStatusGeometry StatusGeometry(const QSize &client, double betaT, double betaS)
     // thickness goes away from the side the beam comes from.
     const double c1x = cx - HC * cT, c1y = cy + HC * sT;
     const double c2x = cx + HC * cT, c2y = cy - HC * sT;
-    g.Crystal = QPolygon({RoundPoint(c1x, c1y), RoundPoint(c2x, c2y),
-                          RoundPoint(c2x + K * sT, c2y + K * cT),
+    g.Crystal = QPolygon({RoundPoint(c1x, c1y), RoundPoint(c2x, c2y), RoundPoint(c2x + K * sT, c2y + K * cT),
                           RoundPoint(c1x + K * sT, c1y + K * cT)});
     g.NormalEnd = RoundPoint(cx - AL * sT / 2, cy - AL * cT / 2);
 
     const int w = g.PenWidth;
-    g.EntranceSlitTop = QPolygon({QPoint(FL, cy - G), QPoint(FL + G / 2, cy - G),
-                                  QPoint(FL + G / 2, cy - 3 * w)});
-    g.EntranceSlitBottom = QPolygon({QPoint(FL, cy + G), QPoint(FL + G / 2, cy + G),
-                                     QPoint(FL + G / 2, cy + 3 * w)});
+    g.EntranceSlitTop = QPolygon({QPoint(FL, cy - G), QPoint(FL + G / 2, cy - G), QPoint(FL + G / 2, cy - 3 * w)});
+    g.EntranceSlitBottom = QPolygon({QPoint(FL, cy + G), QPoint(FL + G / 2, cy + G), QPoint(FL + G / 2, cy + 3 * w)});
     g.BeamStart = QPoint(FL, cy);
     g.StraightEnd = QPoint(FR, cy);
 
@@ -105,8 +101,7 @@ TStatusGeometry StatusGeometry(const QSize &client, double betaT, double betaS)
     const double dx = cx + 0.9 * (AL - K) * cS, dy = cy - 0.9 * (AL - K) * sS;
     const auto jaw = [&](double side) {
         const double nx = side * -sS, ny = side * -cS;
-        return QPolygon({RoundPoint(dx + 3 * w * nx, dy + 3 * w * ny),
-                         RoundPoint(dx + G * nx, dy + G * ny),
+        return QPolygon({RoundPoint(dx + 3 * w * nx, dy + 3 * w * ny), RoundPoint(dx + G * nx, dy + G * ny),
                          RoundPoint(dx + G * nx + G / 2.0 * cS, dy + G * ny - G / 2.0 * sS)});
     };
     g.SensorSlitA = jaw(1);
@@ -126,8 +121,7 @@ TStatusTexts StatusTexts(const TBragg &state)
     // the goniometer reach beyond 100 degrees and would lose their decimal,
     // so they keep four.
     TStatusTexts t;
-    t.Labels = {QStringLiteral("U"), QStringLiteral("I"), QStringLiteral("&Dt"),
-                QStringLiteral("&D&b")};
+    t.Labels = {QStringLiteral("U"), QStringLiteral("I"), QStringLiteral("&Dt"), QStringLiteral("&D&b")};
     const QString is = QStringLiteral("= ");
     t.Values = {is + FormatFixed(state.U, 1, 3) + QStringLiteral(" kV"),
                 is + FormatFixed(state.I, 2, 3) + QStringLiteral(" mA"),
@@ -139,8 +133,7 @@ TStatusTexts StatusTexts(const TBragg &state)
     return t;
 }
 
-void DrawStatus(QPainter &canvas, const QSize &client, const TBragg &state,
-                const QPalette &palette)
+void DrawStatus(QPainter &canvas, const QSize &client, const TBragg &state, const QPalette &palette)
 {
     const TStatusGeometry g = StatusGeometry(client, state.BetaT, state.BetaS);
     if (g.Empty)
@@ -204,12 +197,11 @@ void DrawStatus(QPainter &canvas, const QSize &client, const TBragg &state,
 
 bool SameStatusPicture(const TBragg &a, const TBragg &b)
 {
-    return a.U == b.U && a.I == b.I && a.dt == b.dt && a.dBeta == b.dBeta
-        && a.BetaT == b.BetaT && a.BetaS == b.BetaS && a.R == b.R;
+    return a.U == b.U && a.I == b.I && a.dt == b.dt && a.dBeta == b.dBeta && a.BetaT == b.BetaT && a.BetaS == b.BetaS
+           && a.R == b.R;
 }
 
-TStatusForm::TStatusForm(QWidget *owner)
-    : TDisplayForm(owner, Qt::WindowMaximizeButtonHint)
+TStatusForm::TStatusForm(QWidget *owner) : TDisplayForm(owner, Qt::WindowMaximizeButtonHint)
 {
     setObjectName(QStringLiteral("StatusForm"));
     resize(336, 286);

@@ -26,26 +26,26 @@ class QPalette;
 // the two angles. Pixels of the client area, y downwards.
 struct TStatusGeometry
 {
-    bool Empty = true;      // too low a client area: nothing is drawn
-    bool Texts = false;     // large enough for texts and wide pens
-    QRect Frame;            // the frame rectangle (outline included)
-    QRect Inside;           // all drawing after the frame is clipped to this
-    int G = 0;              // text unit: character height of the texts
-    int PenWidth = 1;       // width of the slit pens (2 with texts)
-    int ArmWidth = 1;       // width of the beam and arm pens (4 with texts)
-    QPoint P;               // pivot: the crystal's centre
-    int AL = 0;             // arm length
-    int K = 0;              // crystal thickness, arrowhead length
-    QPolygon Crystal;       // four corners; the first two are its surface
-    QPoint NormalEnd;       // end of the crystal's normal from P
+    bool Empty = true;  // too low a client area: nothing is drawn
+    bool Texts = false; // large enough for texts and wide pens
+    QRect Frame;        // the frame rectangle (outline included)
+    QRect Inside;       // all drawing after the frame is clipped to this
+    int G = 0;          // text unit: character height of the texts
+    int PenWidth = 1;   // width of the slit pens (2 with texts)
+    int ArmWidth = 1;   // width of the beam and arm pens (4 with texts)
+    QPoint P;           // pivot: the crystal's centre
+    int AL = 0;         // arm length
+    int K = 0;          // crystal thickness, arrowhead length
+    QPolygon Crystal;   // four corners; the first two are its surface
+    QPoint NormalEnd;   // end of the crystal's normal from P
     QPolygon EntranceSlitTop, EntranceSlitBottom;
-    QPoint BeamStart;       // where the incident beam enters the frame
-    QPoint StraightEnd;     // end of the straight-through line
-    QPoint ET;              // end of the target arm
+    QPoint BeamStart;   // where the incident beam enters the frame
+    QPoint StraightEnd; // end of the straight-through line
+    QPoint ET;          // end of the target arm
     QPolygon TargetArrow;
     QPoint TargetAngleText; // top left of the target angle text
     QPolygon SensorSlitA, SensorSlitB;
-    QPoint ES;              // end of the sensor arm
+    QPoint ES; // end of the sensor arm
     QPolygon SensorArrow;
     QPoint RateText;        // top left of the counting-rate text
     QPoint SensorAngleText; // top left of the sensor angle text
@@ -56,19 +56,18 @@ TStatusGeometry StatusGeometry(const QSize &client, double betaT, double betaS);
 // The texts of the picture for one record, in the user's number format.
 struct TStatusTexts
 {
-    std::array<QString, 4> Labels;  // formula markup: U, I, Δt, Δβ
-    std::array<QString, 4> Values;  // formula markup: "= 35.0 kV" ...
-    QString TargetAngle;            // plain text: "12.3 °"
+    std::array<QString, 4> Labels; // formula markup: U, I, Δt, Δβ
+    std::array<QString, 4> Values; // formula markup: "= 35.0 kV" ...
+    QString TargetAngle;           // plain text: "12.3 °"
     QString SensorAngle;
-    QString Rate;                   // plain text: "1234 /s"
+    QString Rate; // plain text: "1234 /s"
 };
 
 TStatusTexts StatusTexts(const TBragg &state);
 
 // Draws the whole picture onto a canvas of the given size; the palette gives
 // the window colour and the default pen and text colour.
-void DrawStatus(QPainter &canvas, const QSize &client, const TBragg &state,
-                const QPalette &palette);
+void DrawStatus(QPainter &canvas, const QSize &client, const TBragg &state, const QPalette &palette);
 
 // True when the picture of `a` and `b` is the same: U, I, dt, dBeta, BetaT,
 // BetaS (exactly) and R agree.

@@ -50,8 +50,7 @@ int UnitEnd(const QString &text, int end)
 
 TStatusValue StatusValueAt(const QString &text, int index)
 {
-    static const QRegularExpression number(
-        QStringLiteral("[+-]?(?:\\d+(?:[.,]\\d*)?|[.,]\\d+)(?:[eE][+-]?\\d+)?"));
+    static const QRegularExpression number(QStringLiteral("[+-]?(?:\\d+(?:[.,]\\d*)?|[.,]\\d+)(?:[eE][+-]?\\d+)?"));
     TStatusValue result;
     if (index < 0 || index >= text.size())
         return result;
@@ -59,8 +58,7 @@ TStatusValue StatusValueAt(const QString &text, int index)
          equals = text.indexOf(QLatin1Char('='), equals + 1)) {
         const int start = SkipBlanks(text, equals + 1);
         const QRegularExpressionMatch match =
-            number.match(text, start, QRegularExpression::NormalMatch,
-                         QRegularExpression::AnchorAtOffsetMatchOption);
+            number.match(text, start, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
         if (!match.hasMatch())
             continue;
         QString digits = match.captured(0);
@@ -91,7 +89,7 @@ int MarkupIndexAt(const QFont &font, const QString &text, int x, const QPaintDev
     // The width of a prefix grows with its length (markup characters add
     // nothing), so the character under x is the last one whose prefix ends
     // at or before x: found by halving instead of measuring every prefix.
-    int low = 0, high = text.size();   // width(left(low)) <= x < width(left(high))?
+    int low = 0, high = text.size(); // width(left(low)) <= x < width(left(high))?
     if (MathTextWidth(font, text, device) <= x)
         return -1;
     while (high - low > 1) {

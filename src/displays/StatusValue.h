@@ -16,7 +16,7 @@ struct TStatusValue
 {
     bool Found = false;
     double Value = 0;
-    QString Text;   // the number as shown and the unit after it
+    QString Text; // the number as shown and the unit after it
 };
 
 // The value to which the character at `index` of the marked-up `text`
@@ -28,5 +28,4 @@ TStatusValue StatusValueAt(const QString &text, int index);
 // The index of the character of marked-up `text` drawn at `x` pixels from
 // the text's start in `font`, or -1 left of the text and beyond its end.
 // Markup characters draw nothing and are never hit.
-int MarkupIndexAt(const QFont &font, const QString &text, int x,
-                  const QPaintDevice *device = nullptr);
+int MarkupIndexAt(const QFont &font, const QString &text, int x, const QPaintDevice *device = nullptr);

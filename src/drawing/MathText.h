@@ -57,7 +57,7 @@ enum TMathMode : int { mmPlain = 0, mmSymbol = 1, mmSub = 2, mmSuper = 4 };
 struct TMathPiece
 {
     QString Text;
-    int Mode;  // mmPlain or an or-combination of the other modes
+    int Mode; // mmPlain or an or-combination of the other modes
     bool operator==(const TMathPiece &other) const = default;
 };
 QList<TMathPiece> MathTextPieces(const QString &text);
@@ -84,8 +84,7 @@ enum TMathOrientation : int { moDown = -1, moHorizontal = 0, moUp = 1 };
 // centre) shifts the start along the text direction by the measured width; the
 // vertical part puts the top of the text (AlignTop, also when none is given),
 // its baseline (AlignBaseline) or its bottom (AlignBottom) at y. The painter's state is left as it was.
-void MathTextOut(QPainter &canvas, int x, int y, const QString &text,
-                 int orientation = moHorizontal,
+void MathTextOut(QPainter &canvas, int x, int y, const QString &text, int orientation = moHorizontal,
                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
 
 // Width in device pixels of marked-up text: the plain runs in the canvas font

@@ -207,32 +207,21 @@ TEvaluation *LoadEvaluation(const QString &line, const TChannels *channels, TDia
     const TEvaluationRecord r = ParseEvaluationRecord(line);
     TDiagram *d = &diagram;
     switch (r.Head.Kind) {
-    case ekTextMark:
-        return new TTextMark(r, channels, d, [d] { StartTextMarkCommand(*d); });
-    case ekVertMark:
-        return new TVertMark(r, channels, d, [d] { StartVertMarkCommand(*d); });
-    case ekHorzMark:
-        return new THorzMark(r, channels, d, [d] { StartHorzMarkCommand(*d); });
-    case ekDistMark:
-        return new TDistMark(r, channels, d);
-    case ekXMeanValue:
-        return new TXMeanValue(r, channels, d);
-    case ekPeakMeanValue:
-        return new TPeakMeanValue(r, channels, d);
-    case ekLineFit:
-        return new TLineFit(r, channels, d);
-    case ekLineFitOrigin:
-        return new TLineFitOrigin(r, channels, d);
-    case ekXLineFit:
-        return new TXLineFit(r, channels, d);
-    case ekPeakSum:
-        return new TPeakSum(r, channels, d);
+    case ekTextMark: return new TTextMark(r, channels, d, [d] { StartTextMarkCommand(*d); });
+    case ekVertMark: return new TVertMark(r, channels, d, [d] { StartVertMarkCommand(*d); });
+    case ekHorzMark: return new THorzMark(r, channels, d, [d] { StartHorzMarkCommand(*d); });
+    case ekDistMark: return new TDistMark(r, channels, d);
+    case ekXMeanValue: return new TXMeanValue(r, channels, d);
+    case ekPeakMeanValue: return new TPeakMeanValue(r, channels, d);
+    case ekLineFit: return new TLineFit(r, channels, d);
+    case ekLineFitOrigin: return new TLineFitOrigin(r, channels, d);
+    case ekXLineFit: return new TXLineFit(r, channels, d);
+    case ekPeakSum: return new TPeakSum(r, channels, d);
     case ekKramersFit:
         if (IsKramersRecord(r))
             return new TKramersFit(r, channels, d);
         return new TInertEvaluation(r, channels, d);
-    default:
-        return new TInertEvaluation(r, channels, d);
+    default: return new TInertEvaluation(r, channels, d);
     }
 }
 
@@ -244,7 +233,10 @@ std::vector<TDroppedEvaluation> TEvaluations::LoadEvaluations(const QStringList 
     {
         TDiagramEvaluations &List;
         TDiagramEvaluations::TItemEvent Saved;
-        explicit TQuiet(TDiagramEvaluations &list) : List(list), Saved(std::move(list.OnInsert)) { list.OnInsert = nullptr; }
+        explicit TQuiet(TDiagramEvaluations &list) : List(list), Saved(std::move(list.OnInsert))
+        {
+            list.OnInsert = nullptr;
+        }
         ~TQuiet() { List.OnInsert = std::move(Saved); }
     } quiet(list);
     std::vector<TDroppedEvaluation> dropped;
@@ -312,22 +304,14 @@ void StartDistMarkCommand(TDiagram &diagram)
 TEvaluation *MakeRangeEvaluation(int kind, TDiagram *diagram, int first, int last, TCurve *curve, double gateTime)
 {
     switch (kind) {
-    case ekXMeanValue:
-        return new TXMeanValue(diagram, first, last, curve);
-    case ekPeakMeanValue:
-        return new TPeakMeanValue(diagram, first, last, curve);
-    case ekLineFit:
-        return new TLineFit(diagram, first, last, curve);
-    case ekLineFitOrigin:
-        return new TLineFitOrigin(diagram, first, last, curve);
-    case ekXLineFit:
-        return new TXLineFit(diagram, first, last, curve);
-    case ekPeakSum:
-        return new TPeakSum(diagram, first, last, curve);
-    case ekKramersFit:
-        return new TKramersFit(diagram, first, last, curve, gateTime);
-    default:
-        throw EEvaluationError(EvaluationNotValid());
+    case ekXMeanValue: return new TXMeanValue(diagram, first, last, curve);
+    case ekPeakMeanValue: return new TPeakMeanValue(diagram, first, last, curve);
+    case ekLineFit: return new TLineFit(diagram, first, last, curve);
+    case ekLineFitOrigin: return new TLineFitOrigin(diagram, first, last, curve);
+    case ekXLineFit: return new TXLineFit(diagram, first, last, curve);
+    case ekPeakSum: return new TPeakSum(diagram, first, last, curve);
+    case ekKramersFit: return new TKramersFit(diagram, first, last, curve, gateTime);
+    default: throw EEvaluationError(EvaluationNotValid());
     }
 }
 

@@ -79,8 +79,8 @@ TEvaluationOutcome EvaluationOutcome(const TEvaluation &evaluation, const TMeasu
     // λ_K's error from the counts of the transmission's two rates.
     const auto *edge = evaluation.Kind() == ekXMeanValue ? dynamic_cast<const TXMeanValue *>(&evaluation) : nullptr;
     if (edge && edge->FirstRow() >= 0 && outcome.XChannel && outcome.YChannel)
-        outcome.Sigma = KEdgeSigma(measurement, *outcome.XChannel, *outcome.YChannel, edge->FirstRow(),
-                                   edge->LastRow(), edge->Mean());
+        outcome.Sigma = KEdgeSigma(measurement, *outcome.XChannel, *outcome.YChannel, edge->FirstRow(), edge->LastRow(),
+                                   edge->Mean());
     return outcome;
 }
 

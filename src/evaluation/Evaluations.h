@@ -63,8 +63,7 @@ protected:
     // Base initialisation of an evaluation being made.
     TEvaluation(int kind, TDiagram *diagram, TCurve *curve, TEditAction editAction);
     // The common head of a record being read.
-    TEvaluation(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram,
-                TEditAction editAction);
+    TEvaluation(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram, TEditAction editAction);
 
     virtual QString StoreTail() const = 0;
     // The palette index the record carries.
@@ -250,11 +249,11 @@ protected:
 class TLineFit : public TLineFits
 {
 public:
-    TLineFit(TDiagram *diagram, int first, int last, TCurve *curve) : TLineFits(ekLineFit, diagram, first, last, curve) {}
+    TLineFit(TDiagram *diagram, int first, int last, TCurve *curve) : TLineFits(ekLineFit, diagram, first, last, curve)
+    {}
     TLineFit(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram)
         : TLineFits(record, channels, diagram)
-    {
-    }
+    {}
 };
 
 // y = A*x
@@ -263,12 +262,10 @@ class TLineFitOrigin : public TLineFits
 public:
     TLineFitOrigin(TDiagram *diagram, int first, int last, TCurve *curve)
         : TLineFits(ekLineFitOrigin, diagram, first, last, curve)
-    {
-    }
+    {}
     TLineFitOrigin(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram)
         : TLineFits(record, channels, diagram)
-    {
-    }
+    {}
 };
 
 // x = A*y + B: the Bragg and Moseley tabs, where the x intercept is the result.
@@ -277,12 +274,10 @@ class TXLineFit : public TLineFits
 public:
     TXLineFit(TDiagram *diagram, int first, int last, TCurve *curve)
         : TLineFits(ekXLineFit, diagram, first, last, curve)
-    {
-    }
+    {}
     TXLineFit(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram)
         : TLineFits(record, channels, diagram)
-    {
-    }
+    {}
 };
 
 // --- Integrals ---
@@ -371,7 +366,7 @@ private:
 // A record that could not be read, and why.
 struct TDroppedEvaluation
 {
-    int Index;       // 0-based position in the evaluation block
+    int Index; // 0-based position in the evaluation block
     QString Record;
     QString Reason;
 };
@@ -419,5 +414,4 @@ void StartDistMarkCommand(TDiagram &diagram);
 // by counts (none: unknown).
 void StartRangeEvaluationCommand(TDiagram &diagram, int kind, const TGateTimeSource &gateTime = {});
 // The range evaluation of that kind, computed; raises EEvaluationError.
-TEvaluation *MakeRangeEvaluation(int kind, TDiagram *diagram, int first, int last, TCurve *curve,
-                                 double gateTime = 0);
+TEvaluation *MakeRangeEvaluation(int kind, TDiagram *diagram, int first, int last, TCurve *curve, double gateTime = 0);

@@ -19,8 +19,8 @@ TLineFits::TLineFits(int kind, TDiagram *diagram, int first, int last, TCurve *c
         throw EEvaluationError(EvalutionNotValid());
     UseSeriesColor(std::min(first, last));
     const TZoomWindow zoom = diagram ? diagram->Zoom() : TZoomWindow();
-    const TEvaluationResult r = LineFit(kind, *curve->XAxis(), *curve->YAxis(), first, last, zoom.XMax - zoom.XMin,
-                                        zoom.YMax - zoom.YMin);
+    const TEvaluationResult r =
+        LineFit(kind, *curve->XAxis(), *curve->YAxis(), first, last, zoom.XMax - zoom.XMin, zoom.YMax - zoom.YMin);
     FSlope = r.A;
     FIntercept = r.B;
     const TLineFitErrors errors = LineFitErrors(kind, *curve->XAxis(), *curve->YAxis(), first, last);
@@ -36,8 +36,8 @@ bool TLineFits::Refit()
     if (FFirst < 0 || !FCurve || !FCurve->XAxis() || !FCurve->YAxis())
         return false;
     const TZoomWindow zoom = FDiagram ? FDiagram->Zoom() : TZoomWindow();
-    const TEvaluationResult r = LineFit(FKind, *FCurve->XAxis(), *FCurve->YAxis(), FFirst, FLast,
-                                        zoom.XMax - zoom.XMin, zoom.YMax - zoom.YMin);
+    const TEvaluationResult r =
+        LineFit(FKind, *FCurve->XAxis(), *FCurve->YAxis(), FFirst, FLast, zoom.XMax - zoom.XMin, zoom.YMax - zoom.YMin);
     if (r.A == FSlope && r.B == FIntercept)
         return false;
     FSlope = r.A;
@@ -54,8 +54,7 @@ bool TLineFits::Refit()
 TLineFits::TLineFits(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram)
     : TEvaluation(record, channels, diagram, nullptr), FSlope(record.Numbers.value(0)),
       FIntercept(record.Numbers.value(1))
-{
-}
+{}
 
 QString TLineFits::StoreTail() const
 {
@@ -114,14 +113,12 @@ void TLineFits::Calculate()
 
 TIntegrals::TIntegrals(int kind, TDiagram *diagram, int first, int last, TCurve *curve)
     : TEvaluation(kind, diagram, curve, nullptr), FFirstRow(std::min(first, last)), FLastRow(std::max(first, last))
-{
-}
+{}
 
 TIntegrals::TIntegrals(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram)
     : TEvaluation(record, channels, diagram, nullptr), FFirstRow(int(record.Numbers.value(0))),
       FLastRow(int(record.Numbers.value(1)))
-{
-}
+{}
 
 QString TIntegrals::StoreTail() const
 {
@@ -140,8 +137,7 @@ TPeakSum::TPeakSum(TDiagram *diagram, int first, int last, TCurve *curve)
 
 TPeakSum::TPeakSum(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram)
     : TIntegrals(record, channels, diagram)
-{
-}
+{}
 
 void TPeakSum::Paint(QPainter &canvas)
 {

@@ -39,20 +39,17 @@ double AxisValue(const TChannel *channel, double position)
 
 // ---------------------------------------------------------------- text
 
-TTextMark::TTextMark(TDiagram *diagram, TCurve *curve, QPoint point, const TTextMarkData &text,
-                     TEditAction editAction)
+TTextMark::TTextMark(TDiagram *diagram, TCurve *curve, QPoint point, const TTextMarkData &text, TEditAction editAction)
     : TEvaluation(ekTextMark, diagram, curve, std::move(editAction)), FText(text.Text), FFontSize(text.Size),
       FOrientation(text.Orientation)
 {
     PixelToValues(diagram, point, FX, FY);
 }
 
-TTextMark::TTextMark(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram,
-                     TEditAction editAction)
+TTextMark::TTextMark(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram, TEditAction editAction)
     : TEvaluation(record, channels, diagram, std::move(editAction)), FText(record.Text), FFontSize(record.FontSize),
       FOrientation(record.Orientation), FX(record.Numbers.value(0)), FY(record.Numbers.value(1))
-{
-}
+{}
 
 QString TTextMark::StoreTail() const
 {
@@ -78,15 +75,9 @@ void TTextMark::Paint(QPainter &canvas)
     const int w = MathTextWidth(canvas, FText);
     const int h = QFontMetrics(font, canvas.device()).height();
     switch (FOrientation) {
-    case 1:
-        FTextExtent = QSize(h, -w);
-        break;
-    case -1:
-        FTextExtent = QSize(-h, w);
-        break;
-    default:
-        FTextExtent = QSize(w, h);
-        break;
+    case 1: FTextExtent = QSize(h, -w); break;
+    case -1: FTextExtent = QSize(-h, w); break;
+    default: FTextExtent = QSize(w, h); break;
     }
     canvas.restore();
 }
@@ -130,11 +121,9 @@ TVertMark::TVertMark(TDiagram *diagram, TCurve *curve, QPoint point, TEditAction
     }
 }
 
-TVertMark::TVertMark(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram,
-                     TEditAction editAction)
+TVertMark::TVertMark(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram, TEditAction editAction)
     : TEvaluation(record, channels, diagram, std::move(editAction)), FPosition(record.Numbers.value(0))
-{
-}
+{}
 
 QString TVertMark::StoreTail() const
 {
@@ -165,11 +154,9 @@ THorzMark::THorzMark(TDiagram *diagram, TCurve *curve, QPoint point, TEditAction
     }
 }
 
-THorzMark::THorzMark(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram,
-                     TEditAction editAction)
+THorzMark::THorzMark(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram, TEditAction editAction)
     : TEvaluation(record, channels, diagram, std::move(editAction)), FPosition(record.Numbers.value(0))
-{
-}
+{}
 
 QString THorzMark::StoreTail() const
 {
@@ -201,8 +188,7 @@ TDistMark::TDistMark(TDiagram *diagram, TCurve *curve, QPoint reference, QPoint 
 TDistMark::TDistMark(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram)
     : TEvaluation(record, channels, diagram, nullptr), FX1(record.Numbers.value(0)), FY1(record.Numbers.value(1)),
       FX2(record.Numbers.value(2)), FY2(record.Numbers.value(3))
-{
-}
+{}
 
 QString TDistMark::StoreTail() const
 {

@@ -32,8 +32,7 @@ TXMeanValue::TXMeanValue(TDiagram *diagram, int first, int last, TCurve *curve)
 
 TXMeanValue::TXMeanValue(const TEvaluationRecord &record, const TChannels *channels, TDiagram *diagram)
     : TEvaluation(record, channels, diagram, nullptr), FMean(record.Numbers.value(0))
-{
-}
+{}
 
 QString TXMeanValue::StoreTail() const
 {

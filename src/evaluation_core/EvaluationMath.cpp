@@ -60,7 +60,7 @@ int RowCount(const TChannel &x, const TChannel &y)
 // hold both values, in row order: n values of x at xs and of y at ys. A
 // block whose slots all hold values is one run, read straight from the
 // channels' storage.
-template <class F>
+template<class F>
 void ForSpans(const TChannel &x, const TChannel &y, const TRows &rows, F span)
 {
     constexpr int B = TChannel::BlockSize;
@@ -91,7 +91,7 @@ void ForSpans(const TChannel &x, const TChannel &y, const TRows &rows, F span)
 }
 
 // The same over the rows of one channel that hold a value.
-template <class F>
+template<class F>
 void ForSpans(const TChannel &x, const TRows &rows, F span)
 {
     ForSpans(x, x, rows, [&](const double *xs, const double *, int n) { span(xs, n); });
@@ -102,7 +102,7 @@ void ForSpans(const TChannel &x, const TRows &rows, F span)
 // by side and added pairwise at the end, so that the additions do not wait
 // for each other and a long series loses less to rounding than in one running
 // sum; a caller adds run after run into its totals.
-template <int K, class F>
+template<int K, class F>
 inline void AddUp(int n, double (&total)[K], F term)
 {
     double l0[K] = {}, l1[K] = {}, l2[K] = {}, l3[K] = {};
@@ -315,9 +315,7 @@ void LineFitText(TEvaluationResult &r, int kind, TChannel &x, TChannel &y, doubl
     r.Clipboard = FormatFixed(shown, decimals);
     const QString gap = QStringLiteral("   ");
     switch (kind) {
-    case ekLineFitOrigin:
-        r.StatusLine += gap + LineFitLabel(kind, x.LogScale(), y.LogScale());
-        break;
+    case ekLineFitOrigin: r.StatusLine += gap + LineFitLabel(kind, x.LogScale(), y.LogScale()); break;
     case ekLineFit:
         r.StatusLine += QStringLiteral(",   B = ") + y.GetValueString(true, r.B);
         if (!uy.isEmpty())

@@ -89,8 +89,7 @@ TEvaluationResult PeakMeanValue(TChannel &x, TChannel &y, int first, int last);
 // stand in `r` already, as LineFit gives them (a line read from a file).
 // Raises EEvaluationError where the axes span nothing.
 void LineFitText(TEvaluationResult &r, int kind, TChannel &x, TChannel &y, double xSpan = 1, double ySpan = 1);
-TEvaluationResult LineFit(int kind, TChannel &x, TChannel &y, int first, int last, double xSpan = 1,
-                          double ySpan = 1);
+TEvaluationResult LineFit(int kind, TChannel &x, TChannel &y, int first, int last, double xSpan = 1, double ySpan = 1);
 
 // The standard errors of a straight-line fit, from the scatter of its points
 // about the line (ordinary least squares, the same points and coordinates as

@@ -203,12 +203,8 @@ TEvaluationRecord ParseEvaluationRecord(const QString &line)
     } else {
         for (const char *f = info->Fields; *f; ++f) {
             switch (*f) {
-            case 'R':
-                r.Numbers << in.Real("value");
-                break;
-            case 'I':
-                r.Numbers << in.Integer("row");
-                break;
+            case 'R': r.Numbers << in.Real("value"); break;
+            case 'I': r.Numbers << in.Integer("row"); break;
             case 'T': {
                 QString text = in.Rest();
                 while (!text.isEmpty() && (text[0] == QLatin1Char(' ') || text[0] == QLatin1Char('\t')))
@@ -225,12 +221,7 @@ TEvaluationRecord ParseEvaluationRecord(const QString &line)
 
 QString EvaluationHeadText(const TEvaluationHead &head)
 {
-    return QStringLiteral("%1 %2 C%3 %4 %5 ")
-        .arg(head.Kind)
-        .arg(head.Curve)
-        .arg(head.Color)
-        .arg(head.XChannel)
-        .arg(head.YChannel);
+    return QStringLiteral("%1 %2 C%3 %4 %5 ").arg(head.Kind).arg(head.Curve).arg(head.Color).arg(head.XChannel).arg(head.YChannel);
 }
 
 QString EvaluationRealText(double value)
@@ -314,8 +305,13 @@ TKramersRecord KramersRecordFrom(const TEvaluationRecord &record)
 
 QString KramersRecordTail(const TKramersRecord &k)
 {
-    QStringList fields{EvaluationRealText(k.Edge), EvaluationRealText(k.EdgeError), EvaluationRealText(k.A),
-                       EvaluationRealText(k.B), KramersTag, QString::number(k.Axis), EvaluationRealText(k.XFrom),
+    QStringList fields{EvaluationRealText(k.Edge),
+                       EvaluationRealText(k.EdgeError),
+                       EvaluationRealText(k.A),
+                       EvaluationRealText(k.B),
+                       KramersTag,
+                       QString::number(k.Axis),
+                       EvaluationRealText(k.XFrom),
                        EvaluationRealText(k.XTo)};
     if (k.C != 0)
         fields << EvaluationRealText(k.C);

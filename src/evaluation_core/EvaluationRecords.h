@@ -19,9 +19,9 @@ public:
 struct TEvaluationHead
 {
     int Kind = 0;
-    int Curve = -1;       // index in the diagram's curve list, -1 for none
-    int Color = -1;       // index in the curve palette, -1 for none (older records)
-    int XChannel = -1;    // indices in the file's channel list, -1 for none
+    int Curve = -1;    // index in the diagram's curve list, -1 for none
+    int Color = -1;    // index in the curve palette, -1 for none (older records)
+    int XChannel = -1; // indices in the file's channel list, -1 for none
     int YChannel = -1;
     bool operator==(const TEvaluationHead &) const = default;
 };
@@ -74,7 +74,7 @@ struct TKramersRecord
     double Edge = 0, EdgeError = 0, A = 0, B = 0;
     int Axis = 0;
     double XFrom = 0, XTo = 0;
-    double C = 0;  // the efficiency slope of the fit, 0 for the plain law
+    double C = 0; // the efficiency slope of the fit, 0 for the plain law
 };
 
 bool IsKramersRecord(const TEvaluationRecord &record);

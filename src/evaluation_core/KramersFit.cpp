@@ -24,7 +24,7 @@ using TMatrix = std::array<TVector, Count>;
 
 // The inverse of a symmetric positive definite matrix by Cholesky; false
 // when it is (numerically) singular.
-template <size_t N>
+template<size_t N>
 bool Invert(const std::array<std::array<double, N>, N> &m, std::array<std::array<double, N>, N> &inverse)
 {
     std::array<std::array<double, N>, N> l{};
@@ -78,7 +78,7 @@ struct TProblem
 {
     std::vector<TKramersPoint> Points;
     std::vector<double> W;
-    bool FreeC = false;  // the efficiency slope C fitted, or held at zero
+    bool FreeC = false; // the efficiency slope C fitted, or held at zero
 
     void WeightsFromData()
     {
@@ -193,8 +193,7 @@ struct TProblem
     // Where the profiled deviance has risen by rise from its minimum at the
     // solution, on the side of direction (+1 or -1); NaN when it does not
     // within the points or the profile cannot be taken there.
-    double Crossing(const TKramersParameters &solution, double minimum, double rise, double step,
-                    int direction) const
+    double Crossing(const TKramersParameters &solution, double minimum, double rise, double step, int direction) const
     {
         const double lo = Points.front().U, hi = Points.back().U;
         const double at = solution.Lambda0;
@@ -247,10 +246,8 @@ double KramersVariable(TKramersAxis axis, double x)
     switch (axis) {
     case kaAngle:
         return x > 0 && x < 90 ? std::sin(x * std::numbers::pi / 180) : std::numeric_limits<double>::quiet_NaN();
-    case kaEnergy:
-        return x > 0 ? 1 / x : std::numeric_limits<double>::quiet_NaN();
-    default:
-        return x > 0 ? x : std::numeric_limits<double>::quiet_NaN();
+    case kaEnergy: return x > 0 ? 1 / x : std::numeric_limits<double>::quiet_NaN();
+    default: return x > 0 ? x : std::numeric_limits<double>::quiet_NaN();
     }
 }
 
@@ -259,10 +256,8 @@ double KramersAxisValue(TKramersAxis axis, double u)
     switch (axis) {
     case kaAngle:
         return u > 0 && u < 1 ? std::asin(u) * 180 / std::numbers::pi : std::numeric_limits<double>::quiet_NaN();
-    case kaEnergy:
-        return u > 0 ? 1 / u : std::numeric_limits<double>::quiet_NaN();
-    default:
-        return u;
+    case kaEnergy: return u > 0 ? 1 / u : std::numeric_limits<double>::quiet_NaN();
+    default: return u;
     }
 }
 
@@ -338,8 +333,8 @@ std::optional<TKramersSolution> Solve(TProblem problem, bool gateTimeKnown)
                 for (size_t b = 0; b < Count; ++b)
                     step[a] += inverse[a][b] * g[b];
             const TKramersParameters trial{p.Lambda0 + step[0], p.A + step[1], p.B + step[2], p.C + step[3]};
-            const double d = trial.Lambda0 > 0 && Finite(trial) ? problem.Deviance(trial)
-                                                               : std::numeric_limits<double>::infinity();
+            const double d =
+                trial.Lambda0 > 0 && Finite(trial) ? problem.Deviance(trial) : std::numeric_limits<double>::infinity();
             if (d <= deviance) {
                 accepted = true;
                 damping = std::max(damping / 10, 1e-12);
@@ -349,7 +344,8 @@ std::optional<TKramersSolution> Solve(TProblem problem, bool gateTimeKnown)
                 bool small = true;
                 const double value[Count] = {p.Lambda0, p.A, p.B, p.C};
                 for (size_t a = 0; a < Count; ++a)
-                    small = small && std::fabs(step[a]) <= 1e-12 * std::fabs(value[a]) + 1e-9 / std::sqrt(m[a][a] + 1e-300);
+                    small =
+                        small && std::fabs(step[a]) <= 1e-12 * std::fabs(value[a]) + 1e-9 / std::sqrt(m[a][a] + 1e-300);
                 converged = small || deviance - d <= 1e-14 * deviance;
                 p = trial;
                 deviance = d;
@@ -397,9 +393,10 @@ std::optional<TKramersSolution> Solve(TProblem problem, bool gateTimeKnown)
 
     // An edge: rising, told apart from the scatter, inside the points with
     // some of them below it and three above.
-    const auto above = std::count_if(points.begin(), points.end(), [&](const TKramersPoint &q) { return q.U > p.Lambda0; });
-    if (!(p.A > 0) || above < 3 || size_t(above) == n || !std::isfinite(r.SigmaLambda0) ||
-        !(r.SigmaLambda0 < uMax - uMin) || !(p.A > 3 * r.SigmaA))
+    const auto above =
+        std::count_if(points.begin(), points.end(), [&](const TKramersPoint &q) { return q.U > p.Lambda0; });
+    if (!(p.A > 0) || above < 3 || size_t(above) == n || !std::isfinite(r.SigmaLambda0)
+        || !(r.SigmaLambda0 < uMax - uMin) || !(p.A > 3 * r.SigmaA))
         return std::nullopt;
     r.Deviance = problem.Deviance(p);
     return r;
@@ -444,12 +441,9 @@ TKramersSolution FitKramers(const std::vector<TKramersPoint> &input, bool gateTi
 QString KramersEdgeSymbol(TKramersAxis axis)
 {
     switch (axis) {
-    case kaAngle:
-        return QStringLiteral("&b_min");
-    case kaEnergy:
-        return QStringLiteral("E_max");
-    default:
-        return QStringLiteral("&l_min");
+    case kaAngle: return QStringLiteral("&b_min");
+    case kaEnergy: return QStringLiteral("E_max");
+    default: return QStringLiteral("&l_min");
     }
 }
 
@@ -478,15 +472,9 @@ TKramersEdge KramersEdgeFit(const TChannel &x, const TChannel &y, int first, int
     const double u0 = e.Fit.P.Lambda0, su = e.Fit.SigmaLambda0;
     e.Edge = KramersAxisValue(e.Axis, u0);
     switch (e.Axis) {
-    case kaAngle:
-        e.EdgeError = su * 180 / std::numbers::pi / std::sqrt(1 - u0 * u0);
-        break;
-    case kaEnergy:
-        e.EdgeError = su / (u0 * u0);
-        break;
-    default:
-        e.EdgeError = su;
-        break;
+    case kaAngle: e.EdgeError = su * 180 / std::numbers::pi / std::sqrt(1 - u0 * u0); break;
+    case kaEnergy: e.EdgeError = su / (u0 * u0); break;
+    default: e.EdgeError = su; break;
     }
     if (!std::isfinite(e.Edge) || !std::isfinite(e.EdgeError))
         NotValid();
@@ -498,7 +486,7 @@ void KramersEdgeText(TKramersEdge &e, const TChannel &x)
 {
     // Two digits of the error.
     const int decimals = DecimalsFor(e.EdgeError / 20);
-    e.StatusLine = KramersEdgeSymbol(e.Axis) + QStringLiteral(" = ") + FormatFixed(e.Edge, decimals) +
-                   QStringLiteral(" ± ") + FormatValueUnit(e.EdgeError, decimals, x.Units());
+    e.StatusLine = KramersEdgeSymbol(e.Axis) + QStringLiteral(" = ") + FormatFixed(e.Edge, decimals)
+                   + QStringLiteral(" ± ") + FormatValueUnit(e.EdgeError, decimals, x.Units());
     e.Clipboard = FormatFixed(e.Edge, decimals);
 }

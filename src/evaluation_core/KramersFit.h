@@ -34,17 +34,17 @@ double KramersAxisValue(TKramersAxis axis, double u);
 
 struct TKramersPoint
 {
-    double U;         // fit variable
-    double Rate;      // measured rate
-    double GateTime;  // s; the rate came from Rate·GateTime counts
+    double U;        // fit variable
+    double Rate;     // measured rate
+    double GateTime; // s; the rate came from Rate·GateTime counts
 };
 
 struct TKramersParameters
 {
-    double Lambda0 = 0;  // the edge, in the fit variable
+    double Lambda0 = 0; // the edge, in the fit variable
     double A = 0;
     double B = 0;
-    double C = 0;  // first-order change of the detection efficiency above the edge
+    double C = 0; // first-order change of the detection efficiency above the edge
 };
 
 // The model's rate at u.
@@ -53,9 +53,9 @@ double KramersRate(const TKramersParameters &p, double u);
 struct TKramersSolution
 {
     TKramersParameters P;
-    double SigmaLambda0 = 0, SigmaA = 0, SigmaB = 0;  // one standard error
+    double SigmaLambda0 = 0, SigmaA = 0, SigmaB = 0; // one standard error
     double ChiSquare = 0;
-    double Deviance = 0;  // twice the negative log-likelihood less its minimum
+    double Deviance = 0; // twice the negative log-likelihood less its minimum
     int Points = 0;
     int Iterations = 0;
 };
@@ -75,9 +75,9 @@ struct TKramersEdge
 {
     TKramersAxis Axis = kaWavelength;
     TKramersSolution Fit;
-    double Edge = 0;       // in the axis quantity
-    double EdgeError = 0;  // one standard error, in the axis quantity
-    double XFrom = 0, XTo = 0;  // the axis values the fit spans
+    double Edge = 0;           // in the axis quantity
+    double EdgeError = 0;      // one standard error, in the axis quantity
+    double XFrom = 0, XTo = 0; // the axis values the fit spans
     QString StatusLine;
     QString Clipboard;
 };

@@ -124,8 +124,8 @@ void TIntlLanguagesList::SelectIndex(int index)
     auto translator = std::make_unique<QTranslator>();
     const bool loaded = !language.Translation.isEmpty() && translator->load(language.Translation);
     auto qtTranslator = std::make_unique<QTranslator>();
-    const bool qtLoaded = !language.QtTranslation.isEmpty() &&
-                          qtTranslator->load(language.QtTranslation, QtTranslationsFolder());
+    const bool qtLoaded =
+        !language.QtTranslation.isEmpty() && qtTranslator->load(language.QtTranslation, QtTranslationsFolder());
     if (QCoreApplication::instance()) {
         if (qtLoaded)
             QCoreApplication::installTranslator(qtTranslator.get());

@@ -14,11 +14,16 @@ constexpr std::string_view Degree = "\xB0";
 
 // The prefixes and suffixes of the fields, in the order the line carries them.
 // Concatenation keeps "\xDF" from swallowing the digit after it.
-constexpr char PrefixBeta1[] = "\xDF" "1=";
-constexpr char PrefixBeta2[] = "\xDF" "2=";
-constexpr char PrefixDBeta[] = "d\xDF" "=";
-constexpr char PrefixBetaT[] = "\xDF" "T=";
-constexpr char PrefixBetaS[] = "\xDF" "S=";
+constexpr char PrefixBeta1[] = "\xDF"
+                               "1=";
+constexpr char PrefixBeta2[] = "\xDF"
+                               "2=";
+constexpr char PrefixDBeta[] = "d\xDF"
+                               "=";
+constexpr char PrefixBetaT[] = "\xDF"
+                               "T=";
+constexpr char PrefixBetaS[] = "\xDF"
+                               "S=";
 
 // Positions counted from 0 in the line: the identification and its blank fill
 // 0 to 7, the state digit is at 8, the field text begins at 10 and the mode
@@ -48,8 +53,7 @@ bool ParseWireNumber(std::string_view text, double &value)
     }
 }
 
-bool ReadNumber(std::string_view prefix, std::string_view suffix,
-                std::string_view &remaining, double &value)
+bool ReadNumber(std::string_view prefix, std::string_view suffix, std::string_view &remaining, double &value)
 {
     const std::size_t found = remaining.find(prefix);
     if (found == std::string_view::npos)
@@ -103,7 +107,12 @@ bool TBraggParser::ReadFields(std::string_view line)
     std::string_view remaining = line.substr(FieldsPosition);
     // Each field is stored as soon as it is read: a line that breaks off
     // leaves the fields before the break updated, as the record always did.
-    struct TField { std::string_view Prefix; std::string_view Suffix; double TBragg::*Target; };
+    struct TField
+    {
+        std::string_view Prefix;
+        std::string_view Suffix;
+        double TBragg::*Target;
+    };
     static constexpr TField Fields[] = {
         {"U=", "kV", &TBragg::U},
         {"I=", "mA", &TBragg::I},

@@ -11,18 +11,18 @@
 
 struct TBragg
 {
-    char Mode = 0;      // scan-mode letter after "S="
-    double U = 0;       // tube high voltage, kV
-    double I = 0;       // emission current, mA
-    double dt = 0;      // gate time per angle step, s
-    double BetaT = 0;   // angle after "ßT=", degree
-    double BetaS = 0;   // angle after "ßS=", degree
-    double Beta = 0;    // the current angle: BetaS in mode 'S', otherwise BetaT
-    double Beta1 = 0;   // scan start angle, degree
-    double Beta2 = 0;   // scan end angle, degree
-    double dBeta = 0;   // angle step width, degree
-    qint32 R = 0;       // counting rate, 1/s
-    qint32 N = -1;      // counts of the last gate time; -1 when the line has none or no scan runs
+    char Mode = 0;    // scan-mode letter after "S="
+    double U = 0;     // tube high voltage, kV
+    double I = 0;     // emission current, mA
+    double dt = 0;    // gate time per angle step, s
+    double BetaT = 0; // angle after "ßT=", degree
+    double BetaS = 0; // angle after "ßS=", degree
+    double Beta = 0;  // the current angle: BetaS in mode 'S', otherwise BetaT
+    double Beta1 = 0; // scan start angle, degree
+    double Beta2 = 0; // scan end angle, degree
+    double dBeta = 0; // angle step width, degree
+    qint32 R = 0;     // counting rate, 1/s
+    qint32 N = -1;    // counts of the last gate time; -1 when the line has none or no scan runs
 };
 
 // The identification every line begins with: this prefix and three version characters.
@@ -39,8 +39,7 @@ bool ParseWireNumber(std::string_view text, double &value);
 // up to and including it and the blanks after it, and reads the number that
 // runs up to the first `suffix` (an empty suffix: up to the end). `remaining`
 // keeps the text after the prefix, so fields are found in the order read.
-bool ReadNumber(std::string_view prefix, std::string_view suffix,
-                std::string_view &remaining, double &value);
+bool ReadNumber(std::string_view prefix, std::string_view suffix, std::string_view &remaining, double &value);
 
 // Turns status lines into TBragg records and notices every change between
 // idle and running. One instance belongs to one receive thread; it is not

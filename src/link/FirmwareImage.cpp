@@ -13,8 +13,7 @@
 
 TFirmwareRun::TFirmwareRun(QByteArray countedRecords, std::vector<qsizetype> offsets)
     : FBytes(std::move(countedRecords)), FOffsets(std::move(offsets))
-{
-}
+{}
 
 TFirmwareRun::TFirmwareRun(const TSRecordRun &run)
 {
@@ -86,15 +85,14 @@ TFirmwareImage TFirmwareImage::FromFile(const QString &path)
     QFile file;
     const TRegularFileOpen opened = OpenRegularFile(file, path, MaxImageSize);
     switch (opened.Result) {
-    case TRegularFileResult::Opened:
-        break;
-    case TRegularFileResult::NotRegular:
-        throw EFirmwareImageError(QStringLiteral("%1: not a regular file").arg(path));
+    case TRegularFileResult::Opened: break;
+    case TRegularFileResult::NotRegular: throw EFirmwareImageError(QStringLiteral("%1: not a regular file").arg(path));
     case TRegularFileResult::TooLarge:
         throw EFirmwareImageError(QStringLiteral("%1: too large for a firmware image").arg(path));
     case TRegularFileResult::Failed:
-        throw EFirmwareImageError(QStringLiteral("%1: %2").arg(
-            path, opened.Error != 0 ? QString::fromLocal8Bit(std::strerror(opened.Error)) : file.errorString()));
+        throw EFirmwareImageError(
+            QStringLiteral("%1: %2").arg(path, opened.Error != 0 ? QString::fromLocal8Bit(std::strerror(opened.Error))
+                                                                 : file.errorString()));
     }
     // Read no more than the bound, should the file have grown since.
     const QByteArray content = file.read(MaxImageSize + 1);

@@ -10,9 +10,9 @@ struct TFirmwareTable
     // Where each record begins in Bytes, records numbered across the runs.
     const unsigned *Offsets;
     unsigned Counts[3];
-    const char *Headers[3];   // the S0 text of each run
-    const char *Source;       // the file name it was made from
-    bool TestPattern;         // the synthetic image, not the apparatus's firmware
+    const char *Headers[3]; // the S0 text of each run
+    const char *Source;     // the file name it was made from
+    bool TestPattern;       // the synthetic image, not the apparatus's firmware
 };
 
 extern const TFirmwareTable EmbeddedFirmwareTable;

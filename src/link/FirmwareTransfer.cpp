@@ -18,8 +18,8 @@ namespace {
 
 constexpr int BootstrapRate = 1200;
 constexpr int LoaderRate = 9600;
-constexpr int BootstrapBytes = 256;      // what the processor's bootstrap takes after 0xFF
-constexpr int SettleMs = 50;             // after the switch to the loader's rate
+constexpr int BootstrapBytes = 256; // what the processor's bootstrap takes after 0xFF
+constexpr int SettleMs = 50;        // after the switch to the loader's rate
 constexpr unsigned char Escape = 0x1B;
 constexpr unsigned CalibrationAddress = 0xFE00;
 constexpr unsigned EepromStart = 0xFE00;
@@ -79,15 +79,20 @@ private:
     bool FRaised = false;
 };
 
-unsigned char High(unsigned address) { return static_cast<unsigned char>(address >> 8); }
-unsigned char Low(unsigned address) { return static_cast<unsigned char>(address); }
+unsigned char High(unsigned address)
+{
+    return static_cast<unsigned char>(address >> 8);
+}
+unsigned char Low(unsigned address)
+{
+    return static_cast<unsigned char>(address);
+}
 
 } // namespace
 
 TFirmwareTransfer::TFirmwareTransfer(TZarnSerial &serial, const TFirmwareImage &image, TFirmwareTransferView &view)
     : FSerial(serial), FImage(image), FView(view)
-{
-}
+{}
 
 void TFirmwareTransfer::KeepCalibration(unsigned char bytes[6])
 {
@@ -123,7 +128,8 @@ QString TFirmwareTransfer::CheckImage(const TFirmwareImage &image)
     for (std::size_t r = 0; r < 3; ++r)
         for (int k = 1; k <= runs[r]->Count(); ++k) {
             const QByteArrayView record = runs[r]->Record(k);
-            places.push_back({r, TFirmwareRun::Address(record), static_cast<std::size_t>(TFirmwareRun::Data(record).size())});
+            places.push_back(
+                {r, TFirmwareRun::Address(record), static_cast<std::size_t>(TFirmwareRun::Data(record).size())});
         }
     return QString::fromStdString(CheckFirmwarePlaces(places));
 }
@@ -166,8 +172,7 @@ bool TFirmwareTransfer::Run()
         FDeclined = true;
         try {
             FSerial.SetBaudrate(LoaderRate);
-        } catch (const EZarnError &) {
-        }
+        } catch (const EZarnError &) {}
         return true;
     }
 
@@ -207,27 +212,21 @@ bool TFirmwareTransfer::Run()
 QString TFirmwareTransfer::Reason() const
 {
     switch (FFailure) {
-    case TFailure::None:
-        return QString();
-    case TFailure::PortNotOpen:
-        return TTransferTexts::tr("The serial port is not open.");
-    case TFailure::Port:
-        return TTransferTexts::tr("The serial port failed: %1").arg(FError);
-    case TFailure::Image:
-        return TTransferTexts::tr("The firmware image must not be programmed: %1").arg(FError);
+    case TFailure::None: return QString();
+    case TFailure::PortNotOpen: return TTransferTexts::tr("The serial port is not open.");
+    case TFailure::Port: return TTransferTexts::tr("The serial port failed: %1").arg(FError);
+    case TFailure::Image: return TTransferTexts::tr("The firmware image must not be programmed: %1").arg(FError);
     case TFailure::NotInLoaderMode:
-        return TTransferTexts::tr("The apparatus is not in its loader mode: it sends its status lines. Hold down the keys 'REPLAY' "
-                  "and 'SCAN' while you press 'RESET', then start the transfer again.");
-    case TFailure::Timeout:
-        return TTransferTexts::tr("The apparatus did not answer in time.");
-    case TFailure::Flash:
-        return TTransferTexts::tr("A byte of the Flash memory was not programmed correctly.");
-    case TFailure::Eeprom:
-        return TTransferTexts::tr("A byte of the EEPROM did not read back as it was programmed.");
+        return TTransferTexts::tr(
+            "The apparatus is not in its loader mode: it sends its status lines. Hold down the keys 'REPLAY' "
+            "and 'SCAN' while you press 'RESET', then start the transfer again.");
+    case TFailure::Timeout: return TTransferTexts::tr("The apparatus did not answer in time.");
+    case TFailure::Flash: return TTransferTexts::tr("A byte of the Flash memory was not programmed correctly.");
+    case TFailure::Eeprom: return TTransferTexts::tr("A byte of the EEPROM did not read back as it was programmed.");
     case TFailure::Calibration:
-        return TTransferTexts::tr("The calibration bytes of the apparatus could not be read reliably: two readings differ.");
-    case TFailure::Cancelled:
-        return TTransferTexts::tr("The transfer was cancelled.");
+        return TTransferTexts::tr(
+            "The calibration bytes of the apparatus could not be read reliably: two readings differ.");
+    case TFailure::Cancelled: return TTransferTexts::tr("The transfer was cancelled.");
     }
     return FError;
 }
@@ -238,21 +237,23 @@ QString TFirmwareTransfer::StateText() const
         return QString();
     switch (FState) {
     case TApparatusState::Unchanged:
-        return TTransferTexts::tr("Nothing has been erased or programmed: the apparatus is as it was. Press 'RESET' on it to start "
-                  "its firmware again.");
+        return TTransferTexts::tr(
+            "Nothing has been erased or programmed: the apparatus is as it was. Press 'RESET' on it to start "
+            "its firmware again.");
     case TApparatusState::Incomplete:
-        return TTransferTexts::tr("Erasing and programming had begun: the firmware of the apparatus is incomplete, its calibration "
-                  "is kept. Transmit the firmware again before you use the apparatus.");
+        return TTransferTexts::tr(
+            "Erasing and programming had begun: the firmware of the apparatus is incomplete, its calibration "
+            "is kept. Transmit the firmware again before you use the apparatus.");
     case TApparatusState::CalibrationErased: {
         QString bytes;
         for (unsigned char byte : FCalibration)
             bytes += QStringLiteral("%1 ").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-        return TTransferTexts::tr("The calibration bytes of the apparatus were erased and not all programmed back; they held %1. "
-                  "The firmware of the apparatus is incomplete.")
+        return TTransferTexts::tr(
+                   "The calibration bytes of the apparatus were erased and not all programmed back; they held %1. "
+                   "The firmware of the apparatus is incomplete.")
             .arg(bytes.trimmed());
     }
-    case TApparatusState::Programmed:
-        return TTransferTexts::tr("The firmware was programmed completely.");
+    case TApparatusState::Programmed: return TTransferTexts::tr("The firmware was programmed completely.");
     }
     return QString();
 }
@@ -460,8 +461,7 @@ void TFirmwareTransfer::ReadUntilEscape()
     // do not put it off.
     const QDeadlineTimer deadline(FReplyTimeoutMs);
     FRecent.clear();
-    while (ReadByte(deadline, true) != Escape) {
-    }
+    while (ReadByte(deadline, true) != Escape) {}
 }
 
 void TFirmwareTransfer::DiscardEchoes()

@@ -67,22 +67,22 @@ public:
     enum class TFailure {
         None,
         PortNotOpen,
-        Port,             // opening, writing or reading the port failed
-        Image,            // the image is not one that may be programmed
-        NotInLoaderMode,  // status lines came where the loader's reply was due
+        Port,            // opening, writing or reading the port failed
+        Image,           // the image is not one that may be programmed
+        NotInLoaderMode, // status lines came where the loader's reply was due
         Timeout,
         Flash,
         Eeprom,
-        Calibration,      // two readings of the calibration bytes differ
+        Calibration, // two readings of the calibration bytes differ
         Cancelled,
     };
 
     // What the apparatus holds after a transfer that did not succeed.
     enum class TApparatusState {
-        Unchanged,          // nothing was erased or programmed
-        Incomplete,         // erasing and programming had begun; the calibration is in place
-        CalibrationErased,  // the calibration bytes were erased and not all programmed back
-        Programmed,         // the transfer succeeded
+        Unchanged,         // nothing was erased or programmed
+        Incomplete,        // erasing and programming had begun; the calibration is in place
+        CalibrationErased, // the calibration bytes were erased and not all programmed back
+        Programmed,        // the transfer succeeded
     };
 
     // All three must outlive the transfer.

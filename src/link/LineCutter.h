@@ -39,7 +39,7 @@ public:
     // `stop` answers true before the next position is tested, the cut ends
     // there and the next Cut goes on from that position. A buffer that is
     // full without holding a line end is emptied, so reading never stalls.
-    template <class Line, class Stop>
+    template<class Line, class Stop>
     void Cut(Line &&line, Stop &&stop)
     {
         char *const buffer = FBuffer.data();
@@ -72,7 +72,7 @@ public:
 private:
     std::array<char, Capacity> FBuffer{};
     qsizetype FFilled = 0;
-    qsizetype FNext = 1;  // the first position whose pair is not tested yet
+    qsizetype FNext = 1; // the first position whose pair is not tested yet
     bool FPending = false;
     quint64 FDiscarded = 0;
 };

@@ -20,7 +20,10 @@ std::string AtLine(std::size_t line, const std::string &text)
     return "line " + std::to_string(line) + ": " + text;
 }
 
-unsigned AddressOf(const TSRecord &record) { return (unsigned(record[1]) << 8) | record[2]; }
+unsigned AddressOf(const TSRecord &record)
+{
+    return (unsigned(record[1]) << 8) | record[2];
+}
 
 std::string Hex4(unsigned value)
 {
@@ -90,13 +93,11 @@ std::string ReadSRecordImage(std::istream &in, TSRecordImage &image)
             }
             result.Runs.back().Records.push_back(std::move(bytes));
             break;
-        case '5':
-            break;
-        case '9':
-            runOpen = false;
-            break;
+        case '5': break;
+        case '9': runOpen = false; break;
         default:
-            return AtLine(lineNumber, std::string("S") + type + " records are not used: the apparatus has 16-bit addresses");
+            return AtLine(lineNumber,
+                          std::string("S") + type + " records are not used: the apparatus has 16-bit addresses");
         }
     }
     if (in.bad())
@@ -139,8 +140,8 @@ std::string CheckFirmwarePlaces(const std::vector<TFirmwarePlace> &places)
     for (const TFirmwarePlace &place : places) {
         number = place.Run == run ? number + 1 : 1;
         run = place.Run;
-        const std::string record = "run " + std::to_string(place.Run + 1) + ", record " + std::to_string(number)
-                                   + " at " + Hex4(place.Address);
+        const std::string record =
+            "run " + std::to_string(place.Run + 1) + ", record " + std::to_string(number) + " at " + Hex4(place.Address);
         if (place.Run > 2)
             return record + ": there are only three runs";
         if (place.Size == 0)

@@ -13,7 +13,7 @@ using TSRecord = std::vector<std::uint8_t>;
 
 struct TSRecordRun
 {
-    std::string Header;             // the text of the S0 record, empty without one
+    std::string Header; // the text of the S0 record, empty without one
     std::vector<TSRecord> Records;
 };
 

@@ -16,9 +16,13 @@ namespace {
 
 bool SpeedFor(qint32 baudrate, speed_t &speed)
 {
-    struct TRate { qint32 Rate; speed_t Speed; };
+    struct TRate
+    {
+        qint32 Rate;
+        speed_t Speed;
+    };
     static constexpr TRate Rates[] = {
-        {300, B300}, {600, B600}, {1200, B1200}, {2400, B2400}, {4800, B4800},
+        {300, B300},   {600, B600},     {1200, B1200},   {2400, B2400},   {4800, B4800},
         {9600, B9600}, {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200},
     };
     for (const TRate &rate : Rates) {

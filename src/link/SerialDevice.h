@@ -11,15 +11,15 @@ class TSerialDevice
 public:
     enum class TOpenResult {
         Opened,
-        CannotOpen,   // missing, no permission, or used by another program
-        NotSerial,    // opened, but it is no terminal device
-        BadSettings,  // a terminal, but it did not take the bit rate or the line settings
+        CannotOpen,  // missing, no permission, or used by another program
+        NotSerial,   // opened, but it is no terminal device
+        BadSettings, // a terminal, but it did not take the bit rate or the line settings
     };
 
     struct TReadResult
     {
-        qint64 Count = 0;   // bytes stored
-        bool Lost = false;  // the device has gone (hang-up, unplugged); it must be closed
+        qint64 Count = 0;  // bytes stored
+        bool Lost = false; // the device has gone (hang-up, unplugged); it must be closed
     };
 
     virtual ~TSerialDevice() = default;

@@ -24,8 +24,7 @@ QString BaudrateError(const QString &port, qint32 baudrate)
 
 TZarnSerial::TZarnSerial(QObject *owner)
     : QObject(owner), FIdentificationEvent(std::make_shared<TIdentificationEvent>())
-{
-}
+{}
 
 TZarnSerial::~TZarnSerial()
 {
@@ -33,7 +32,7 @@ TZarnSerial::~TZarnSerial()
     ReapRetired(true);
 }
 
-template <class Done>
+template<class Done>
 void TZarnSerial::WaitProcessingEvents(Done done)
 {
     // The thread's synchronised calls run only while this thread processes
@@ -59,21 +58,17 @@ void TZarnSerial::Open()
 
     auto device = std::make_shared<TTermiosDevice>();
     switch (device->Open(FCommPort, FBaudrate)) {
-    case TSerialDevice::TOpenResult::Opened:
-        break;
-    case TSerialDevice::TOpenResult::CannotOpen:
-        throw ESerialError(QStringLiteral("Error opening port ") + FCommPort);
-    case TSerialDevice::TOpenResult::NotSerial:
-        throw ESerialError(QStringLiteral("File handle is not a comm handle"));
-    case TSerialDevice::TOpenResult::BadSettings:
-        throw ESerialError(BaudrateError(FCommPort, FBaudrate));
+    case TSerialDevice::TOpenResult::Opened: break;
+    case TSerialDevice::TOpenResult::CannotOpen: throw ESerialError(QStringLiteral("Error opening port ") + FCommPort);
+    case TSerialDevice::TOpenResult::NotSerial: throw ESerialError(QStringLiteral("File handle is not a comm handle"));
+    case TSerialDevice::TOpenResult::BadSettings: throw ESerialError(BaudrateError(FCommPort, FBaudrate));
     }
 
     FIdentificationEvent->Reset();
     std::unique_ptr<TZarnSerialThread> thread;
     try {
-        thread = std::make_unique<TZarnSerialThread>(this, device, FIdentificationEvent,
-                                                     FCommPort, FBaudrate, FSuspendReading);
+        thread = std::make_unique<TZarnSerialThread>(this, device, FIdentificationEvent, FCommPort, FBaudrate,
+                                                     FSuspendReading);
         thread->start(QThread::LowPriority);
     } catch (const std::exception &) {
         thread.reset();

@@ -96,8 +96,8 @@ public:
     TSerialDevice *Device() const { return FDevice.get(); }
 
     // Events, run on the owner thread; none runs while Close stops the thread.
-    TReceiveBraggEvent OnReceiveBragg;   // every status line whose fields were all read
-    TStartStopEvent OnStartStop;         // every change between idle and running
+    TReceiveBraggEvent OnReceiveBragg;     // every status line whose fields were all read
+    TStartStopEvent OnStartStop;           // every change between idle and running
     TConnectionEvent OnConnectionLost;     // the device vanished (unplugged, far side closed)
     TConnectionEvent OnConnectionRestored; // the device is back and open again
 
@@ -105,7 +105,8 @@ private:
     friend class TZarnSerialThread;
 
     void StopThread();
-    template <class Done> static void WaitProcessingEvents(Done done);
+    template<class Done>
+    static void WaitProcessingEvents(Done done);
     void ReapRetired(bool wait);
 
     QString FCommPort = QStringLiteral("COM1");

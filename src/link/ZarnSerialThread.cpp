@@ -49,16 +49,11 @@ QString TIdentificationEvent::Identification() const
 }
 
 TZarnSerialThread::TZarnSerialThread(TZarnSerial *owner, std::shared_ptr<TSerialDevice> device,
-                                     std::shared_ptr<TIdentificationEvent> identification,
-                                     const QString &port, qint32 baudrate, bool suspendReading)
-    : FOwner(owner),
-      FDevice(std::move(device)),
-      FIdentification(std::move(identification)),
-      FPort(port),
-      FBaudrate(baudrate),
-      FSuspendReading(suspendReading)
-{
-}
+                                     std::shared_ptr<TIdentificationEvent> identification, const QString &port,
+                                     qint32 baudrate, bool suspendReading)
+    : FOwner(owner), FDevice(std::move(device)), FIdentification(std::move(identification)), FPort(port),
+      FBaudrate(baudrate), FSuspendReading(suspendReading)
+{}
 
 TZarnSerialThread::~TZarnSerialThread()
 {
@@ -159,7 +154,7 @@ void TZarnSerialThread::ParseLine(std::string_view line)
     FParser.ParseLine(line, *this);
 }
 
-template <class Handler>
+template<class Handler>
 void TZarnSerialThread::Synchronize(Handler &&handler)
 {
     // The thread waits until the owner thread has run the call; the record
@@ -173,7 +168,7 @@ void TZarnSerialThread::Synchronize(Handler &&handler)
         Qt::BlockingQueuedConnection);
 }
 
-template <class Event, class... Args>
+template<class Event, class... Args>
 void TZarnSerialThread::Raise(const Event &event, Args &&...args)
 {
     // Runs on the owner thread. An exception from a handler must not end the
@@ -206,8 +201,7 @@ void TZarnSerialThread::ReportHandlerFailure()
         throw;
     } catch (const std::exception &e) {
         what = e.what();
-    } catch (...) {
-    }
+    } catch (...) {}
     const std::string key = kind + '\n' + what;
     if (!FReportedFailures.insert(key).second)
         return;

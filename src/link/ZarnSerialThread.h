@@ -46,8 +46,8 @@ public:
     static constexpr int ReopenIntervalMs = 100;
 
     TZarnSerialThread(TZarnSerial *owner, std::shared_ptr<TSerialDevice> device,
-                      std::shared_ptr<TIdentificationEvent> identification,
-                      const QString &port, qint32 baudrate, bool suspendReading);
+                      std::shared_ptr<TIdentificationEvent> identification, const QString &port, qint32 baudrate,
+                      bool suspendReading);
     ~TZarnSerialThread() override;
 
     void SetSuspendReading(bool suspend);
@@ -72,8 +72,10 @@ private:
     bool MessageWaiting() const { return FMessages.load() > 0; }
     void ReadDevice();
     void ConnectionChanged(bool connected);
-    template <class Handler> void Synchronize(Handler &&handler);
-    template <class Event, class... Args> void Raise(const Event &event, Args &&...args);
+    template<class Handler>
+    void Synchronize(Handler &&handler);
+    template<class Event, class... Args>
+    void Raise(const Event &event, Args &&...args);
     // Owner thread only: tells, once per kind, of an exception a handler let out.
     void ReportHandlerFailure();
 

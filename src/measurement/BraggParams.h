@@ -7,13 +7,12 @@
 class TBraggParams : public TObject
 {
 public:
-    TBraggParams(double u, double i, double gateTime, double angleStep)
-        : U(u), I(i), dt(gateTime), dBeta(angleStep) {}
+    TBraggParams(double u, double i, double gateTime, double angleStep) : U(u), I(i), dt(gateTime), dBeta(angleStep) {}
 
-    double U;      // tube high voltage, kV
-    double I;      // emission current, mA
-    double dt;     // gate time, s
-    double dBeta;  // angle step, degree
+    double U;     // tube high voltage, kV
+    double I;     // emission current, mA
+    double dt;    // gate time, s
+    double dBeta; // angle step, degree
 };
 
 // The number of decimals of a rate column measured with this gate time: a

@@ -5,13 +5,13 @@
 // measurement files store it as one line "2d mode".
 #include <QString>
 
-inline constexpr double NaClSpacing = 564.02;  // 2d of rock salt, pm
-inline constexpr double LiFSpacing = 402.7;    // 2d of lithium fluoride, pm
+inline constexpr double NaClSpacing = 564.02; // 2d of rock salt, pm
+inline constexpr double LiFSpacing = 402.7;   // 2d of lithium fluoride, pm
 
 enum TEnergyMode : int {
-    emAngular = 0,   // nλ (or β without a crystal) on the x axis
-    emMolybdenum = 1,  // E = hc/λ for wavelengths up to 100 pm
-    emCopper = 2,    // E = hc/λ for wavelengths up to 200 pm
+    emAngular = 0,    // nλ (or β without a crystal) on the x axis
+    emMolybdenum = 1, // E = hc/λ for wavelengths up to 100 pm
+    emCopper = 2,     // E = hc/λ for wavelengths up to 200 pm
 };
 
 class TCrystalSettings

@@ -42,18 +42,17 @@ QString ResultErrorText(const TExperimentResult &result, const TFittedLine &line
         return PlanckErrorText(PlanckFromSlope(line.A * line.SlopeFactor, line.SigmaA * line.SlopeFactor));
     case TExperimentResult::erRydberg:
         return MoseleyErrorText(MoseleyFromLine(line.A, line.SigmaA, line.B, line.SigmaB));
-    default:
-        return {};
+    default: return {};
     }
 }
 
 QString MoseleyErrorText(const TMoseleyWithError &moseley)
 {
-    if (!std::isfinite(moseley.SigmaR) || !std::isfinite(moseley.SigmaSigmaK) ||
-        (!Tellable(moseley.SigmaR) && !Tellable(moseley.SigmaSigmaK)))
+    if (!std::isfinite(moseley.SigmaR) || !std::isfinite(moseley.SigmaSigmaK)
+        || (!Tellable(moseley.SigmaR) && !Tellable(moseley.SigmaSigmaK)))
         return {};
-    return QStringLiteral("   (&DR = ") + ErrorText(moseley.SigmaR) + QStringLiteral("*10^7 /m,   &D&s_K = ") +
-           ErrorText(moseley.SigmaSigmaK) + QStringLiteral(")");
+    return QStringLiteral("   (&DR = ") + ErrorText(moseley.SigmaR) + QStringLiteral("*10^7 /m,   &D&s_K = ")
+           + ErrorText(moseley.SigmaSigmaK) + QStringLiteral(")");
 }
 
 // ---------------------------------------------------------- the tables' lines
@@ -61,7 +60,7 @@ QString MoseleyErrorText(const TMoseleyWithError &moseley)
 namespace {
 
 // The rows lo ... hi of the table's columns that hold both values.
-template <class F>
+template<class F>
 void ForTableRows(const TChannel &x, const TChannel &y, int first, int last, F f)
 {
     const int lo = std::max(0, std::min(first, last));
@@ -75,8 +74,8 @@ void ForTableRows(const TChannel &x, const TChannel &y, int first, int last, F f
 
 double StudentDensity(double t, double nu)
 {
-    return std::exp(std::lgamma((nu + 1) / 2) - std::lgamma(nu / 2) - 0.5 * std::log(nu * std::numbers::pi) -
-                    (nu + 1) / 2 * std::log1p(t * t / nu));
+    return std::exp(std::lgamma((nu + 1) / 2) - std::lgamma(nu / 2) - 0.5 * std::log(nu * std::numbers::pi)
+                    - (nu + 1) / 2 * std::log1p(t * t / nu));
 }
 
 // P(0 < T < t) by Simpson's rule.
@@ -207,8 +206,7 @@ TTableLine FitTableLine(const std::vector<TTablePoint> &points, bool throughOrig
     return line;
 }
 
-TTableResultErrors TableResultErrors(const TExperimentResult &result, int kind, const TMeasurement &m, int first,
-                                     int last)
+TTableResultErrors TableResultErrors(const TExperimentResult &result, int kind, const TMeasurement &m, int first, int last)
 {
     // The line fit kinds of the evaluations: y = A·x + B, y = A·x, x = A·y + B.
     constexpr int lineFit = 20, lineFitOrigin = 21, xLineFit = 22;
@@ -241,8 +239,8 @@ TTableResultErrors TableResultErrors(const TExperimentResult &result, int kind, 
             if (line.Basis != TTableLine::tbScatter)
                 return e;
             const TMoseleyWithError r = MoseleyFromLine(line.A, line.SigmaA, line.B, line.SigmaB);
-            if (!std::isfinite(r.SigmaR) || !std::isfinite(r.SigmaSigmaK) ||
-                (!Tellable(r.SigmaR) && !Tellable(r.SigmaSigmaK)))
+            if (!std::isfinite(r.SigmaR) || !std::isfinite(r.SigmaSigmaK)
+                || (!Tellable(r.SigmaR) && !Tellable(r.SigmaSigmaK)))
                 return e;
             e.Kind = TTableResultErrors::trMoseley;
             e.Basis = line.Basis;
@@ -278,29 +276,40 @@ QString TableResultErrorText(const TExperimentResult &result, int kind, const TM
     if (e.Kind == TTableResultErrors::trPlanck) {
         switch (e.Basis) {
         case TTableLine::tbWeighted:
-            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_min: h = %1, &Dh = %2*10^-34 Js)"))
+            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors",
+                                               "   (weighted by the errors of &l_min: h = %1, &Dh = %2*10^-34 Js)"))
                 .arg(FormatFixed(e.Value, 3), ErrorText(e.SigmaValue));
         case TTableLine::tbWidened:
-            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_min, widened by &Ö(&c^2 /&n) = %3: h = %1, "
-                             "&Dh = %2*10^-34 Js)"))
+            return TableText(
+                       QT_TRANSLATE_NOOP("ExperimentErrors",
+                                         "   (weighted by the errors of &l_min, widened by &Ö(&c^2 /&n) = %3: h = %1, "
+                                         "&Dh = %2*10^-34 Js)"))
                 .arg(FormatFixed(e.Value, 3), ErrorText(e.SigmaValue), FormatFixed(e.Factor, 2));
         default:
-            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (from the scatter of %2 points with Student's t: &Dh = %1*10^-34 Js)"))
+            return TableText(
+                       QT_TRANSLATE_NOOP("ExperimentErrors",
+                                         "   (from the scatter of %2 points with Student's t: &Dh = %1*10^-34 Js)"))
                 .arg(ErrorText(e.SigmaValue), QString::number(e.Points));
         }
     }
     if (e.Kind == TTableResultErrors::trMoseley) {
         if (e.Basis == TTableLine::tbScatter)
-            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (from the scatter of %3 points with Student's t: &DR = %1*10^7 /m,   "
-                             "&D&s_K = %2)"))
+            return TableText(
+                       QT_TRANSLATE_NOOP("ExperimentErrors",
+                                         "   (from the scatter of %3 points with Student's t: &DR = %1*10^7 /m,   "
+                                         "&D&s_K = %2)"))
                 .arg(ErrorText(e.SigmaValue), ErrorText(e.SigmaSigmaK), QString::number(e.Points));
         const QString values[] = {FormatFixed(e.Value, 3), ErrorText(e.SigmaValue), FormatFixed(e.SigmaK, 2),
                                   ErrorText(e.SigmaSigmaK)};
         if (e.Basis == TTableLine::tbWidened)
-            return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_K, widened by &Ö(&c^2 /&n) = %5: R = %1, "
-                             "&DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
+            return TableText(
+                       QT_TRANSLATE_NOOP("ExperimentErrors",
+                                         "   (weighted by the errors of &l_K, widened by &Ö(&c^2 /&n) = %5: R = %1, "
+                                         "&DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
                 .arg(values[0], values[1], values[2], values[3], FormatFixed(e.Factor, 2));
-        return TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_K: R = %1, &DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
+        return TableText(QT_TRANSLATE_NOOP(
+                             "ExperimentErrors",
+                             "   (weighted by the errors of &l_K: R = %1, &DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
             .arg(values[0], values[1], values[2], values[3]);
     }
     return {};
@@ -316,13 +325,21 @@ QStringList MoseleyStatusLineForms()
     return {
         head,
         head + MoseleyErrorText(errors),
-        head + TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (from the scatter of %3 points with Student's t: &DR = %1*10^7 /m,   "
-                         "&D&s_K = %2)")).arg(sigmaR, sigmaSigmaK, QStringLiteral("100")),
-        head + TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_K: R = %1, &DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
-                   .arg(r, sigmaR, sigmaK, sigmaSigmaK),
-        head + TableText(QT_TRANSLATE_NOOP("ExperimentErrors", "   (weighted by the errors of &l_K, widened by &Ö(&c^2 /&n) = %5: R = %1, "
-                         "&DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
-                   .arg(r, sigmaR, sigmaK, sigmaSigmaK, factor),
+        head
+            + TableText(QT_TRANSLATE_NOOP("ExperimentErrors",
+                                          "   (from the scatter of %3 points with Student's t: &DR = %1*10^7 /m,   "
+                                          "&D&s_K = %2)"))
+                  .arg(sigmaR, sigmaSigmaK, QStringLiteral("100")),
+        head
+            + TableText(QT_TRANSLATE_NOOP(
+                            "ExperimentErrors",
+                            "   (weighted by the errors of &l_K: R = %1, &DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
+                  .arg(r, sigmaR, sigmaK, sigmaSigmaK),
+        head
+            + TableText(QT_TRANSLATE_NOOP("ExperimentErrors",
+                                          "   (weighted by the errors of &l_K, widened by &Ö(&c^2 /&n) = %5: R = %1, "
+                                          "&DR = %2*10^7 /m,   &s_K = %3, &D&s_K = %4)"))
+                  .arg(r, sigmaR, sigmaK, sigmaSigmaK, factor),
     };
 }
 
@@ -360,8 +377,8 @@ TTransmissionStep TransmissionStep(std::vector<TStepPoint> points)
         for (size_t i = a; i < b; ++i)
             if (t[i + 1] >= half && t[i + 1] > t[i]) {
                 crossed = i;
-                return points[i].X + std::clamp((half - t[i]) / (t[i + 1] - t[i]), 0.0, 1.0) *
-                                         (points[i + 1].X - points[i].X);
+                return points[i].X
+                       + std::clamp((half - t[i]) / (t[i + 1] - t[i]), 0.0, 1.0) * (points[i + 1].X - points[i].X);
             }
         return std::numeric_limits<double>::quiet_NaN();
     };
@@ -392,8 +409,7 @@ TTransmissionStep TransmissionStep(std::vector<TStepPoint> points)
     return r;
 }
 
-double KEdgeSigma(const TMeasurement &m, const TChannel &x, const TChannel &trans, int first, int last,
-                  double mean)
+double KEdgeSigma(const TMeasurement &m, const TChannel &x, const TChannel &trans, int first, int last, double mean)
 {
     const double none = std::numeric_limits<double>::quiet_NaN();
     int k = -1;

@@ -144,8 +144,7 @@ TTransmissionStep TransmissionStep(std::vector<TStepPoint> points);
 // and the distance of the mean from that place, in quadrature. NaN where the
 // column is no transmission of the measurement, a gate time is unknown or the
 // step does not stand out of the counts.
-double KEdgeSigma(const TMeasurement &m, const TChannel &x, const TChannel &trans, int first, int last,
-                  double mean);
+double KEdgeSigma(const TMeasurement &m, const TChannel &x, const TChannel &trans, int first, int last, double mean);
 
 // "   (&Dl_K = 0.29 pm)" after the K-edge's line; empty for an error that is
 // not a number.

@@ -25,7 +25,8 @@ TMoseleyWithError MoseleyFromSlope(double a, double sigmaA, double b, double sig
     m.R = 1e5 * a * a;
     m.SigmaR = 2e5 * std::fabs(a) * sigmaA;
     m.SigmaK = -b / a;
-    const double varK = sigmaB * sigmaB / (a * a) + b * b * sigmaA * sigmaA / (a * a * a * a) - 2 * b * covAB / (a * a * a);
+    const double varK =
+        sigmaB * sigmaB / (a * a) + b * b * sigmaA * sigmaA / (a * a * a * a) - 2 * b * covAB / (a * a * a);
     m.SigmaSigmaK = std::sqrt(std::max(0.0, varK));
     return m;
 }

@@ -92,8 +92,8 @@ TExperimentResult ExperimentResult(const TMeasurement &m, TMeasurement *enter, c
         result.Row = row;
         result.Value = *lambda;
         // The fit's line keeps its error: "&lmin = 35.42 ± 0.11 pm".
-        result.StatusLine = QStringLiteral("&lmin") + (e.Number == rnEdgeFit ? FromFirstEquals(e.StatusLine)
-                                                                             : AfterFirstB(e.StatusLine));
+        result.StatusLine = QStringLiteral("&lmin")
+                            + (e.Number == rnEdgeFit ? FromFirstEquals(e.StatusLine) : AfterFirstB(e.StatusLine));
         return result;
     }
 
@@ -107,8 +107,8 @@ TExperimentResult ExperimentResult(const TMeasurement &m, TMeasurement *enter, c
         const double r = MoseleyFromSlope(*slope, 0, 0, 0, 0).R;
         result.Kind = TExperimentResult::erRydberg;
         result.Value = r;
-        result.StatusLine = QStringLiteral("R = ") + FormatFixed(r, 3) + QStringLiteral("*10^7 /m,   &s_K")
-                            + AfterFirstB(e.StatusLine);
+        result.StatusLine =
+            QStringLiteral("R = ") + FormatFixed(r, 3) + QStringLiteral("*10^7 /m,   &s_K") + AfterFirstB(e.StatusLine);
         return result;
     }
 
@@ -136,8 +136,7 @@ TExperimentResult ExperimentResult(const TMeasurement &m, TMeasurement *enter, c
         const double h = PlanckFromSlope(*slope, 0).H;
         result.Kind = TExperimentResult::erPlanck;
         result.Value = h;
-        result.StatusLine =
-            e.StatusLine + QStringLiteral("   (h = ") + FormatFixed(h, 2) + QStringLiteral("*10^-34 Js)");
+        result.StatusLine = e.StatusLine + QStringLiteral("   (h = ") + FormatFixed(h, 2) + QStringLiteral("*10^-34 Js)");
         return result;
     }
     return result;

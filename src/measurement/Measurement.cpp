@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double RowsPerDegree = 10;   // the angle grid has 0.1° rows
+constexpr double RowsPerDegree = 10; // the angle grid has 0.1° rows
 constexpr double AngleStep = 0.1;
 
 double SinDeg(double degrees)
@@ -51,7 +51,7 @@ void Configure(TChannel &channel, const TChannelSetup &setup)
 }
 
 // Clears `target` and fills every row of `source` that passes `compute`.
-template <class Compute>
+template<class Compute>
 void Derive(TChannel &source, TChannel &target, Compute compute)
 {
     target.BeginUpdate();
@@ -88,16 +88,16 @@ bool ValueAt(const TChannel &channel, int row, double &value)
 
 bool IsGoniometerAngle(double degrees)
 {
-    constexpr double GoniometerLimit = 360;  // degrees either way
+    constexpr double GoniometerLimit = 360; // degrees either way
     return std::isfinite(degrees) && std::fabs(degrees) <= GoniometerLimit;
 }
 
 TMeasurement::TMeasurement()
 {
     SetUpFixedChannels();
-    for (TChannel *channel : {&ThetaChannel, &LambdaChannel, &EnergyChannel, &RateTemplateChannel,
-                              &TransTemplateChannel, &UChannel, &U1Channel, &LambdaMinChannel,
-                              &ZChannel, &LambdaKChannel, &Z1Channel, &LambdaK1Channel})
+    for (TChannel *channel :
+         {&ThetaChannel, &LambdaChannel, &EnergyChannel, &RateTemplateChannel, &TransTemplateChannel, &UChannel,
+          &U1Channel, &LambdaMinChannel, &ZChannel, &LambdaKChannel, &Z1Channel, &LambdaK1Channel})
         FAllChannels.Add(channel);
     for (TChannel *channel : {&UChannel, &LambdaMinChannel, &U1Channel})
         FPlanckChannels.Add(channel);
@@ -134,9 +134,18 @@ void TMeasurement::SetUpFixedChannels()
     Configure(DummyChannel, {u"", u"", 0, 100, 25, 1, true, false, false});
 
     auto unlessLive = [](TChangedFlag kind) { return kind != chgLiveValue && kind != chgDestroyed; };
-    UChannel.OnChange = [this, unlessLive](TObject *, TChangedFlag kind) { if (unlessLive(kind)) UChannelChange(); };
-    ZChannel.OnChange = [this, unlessLive](TObject *, TChangedFlag kind) { if (unlessLive(kind)) ZChannelChange(); };
-    LambdaKChannel.OnChange = [this, unlessLive](TObject *, TChangedFlag kind) { if (unlessLive(kind)) LambdaKChannelChange(); };
+    UChannel.OnChange = [this, unlessLive](TObject *, TChangedFlag kind) {
+        if (unlessLive(kind))
+            UChannelChange();
+    };
+    ZChannel.OnChange = [this, unlessLive](TObject *, TChangedFlag kind) {
+        if (unlessLive(kind))
+            ZChannelChange();
+    };
+    LambdaKChannel.OnChange = [this, unlessLive](TObject *, TChangedFlag kind) {
+        if (unlessLive(kind))
+            LambdaKChannelChange();
+    };
 }
 
 // --- Recording ---
@@ -308,15 +317,13 @@ void TMeasurement::ReceiveBragg(const TBragg &bragg)
         TChannel *first = FRateChannels.Channel(0);
         double reference;
         if (ValueAt(*first, row, reference) && reference != 0)
-            FTransChannels.Channel(FTransChannels.Count() - 1)
-                ->SetValueAt(row, rate->ValueAt(row) * 100 / reference);
+            FTransChannels.Channel(FTransChannels.Count() - 1)->SetValueAt(row, rate->ValueAt(row) * 100 / reference);
     }
 }
 
 void TMeasurement::ExtendAngleAxis(double stop, double start)
 {
-    const double lower = start >= 0 ? std::trunc(start * 0.1) * 10
-                                    : -std::trunc((-start + 9.999) * 0.1) * 10;
+    const double lower = start >= 0 ? std::trunc(start * 0.1) * 10 : -std::trunc((-start + 9.999) * 0.1) * 10;
     if (ThetaChannel.Count() == 0 || !ThetaChannel.HasValueAt(0)) {
         ThetaChannel.SetValueAt(0, start);
         // The rows that follow get their wavelength as the grid grows; the
@@ -663,12 +670,8 @@ QList<TChannel *> TMeasurement::TableColumns(int tab)
 {
     QList<TChannel *> columns;
     switch (tab) {
-    case etPlanck:
-        columns << &UChannel << &LambdaMinChannel;
-        break;
-    case etMoseley:
-        columns << &ZChannel << &LambdaKChannel;
-        break;
+    case etPlanck: columns << &UChannel << &LambdaMinChannel; break;
+    case etMoseley: columns << &ZChannel << &LambdaKChannel; break;
     case etTransmission:
         columns << XChannel();
         for (int i = 0; i < FTransChannels.Count(); ++i)

@@ -69,25 +69,25 @@ public:
     TMeasurement &operator=(const TMeasurement &) = delete;
 
     // --- The fixed channels ---
-    TChannel ThetaChannel;          // β of every row of the angle grid
-    TChannel LambdaChannel;         // nλ by Bragg's law
-    TChannel EnergyChannel;         // photon energy E
-    TChannel RateTemplateChannel;   // settings every new rate column copies
-    TChannel TransTemplateChannel;  // settings every new transmission column copies
-    TChannel UChannel;              // tube voltage (Planck table)
-    TChannel U1Channel;             // 1/U
-    TChannel LambdaMinChannel;      // short-wavelength limit
-    TChannel ZChannel;              // atomic number (Moseley table)
-    TChannel LambdaKChannel;        // K-edge wavelength
-    TChannel Z1Channel;             // copy of Z for the Moseley x axis
-    TChannel LambdaK1Channel;       // 1/√λ_K
-    TChannel DummyChannel;          // scratch channel for reading files
+    TChannel ThetaChannel;         // β of every row of the angle grid
+    TChannel LambdaChannel;        // nλ by Bragg's law
+    TChannel EnergyChannel;        // photon energy E
+    TChannel RateTemplateChannel;  // settings every new rate column copies
+    TChannel TransTemplateChannel; // settings every new transmission column copies
+    TChannel UChannel;             // tube voltage (Planck table)
+    TChannel U1Channel;            // 1/U
+    TChannel LambdaMinChannel;     // short-wavelength limit
+    TChannel ZChannel;             // atomic number (Moseley table)
+    TChannel LambdaKChannel;       // K-edge wavelength
+    TChannel Z1Channel;            // copy of Z for the Moseley x axis
+    TChannel LambdaK1Channel;      // 1/√λ_K
+    TChannel DummyChannel;         // scratch channel for reading files
 
     // --- The channel sets; the order of FAllChannels is part of the file format ---
     TChannels FAllChannels{false};
-    TChannels FRateChannels{true};    // R_0, R_1, ...
+    TChannels FRateChannels{true}; // R_0, R_1, ...
     TChannels FPlanckChannels{false};
-    TChannels FTransChannels{true};   // T_1, T_2, ... (T_k at index k - 1)
+    TChannels FTransChannels{true}; // T_1, T_2, ... (T_k at index k - 1)
     TChannels FMoseleyChannels{false};
 
     TCrystalSettings Crystal;

@@ -183,8 +183,8 @@ void WriteScanLine(QTextStream &out, const TChannel &column)
 {
     out << FormatGeneral(column.dt()) << ' ';
     if (const auto *params = dynamic_cast<const TBraggParams *>(column.AttachedObject()))
-        out << FormatGeneral(params->U) << ' ' << FormatGeneral(params->I) << ' '
-            << FormatGeneral(params->dt) << ' ' << FormatGeneral(params->dBeta);
+        out << FormatGeneral(params->U) << ' ' << FormatGeneral(params->I) << ' ' << FormatGeneral(params->dt) << ' '
+            << FormatGeneral(params->dBeta);
     out << '\n';
 }
 
@@ -208,7 +208,7 @@ struct TBlock
 // Everything a file holds, read and checked before the measurement changes.
 struct TFileContents
 {
-    std::array<QString, 4> Headers;  // angle, wavelength, energy, rate template
+    std::array<QString, 4> Headers; // angle, wavelength, energy, rate template
     TBlock Rates;
     std::vector<TScanLine> Scans;
     TCrystalSettings Crystal;
@@ -251,18 +251,11 @@ public:
               const QByteArray start = device.peek(Magic.size());
               return start == Magic.toLatin1() ? device.readAll() : start;
           }())
-    {
-    }
+    {}
 
-    [[noreturn]] static void Unreadable(const QString &what)
-    {
-        throw EMeasurementFileError(QString(), what);
-    }
+    [[noreturn]] static void Unreadable(const QString &what) { throw EMeasurementFileError(QString(), what); }
 
-    [[noreturn]] static void Truncated()
-    {
-        Unreadable(tr("The file ends before its records are complete."));
-    }
+    [[noreturn]] static void Truncated() { Unreadable(tr("The file ends before its records are complete.")); }
 
     // The next line without its line end (LF or CR LF), as bytes; false at
     // the end of the file. A record line (all but the rows of a data block)
@@ -274,7 +267,7 @@ public:
         if (FAt >= FBytes.size())
             return false;
         const qsizetype rest = FBytes.size() - FAt;
-        const qsizetype reach = record ? std::min(rest, MaxRecordLength + 2) : rest;  // CR LF behind it
+        const qsizetype reach = record ? std::min(rest, MaxRecordLength + 2) : rest; // CR LF behind it
         const char *start = FBytes.constData() + FAt;
         const char *lf = static_cast<const char *>(std::memchr(start, '\n', size_t(reach)));
         qsizetype length = lf ? lf - start : reach;
@@ -332,8 +325,7 @@ public:
     // A data block: its "c r" line and exactly r rows, handed to the block
     // reader of the channels as they stand. Of more than `maxRows` rows it
     // is refused; only its first `columns` columns are read.
-    TBlock Block(const QString &what, int maxRows = std::numeric_limits<int>::max(),
-                 int columns = MaxColumns)
+    TBlock Block(const QString &what, int maxRows = std::numeric_limits<int>::max(), int columns = MaxColumns)
     {
         const qsizetype first = FAt;
         const QStringList head = Fields(QString::fromLatin1(RawLine()));
@@ -476,7 +468,7 @@ public:
 
 private:
     const QByteArray FBytes;
-    qsizetype FAt = 0;  // where the next line starts
+    qsizetype FAt = 0; // where the next line starts
 };
 
 // The table's third column: the errors of the values in its second.
@@ -574,8 +566,7 @@ TLoadReport Apply(TFileContents &file, TMeasurement &m, TMeasurementView &view)
         if (scan.Voltage > 0)
             column->Setdt(scan.Voltage);
         if (scan.HasParams) {
-            column->SetAttachedObject(
-                std::make_unique<TBraggParams>(scan.U, scan.I, scan.GateTime, scan.AngleStep));
+            column->SetAttachedObject(std::make_unique<TBraggParams>(scan.U, scan.I, scan.GateTime, scan.AngleStep));
             column->SetDec(RateDecimalsForGateTime(scan.GateTime));
         }
     }
@@ -617,11 +608,9 @@ void OpenMeasurementFile(QFile &file, const QString &fileName)
 {
     const TRegularFileOpen opened = OpenRegularFile(file, fileName);
     switch (opened.Result) {
-    case TRegularFileResult::Opened:
-        return;
+    case TRegularFileResult::Opened: return;
     case TRegularFileResult::NotRegular:
-    case TRegularFileResult::TooLarge:
-        RaiseNotRegular(fileName);
+    case TRegularFileResult::TooLarge: RaiseNotRegular(fileName);
     case TRegularFileResult::Failed:
         if (opened.Error != 0)
             RaiseSystemError(fileName, opened.Error);
@@ -632,10 +621,9 @@ void OpenMeasurementFile(QFile &file, const QString &fileName)
 } // namespace
 
 EMeasurementFileError::EMeasurementFileError(const QString &fileName, const QString &reason)
-    : EZarnError(fileName.isEmpty() ? reason : fileName + QStringLiteral(": ") + reason),
-      FFileName(fileName), FReason(reason)
-{
-}
+    : EZarnError(fileName.isEmpty() ? reason : fileName + QStringLiteral(": ") + reason), FFileName(fileName),
+      FReason(reason)
+{}
 
 qint64 WriteMeasurement(QIODevice &device, const TMeasurement &m, const TMeasurementView &view)
 {
@@ -656,8 +644,8 @@ qint64 WriteMeasurement(QIODevice &device, const TMeasurement &m, const TMeasure
     written = WriteTable(out, crlf, m.FPlanckChannels, m.LambdaMinErrors) && written;
     written = WriteTable(out, crlf, m.FMoseleyChannels, m.LambdaKErrors) && written;
     for (const TZoomWindow &zoom : view.Zoom)
-        out << FormatGeneral(zoom.XMin) << blank << FormatGeneral(zoom.XMax) << blank
-            << FormatGeneral(zoom.YMin) << blank << FormatGeneral(zoom.YMax) << '\n';
+        out << FormatGeneral(zoom.XMin) << blank << FormatGeneral(zoom.XMax) << blank << FormatGeneral(zoom.YMin)
+            << blank << FormatGeneral(zoom.YMax) << '\n';
     out << view.Tab << '\n';
     out << view.DisplayFlags << blank << Windows1252AsLatin1(OneLine(view.StatusLine)) << '\n';
     out << view.EvaluationRecords.size() << '\n';
@@ -695,8 +683,7 @@ void SaveMeasurementFile(const QString &fileName, TMeasurement &measurement, con
     measurement.SetModified(false);
 }
 
-TLoadReport ReadMeasurement(QIODevice &device, TMeasurement &measurement, TMeasurementView &view,
-                            const QString &fileName)
+TLoadReport ReadMeasurement(QIODevice &device, TMeasurement &measurement, TMeasurementView &view, const QString &fileName)
 {
     TFileContents file;
     try {

@@ -23,7 +23,6 @@
 class QIODevice;
 
 
-
 // What a file keeps of the window besides the measurement. The window fills
 // it before saving and applies it after a fresh load; a load in addition
 // leaves it alone.
@@ -68,10 +67,10 @@ struct TLongEvaluation
 // What a successful load did.
 struct TLoadReport
 {
-    bool InAddition = false;  // the file's columns joined columns already present
-    int FirstNewColumn = 0;   // index of the first rate column from the file
-    int NewColumns = 0;       // rate columns taken from the file
-    int RowOffset = 0;        // grid row of the file's first angle row
+    bool InAddition = false; // the file's columns joined columns already present
+    int FirstNewColumn = 0;  // index of the first rate column from the file
+    int NewColumns = 0;      // rate columns taken from the file
+    int RowOffset = 0;       // grid row of the file's first angle row
     // Fresh loads: the evaluation records left out for their length (the
     // view holds the others, in their order).
     std::vector<TLongEvaluation> LongEvaluations;

@@ -209,8 +209,8 @@ bool TRecordingJournal::WriteSnapshot(const QByteArray &snapshot, bool scanRunni
         FError = file.errorString();
         return false;
     }
-    QByteArray content = Header + SnapshotTag + QByteArray::number(snapshot.size()) + ' ' +
-                         Hex8(JournalChecksum(snapshot)) + '\n';
+    QByteArray content =
+        Header + SnapshotTag + QByteArray::number(snapshot.size()) + ' ' + Hex8(JournalChecksum(snapshot)) + '\n';
     content += snapshot;
     content += '\n';
     // The scan that records goes on in the snapshot's last rate column:
@@ -302,9 +302,11 @@ bool TRecordingJournal::InPlace()
 {
     if (!FFile.isOpen())
         return false;
-    struct stat open{}, named{};
-    if (::fstat(FFile.handle(), &open) != 0 || ::stat(QFile::encodeName(FFileName).constData(), &named) != 0 ||
-        open.st_dev != named.st_dev || open.st_ino != named.st_ino) {
+    struct stat open
+    {
+    }, named{};
+    if (::fstat(FFile.handle(), &open) != 0 || ::stat(QFile::encodeName(FFileName).constData(), &named) != 0
+        || open.st_dev != named.st_dev || open.st_ino != named.st_ino) {
         FError = TJournalTexts::tr("The recovery file %1 was removed.").arg(QDir::toNativeSeparators(FFileName));
         return false;
     }
@@ -326,9 +328,9 @@ namespace {
 // One record as the journal holds it.
 struct TJournalRecord
 {
-    char Kind = 0;      // 'C', 'B', 'R' or 'E'
-    int Scan = -1;      // the scan it belongs to; -1 in the first format
-    TBragg Bragg;       // for 'R'
+    char Kind = 0; // 'C', 'B', 'R' or 'E'
+    int Scan = -1; // the scan it belongs to; -1 in the first format
+    TBragg Bragg;  // for 'R'
 };
 
 // A record line's text read as a record: "<n> <kind> <scan> [fields]" in
@@ -353,15 +355,11 @@ bool ParseRecord(const QByteArray &text, bool numbered, qint64 &number, TJournal
         return false;
     record.Kind = fields[0].at(0);
     switch (record.Kind) {
-    case 'C':
-        return numbered && fields.size() == 1;
+    case 'C': return numbered && fields.size() == 1;
     case 'B':
-    case 'E':
-        return fields.size() == 1;
-    case 'R':
-        return ParseReading(fields, record.Bragg);
-    default:
-        return false;
+    case 'E': return fields.size() == 1;
+    case 'R': return ParseReading(fields, record.Bragg);
+    default: return false;
     }
 }
 
@@ -409,8 +407,8 @@ void ReadRecords(const QByteArray &bytes, const TJournalHead &head, TJournalRepo
                  const std::function<void(const TJournalRecord &)> &apply)
 {
     qsizetype pos = head.Records;
-    qint64 next = 1;    // the number the next record should have
-    int damaged = 0;    // damaged lines since the last good record
+    qint64 next = 1; // the number the next record should have
+    int damaged = 0; // damaged lines since the last good record
     while (pos < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', pos);
         // A record is whole only with its line end.
@@ -448,19 +446,13 @@ TJournalReport InspectJournal(const QString &fileName)
     bool recording = false;
     ReadRecords(bytes, head, report, [&](const TJournalRecord &record) {
         switch (record.Kind) {
-        case 'C':
-            recording = true;
-            break;
+        case 'C': recording = true; break;
         case 'B':
             recording = true;
             ++report.Scans;
             break;
-        case 'E':
-            recording = false;
-            break;
-        default:
-            ++report.Readings;
-            break;
+        case 'E': recording = false; break;
+        default: ++report.Readings; break;
         }
     });
     report.ScanOpen = recording;
@@ -490,7 +482,7 @@ TJournalReport RestoreJournal(const QString &fileName, TMeasurement &measurement
     }
 
     TJournalReport report;
-    int scan = 0;  // the scan of this journal the measurement records
+    int scan = 0; // the scan of this journal the measurement records
     const auto startScan = [&](int number) {
         // A scan whose end was lost ends where the next one starts.
         measurement.StopMeasurement();
@@ -504,12 +496,8 @@ TJournalReport RestoreJournal(const QString &fileName, TMeasurement &measurement
             measurement.ResumeRecording();
             scan = 0;
             break;
-        case 'B':
-            startScan(record.Scan);
-            break;
-        case 'E':
-            measurement.StopMeasurement();
-            break;
+        case 'B': startScan(record.Scan); break;
+        case 'E': measurement.StopMeasurement(); break;
         default:
             // A reading of a scan whose start was lost: its own column all
             // the same; one of the scan the snapshot was taken in, whose note
@@ -541,8 +529,8 @@ QString RecoveryFolder()
 QString NewJournalName(const QString &folder)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
-    const QString base = folder + QStringLiteral("/journal-") + stamp + QLatin1Char('-') +
-                         QString::number(QCoreApplication::applicationPid());
+    const QString base = folder + QStringLiteral("/journal-") + stamp + QLatin1Char('-')
+                         + QString::number(QCoreApplication::applicationPid());
     QString name = base + JournalSuffix;
     for (int n = 2; QFileInfo::exists(name); ++n)
         name = base + QLatin1Char('-') + QString::number(n) + JournalSuffix;

@@ -83,18 +83,18 @@ private:
     QString FError;
     QElapsedTimer FSinceSync;
     bool FUnsynced = false;
-    qint64 FRecords = 0;  // records written since the snapshot
-    int FScan = 0;        // the scan the readings belong to
+    qint64 FRecords = 0; // records written since the snapshot
+    int FScan = 0;       // the scan the readings belong to
 };
 
 // What restoring a journal found.
 struct TJournalReport
 {
-    int Scans = 0;          // scan starts replayed
-    int Readings = 0;       // readings replayed
-    int Unreadable = 0;     // records that could not be read (damaged or cut off) and were skipped
-    bool Torn = false;      // the journal ends in a record that is cut off or damaged
-    bool ScanOpen = false;  // the journal ended inside a scan (the program did not end it)
+    int Scans = 0;         // scan starts replayed
+    int Readings = 0;      // readings replayed
+    int Unreadable = 0;    // records that could not be read (damaged or cut off) and were skipped
+    bool Torn = false;     // the journal ends in a record that is cut off or damaged
+    bool ScanOpen = false; // the journal ended inside a scan (the program did not end it)
 };
 
 // Rebuilds the measurement from a journal: the snapshot is read as a fresh

@@ -33,7 +33,8 @@ EValueNotValid::EValueNotValid() : EParserError(ValueNotValidText()) {}
 namespace {
 
 // What one compile produces; taken over by the parser only as a whole.
-struct TCompiled {
+struct TCompiled
+{
     std::vector<TKnoten> Nodes;
     std::vector<TOperand> Amplitudes;
     std::vector<int> Used; // indices into the available channels, in order of first use
@@ -42,27 +43,30 @@ struct TCompiled {
 };
 
 // A function waiting for the operand that follows it.
-struct TPendingFunction {
+struct TPendingFunction
+{
     TParserFunction Function;
     bool Negative;
     int Position;
 };
 
-struct TPendingOperator {
+struct TPendingOperator
+{
     TParserFunction Function;
     int Precedence;
 };
 
 // One level of parentheses (the formula itself is the outermost).
-struct TFrame {
+struct TFrame
+{
     std::vector<TOperand> Operands;
     std::vector<TPendingOperator> Operators;
     std::vector<TPendingFunction> Functions;       // waiting inside this frame
     std::vector<TPendingFunction> ParentFunctions; // applied to this frame's result
     std::vector<TOperand> Amplitudes;              // the argument of SYNTH
-    bool Synth = false;       // the parenthesis right after SYNTH: ":" separates amplitudes
-    bool NumbersOnly = false; // inside the argument of SYNTH
-    bool Negative = false;    // the sign in front of the parenthesis
+    bool Synth = false;                            // the parenthesis right after SYNTH: ":" separates amplitudes
+    bool NumbersOnly = false;                      // inside the argument of SYNTH
+    bool Negative = false;                         // the sign in front of the parenthesis
 };
 
 class TCompiler
@@ -70,8 +74,7 @@ class TCompiler
 public:
     TCompiler(int length, const TParserScanner &scanner, int channelCount)
         : FLength(length), FScanner(scanner), FChannelCount(channelCount)
-    {
-    }
+    {}
 
     TCompiled Run()
     {
@@ -83,8 +86,8 @@ public:
         while (true) {
             TFrame &frame = FFrames.back();
             if (expectOperand) {
-                const bool numbersOnly = frame.NumbersOnly
-                    || (!frame.Functions.empty() && frame.Functions.back().Function == pfSynth);
+                const bool numbersOnly =
+                    frame.NumbersOnly || (!frame.Functions.empty() && frame.Functions.back().Function == pfSynth);
                 if (!FScanner.ScanOperand(pos, numbersOnly, token, errorPos))
                     return Fail(errorPos);
                 pos = token.End;
@@ -542,8 +545,7 @@ void TParser::ChannelChanged(TObject *Sender, TChangedFlag Kind)
         if (channel->ConstValue() && IsRelevant(channel))
             Recompute();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -723,12 +725,8 @@ bool TParser::ReadVariable(int Variable, const TContext &Context, double &Value)
     int row = Context.Row;
     int history = Context.History;
     switch (Variable) {
-    case pvTime:
-        Value = FTime;
-        return true;
-    case pvDate:
-        Value = FDate;
-        return true;
+    case pvTime: Value = FTime; return true;
+    case pvDate: Value = FDate; return true;
     case pvOld:
         // The target's previous row; with the live values its present live
         // value, which the previous evaluation gave.
@@ -776,9 +774,7 @@ inline bool TParser::Fetch(const TOperand &Operand, const TContext &Context, dou
     bool valid;
     const auto index = static_cast<size_t>(Operand.Index);
     switch (Operand.Kind) {
-    case okNumber:
-        Value = Operand.Number;
-        return true;
+    case okNumber: Value = Operand.Number; return true;
     case okNode:
         Value = FValues[index];
         valid = FValid[index] != 0;
@@ -791,8 +787,7 @@ inline bool TParser::Fetch(const TOperand &Operand, const TContext &Context, dou
             valid = FetchVariable(Operand.Index, Context, Value);
         }
         break;
-    default:
-        return false;
+    default: return false;
     }
     if (Operand.Negative)
         Value = -Value;
@@ -898,12 +893,8 @@ bool TParser::RowFunction(const TKnoten &Node, bool Now, double A, const TContex
     // The operand's subtree now holds the other row's values; only this node
     // reads it, so nothing needs them restored.
     switch (Node.Function) {
-    case pfNew:
-        Result = !then || A != b ? 1 : 0;
-        return Now;
-    case pfDelta:
-        Result = then ? A - b : A;
-        return Now;
+    case pfNew: Result = !then || A != b ? 1 : 0; return Now;
+    case pfDelta: Result = then ? A - b : A; return Now;
     default: // LAST, NEXT
         Result = b;
         return then;

@@ -40,11 +40,11 @@ public:
 };
 
 // The texts of the parser's messages.
-QString SyntaxErrorText();    // "Syntax error in formula"
-QString ValueNotValidText();  // "Value not valid"
+QString SyntaxErrorText();   // "Syntax error in formula"
+QString ValueNotValidText(); // "Value not valid"
 // Domain failures of functions and operators; they make their node invalid
 // instead of ending the evaluation, so this text is never raised.
-QString ParserErrorText();    // "Parser Error"
+QString ParserErrorText(); // "Parser Error"
 
 class TParser : public TObject, private TKeyedList
 {
@@ -112,7 +112,8 @@ public:
     std::function<QDateTime()> Clock;
 
 private:
-    struct TContext {
+    struct TContext
+    {
         int Row;     // >= 0: a stored row; -1: the live values
         int History; // with the live values: the history entry
     };
@@ -182,12 +183,12 @@ private:
     static constexpr int ColumnRows = TChannel::BlockSize;
     static constexpr int ColumnStride = ColumnRows + 24;
     bool FColumnWise = false;
-    std::vector<double> FColumnValues;        // nodes x ColumnRows
-    std::vector<unsigned char> FColumnValid;  // the same
-    std::vector<unsigned char> FColumnAll;    // per node: every row of its column is valid
-    std::vector<double> FVariableValues;      // available channels x ColumnRows
+    std::vector<double> FColumnValues;       // nodes x ColumnRows
+    std::vector<unsigned char> FColumnValid; // the same
+    std::vector<unsigned char> FColumnAll;   // per node: every row of its column is valid
+    std::vector<double> FVariableValues;     // available channels x ColumnRows
     std::vector<unsigned char> FVariableValid;
     std::vector<unsigned char> FVariableAll;
-    std::vector<double> FOperandValues;       // two operands x ColumnRows
+    std::vector<double> FOperandValues; // two operands x ColumnRows
     std::vector<unsigned char> FOperandValid;
 };

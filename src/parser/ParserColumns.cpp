@@ -11,7 +11,8 @@
 
 namespace {
 
-struct TNodeResult {
+struct TNodeResult
+{
     double Value;
     bool Valid;
 };
@@ -29,7 +30,7 @@ struct TNodeResult {
 // give it; Shortcut tells whether those rules can make a valid result of an
 // invalid operand (0 * x). Exactly what the row-wise evaluation gives.
 // Returns whether every row's result is valid.
-template <bool Shortcut, class Applies, class Op>
+template<bool Shortcut, class Applies, class Op>
 bool BinaryColumn(TParserFunction f, int n, const double *a, const unsigned char *va, const double *b,
                   const unsigned char *vb, double *out, unsigned char *ok, Applies applies, Op op)
 {
@@ -78,7 +79,7 @@ bool RulesColumn(TParserFunction f, int n, const double *a, const unsigned char 
 }
 
 // A function of one operand over a column of n rows, F known here.
-template <TParserFunction F>
+template<TParserFunction F>
 bool FunctionColumn(int n, const double *a, const unsigned char *va, double *out, unsigned char *ok)
 {
     unsigned char all = 1;
@@ -92,11 +93,10 @@ bool FunctionColumn(int n, const double *a, const unsigned char *va, double *out
     return all != 0;
 }
 
-bool FunctionColumn(TParserFunction f, int n, const double *a, const unsigned char *va, double *out,
-                    unsigned char *ok)
+bool FunctionColumn(TParserFunction f, int n, const double *a, const unsigned char *va, double *out, unsigned char *ok)
 {
     switch (f) {
-#define ZARN_FUNCTION_COLUMN(F)                                                                                        \
+#define ZARN_FUNCTION_COLUMN(F) \
     case F: return FunctionColumn<F>(n, a, va, out, ok);
         ZARN_FUNCTION_COLUMN(pfNot)
         ZARN_FUNCTION_COLUMN(pfSin)
@@ -257,9 +257,9 @@ void TParser::RunColumns(int First, int Count)
                     [](double x, double y) { return x * y; });
                 break;
             case pfDivide:
-                all = BinaryColumn<false>(f, Count, a, va, b, vb, out, ok,
-                                          [](double, double y) { return std::abs(y) >= 1e-100; },
-                                          [](double x, double y) { return x / y; });
+                all = BinaryColumn<false>(
+                    f, Count, a, va, b, vb, out, ok, [](double, double y) { return std::abs(y) >= 1e-100; },
+                    [](double x, double y) { return x / y; });
                 break;
             case pfPower:
                 // What the power rule gives for a square, without pow.
@@ -268,9 +268,7 @@ void TParser::RunColumns(int First, int Count)
                     [](double x, double y) { return (y == 2) & (std::abs(x) > 1e-43) & (std::abs(x) < 1e43); },
                     [](double x, double) { return x * x; });
                 break;
-            default:
-                all = RulesColumn(f, Count, a, va, b, vb, out, ok);
-                break;
+            default: all = RulesColumn(f, Count, a, va, b, vb, out, ok); break;
             }
         } else if (IsRowFunction(node.Function)) {
             // The operand in the row before or after: its subtree is

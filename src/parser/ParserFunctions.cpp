@@ -97,8 +97,7 @@ bool ApplyOperator(TParserFunction Function, bool ValidA, double A, bool ValidB,
             return true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (!ValidA || !ValidB)
         return false;

@@ -56,9 +56,15 @@ enum TParserFunction : unsigned char {
     pfDefined
 };
 
-constexpr bool IsBinaryOperator(TParserFunction f) { return f <= pfColon; }
+constexpr bool IsBinaryOperator(TParserFunction f)
+{
+    return f <= pfColon;
+}
 // The functions that look at their operand in another row.
-constexpr bool IsRowFunction(TParserFunction f) { return f == pfNew || f == pfDelta || f == pfLast || f == pfNext; }
+constexpr bool IsRowFunction(TParserFunction f)
+{
+    return f == pfNew || f == pfDelta || f == pfLast || f == pfNext;
+}
 
 // Variables that are no channel; channel variables are indices >= 0 into the
 // available channels.
@@ -66,17 +72,19 @@ enum TParserVariable : int { pvTime = -1, pvDate = -2, pvOld = -3 };
 
 enum TOperandKind : unsigned char { okNone, okNumber, okVariable, okNode };
 
-struct TOperand {
+struct TOperand
+{
     TOperandKind Kind = okNone;
     bool Negative = false; // the sign in front of the operand
     int Index = 0;         // okVariable: channel index or TParserVariable; okNode: node index
     double Number = 0;     // okNumber
 };
 
-struct TKnoten {
-    TOperand Left;               // the operand of a function
+struct TKnoten
+{
+    TOperand Left; // the operand of a function
     TParserFunction Function = pfAdd;
-    TOperand Right;              // okNone for a function
+    TOperand Right; // okNone for a function
     // The node's subtree is the contiguous run First ... this node: a
     // function that needs its operand in another row evaluates that run again.
     int First = 0;

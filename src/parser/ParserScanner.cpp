@@ -6,20 +6,20 @@
 
 namespace {
 
-struct TNamedFunction {
+struct TNamedFunction
+{
     const char *Name;
     TParserFunction Function;
 };
 
 const TNamedFunction FunctionNames[] = {
-    {"NOT", pfNot},       {"SIN", pfSin},         {"COS", pfCos},       {"TAN", pfTan},
-    {"ARCSIN", pfArcSin}, {"ARCCOS", pfArcCos},   {"ARCTAN", pfArcTan}, {"SQR", pfSqr},
-    {"EXP", pfExp},       {"LN", pfLn},           {"LOG", pfLog},       {"INT", pfInt},
-    {"FRAC", pfFrac},     {"ABS", pfAbs},         {"SGN", pfSgn},       {"ODD", pfOdd},
-    {"EVEN", pfEven},     {"SHIFT", pfShift},     {"RAMP", pfRamp},     {"SQUARE", pfSquare},
-    {"SAW", pfSaw},       {"RANDOM", pfRandom},   {"SEC", pfSec},       {"MIN", pfMin},
-    {"DAY", pfDay},       {"NEW", pfNew},         {"DELTA", pfDelta},   {"LAST", pfLast},
-    {"NEXT", pfNext},     {"SYNTH", pfSynth},     {"DEFINED", pfDefined},
+    {"NOT", pfNot},         {"SIN", pfSin},       {"COS", pfCos},     {"TAN", pfTan},   {"ARCSIN", pfArcSin},
+    {"ARCCOS", pfArcCos},   {"ARCTAN", pfArcTan}, {"SQR", pfSqr},     {"EXP", pfExp},   {"LN", pfLn},
+    {"LOG", pfLog},         {"INT", pfInt},       {"FRAC", pfFrac},   {"ABS", pfAbs},   {"SGN", pfSgn},
+    {"ODD", pfOdd},         {"EVEN", pfEven},     {"SHIFT", pfShift}, {"RAMP", pfRamp}, {"SQUARE", pfSquare},
+    {"SAW", pfSaw},         {"RANDOM", pfRandom}, {"SEC", pfSec},     {"MIN", pfMin},   {"DAY", pfDay},
+    {"NEW", pfNew},         {"DELTA", pfDelta},   {"LAST", pfLast},   {"NEXT", pfNext}, {"SYNTH", pfSynth},
+    {"DEFINED", pfDefined},
 };
 
 // Longer spellings first, so that "<>" is not read as "<".
@@ -71,8 +71,8 @@ bool BelowOne(const std::string &text)
     const size_t first = mantissa.find_first_of("123456789");
     if (first == std::string::npos)
         return true;
-    const long magnitude = first < intDigits ? static_cast<long>(intDigits - first) - 1
-                                             : -static_cast<long>(first - intDigits);
+    const long magnitude =
+        first < intDigits ? static_cast<long>(intDigits - first) - 1 : -static_cast<long>(first - intDigits);
     return magnitude + exponent < 0;
 }
 
@@ -109,8 +109,7 @@ int DayNumber(int year, int month, int day)
 
 TParserScanner::TParserScanner(const QString &text, std::vector<TSymbolText> symbols, bool hasOld, int currentYear)
     : FText(text), FSymbols(std::move(symbols)), FHasOld(hasOld), FCurrentYear(currentYear)
-{
-}
+{}
 
 int TParserScanner::SkipBlanks(int pos) const
 {
@@ -190,7 +189,8 @@ bool TParserScanner::ScanVariable(int pos, TToken &token) const
             best = static_cast<int>(symbol.Text.size());
             variable = symbol.Channel;
         }
-    const struct {
+    const struct
+    {
         const char *Name;
         int Variable;
         bool Available;

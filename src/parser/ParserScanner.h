@@ -17,7 +17,8 @@ enum TTokenKind : unsigned char {
     tkClose = 6      // ")" or the end of the formula
 };
 
-struct TToken {
+struct TToken
+{
     TTokenKind Kind = tkClose;
     int Position = 0; // 0-based index of the token's first character (after the sign)
     int End = 0;      // index just behind the token
@@ -30,7 +31,8 @@ struct TToken {
 
 // A text a channel variable is written as: a channel's symbol as stored or
 // one of its plain forms.
-struct TSymbolText {
+struct TSymbolText
+{
     QString Text;
     int Channel;
 };

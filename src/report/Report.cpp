@@ -43,15 +43,17 @@ QString TabName(int tab)
 }
 
 // The accepted values the results are compared with (CODATA 2018).
-constexpr double AcceptedPlanck = 6.62607015;     // 10^-34 J s
-constexpr double AcceptedRydberg = 1.0973731568;  // 10^7 1/m
+constexpr double AcceptedPlanck = 6.62607015;    // 10^-34 J s
+constexpr double AcceptedRydberg = 1.0973731568; // 10^7 1/m
 
-const char *const ElementSymbols[] = {
-    "H",  "He", "Li", "Be", "B",  "C",  "N",  "O",  "F",  "Ne", "Na", "Mg", "Al", "Si", "P",  "S",  "Cl", "Ar", "K",
-    "Ca", "Sc", "Ti", "V",  "Cr", "Mn", "Fe", "Co", "Ni", "Cu", "Zn", "Ga", "Ge", "As", "Se", "Br", "Kr", "Rb", "Sr",
-    "Y",  "Zr", "Nb", "Mo", "Tc", "Ru", "Rh", "Pd", "Ag", "Cd", "In", "Sn", "Sb", "Te", "I",  "Xe", "Cs", "Ba", "La",
-    "Ce", "Pr", "Nd", "Pm", "Sm", "Eu", "Gd", "Tb", "Dy", "Ho", "Er", "Tm", "Yb", "Lu", "Hf", "Ta", "W",  "Re", "Os",
-    "Ir", "Pt", "Au", "Hg", "Tl", "Pb", "Bi", "Po", "At", "Rn", "Fr", "Ra", "Ac", "Th", "Pa", "U"};
+const char *const ElementSymbols[] = {"H",  "He", "Li", "Be", "B",  "C",  "N",  "O",  "F",  "Ne", "Na", "Mg",
+                                      "Al", "Si", "P",  "S",  "Cl", "Ar", "K",  "Ca", "Sc", "Ti", "V",  "Cr",
+                                      "Mn", "Fe", "Co", "Ni", "Cu", "Zn", "Ga", "Ge", "As", "Se", "Br", "Kr",
+                                      "Rb", "Sr", "Y",  "Zr", "Nb", "Mo", "Tc", "Ru", "Rh", "Pd", "Ag", "Cd",
+                                      "In", "Sn", "Sb", "Te", "I",  "Xe", "Cs", "Ba", "La", "Ce", "Pr", "Nd",
+                                      "Pm", "Sm", "Eu", "Gd", "Tb", "Dy", "Ho", "Er", "Tm", "Yb", "Lu", "Hf",
+                                      "Ta", "W",  "Re", "Os", "Ir", "Pt", "Au", "Hg", "Tl", "Pb", "Bi", "Po",
+                                      "At", "Rn", "Fr", "Ra", "Ac", "Th", "Pa", "U"};
 
 QString ElementSymbol(double z)
 {
@@ -337,8 +339,10 @@ QStringList ScanRow(const TMeasurement &m, const TChannel &rate, const QString &
 void ScanParameters(TReportWriter &out, TMeasurement &m, int tab)
 {
     QList<QStringList> rows;
-    rows << QStringList{Tr(QT_TRANSLATE_NOOP("TReport", "Column")), Tr(QT_TRANSLATE_NOOP("TReport", "Voltage U")),
-                        Tr(QT_TRANSLATE_NOOP("TReport", "Current I")), Tr(QT_TRANSLATE_NOOP("TReport", "Gate time Δt")),
+    rows << QStringList{Tr(QT_TRANSLATE_NOOP("TReport", "Column")),
+                        Tr(QT_TRANSLATE_NOOP("TReport", "Voltage U")),
+                        Tr(QT_TRANSLATE_NOOP("TReport", "Current I")),
+                        Tr(QT_TRANSLATE_NOOP("TReport", "Gate time Δt")),
                         Tr(QT_TRANSLATE_NOOP("TReport", "Angle step Δβ")),
                         Tr(QT_TRANSLATE_NOOP("TReport", "Angle range β"))};
     if (tab == etBragg) {
@@ -352,8 +356,8 @@ void ScanParameters(TReportWriter &out, TMeasurement &m, int tab)
             const TChannel &trans = *m.FTransChannels.Channel(i);
             if (i + 1 < m.FRateChannels.Count()) {
                 const TChannel &rate = *m.FRateChannels.Channel(i + 1);
-                rows << ScanRow(m, rate, Plain(trans.Symbol()) + QStringLiteral(" (") + Plain(rate.Symbol())
-                                             + QStringLiteral(")"));
+                rows << ScanRow(m, rate,
+                                Plain(trans.Symbol()) + QStringLiteral(" (") + Plain(rate.Symbol()) + QStringLiteral(")"));
             }
         }
         if (m.FRateChannels.Count() > 0) {
@@ -404,8 +408,7 @@ QString BasisText(const TTableResult &r, bool planck)
                + QStringLiteral(", ")
                + Tr(QT_TRANSLATE_NOOP("TReport", "widened by √(χ²/ν) = %1")).arg(FormatFixed(r.Factor, 2));
     case TTableLine::tbScatter:
-        return Tr(QT_TRANSLATE_NOOP("TReport", "error from the scatter of %1 points with Student's t"))
-            .arg(r.Points);
+        return Tr(QT_TRANSLATE_NOOP("TReport", "error from the scatter of %1 points with Student's t")).arg(r.Points);
     default: return {};
     }
 }
@@ -622,9 +625,8 @@ void MoseleyResults(TReportWriter &out, TMeasurement &m, const QList<TReportEval
     }
     out.SubHeading(Tr(QT_TRANSLATE_NOOP("TReport", "Rydberg constant R and screening constant σK")));
     if (!std::isfinite(r.Value)) {
-        out.Paragraph(
-            Tr(QT_TRANSLATE_NOOP("TReport", "The table of '%1' gives no straight line.")).arg(TabName(etMoseley)),
-            out.Body());
+        out.Paragraph(Tr(QT_TRANSLATE_NOOP("TReport", "The table of '%1' gives no straight line.")).arg(TabName(etMoseley)),
+                      out.Body());
         return;
     }
     if (fit) {
@@ -636,8 +638,7 @@ void MoseleyResults(TReportWriter &out, TMeasurement &m, const QList<TReportEval
                 const QString rest = fit->Line.mid(at + 7).section(QLatin1Char(' '), 0, 0);
                 try {
                     r.SigmaK = ParseNumber(rest);
-                } catch (const EZarnError &) {
-                }
+                } catch (const EZarnError &) {}
             }
         }
     }
@@ -701,17 +702,16 @@ QPageSize ReportPageSize(const QLocale &locale)
     case QLocale::Panama:
     case QLocale::PuertoRico:
     case QLocale::Venezuela:
-    case QLocale::Philippines:
-        return QPageSize(QPageSize::Letter);
-    default:
-        return QPageSize(QPageSize::A4);
+    case QLocale::Philippines: return QPageSize(QPageSize::Letter);
+    default: return QPageSize(QPageSize::A4);
     }
 }
 
 QLocale PaperLocale()
 {
     for (const char *variable : {"LC_ALL", "LC_PAPER", "LANG"}) {
-        const QString value = qEnvironmentVariable(variable).section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+        const QString value =
+            qEnvironmentVariable(variable).section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
         if (!value.isEmpty() && value != QLatin1String("C") && value != QLatin1String("POSIX"))
             return QLocale(value);
     }

@@ -34,7 +34,7 @@ public:
 // One evaluation of a tab as the report states it.
 struct TReportEvaluation
 {
-    int Kind = 0;  // the evaluation's kind (ek... of the evaluations)
+    int Kind = 0; // the evaluation's kind (ek... of the evaluations)
     // What it gives for the experiments (Number rnNone for marks and the
     // evaluations that give none).
     TEvaluationOutcome Outcome;
@@ -63,9 +63,9 @@ public:
 // What the title block says beyond the measurement itself.
 struct TReportInfo
 {
-    QString Title;            // the file's name without its folder and suffix
-    QDateTime Measured;       // when the measurement was saved; invalid: unknown
-    QString Identification;   // the apparatus's identification ("Zarn2.0"); empty: unknown
+    QString Title;          // the file's name without its folder and suffix
+    QDateTime Measured;     // when the measurement was saved; invalid: unknown
+    QString Identification; // the apparatus's identification ("Zarn2.0"); empty: unknown
 };
 
 // The title of a report on a measurement file.
@@ -89,5 +89,5 @@ void DrawReport(QPainter &canvas, QPagedPaintDevice &device, TMeasurement &m, co
 // Writes the report as a PDF file of that paper (fonts embedded, text as
 // text). The file is replaced only once complete; raises EReportError with
 // the reason when it cannot be written.
-void WriteReportPdf(const QString &fileName, TMeasurement &m, const TReportInfo &info,
-                    TReportPictures &pictures, const QPageSize &paper);
+void WriteReportPdf(const QString &fileName, TMeasurement &m, const TReportInfo &info, TReportPictures &pictures,
+                    const QPageSize &paper);

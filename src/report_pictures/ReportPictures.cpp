@@ -21,8 +21,7 @@ const QSize PanelSize(1400, 1000);
 
 TMeasurementPictures::TMeasurementPictures(TMeasurement &m, const TMeasurementView &view, TDiagram *live)
     : FMeasurement(m), FView(view), FLive(live)
-{
-}
+{}
 
 TMeasurementPictures::~TMeasurementPictures()
 {
@@ -74,7 +73,8 @@ TReportEvaluation TMeasurementPictures::Item(const TEvaluation &e) const
         item.FirstRow = std::max(0, fit->FirstRow());
         item.LastRow = fit->FirstRow() >= 0 ? fit->LastRow()
                                             : std::max(e.Curve()->XAxis() ? e.Curve()->XAxis()->Count() : 0,
-                                                       e.Curve()->YAxis() ? e.Curve()->YAxis()->Count() : 0) - 1;
+                                                       e.Curve()->YAxis() ? e.Curve()->YAxis()->Count() : 0)
+                                                  - 1;
     }
     return item;
 }

@@ -6,8 +6,7 @@
 
 #include <QFileInfo>
 
-TRecordingSession::TRecordingSession(QObject *parent)
-    : QObject(parent), FSerial(std::make_unique<TZarnSerial>())
+TRecordingSession::TRecordingSession(QObject *parent) : QObject(parent), FSerial(std::make_unique<TZarnSerial>())
 {
     FMeasurement.OnLayoutChange = [this] { emit LayoutChanged(); };
     FMeasurement.OnSend = [this](const QString &line) { FSerial->Send(line); };

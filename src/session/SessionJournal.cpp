@@ -159,7 +159,8 @@ QString TRecordingSession::SaveRecoveryCopy()
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
     QString fileName = folder + QStringLiteral("/") + stamp + QStringLiteral(".ovx");
     for (int n = 2; QFileInfo::exists(fileName); ++n)
-        fileName = folder + QStringLiteral("/") + stamp + QStringLiteral("-") + QString::number(n) + QStringLiteral(".ovx");
+        fileName =
+            folder + QStringLiteral("/") + stamp + QStringLiteral("-") + QString::number(n) + QStringLiteral(".ovx");
     const QByteArray bytes = SnapshotBytes();
     QSaveFile file(fileName);
     if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

@@ -123,7 +123,8 @@ TLzResult LzCopy(int sourceFd, int destinationFd)
     TFdFile in{sourceFd};
     TFdFile out{destinationFd};
     TFdSystem system{{FdOpen, FdClose, FdRead, FdWrite, FdSeek, FdTell, FdMessage, FdAlloc, FdFree, FdCopy, nullptr},
-                     &in, &out};
+                     &in,
+                     &out};
     msszdd_decompressor *szdd = mspack_create_szdd_decompressor(&system.System);
     if (!szdd)
         return PlainCopy(sourceFd, destinationFd);

@@ -22,7 +22,9 @@ QString Numbers(const QList<int> &numbers)
 
 } // namespace
 
-TScriptedSetupUi::TScriptedSetupUi(const QString &answers) : FAnswers(answers.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {}
+TScriptedSetupUi::TScriptedSetupUi(const QString &answers)
+    : FAnswers(answers.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+{}
 
 std::optional<QString> TScriptedSetupUi::Next(const QString &kind)
 {

@@ -139,9 +139,8 @@ QStringList MissingFolders(const QString &path)
 void RemoveEmptyFolders(QStringList folders)
 {
     // Deeper folders first, so that a parent emptied by its child goes too.
-    std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) {
-        return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/'));
-    });
+    std::sort(folders.begin(), folders.end(),
+              [](const QString &a, const QString &b) { return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/')); });
     for (const QString &folder : folders)
         QDir().rmdir(folder);
 }
@@ -164,11 +163,12 @@ bool RemoveUnusedMimeDatabase(const QString &mime)
         return false;
     // The files update-mime-database writes at the top, and one .xml file per
     // type in a folder per media type.
-    static const QStringList Generated{
-        QStringLiteral("XMLnamespaces"), QStringLiteral("aliases"), QStringLiteral("generic-icons"),
-        QStringLiteral("globs"),         QStringLiteral("globs2"),  QStringLiteral("icons"),
-        QStringLiteral("magic"),         QStringLiteral("mime.cache"), QStringLiteral("subclasses"),
-        QStringLiteral("treemagic"),     QStringLiteral("types"),   QStringLiteral("version")};
+    static const QStringList Generated{QStringLiteral("XMLnamespaces"), QStringLiteral("aliases"),
+                                       QStringLiteral("generic-icons"), QStringLiteral("globs"),
+                                       QStringLiteral("globs2"),        QStringLiteral("icons"),
+                                       QStringLiteral("magic"),         QStringLiteral("mime.cache"),
+                                       QStringLiteral("subclasses"),    QStringLiteral("treemagic"),
+                                       QStringLiteral("types"),         QStringLiteral("version")};
     for (const QString &name : Generated) {
         const QFileInfo file(folder.filePath(name));
         if (file.isFile() && !file.isSymLink())

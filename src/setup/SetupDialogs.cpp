@@ -120,18 +120,10 @@ bool TSetupDialogs::Message(TMessageBox box, int, int language, const QString &c
     message.setWindowTitle(caption);
     message.setText(text);
     switch (box) {
-    case TMessageBox::Warning:
-        message.setIcon(QMessageBox::Warning);
-        break;
-    case TMessageBox::Error:
-        message.setIcon(QMessageBox::Critical);
-        break;
-    case TMessageBox::Question:
-        message.setIcon(QMessageBox::Warning);
-        break;
-    case TMessageBox::StopQuestion:
-        message.setIcon(QMessageBox::Critical);
-        break;
+    case TMessageBox::Warning: message.setIcon(QMessageBox::Warning); break;
+    case TMessageBox::Error: message.setIcon(QMessageBox::Critical); break;
+    case TMessageBox::Question: message.setIcon(QMessageBox::Warning); break;
+    case TMessageBox::StopQuestion: message.setIcon(QMessageBox::Critical); break;
     }
     if (box == TMessageBox::Question || box == TMessageBox::StopQuestion) {
         QPushButton *yes = message.addButton(texts.Yes, QMessageBox::YesRole);

@@ -55,8 +55,7 @@ void TSetupIni::LoadText(const QString &text)
 const TSetupIni::TEntry *TSetupIni::Find(const QString &section, const QString &key) const
 {
     for (const TEntry &entry : FEntries) {
-        if (entry.Section.compare(section, Qt::CaseInsensitive) == 0
-            && entry.Key.compare(key, Qt::CaseInsensitive) == 0)
+        if (entry.Section.compare(section, Qt::CaseInsensitive) == 0 && entry.Key.compare(key, Qt::CaseInsensitive) == 0)
             return &entry;
     }
     return nullptr;

@@ -203,7 +203,7 @@ bool TSetupFolder::IsAt(const QString &path) const
     struct stat held = {};
     struct stat named = {};
     return FDir.Valid() && !path.isEmpty() && ::fstat(FDir.Get(), &held) == 0
-        && ::stat(Native(path).constData(), &named) == 0 && SameFile(held, named);
+           && ::stat(Native(path).constData(), &named) == 0 && SameFile(held, named);
 }
 
 // Opens the directory that holds the last level, creating missing levels
@@ -291,7 +291,8 @@ bool TSetupFolder::InstallFile(int sourceFd, const QStringList &levels, bool *re
     {
         // Created and made known to the handler as one step.
         const TSignalsHeld held;
-        output = TFileDescriptor(::openat(dir.Get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        output = TFileDescriptor(
+            ::openat(dir.Get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (output.Valid())
             ArmPending(dir.Get(), temporary);
     }
@@ -321,7 +322,8 @@ TFileDescriptor TSetupFolder::OpenFile(const QStringList &levels) const
     const TFileDescriptor dir = OpenParent(levels, false);
     if (!dir.Valid())
         return TFileDescriptor();
-    TFileDescriptor file(::openat(dir.Get(), Native(levels.last()).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    TFileDescriptor file(
+        ::openat(dir.Get(), Native(levels.last()).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info = {};
     if (!file.Valid() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return TFileDescriptor();

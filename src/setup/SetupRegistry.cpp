@@ -46,8 +46,7 @@ std::unique_ptr<QSettings> UserStore(const QString &path, QStringList *group)
 
 std::unique_ptr<QSettings> SetupStore()
 {
-    return std::make_unique<QSettings>(TSetupRegistry::SetupStoreOrganisation(),
-                                       TSetupRegistry::SetupStoreApplication());
+    return std::make_unique<QSettings>(TSetupRegistry::SetupStoreOrganisation(), TSetupRegistry::SetupStoreApplication());
 }
 
 // Removes the levels of `group` that hold nothing any more, deepest first.
@@ -159,9 +158,10 @@ QString TSetupRegistry::UnusableUserKey() const
         // The levels become a folder, a file and groups in it: each must be
         // a name, never a step out.
         const QStringList levels = path.split(QLatin1Char('/'));
-        const bool usable = !path.contains(QChar(0)) && std::none_of(levels.cbegin(), levels.cend(), [](const QString &level) {
-            return level.isEmpty() || level == QLatin1String(".") || level == QLatin1String("..");
-        });
+        const bool usable =
+            !path.contains(QChar(0)) && std::none_of(levels.cbegin(), levels.cend(), [](const QString &level) {
+                return level.isEmpty() || level == QLatin1String(".") || level == QLatin1String("..");
+            });
         if (!usable)
             return key.Path;
     }
@@ -171,7 +171,7 @@ QString TSetupRegistry::UnusableUserKey() const
 bool TSetupRegistry::StoresWritable() const
 {
     return CanBeMade(SetupStore()->fileName()) && CanBeMade(DesktopDataFolder() + QStringLiteral("/applications/x"))
-        && CanBeMade(DesktopDataFolder() + QStringLiteral("/mime/packages/x"));
+           && CanBeMade(DesktopDataFolder() + QStringLiteral("/mime/packages/x"));
 }
 
 void TSetupRegistry::WriteUserKeys()
@@ -230,8 +230,8 @@ QString TSetupRegistry::UninstallEntryName() const
 QStringList TSetupRegistry::CreatedFolders() const
 {
     const auto store = SetupStore();
-    return store->value(UninstallGroup + QLatin1Char('/') + DesktopId(UninstallEntryName()) + QLatin1Char('/')
-                        + CreatedFoldersKey)
+    return store
+        ->value(UninstallGroup + QLatin1Char('/') + DesktopId(UninstallEntryName()) + QLatin1Char('/') + CreatedFoldersKey)
         .toStringList();
 }
 
@@ -253,7 +253,8 @@ QStringList TSetupRegistry::DesktopFolders() const
 bool TSetupRegistry::WriteUninstallEntry(const QString &setupProgram, const QStringList &createdFolders)
 {
     const QString title = FScript.ReadString(SetupSection, QStringLiteral("Title"));
-    if (title.isEmpty() || FScript.ReadString(SetupSection, QStringLiteral("Uninstall"), QStringLiteral("1")).startsWith(QLatin1Char('0')))
+    if (title.isEmpty()
+        || FScript.ReadString(SetupSection, QStringLiteral("Uninstall"), QStringLiteral("1")).startsWith(QLatin1Char('0')))
         return true;
     const auto store = SetupStore();
     store->beginGroup(UninstallGroup + QLatin1Char('/') + DesktopId(UninstallEntryName()));
@@ -277,8 +278,10 @@ bool TSetupRegistry::WriteUninstallEntry(const QString &setupProgram, const QStr
 QString TSetupRegistry::PreviousTarget() const
 {
     const auto store = SetupStore();
-    QString command = store->value(UninstallGroup + QLatin1Char('/') + DesktopId(UninstallEntryName())
-                                   + QStringLiteral("/UninstallString")).toString();
+    QString command = store
+                          ->value(UninstallGroup + QLatin1Char('/') + DesktopId(UninstallEntryName())
+                                  + QStringLiteral("/UninstallString"))
+                          .toString();
     if (command.isEmpty())
         return QString();
     if (command.startsWith(QLatin1Char('"'))) {
@@ -391,8 +394,8 @@ bool PublishFileTypes(QSettings &store)
         ok = WriteTextFile(mime + QStringLiteral("/packages/setup-") + it.key() + QStringLiteral(".xml"), xml) && ok;
 
         const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + DesktopValue(it->Description)
-            + QStringLiteral("\nExec=") + DesktopExec(it->Command) + QStringLiteral("\nMimeType=") + mimeType
-            + QStringLiteral(";\nNoDisplay=true\nTerminal=false\n");
+                              + QStringLiteral("\nExec=") + DesktopExec(it->Command) + QStringLiteral("\nMimeType=")
+                              + mimeType + QStringLiteral(";\nNoDisplay=true\nTerminal=false\n");
         ok = WriteTextFile(applications + QStringLiteral("setup-") + it.key() + QStringLiteral(".desktop"), entry) && ok;
     }
     // Types published earlier whose keys are gone are withdrawn.

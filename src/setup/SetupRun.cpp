@@ -28,14 +28,10 @@ TMessageBox BoxOf(int number)
 {
     switch (number) {
     case MsgCannotCreateDirectory:
-    case MsgCannotDelete:
-        return TMessageBox::Warning;
-    case MsgReallyUninstall:
-        return TMessageBox::Question;
-    case MsgOlderVersion:
-        return TMessageBox::StopQuestion;
-    default:
-        return TMessageBox::Error;
+    case MsgCannotDelete: return TMessageBox::Warning;
+    case MsgReallyUninstall: return TMessageBox::Question;
+    case MsgOlderVersion: return TMessageBox::StopQuestion;
+    default: return TMessageBox::Error;
     }
 }
 
@@ -48,8 +44,7 @@ bool IsProgram(const QString &name)
 
 TSetupRun::TSetupRun(TSetupUi &ui, const QString &folder, const QString &program)
     : FUi(ui), FFolder(folder), FProgram(program)
-{
-}
+{}
 
 int TSetupRun::Run(const QString &firstArgument)
 {

@@ -37,10 +37,10 @@ QStringList CommandWithTarget(const QString &format, const QString &target);
 struct TFileEntry
 {
     int Number = 0;
-    QString Text;        // the entry as written
-    QString Source;      // relative to the distribution folder; empty for a deletion
-    QString Destination; // relative to the target directory
-    bool Delete = false; // ",NAME": an obsolete file to delete
+    QString Text;         // the entry as written
+    QString Source;       // relative to the distribution folder; empty for a deletion
+    QString Destination;  // relative to the target directory
+    bool Delete = false;  // ",NAME": an obsolete file to delete
     bool Ignored = false; // ",,NAME": nothing to do during installation
 };
 

@@ -29,21 +29,21 @@ enum TSetupMessage : int {
 
 struct TSetupDialogTexts
 {
-    QString LanguageName;      // the language's own name on the language dialog
-    QString LanguagePrompt;    // "Please select your language:"
-    QString TargetIntro;       // the two paragraphs of the target-directory dialog
-    QString TargetLabel;       // "Install on:"
+    QString LanguageName;   // the language's own name on the language dialog
+    QString LanguagePrompt; // "Please select your language:"
+    QString TargetIntro;    // the two paragraphs of the target-directory dialog
+    QString TargetLabel;    // "Install on:"
     QString Ok;
     QString Cancel;
     QString Exit;
     QString Yes;
     QString No;
-    QString CopyingIntro;      // "Please be patient: ..."
-    QString CopyingLabel;      // "Copying file:"
+    QString CopyingIntro; // "Please be patient: ..."
+    QString CopyingLabel; // "Copying file:"
     QString CopyingWebLine;
-    QString FinishedText;      // "The software has been successfully installed."
-    QString FinishedHint;      // "Please read the information ..."
-    QString BackgroundLine;    // the fixed line at the bottom of the background window
+    QString FinishedText;   // "The software has been successfully installed."
+    QString FinishedHint;   // "Please read the information ..."
+    QString BackgroundLine; // the fixed line at the bottom of the background window
 };
 
 // Valid languages are 1 to 8; anything else falls back to English.

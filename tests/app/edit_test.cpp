@@ -40,7 +40,8 @@ protected:
     {
         ASSERT_TRUE(Dir.isValid());
         File = Dir.filePath(QStringLiteral("series.ovx"));
-        ASSERT_TRUE(QFile::copy(SourceFolderOf(__FILE__) + QStringLiteral("/../measurement/files/two-scans/input.ovx"), File));
+        ASSERT_TRUE(
+            QFile::copy(SourceFolderOf(__FILE__) + QStringLiteral("/../measurement/files/two-scans/input.ovx"), File));
         QFile::setPermissions(File, QFile::ReadOwner | QFile::WriteOwner);
         Original = ReadAll(File);
         ASSERT_FALSE(Original.isEmpty());
@@ -58,14 +59,16 @@ TEST_F(EditCommands, ViewShowsATabAndKeepsTheEvaluationsOfTheOneBefore)
 {
     const TRun bragg = Cli({QStringLiteral("view"), File, QStringLiteral("--tab"), QStringLiteral("Bragg")});
     ASSERT_EQ(bragg.ExitCode, 0) << bragg.Err.toStdString();
-    EXPECT_EQ(bragg.Lines, QStringList{File + QStringLiteral(" shows the tab 'Bragg'; it shows the 2 evaluations made on "
-                                                             "'Bragg' before")});
+    EXPECT_EQ(bragg.Lines, QStringList{File
+                                       + QStringLiteral(" shows the tab 'Bragg'; it shows the 2 evaluations made on "
+                                                        "'Bragg' before")});
     const TRun planck = Cli({QStringLiteral("view"), File, QStringLiteral("--tab"), QStringLiteral("planck")});
     ASSERT_EQ(planck.ExitCode, 0) << planck.Err.toStdString();
     EXPECT_EQ(planck.Lines,
-              QStringList{File + QStringLiteral(" shows the tab 'Planck'; the 2 evaluations of 'Bragg' stay in the file, "
-                                                "not shown on 'Planck' ('zarn-cli view ") +
-                          File + QStringLiteral(" --tab Bragg' shows them again)")});
+              QStringList{File
+                          + QStringLiteral(" shows the tab 'Planck'; the 2 evaluations of 'Bragg' stay in the file, "
+                                           "not shown on 'Planck' ('zarn-cli view ")
+                          + File + QStringLiteral(" --tab Bragg' shows them again)")});
     TMeasurement m;
     TMeasurementView view;
     Load(m, view);
@@ -85,10 +88,13 @@ TEST_F(EditCommands, ViewShowsATabAndKeepsTheEvaluationsOfTheOneBefore)
 
 TEST_F(EditCommands, EvaluateSavesOnlyOnTheTabShownAndSaysWhichCommandShowsIt)
 {
-    const QStringList origin{QStringLiteral("evaluate"), File, QStringLiteral("--tab"), QStringLiteral("Planck"),
-                             QStringLiteral("--column"), QStringLiteral("λ_min"), QStringLiteral("--kind"),
-                             QStringLiteral("origin"), QStringLiteral("--from"), QStringLiteral("0.03"),
-                             QStringLiteral("--to"), QStringLiteral("0.04"), QStringLiteral("--save")};
+    const QStringList origin{QStringLiteral("evaluate"), File,
+                             QStringLiteral("--tab"),    QStringLiteral("Planck"),
+                             QStringLiteral("--column"), QStringLiteral("λ_min"),
+                             QStringLiteral("--kind"),   QStringLiteral("origin"),
+                             QStringLiteral("--from"),   QStringLiteral("0.03"),
+                             QStringLiteral("--to"),     QStringLiteral("0.04"),
+                             QStringLiteral("--save")};
     const TRun refused = Cli(origin);
     EXPECT_EQ(refused.ExitCode, 1);
     EXPECT_TRUE(refused.Lines.isEmpty()) << "nothing printed before the refusal";
@@ -132,14 +138,17 @@ TEST_F(EditCommands, EvaluateNamesTheQuantityOfFromAndToInHelpAndInEveryError)
         {{QStringLiteral("--tab"), QStringLiteral("Moseley"), QStringLiteral("--column"), QStringLiteral("R_0"),
           QStringLiteral("--kind"), QStringLiteral("peak"), QStringLiteral("--from"), QStringLiteral("8"),
           QStringLiteral("--to"), QStringLiteral("9.5")},
-         2, "(--from and --to are read as Z, the x axis of the tab 'Moseley' of this file)"},
+         2,
+         "(--from and --to are read as Z, the x axis of the tab 'Moseley' of this file)"},
         {{QStringLiteral("--column"), QStringLiteral("R_0"), QStringLiteral("--kind"), QStringLiteral("peak"),
           QStringLiteral("--from"), QStringLiteral("eight"), QStringLiteral("--to"), QStringLiteral("9.5")},
-         2, "--from needs a number, not 'eight' (--from and --to are read as nλ in pm, the x axis of the tab 'Bragg'"},
+         2,
+         "--from needs a number, not 'eight' (--from and --to are read as nλ in pm, the x axis of the tab 'Bragg'"},
         {{QStringLiteral("--tab"), QStringLiteral("Planck"), QStringLiteral("--column"), QStringLiteral("λ_min"),
           QStringLiteral("--kind"), QStringLiteral("hline"), QStringLiteral("--from"), QStringLiteral("40"),
           QStringLiteral("--save")},
-         1, "(--from is read as λ_min in pm, the y axis of the tab 'Planck' of this file)"},
+         1,
+         "(--from is read as λ_min in pm, the y axis of the tab 'Planck' of this file)"},
     };
     for (const TCase &c : cases) {
         const TRun run = Cli(QStringList{QStringLiteral("evaluate"), File} + c.Args);
@@ -169,8 +178,9 @@ TEST_F(EditCommands, CrystalRecomputesTheWavelengthsAndTheXAxis)
     const TRun lif = Cli({QStringLiteral("crystal"), File, QStringLiteral("--crystal"), QStringLiteral("LiF")});
     ASSERT_EQ(lif.ExitCode, 0) << lif.Err.toStdString();
     ASSERT_EQ(lif.Lines.size(), 1);
-    EXPECT_TRUE(lif.Lines[0].startsWith(File + QStringLiteral(": 2d = 402.7 pm, energy mode 0, x axis of 'Bragg' and "
-                                                               "'Transmission': nλ in pm; the 2 evaluations")))
+    EXPECT_TRUE(lif.Lines[0].startsWith(File
+                                        + QStringLiteral(": 2d = 402.7 pm, energy mode 0, x axis of 'Bragg' and "
+                                                         "'Transmission': nλ in pm; the 2 evaluations")))
         << lif.Lines[0].toStdString();
     TMeasurement m;
     TMeasurementView view;
@@ -195,9 +205,9 @@ TEST_F(EditCommands, CrystalRecomputesTheWavelengthsAndTheXAxis)
 TEST_F(EditCommands, SetTypesValuesAsTheTableTakesThem)
 {
     // Z into the Moseley table: its copy on the x axis follows.
-    const TRun z = Cli({QStringLiteral("set"), File, QStringLiteral("--tab"), QStringLiteral("Moseley"),
-                        QStringLiteral("--column"), QStringLiteral("Z"), QStringLiteral("--values"),
-                        QStringLiteral("40,42,47")});
+    const TRun z =
+        Cli({QStringLiteral("set"), File, QStringLiteral("--tab"), QStringLiteral("Moseley"),
+             QStringLiteral("--column"), QStringLiteral("Z"), QStringLiteral("--values"), QStringLiteral("40,42,47")});
     ASSERT_EQ(z.ExitCode, 0) << z.Err.toStdString();
     EXPECT_EQ(z.Lines, QStringList{QStringLiteral("Z: rows 0..2 set to 40, 42, 47; saved to ") + File});
     // U of the Planck table from its second row, one cell erased: 1/U follows.
@@ -229,24 +239,30 @@ TEST_F(EditCommands, SetTypesValuesAsTheTableTakesThem)
         int ExitCode;
         const char *Message;
     } cases[] = {
-        {{QStringLiteral("--column"), QStringLiteral("E"), QStringLiteral("--values"), QStringLiteral("1")}, 1,
+        {{QStringLiteral("--column"), QStringLiteral("E"), QStringLiteral("--values"), QStringLiteral("1")},
+         1,
          "'E' takes no typed values: it follows from the angle grid"},
         {{QStringLiteral("--tab"), QStringLiteral("Transmission"), QStringLiteral("--column"), QStringLiteral("T_1"),
           QStringLiteral("--values"), QStringLiteral("50")},
-         1, "'T_1' is a transmission"},
+         1,
+         "'T_1' is a transmission"},
         {{QStringLiteral("--tab"), QStringLiteral("Moseley"), QStringLiteral("--column"), QStringLiteral("Z"),
           QStringLiteral("--values"), QStringLiteral("50"), QStringLiteral("--from-row"), QStringLiteral("6")},
-         1, "row 6 lies beyond the table of 'Moseley', whose rows end at 5"},
+         1,
+         "row 6 lies beyond the table of 'Moseley', whose rows end at 5"},
         {{QStringLiteral("--tab"), QStringLiteral("Moseley"), QStringLiteral("--column"), QStringLiteral("Z"),
           QStringLiteral("--values"), QStringLiteral("40,forty")},
-         2, "--values needs numbers, not 'forty'"},
+         2,
+         "--values needs numbers, not 'forty'"},
         {{QStringLiteral("--tab"), QStringLiteral("Moseley"), QStringLiteral("--column"), QStringLiteral("Y"),
           QStringLiteral("--values"), QStringLiteral("1")},
-         2, "no column 'Y' on the tab 'Moseley'; its table has Z, λ_K"},
+         2,
+         "no column 'Y' on the tab 'Moseley'; its table has Z, λ_K"},
         {{QStringLiteral("--column"), QStringLiteral("R_0")}, 2, "--values is needed"},
         {{QStringLiteral("--column"), QStringLiteral("R_0"), QStringLiteral("--values"), QStringLiteral("1"),
           QStringLiteral("--from-row"), QStringLiteral("-1")},
-         2, "--from-row needs a row number"},
+         2,
+         "--from-row needs a row number"},
     };
     for (const TCase &c : cases) {
         const TRun run = Cli(QStringList{QStringLiteral("set"), File} + c.Args);
@@ -267,7 +283,9 @@ TEST_F(EditCommands, DeleteRemovesTheTabsEvaluationsOrAColumnAsTheWindowDoes)
     ASSERT_EQ(Cli({QStringLiteral("view"), File, QStringLiteral("--tab"), QStringLiteral("Bragg")}).ExitCode, 0);
     const TRun last = Cli({QStringLiteral("delete"), File, QStringLiteral("--evaluation"), QStringLiteral("last")});
     ASSERT_EQ(last.ExitCode, 0) << last.Err.toStdString();
-    EXPECT_EQ(last.Lines, QStringList{QStringLiteral("1 evaluation of the tab 'Bragg' deleted, 1 left in the file; saved to ") + File});
+    EXPECT_EQ(last.Lines,
+              QStringList{QStringLiteral("1 evaluation of the tab 'Bragg' deleted, 1 left in the file; saved to ")
+                          + File});
     TMeasurement m;
     TMeasurementView view;
     Load(m, view);

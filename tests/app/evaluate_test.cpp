@@ -37,15 +37,19 @@ protected:
     void SetUp() override
     {
         File = Dir.filePath(QStringLiteral("series.ovx"));
-        const QString source = SourceFolderOf(__FILE__) +
-                               QStringLiteral("/../evaluation/files/every-kind.ovx");
+        const QString source = SourceFolderOf(__FILE__) + QStringLiteral("/../evaluation/files/every-kind.ovx");
         ASSERT_TRUE(QFile::copy(source, File));
         Original = ReadAll(File);
     }
     QStringList Args(const char *kind, const char *from, const char *to = nullptr) const
     {
-        QStringList args{File, QStringLiteral("--column"), QStringLiteral("R_0"), QStringLiteral("--kind"),
-                         QLatin1String(kind), QStringLiteral("--from"), QLatin1String(from)};
+        QStringList args{File,
+                         QStringLiteral("--column"),
+                         QStringLiteral("R_0"),
+                         QStringLiteral("--kind"),
+                         QLatin1String(kind),
+                         QStringLiteral("--from"),
+                         QLatin1String(from)};
         if (to)
             args << QStringLiteral("--to") << QLatin1String(to);
         return args;
@@ -158,7 +162,8 @@ TEST_F(EvaluateCommand, TextMarksKeepGreekLettersAndSignsAndRefuseTheRest)
             const TRun refused = Evaluate(args);
             EXPECT_EQ(refused.ExitCode, 1);
             EXPECT_TRUE(refused.Lines.isEmpty());
-            EXPECT_TRUE(refused.Err.contains(QStringLiteral("a text mark cannot hold ") + left)) << refused.Err.toStdString();
+            EXPECT_TRUE(refused.Err.contains(QStringLiteral("a text mark cannot hold ") + left))
+                << refused.Err.toStdString();
             EXPECT_EQ(ReadAll(File), saved);
         }
     }
@@ -180,8 +185,8 @@ TEST_F(EvaluateCommand, RefusalsSayWhyAndLeaveTheFileAlone)
          "no column 'R_7' on the tab 'Bragg'; it shows R_0, R_1"},
         {Args("peak", "31", "28") << QStringLiteral("--tab") << QStringLiteral("Mars"), 2, "unknown tab 'Mars'"},
         {Args("peak", "30", "30.1") << QStringLiteral("--save"), 1, "empty range"},
-        {Args("kedge", "31", "28") << QStringLiteral("--tab") << QStringLiteral("Planck") << QStringLiteral("--save"), 2,
-         "no column 'R_0' on the tab 'Planck'"},
+        {Args("kedge", "31", "28") << QStringLiteral("--tab") << QStringLiteral("Planck") << QStringLiteral("--save"),
+         2, "no column 'R_0' on the tab 'Planck'"},
         {QStringList{File, QStringLiteral("--tab"), QStringLiteral("Planck"), QStringLiteral("--column"),
                      QStringLiteral("λ_min"), QStringLiteral("--kind"), QStringLiteral("linefit"),
                      QStringLiteral("--from"), QStringLiteral("0"), QStringLiteral("--to"), QStringLiteral("1"),
@@ -194,10 +199,10 @@ TEST_F(EvaluateCommand, RefusalsSayWhyAndLeaveTheFileAlone)
         EXPECT_TRUE(run.Err.contains(QLatin1String(c.Message))) << run.Err.toStdString();
         EXPECT_EQ(ReadAll(File), Original) << c.Message;
     }
-    const TRun missing = Evaluate({Dir.filePath(QStringLiteral("none.ovx")), QStringLiteral("--column"),
-                                   QStringLiteral("R_0"), QStringLiteral("--kind"), QStringLiteral("peak"),
-                                   QStringLiteral("--from"), QStringLiteral("1"), QStringLiteral("--to"),
-                                   QStringLiteral("2")});
+    const TRun missing =
+        Evaluate({Dir.filePath(QStringLiteral("none.ovx")), QStringLiteral("--column"), QStringLiteral("R_0"),
+                  QStringLiteral("--kind"), QStringLiteral("peak"), QStringLiteral("--from"), QStringLiteral("1"),
+                  QStringLiteral("--to"), QStringLiteral("2")});
     EXPECT_EQ(missing.ExitCode, 1);
     EXPECT_TRUE(missing.Err.contains(QLatin1String("Unable to open file"))) << missing.Err.toStdString();
 }
@@ -205,10 +210,10 @@ TEST_F(EvaluateCommand, RefusalsSayWhyAndLeaveTheFileAlone)
 TEST_F(EvaluateCommand, AnEvaluationThatIsNotValidFailsQuietlyForTheFile)
 {
     // The straight Planck line of two points has no peak above its chord.
-    const TRun run = Evaluate({File, QStringLiteral("--tab"), QStringLiteral("Planck"), QStringLiteral("--column"),
-                               QStringLiteral("λ_min"), QStringLiteral("--kind"), QStringLiteral("peak"),
-                               QStringLiteral("--from"), QStringLiteral("0"), QStringLiteral("--to"),
-                               QStringLiteral("1"), QStringLiteral("--save")});
+    const TRun run =
+        Evaluate({File, QStringLiteral("--tab"), QStringLiteral("Planck"), QStringLiteral("--column"),
+                  QStringLiteral("λ_min"), QStringLiteral("--kind"), QStringLiteral("peak"), QStringLiteral("--from"),
+                  QStringLiteral("0"), QStringLiteral("--to"), QStringLiteral("1"), QStringLiteral("--save")});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_TRUE(run.Err.contains(QLatin1String("Evalution not valid."))) << run.Err.toStdString();
     EXPECT_EQ(ReadAll(File), Original);
@@ -262,7 +267,8 @@ TEST_F(EvaluateCommand, InfoNamesARecordDroppedForItsLength)
     EXPECT_EQ(cli.exitCode(), 0);
     const QString out = QString::fromUtf8(cli.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QLatin1String("evaluations: 31\n"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QLatin1String("  8: TXMeanValue\n  9: dropped, its line of 70015 bytes is longer than any record\n")))
+    EXPECT_TRUE(out.contains(
+        QLatin1String("  8: TXMeanValue\n  9: dropped, its line of 70015 bytes is longer than any record\n")))
         << out.toStdString();
     EXPECT_TRUE(out.contains(QLatin1String("\n  31: "))) << out.toStdString();
     EXPECT_FALSE(out.contains(QLatin1String("\n  32: "))) << out.toStdString();

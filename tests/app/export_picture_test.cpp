@@ -34,7 +34,8 @@ TEST(ExportPicture, PngSvgAndPdfShowTheDiagramWithItsEvaluations)
 {
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("d.png"));
-    TProcessRun run = Export({Source(), QStringLiteral("--picture"), png, QStringLiteral("--size"), QStringLiteral("700x500")});
+    TProcessRun run =
+        Export({Source(), QStringLiteral("--picture"), png, QStringLiteral("--size"), QStringLiteral("700x500")});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     const QImage image(png);
     ASSERT_EQ(image.size(), QSize(700, 500));
@@ -71,7 +72,8 @@ TEST(ExportPicture, PngSvgAndPdfShowTheDiagramWithItsEvaluations)
 
     // Wrong names and sizes are refused before anything is written.
     EXPECT_EQ(Export({Source(), QStringLiteral("--picture"), dir.filePath(QStringLiteral("d.gif"))}).ExitCode, 2);
-    EXPECT_EQ(Export({Source(), QStringLiteral("--picture"), png, QStringLiteral("--size"), QStringLiteral("big")}).ExitCode, 2);
+    EXPECT_EQ(Export({Source(), QStringLiteral("--picture"), png, QStringLiteral("--size"), QStringLiteral("big")}).ExitCode,
+              2);
     EXPECT_EQ(Export({Source(), QStringLiteral("--picture"), dir.filePath(QStringLiteral("no/d.png"))}).ExitCode, 1);
 }
 
@@ -117,18 +119,22 @@ TEST(ExportPicture, CsvFollowsTheDecimalSeparatorItIsAskedFor)
         {{}, QStringLiteral(","), '.'},
         {{QStringLiteral("--decimal"), QStringLiteral(",")}, QStringLiteral(";"), ','},
         {{QStringLiteral("--decimal"), QStringLiteral(","), QStringLiteral("--separator"), QStringLiteral("tab")},
-         QStringLiteral("\t"), ','},
+         QStringLiteral("\t"),
+         ','},
         {{QStringLiteral("--decimal"), QStringLiteral("."), QStringLiteral("--separator"), QStringLiteral(";")},
-         QStringLiteral(";"), '.'},
+         QStringLiteral(";"),
+         '.'},
     };
     for (const auto &c : cases) {
-        const TProcessRun run = Export(QStringList{Source(), QStringLiteral("--format"), QStringLiteral("csv"),
-                                            QStringLiteral("--plain")} + c.Options);
+        const TProcessRun run =
+            Export(QStringList{Source(), QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--plain")}
+                   + c.Options);
         ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
         const QStringList lines = QString::fromUtf8(run.Out).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         ASSERT_GT(lines.size(), 2);
-        EXPECT_EQ(lines.at(0), QStringList({QStringLiteral("E / keV"), QStringLiteral("R₀ / 1/s"),
-                                            QStringLiteral("R₁ / 1/s")}).join(c.Separator));
+        EXPECT_EQ(lines.at(0),
+                  QStringList({QStringLiteral("E / keV"), QStringLiteral("R₀ / 1/s"), QStringLiteral("R₁ / 1/s")})
+                      .join(c.Separator));
         const QStringList fields = lines.at(1).split(c.Separator);
         ASSERT_EQ(fields.size(), 3) << lines.at(1).toStdString();
         for (const QString &field : fields) {
@@ -143,12 +149,11 @@ TEST(ExportPicture, CsvFollowsTheDecimalSeparatorItIsAskedFor)
         }
         EXPECT_TRUE(lines.at(1).contains(QLatin1Char(c.Decimal))) << lines.at(1).toStdString();
     }
-    for (const QStringList &wrong :
-         {QStringList{QStringLiteral("--decimal"), QStringLiteral(":")},
-          QStringList{QStringLiteral("--decimal"), QStringLiteral(","), QStringLiteral("--separator"), QStringLiteral(",")},
-          QStringList{QStringLiteral("--separator"), QStringLiteral("|")}}) {
-        const TProcessRun run =
-            Export(QStringList{Source(), QStringLiteral("--format"), QStringLiteral("csv")} + wrong);
+    for (const QStringList &wrong : {QStringList{QStringLiteral("--decimal"), QStringLiteral(":")},
+                                     QStringList{QStringLiteral("--decimal"), QStringLiteral(","),
+                                                 QStringLiteral("--separator"), QStringLiteral(",")},
+                                     QStringList{QStringLiteral("--separator"), QStringLiteral("|")}}) {
+        const TProcessRun run = Export(QStringList{Source(), QStringLiteral("--format"), QStringLiteral("csv")} + wrong);
         EXPECT_EQ(run.ExitCode, 2) << wrong.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.Out.isEmpty());
     }

@@ -123,7 +123,10 @@ std::map<unsigned, unsigned char> WithCalibration(std::map<unsigned, unsigned ch
     return memory;
 }
 
-QStringList Loader() { return {QStringLiteral("--unpaced"), QStringLiteral("--firmware"), QStringLiteral("1.5")}; }
+QStringList Loader()
+{
+    return {QStringLiteral("--unpaced"), QStringLiteral("--firmware"), QStringLiteral("1.5")};
+}
 
 TEST(FirmwareCli, TransmitsTheBuiltInImageAndPrintsTheNewIdentification)
 {
@@ -144,8 +147,8 @@ TEST(FirmwareCli, TransmitsAnImageFile)
     const QString path = WriteChangedImage(folder.filePath(QStringLiteral("changed.s19")), firmware);
     ASSERT_FALSE(path.isEmpty());
     TLoaderSimulator simulator(Loader());
-    const TCliRun run = RunCli({QStringLiteral("--port"), simulator.Port, QStringLiteral("--image"), path,
-                                QStringLiteral("--yes")});
+    const TCliRun run =
+        RunCli({QStringLiteral("--port"), simulator.Port, QStringLiteral("--image"), path, QStringLiteral("--yes")});
     EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     EXPECT_TRUE(run.Err.contains(QLatin1String("CHANGED RUN 3 (changed.s19)"))) << run.Err.toStdString();
     EXPECT_EQ(simulator.Memory(), WithCalibration(firmware));
@@ -169,8 +172,8 @@ TEST(FirmwareCli, FaultAndUnusableImageAreErrors)
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("S1130000000102030405060708090A0B0C0D0E0F74\n");
     bad.close();
-    TCliRun run = RunCli({QStringLiteral("--port"), QStringLiteral("/dev/null"), QStringLiteral("--image"),
-                          bad.fileName()});
+    TCliRun run =
+        RunCli({QStringLiteral("--port"), QStringLiteral("/dev/null"), QStringLiteral("--image"), bad.fileName()});
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_TRUE(run.Err.contains(QLatin1String("three runs"))) << run.Err.toStdString();
 
@@ -196,7 +199,11 @@ TEST(FirmwareCli, ImageThatIsNoRegularFileOrTooLargeIsRefusedBeforeReading)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(qint64(5) << 20)); // sparse: costs no disk
     }
-    struct TCase { QString Path; const char *Reason; };
+    struct TCase
+    {
+        QString Path;
+        const char *Reason;
+    };
     const TCase cases[] = {
         {fifo, "not a regular file"},
         {QStringLiteral("/dev/zero"), "not a regular file"},
@@ -233,8 +240,8 @@ TEST(FirmwareCli, HostileImageIsRefusedBeforeTheTransfer)
         file.write(text.data(), static_cast<qint64>(text.size()));
     }
     TLoaderSimulator simulator(Loader());
-    const TCliRun run = RunCli({QStringLiteral("--port"), simulator.Port, QStringLiteral("--image"), path,
-                                QStringLiteral("--yes")});
+    const TCliRun run =
+        RunCli({QStringLiteral("--port"), simulator.Port, QStringLiteral("--image"), path, QStringLiteral("--yes")});
     EXPECT_EQ(run.ExitCode, 2) << run.Err.toStdString();
     EXPECT_TRUE(run.Err.contains(QLatin1String("calibration"))) << run.Err.toStdString();
     EXPECT_FALSE(simulator.ImageWritten());
@@ -259,7 +266,8 @@ TEST(FirmwareCli, ApparatusNotInLoaderModeEndsWithTheReason)
 TEST(FirmwareCli, JsonCarriesTheIdentificationAndTheFailure)
 {
     TLoaderSimulator simulator(Loader());
-    const TCliRun run = RunCli({QStringLiteral("--port"), simulator.Port, QStringLiteral("--yes"), QStringLiteral("--json")});
+    const TCliRun run =
+        RunCli({QStringLiteral("--port"), simulator.Port, QStringLiteral("--yes"), QStringLiteral("--json")});
     EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     QJsonParseError error;
     const QJsonObject done = QJsonDocument::fromJson(run.Out.toUtf8(), &error).object();

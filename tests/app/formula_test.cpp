@@ -33,8 +33,7 @@ protected:
     {
         ASSERT_TRUE(Dir.isValid());
         File = Dir.filePath(QStringLiteral("series.ovx"));
-        const QString source = SourceFolderOf(__FILE__)
-                               + QStringLiteral("/../measurement/files/two-scans/input.ovx");
+        const QString source = SourceFolderOf(__FILE__) + QStringLiteral("/../measurement/files/two-scans/input.ovx");
         ASSERT_TRUE(QFile::copy(source, File));
         Original = ReadAll(File);
         ASSERT_FALSE(Original.isEmpty());
@@ -78,7 +77,7 @@ TEST_F(FormulaCommand, SavesANewColumnAsTheNextRateColumn)
     for (int row = 0; row < 6; ++row)
         EXPECT_DOUBLE_EQ(result.ValueAt(row), 40 + row) << row;
     EXPECT_FALSE(result.HasValueAt(6));
-    EXPECT_EQ(m.FRateChannels.Channel(0)->ValueAt(0), 140); // the scans are kept
+    EXPECT_EQ(m.FRateChannels.Channel(0)->ValueAt(0), 140);    // the scans are kept
     EXPECT_EQ(view.StatusLine, QStringLiteral("R = 12.5 /s")); // and what the window showed
     EXPECT_EQ(view.EvaluationRecords.size(), 2);
 
@@ -118,8 +117,8 @@ TEST_F(FormulaCommand, ACompileErrorShowsACaretAndSavesNothing)
     EXPECT_TRUE(run.Out.isEmpty());
     EXPECT_EQ(ReadAll(File), Original);
 
-    const TRun atEnd = RunCli({QStringLiteral("formula"), File, QStringLiteral("--target"), QStringLiteral("Rc"),
-                               QStringLiteral("(R_1")});
+    const TRun atEnd = RunCli(
+        {QStringLiteral("formula"), File, QStringLiteral("--target"), QStringLiteral("Rc"), QStringLiteral("(R_1")});
     EXPECT_EQ(atEnd.ExitCode, 1);
     EXPECT_TRUE(atEnd.Err.contains(QStringLiteral("position 5\n  (R_1\n      ^\n"))) << atEnd.Err.toStdString();
 }
@@ -130,8 +129,10 @@ TEST_F(FormulaCommand, RefusesATransmissionAsTargetPrintedOrSaved)
 {
     for (const bool save : {false, true}) {
         SCOPED_TRACE(save ? "--save" : "printed");
-        QStringList args{QStringLiteral("formula"), File, QStringLiteral("--tab"), QStringLiteral("Transmission"),
-                         QStringLiteral("--target"), QStringLiteral("T_1"), QStringLiteral("5")};
+        QStringList args{QStringLiteral("formula"),  File,
+                         QStringLiteral("--tab"),    QStringLiteral("Transmission"),
+                         QStringLiteral("--target"), QStringLiteral("T_1"),
+                         QStringLiteral("5")};
         if (save)
             args << QStringLiteral("--save");
         const TRun run = RunCli(args);
@@ -172,7 +173,8 @@ TEST_F(FormulaCommand, ArgumentsAfterADoubleDashArePlain)
 
 TEST_F(FormulaCommand, RefusesWrongArgumentsAndKeepsTheFile)
 {
-    const struct {
+    const struct
+    {
         QStringList Args;
         const char *Message;
     } cases[] = {

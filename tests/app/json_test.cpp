@@ -57,7 +57,8 @@ protected:
     {
         ASSERT_TRUE(Dir.isValid());
         File = Dir.filePath(QStringLiteral("series.ovx"));
-        ASSERT_TRUE(QFile::copy(SourceFolderOf(__FILE__) + QStringLiteral("/../measurement/files/two-scans/input.ovx"), File));
+        ASSERT_TRUE(
+            QFile::copy(SourceFolderOf(__FILE__) + QStringLiteral("/../measurement/files/two-scans/input.ovx"), File));
         QFile::setPermissions(File, QFile::ReadOwner | QFile::WriteOwner);
     }
     QTemporaryDir Dir;
@@ -98,7 +99,8 @@ TEST_F(JsonOutput, InfoCarriesWhatItsLinesSay)
                                     rows.value(QStringLiteral("last")).toDouble(),
                                     rows.value(QStringLiteral("values")).toDouble()};
         EXPECT_EQ(expected, carried) << line.toStdString();
-        EXPECT_EQ(p.value(QStringLiteral("U")).toObject().value(QStringLiteral("unit")).toString(), QStringLiteral("kV"));
+        EXPECT_EQ(p.value(QStringLiteral("U")).toObject().value(QStringLiteral("unit")).toString(),
+                  QStringLiteral("kV"));
     }
     const QJsonArray planck = info.value(QStringLiteral("planck_table")).toArray();
     EXPECT_TRUE(text.Lines.contains(QStringLiteral("Planck table: %1 rows").arg(planck.size())));
@@ -117,7 +119,7 @@ TEST_F(JsonOutput, EvaluateCarriesTheNumbersOfItsLines)
     struct TCase
     {
         QStringList Args;
-        const char *Value;  // the value the clipboard number is
+        const char *Value; // the value the clipboard number is
     } cases[] = {
         {{QStringLiteral("--column"), QStringLiteral("R_0"), QStringLiteral("--kind"), QStringLiteral("peak"),
           QStringLiteral("--from"), QStringLiteral("31"), QStringLiteral("--to"), QStringLiteral("28")},
@@ -146,21 +148,23 @@ TEST_F(JsonOutput, EvaluateCarriesTheNumbersOfItsLines)
         // The clipboard's number is the value rounded as the line shows it.
         const double clipboard = ParseNumber(text.Lines.value(1));
         const QString shown = text.Lines.value(1);
-        const int decimals = shown.contains(QLatin1Char('.')) ? int(shown.size() - shown.indexOf(QLatin1Char('.')) - 1) : 0;
+        const int decimals =
+            shown.contains(QLatin1Char('.')) ? int(shown.size() - shown.indexOf(QLatin1Char('.')) - 1) : 0;
         EXPECT_NEAR(Value(values, c.Value), clipboard, 0.5 * std::pow(10, -decimals) + 1e-12) << c.Value;
     }
 
     // h with the error the line states.
-    const TRun text = Cli({QStringLiteral("evaluate"), File, QStringLiteral("--tab"), QStringLiteral("Planck"),
-                           QStringLiteral("--column"), QStringLiteral("λ_min"), QStringLiteral("--kind"),
-                           QStringLiteral("linefit"), QStringLiteral("--from"), QStringLiteral("0.03"),
-                           QStringLiteral("--to"), QStringLiteral("0.04")});
-    const QJsonObject json = Json({QStringLiteral("evaluate"), File, QStringLiteral("--tab"), QStringLiteral("Planck"),
-                                   QStringLiteral("--column"), QStringLiteral("λ_min"), QStringLiteral("--kind"),
-                                   QStringLiteral("linefit"), QStringLiteral("--from"), QStringLiteral("0.03"),
-                                   QStringLiteral("--to"), QStringLiteral("0.04")});
+    const TRun text =
+        Cli({QStringLiteral("evaluate"), File, QStringLiteral("--tab"), QStringLiteral("Planck"),
+             QStringLiteral("--column"), QStringLiteral("λ_min"), QStringLiteral("--kind"), QStringLiteral("linefit"),
+             QStringLiteral("--from"), QStringLiteral("0.03"), QStringLiteral("--to"), QStringLiteral("0.04")});
+    const QJsonObject json =
+        Json({QStringLiteral("evaluate"), File, QStringLiteral("--tab"), QStringLiteral("Planck"),
+              QStringLiteral("--column"), QStringLiteral("λ_min"), QStringLiteral("--kind"), QStringLiteral("linefit"),
+              QStringLiteral("--from"), QStringLiteral("0.03"), QStringLiteral("--to"), QStringLiteral("0.04")});
     const QJsonObject h = json.value(QStringLiteral("values")).toObject().value(QStringLiteral("h")).toObject();
-    const QRegularExpressionMatch shown = QRegularExpression(QStringLiteral("\\(h = ([0-9.]+)\\*10\\^-34 Js\\)")).match(text.Lines.value(0));
+    const QRegularExpressionMatch shown =
+        QRegularExpression(QStringLiteral("\\(h = ([0-9.]+)\\*10\\^-34 Js\\)")).match(text.Lines.value(0));
     ASSERT_TRUE(shown.hasMatch()) << text.Lines.value(0).toStdString();
     EXPECT_NEAR(h.value(QStringLiteral("value")).toDouble(), ParseNumber(shown.captured(1)), 0.005);
     EXPECT_EQ(h.value(QStringLiteral("unit")).toString(), QStringLiteral("10^-34 Js"));

@@ -21,12 +21,12 @@
 
 namespace {
 
-constexpr int PatienceMs = 120000;  // generous: the machine may be loaded
+constexpr int PatienceMs = 120000; // generous: the machine may be loaded
 
 struct TFoil
 {
     const char *Name;
-    double Edge;  // pm
+    double Edge; // pm
 };
 const TFoil Foils[] = {{"Zr", 68.88}, {"Mo", 61.98}, {"Ag", 48.58}, {"In", 44.39}};
 
@@ -37,11 +37,13 @@ protected:
     {
         Dir = new QTemporaryDir;
         File = Dir->filePath(QStringLiteral("moseley.ovx"));
-        QStringList args{QStringLiteral("--unpaced"), QStringLiteral("--seed"), QStringLiteral("7"),
-                         QStringLiteral("--idle"), QStringLiteral("0.3"), QStringLiteral("--crystal"),
-                         QStringLiteral("NaCl"), QStringLiteral("--scan"), QStringLiteral("U=35,b1=4.0,b2=9.0,dt=2")};
+        QStringList
+            args{QStringLiteral("--unpaced"), QStringLiteral("--seed"), QStringLiteral("7"),
+                 QStringLiteral("--idle"),    QStringLiteral("0.3"),    QStringLiteral("--crystal"),
+                 QStringLiteral("NaCl"),      QStringLiteral("--scan"), QStringLiteral("U=35,b1=4.0,b2=9.0,dt=2")};
         for (const TFoil &f : Foils)
-            args << QStringLiteral("--scan") << QStringLiteral("U=35,b1=4.0,b2=9.0,dt=2,absorber=%1").arg(QLatin1String(f.Name));
+            args << QStringLiteral("--scan")
+                 << QStringLiteral("U=35,b1=4.0,b2=9.0,dt=2,absorber=%1").arg(QLatin1String(f.Name));
         QProcess sim;
         sim.start(ToolPath("ZARN_SIM", ZARN_SIM_PATH), args);
         const QDeadlineTimer deadline(PatienceMs);
@@ -78,10 +80,11 @@ TEST_F(KEdgeChain, TheKEdgeTellsAnErrorOfLambdaKFromTheCountsThatHoldsTheFoilsEd
         const TFoil &foil = Foils[k - 1];
         SCOPED_TRACE(foil.Name);
         // The rows about the jump, as a class picks them.
-        const TRun run = RunCli({QStringLiteral("evaluate"), File, QStringLiteral("--tab"), QStringLiteral("Transmission"),
-                                 QStringLiteral("--column"), QStringLiteral("T_%1").arg(k), QStringLiteral("--kind"),
-                                 QStringLiteral("kedge"), QStringLiteral("--from"), QString::number(foil.Edge - 2.6),
-                                 QStringLiteral("--to"), QString::number(foil.Edge + 2.6)});
+        const TRun run =
+            RunCli({QStringLiteral("evaluate"), File, QStringLiteral("--tab"), QStringLiteral("Transmission"),
+                    QStringLiteral("--column"), QStringLiteral("T_%1").arg(k), QStringLiteral("--kind"),
+                    QStringLiteral("kedge"), QStringLiteral("--from"), QString::number(foil.Edge - 2.6),
+                    QStringLiteral("--to"), QString::number(foil.Edge + 2.6)});
         ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
         ASSERT_EQ(run.Lines.size(), 2);
         // The K-edge's own line, then the error of λ_K from the counts.
@@ -120,7 +123,7 @@ TEST(TransmissionStep, FindsTheStepAndItsErrorFromThePoints)
     {
         const char *Name;
         std::vector<TStepPoint> Points;
-        double Edge, Sigma;  // NaN: no step
+        double Edge, Sigma; // NaN: no step
     } cases[] = {
         // A sharp jump tells only the interval it lies in: its middle, and
         // the spacing over √12.
@@ -149,6 +152,7 @@ TEST(TransmissionStep, FindsTheStepAndItsErrorFromThePoints)
     // h = (T_1 + T_4)/2, so ∂x/∂T = 0.05, -0.05, -0.05, 0.05 and
     // 0.5·√(4·0.0025) = 0.05 from the counts, and the spacing of the two
     // points over √12.
-    const TTransmissionStep ramp = TransmissionStep({{0, 10, 0.5}, {1, 10, 0.5}, {2, 20, 0.5}, {3, 30, 0.5}, {4, 40, 0.5}, {5, 40, 0.5}});
+    const TTransmissionStep ramp =
+        TransmissionStep({{0, 10, 0.5}, {1, 10, 0.5}, {2, 20, 0.5}, {3, 30, 0.5}, {4, 40, 0.5}, {5, 40, 0.5}});
     EXPECT_NEAR(ramp.SigmaEdge, std::sqrt(0.05 * 0.05 + 1.0 / 12), 1e-6);
 }

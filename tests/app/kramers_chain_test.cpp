@@ -27,14 +27,14 @@
 
 namespace {
 
-constexpr int PatienceMs = 120000;  // generous: the machine may be loaded
-constexpr double HcOverE = 1239.84198;  // pm·kV
-constexpr double Planck = 6.62607015;   // 10^-34 Js
+constexpr int PatienceMs = 120000;     // generous: the machine may be loaded
+constexpr double HcOverE = 1239.84198; // pm·kV
+constexpr double Planck = 6.62607015;  // 10^-34 Js
 
 struct TScan
 {
     double U;
-    double From, To;  // the angles of the scan
+    double From, To; // the angles of the scan
 };
 
 // Each scan from about 0.9 to 1.6 λ_min; below the Mo K-beta line (63.09 pm)
@@ -49,7 +49,7 @@ protected:
         Dir = new QTemporaryDir;
         File = Dir->filePath(QStringLiteral("planck.ovx"));
         QStringList args{QStringLiteral("--unpaced"), QStringLiteral("--seed"), QStringLiteral("11"),
-                         QStringLiteral("--idle"), QStringLiteral("0.3"), QStringLiteral("--crystal"),
+                         QStringLiteral("--idle"),    QStringLiteral("0.3"),    QStringLiteral("--crystal"),
                          QStringLiteral("NaCl")};
         for (const TScan &s : Scans)
             args << QStringLiteral("--scan")
@@ -75,10 +75,10 @@ protected:
         for (int i = 0; i < 4; ++i) {
             const double edge = HcOverE / Scans[i].U;
             const double upper = Scans[i].U > 20 ? std::min(to * edge, 60.0) : to * edge;
-            const TRun run = RunCli({QStringLiteral("evaluate"), File, QStringLiteral("--column"),
-                                     QStringLiteral("R_%1").arg(i), QStringLiteral("--kind"), QLatin1String(kind),
-                                     QStringLiteral("--from"), QString::number(from * edge), QStringLiteral("--to"),
-                                     QString::number(upper)});
+            const TRun run =
+                RunCli({QStringLiteral("evaluate"), File, QStringLiteral("--column"), QStringLiteral("R_%1").arg(i),
+                        QStringLiteral("--kind"), QLatin1String(kind), QStringLiteral("--from"),
+                        QString::number(from * edge), QStringLiteral("--to"), QString::number(upper)});
             EXPECT_EQ(run.ExitCode, 0) << kind << " R_" << i << ": " << run.Err.toStdString();
             if (run.Lines.size() != 2)
                 return {};
@@ -139,10 +139,10 @@ TEST_F(KramersChain, EvaluateSavesTheFitAndTheFileKeepsIt)
     ASSERT_EQ(Record.ExitCode, 0) << Record.Err.toStdString();
     const QString copy = Dir->filePath(QStringLiteral("saved.ovx"));
     ASSERT_TRUE(QFile::copy(File, copy));
-    const TRun run = RunCli({QStringLiteral("evaluate"), copy, QStringLiteral("--column"), QStringLiteral("R_3"),
-                             QStringLiteral("--kind"), QStringLiteral("kramers"), QStringLiteral("--from"),
-                             QStringLiteral("28"), QStringLiteral("--to"), QStringLiteral("56"),
-                             QStringLiteral("--save")});
+    const TRun run =
+        RunCli({QStringLiteral("evaluate"), copy, QStringLiteral("--column"), QStringLiteral("R_3"),
+                QStringLiteral("--kind"), QStringLiteral("kramers"), QStringLiteral("--from"), QStringLiteral("28"),
+                QStringLiteral("--to"), QStringLiteral("56"), QStringLiteral("--save")});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     ASSERT_EQ(run.Lines.size(), 2);
     // Entered into the Planck table as the straight-line edge is.
@@ -170,13 +170,14 @@ TEST_F(KramersChain, EvaluateSavesTheFitAndTheFileKeepsIt)
     EXPECT_EQ(a.readAll(), b.readAll());
 
     const TRun info = RunCli({QStringLiteral("info"), copy});
-    EXPECT_TRUE(info.Lines.contains(QStringLiteral("  1: TKramersFit"))) << info.Lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(info.Lines.contains(QStringLiteral("  1: TKramersFit")))
+        << info.Lines.join(QLatin1Char('\n')).toStdString();
 
     // A range without an edge: nothing is saved.
-    const TRun flat = RunCli({QStringLiteral("evaluate"), copy, QStringLiteral("--column"), QStringLiteral("R_3"),
-                              QStringLiteral("--kind"), QStringLiteral("kramers"), QStringLiteral("--from"),
-                              QStringLiteral("20"), QStringLiteral("--to"), QStringLiteral("30"),
-                              QStringLiteral("--save")});
+    const TRun flat =
+        RunCli({QStringLiteral("evaluate"), copy, QStringLiteral("--column"), QStringLiteral("R_3"),
+                QStringLiteral("--kind"), QStringLiteral("kramers"), QStringLiteral("--from"), QStringLiteral("20"),
+                QStringLiteral("--to"), QStringLiteral("30"), QStringLiteral("--save")});
     EXPECT_EQ(flat.ExitCode, 1);
     EXPECT_TRUE(flat.Err.contains(QStringLiteral("Evaluation not valid."))) << flat.Err.toStdString();
 }

@@ -15,11 +15,17 @@
 
 namespace {
 
-constexpr int PatienceMs = 30000;  // generous: the machine may be loaded
+constexpr int PatienceMs = 30000; // generous: the machine may be loaded
 
 
-QString SimPath() { return ToolPath("ZARN_SIM", ZARN_SIM_PATH); }
-QString CliPath() { return ToolPath("ZARN_CLI", ZARN_CLI_PATH); }
+QString SimPath()
+{
+    return ToolPath("ZARN_SIM", ZARN_SIM_PATH);
+}
+QString CliPath()
+{
+    return ToolPath("ZARN_CLI", ZARN_CLI_PATH);
+}
 
 // A started zarn-sim and the port it announced on its first line.
 struct TSimulator
@@ -122,18 +128,25 @@ QMap<QString, QString> Fields(const QString &line)
 struct TScanCase
 {
     const char *Name;
-    QStringList SimArgs;  // a scan of six steps of 0.1 degree from Beta1, U=30, I=0.8, dt=1
+    QStringList SimArgs; // a scan of six steps of 0.1 degree from Beta1, U=30, I=0.8, dt=1
     const char *Ident;
     double Beta1;
 };
 
-QString Tenths(double x) { return QString::number(std::round(x * 10) / 10, 'g', 10); }
+QString Tenths(double x)
+{
+    return QString::number(std::round(x * 10) / 10, 'g', 10);
+}
 
-void PrintTo(const TScanCase &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const TScanCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
 } // namespace
 
-class MonitorOnSimulator : public testing::TestWithParam<TScanCase> {};
+class MonitorOnSimulator : public testing::TestWithParam<TScanCase>
+{};
 
 TEST_P(MonitorOnSimulator, ShowsIdentificationIdleRecordsAndAWholeScan)
 {
@@ -162,7 +175,7 @@ TEST_P(MonitorOnSimulator, ShowsIdentificationIdleRecordsAndAWholeScan)
         EXPECT_EQ(fields.value(QStringLiteral("N")), QLatin1String("-1"));
         ++idle;
     }
-    EXPECT_GE(idle, 3);  // half a second of idle lines, a few lost to the noise at most
+    EXPECT_GE(idle, 3); // half a second of idle lines, a few lost to the noise at most
 
     QStringList angles;
     for (qsizetype k = start + 1; k + 1 < lines.size(); ++k) {
@@ -170,13 +183,14 @@ TEST_P(MonitorOnSimulator, ShowsIdentificationIdleRecordsAndAWholeScan)
         ASSERT_FALSE(f.isEmpty()) << lines[k].toStdString();
         // The order of the fields is part of the output format.
         EXPECT_EQ(f.keys().size(), 12);
-        EXPECT_TRUE(lines[k].startsWith(QStringLiteral("bragg Mode=C U=30 I=0.8 dt=1 Beta1=%1 Beta2=%2 dBeta=0.1 BetaT=")
-                                            .arg(Tenths(c.Beta1), Tenths(c.Beta1 + 0.5))))
+        EXPECT_TRUE(
+            lines[k].startsWith(QStringLiteral("bragg Mode=C U=30 I=0.8 dt=1 Beta1=%1 Beta2=%2 dBeta=0.1 BetaT=")
+                                    .arg(Tenths(c.Beta1), Tenths(c.Beta1 + 0.5))))
             << lines[k].toStdString();
         if (f.value(QStringLiteral("N")) != QLatin1String("-1")) {
             angles << f.value(QStringLiteral("Beta"));
-            EXPECT_GT(f.value(QStringLiteral("N")).toInt(), 10);  // counts near the K lines, far above background
-            EXPECT_EQ(f.value(QStringLiteral("R")), f.value(QStringLiteral("N")));  // dt = 1 s
+            EXPECT_GT(f.value(QStringLiteral("N")).toInt(), 10); // counts near the K lines, far above background
+            EXPECT_EQ(f.value(QStringLiteral("R")), f.value(QStringLiteral("N"))); // dt = 1 s
         }
     }
     QStringList expected;
@@ -186,17 +200,25 @@ TEST_P(MonitorOnSimulator, ShowsIdentificationIdleRecordsAndAWholeScan)
     sim.Terminate();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scans, MonitorOnSimulator, testing::Values(
-    TScanCase{"mo_anode_nacl", {QStringLiteral("--scan"), QStringLiteral("U=30,I=0.8,b1=7,b2=7.5,db=0.1,dt=1,mode=C")}, "Zarn2.0", 7.0},
-    TScanCase{"faults_firmware_1_9",
-              {QStringLiteral("--firmware"), QStringLiteral("1.9"), QStringLiteral("--garbage"), QStringLiteral("0.2"),
-               QStringLiteral("--split"), QStringLiteral("--decimal-comma"), QStringLiteral("--extra-blanks"),
-               QStringLiteral("--scan"), QStringLiteral("U=30,I=0.8,b1=7,b2=7.5,db=0.1,dt=1,mode=C")},
-              "Zarn1.9", 7.0},
-    TScanCase{"cu_anode_lif",  // Cu K-alpha at 22.5 degrees
-              {QStringLiteral("--anode"), QStringLiteral("Cu"), QStringLiteral("--crystal"), QStringLiteral("LiF"),
-               QStringLiteral("--scan"), QStringLiteral("U=30,I=0.8,b1=22.3,b2=22.8,db=0.1,dt=1")},
-              "Zarn2.0", 22.3}),
+INSTANTIATE_TEST_SUITE_P(
+    Scans, MonitorOnSimulator,
+    testing::Values(TScanCase{"mo_anode_nacl",
+                              {QStringLiteral("--scan"), QStringLiteral("U=30,I=0.8,b1=7,b2=7.5,db=0.1,dt=1,mode=C")},
+                              "Zarn2.0",
+                              7.0},
+                    TScanCase{"faults_firmware_1_9",
+                              {QStringLiteral("--firmware"), QStringLiteral("1.9"), QStringLiteral("--garbage"),
+                               QStringLiteral("0.2"), QStringLiteral("--split"), QStringLiteral("--decimal-comma"),
+                               QStringLiteral("--extra-blanks"), QStringLiteral("--scan"),
+                               QStringLiteral("U=30,I=0.8,b1=7,b2=7.5,db=0.1,dt=1,mode=C")},
+                              "Zarn1.9",
+                              7.0},
+                    TScanCase{"cu_anode_lif", // Cu K-alpha at 22.5 degrees
+                              {QStringLiteral("--anode"), QStringLiteral("Cu"), QStringLiteral("--crystal"),
+                               QStringLiteral("LiF"), QStringLiteral("--scan"),
+                               QStringLiteral("U=30,I=0.8,b1=22.3,b2=22.8,db=0.1,dt=1")},
+                              "Zarn2.0",
+                              22.3}),
     [](const testing::TestParamInfo<TScanCase> &tested) { return std::string(tested.param.Name); });
 
 TEST(Monitor, PortThatCannotBeOpened)
@@ -204,7 +226,7 @@ TEST(Monitor, PortThatCannotBeOpened)
     TSimulator sim({QStringLiteral("--unpaced")});
     ASSERT_FALSE(sim.Port.isEmpty());
     TMonitor holder({QStringLiteral("--port"), sim.Port});
-    ASSERT_TRUE(holder.WaitFor(QString()));  // it has the port
+    ASSERT_TRUE(holder.WaitFor(QString())); // it has the port
 
     const QString missing = QStringLiteral("/dev/zarn-no-such-port");
     for (const QString &port : {missing, sim.Port}) {
@@ -228,8 +250,8 @@ TEST(Monitor, ReportsADeviceThatWentAway)
 
 TEST(Monitor, UsageErrors)
 {
-    for (const QStringList &args : {QStringList{}, QStringList{QStringLiteral("--port")},
-                                    QStringList{QStringLiteral("--bogus")}}) {
+    for (const QStringList &args :
+         {QStringList{}, QStringList{QStringLiteral("--port")}, QStringList{QStringLiteral("--bogus")}}) {
         TMonitor monitor(args);
         ASSERT_TRUE(monitor.Finish());
         EXPECT_EQ(monitor.ExitCode(), 2);

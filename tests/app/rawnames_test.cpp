@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int PatienceMs = 60000;  // generous: the machine may be loaded
+constexpr int PatienceMs = 60000; // generous: the machine may be loaded
 
 struct TRun
 {
@@ -97,7 +97,8 @@ TRun RunRaw(const std::vector<QByteArray> &args)
 
 bool ExistsAsBytes(const QByteArray &path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
 }
 
@@ -130,8 +131,7 @@ protected:
     {
         Folder = QFile::encodeName(Dir.path()) + '/';
         File = Folder + "caf\xe9.ovx";
-        const QString source = SourceFolderOf(__FILE__)
-                               + QStringLiteral("/../evaluation/files/every-kind.ovx");
+        const QString source = SourceFolderOf(__FILE__) + QStringLiteral("/../evaluation/files/every-kind.ovx");
         QFile fixture(source);
         ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
         Original = fixture.readAll();
@@ -169,19 +169,25 @@ protected:
 
 TEST_F(RawNames, EveryCommandReadsAndWritesTheFileItIsGiven)
 {
-    const QByteArray table = Folder + "t\xe4" "belle.tsv", picture = Folder + "bild\xe9.png";
-    const struct {
+    const QByteArray table = Folder
+                             + "t\xe4"
+                               "belle.tsv",
+                     picture = Folder + "bild\xe9.png";
+    const struct
+    {
         const char *name;
         std::vector<QByteArray> args;
-        QByteArray written;  // the file the command writes, empty for none
-        QByteArray out;      // what standard output holds
+        QByteArray written; // the file the command writes, empty for none
+        QByteArray out;     // what standard output holds
     } cases[] = {
         {"info", {"info", File}, {}, "scans: " + QByteArray::number(Scans)},
         {"export --out", {"export", File, "--out", table}, table, {}},
         {"export --picture", {"export", File, "--picture", picture}, picture, {}},
         {"formula --save", {"formula", File, "--target", "Rc", "R_0 - 100", "--save"}, File, "saved to " + File},
         {"evaluate --save",
-         {"evaluate", File, "--column", "R_0", "--kind", "kedge", "--from", "31", "--to", "28", "--save"}, File, {}},
+         {"evaluate", File, "--column", "R_0", "--kind", "kedge", "--from", "31", "--to", "28", "--save"},
+         File,
+         {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,20 +203,26 @@ TEST_F(RawNames, EveryCommandReadsAndWritesTheFileItIsGiven)
     EXPECT_EQ(ScansIn(File), Scans + 1) << "formula --save adds its column";
     EXPECT_NE(ReadBytes(File), Original);
     // Nothing went to a name that Qt made of the bytes.
-    EXPECT_EQ(Entries(), (std::set<QByteArray>{"caf\xe9.ovx", "t\xe4" "belle.tsv", "bild\xe9.png"}));
+    EXPECT_EQ(Entries(), (std::set<QByteArray>{"caf\xe9.ovx",
+                                               "t\xe4"
+                                               "belle.tsv",
+                                               "bild\xe9.png"}));
 }
 
 // What the commands say about a file names it by its bytes, and a file that
 // does not exist is reported as such, not as another name.
 TEST_F(RawNames, MessagesNameTheFileByItsBytes)
 {
-    const QByteArray gone = Folder + "fort\xe9.ovx", image = Folder + "b\xe4" "d.s19";
+    const QByteArray gone = Folder + "fort\xe9.ovx", image = Folder
+                                                             + "b\xe4"
+                                                               "d.s19";
     const int fd = open(image.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
     const QByteArray record = "S1130000000102030405060708090A0B0C0D0E0F74\n";
     ASSERT_EQ(write(fd, record.constData(), size_t(record.size())), record.size());
     close(fd);
-    const struct {
+    const struct
+    {
         const char *name;
         std::vector<QByteArray> args;
         int exitCode;
@@ -220,7 +232,9 @@ TEST_F(RawNames, MessagesNameTheFileByItsBytes)
         {"export", {"export", gone}, 1, "Unable to open file '" + gone + "'"},
         {"export --picture", {"export", gone, "--picture", Folder + "x.png"}, 1, "Unable to open file '" + gone + "'"},
         {"formula", {"formula", gone, "--target", "Rc", "R_0"}, 1, "Unable to open file '" + gone + "'"},
-        {"evaluate", {"evaluate", gone, "--column", "R_0", "--kind", "vline", "--from", "30"}, 1,
+        {"evaluate",
+         {"evaluate", gone, "--column", "R_0", "--kind", "vline", "--from", "30"},
+         1,
          "Unable to open file '" + gone + "'"},
         // The image is read (and found to hold one run) before the port is opened.
         {"firmware --image", {"firmware", "--port", "/dev/null", "--image", image}, 2, image + ": "},
@@ -241,8 +255,9 @@ TEST_F(RawNames, RecordTakesItsPortAndFileByTheirBytes)
 {
     QProcess simulator;
     simulator.start(ToolPath("ZARN_SIM", ZARN_SIM_PATH),
-                    {QStringLiteral("--unpaced"), QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--idle"),
-                     QStringLiteral("0.3"), QStringLiteral("--scan"), QStringLiteral("U=30,I=0.8,b1=4,b2=5,db=0.1,dt=1")});
+                    {QStringLiteral("--unpaced"), QStringLiteral("--seed"), QStringLiteral("7"),
+                     QStringLiteral("--idle"), QStringLiteral("0.3"), QStringLiteral("--scan"),
+                     QStringLiteral("U=30,I=0.8,b1=4,b2=5,db=0.1,dt=1")});
     const QDeadlineTimer deadline(PatienceMs);
     while (!simulator.canReadLine() && !deadline.hasExpired() && simulator.state() != QProcess::NotRunning)
         simulator.waitForReadyRead(100);

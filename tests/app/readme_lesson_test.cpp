@@ -22,13 +22,13 @@
 namespace {
 
 constexpr int PatienceMs = 110000;
-constexpr double Planck = 6.62607015;   // 10^-34 Js
-constexpr double Rydberg = 1.0973731568;  // 10^7 /m
+constexpr double Planck = 6.62607015;    // 10^-34 Js
+constexpr double Rydberg = 1.0973731568; // 10^7 /m
 
 struct TLesson
 {
-    QStringList Script;    // the commands, in order
-    QStringList Expected;  // what they print on standard output
+    QStringList Script;   // the commands, in order
+    QStringList Expected; // what they print on standard output
 };
 
 // The shell blocks of the README's section on the lesson.

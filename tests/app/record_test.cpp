@@ -22,10 +22,16 @@
 
 namespace {
 
-constexpr int PatienceMs = 60000;  // generous: the machine may be loaded
+constexpr int PatienceMs = 60000; // generous: the machine may be loaded
 
-QString SimPath() { return ToolPath("ZARN_SIM", ZARN_SIM_PATH); }
-QString CliPath() { return ToolPath("ZARN_CLI", ZARN_CLI_PATH); }
+QString SimPath()
+{
+    return ToolPath("ZARN_SIM", ZARN_SIM_PATH);
+}
+QString CliPath()
+{
+    return ToolPath("ZARN_CLI", ZARN_CLI_PATH);
+}
 
 QByteArray ReadAll(const QString &path)
 {
@@ -59,10 +65,15 @@ TProcessRun CliRun(const QStringList &args)
     return RunProcess(CliPath(), args, QProcessEnvironment::systemEnvironment(), PatienceMs);
 }
 
-const QStringList TwoScans{QStringLiteral("--unpaced"), QStringLiteral("--seed"), QStringLiteral("7"),
-                           QStringLiteral("--idle"), QStringLiteral("0.3"),
-                           QStringLiteral("--scan"), QStringLiteral("U=30,I=0.8,b1=4,b2=6,db=0.1,dt=1"),
-                           QStringLiteral("--scan"), QStringLiteral("U=25,I=1,b1=3,b2=5,db=0.2,dt=3,absorber=Zr")};
+const QStringList TwoScans{QStringLiteral("--unpaced"),
+                           QStringLiteral("--seed"),
+                           QStringLiteral("7"),
+                           QStringLiteral("--idle"),
+                           QStringLiteral("0.3"),
+                           QStringLiteral("--scan"),
+                           QStringLiteral("U=30,I=0.8,b1=4,b2=6,db=0.1,dt=1"),
+                           QStringLiteral("--scan"),
+                           QStringLiteral("U=25,I=1,b1=3,b2=5,db=0.2,dt=3,absorber=Zr")};
 
 class RecordedSeries : public ::testing::Test
 {
@@ -122,10 +133,14 @@ TEST_F(RecordedSeries, ExportGivesTheCopiedTable)
     LoadMeasurementFile(File, m, view);
     const QChar separator = DecimalSeparator();
     SetDecimalSeparator(QLatin1Char('.'));
-    const struct { const char *tab; int index; } tabs[] = {
-        {"Bragg", etBragg}, {"transmission", etTransmission}, {"Planck", etPlanck}};
+    const struct
+    {
+        const char *tab;
+        int index;
+    } tabs[] = {{"Bragg", etBragg}, {"transmission", etTransmission}, {"Planck", etPlanck}};
     for (const auto &t : tabs) {
-        const TProcessRun tsv = CliRun({QStringLiteral("export"), File, QStringLiteral("--tab"), QString::fromLatin1(t.tab)});
+        const TProcessRun tsv =
+            CliRun({QStringLiteral("export"), File, QStringLiteral("--tab"), QString::fromLatin1(t.tab)});
         EXPECT_EQ(tsv.ExitCode, 0) << tsv.Err.toStdString();
         EXPECT_EQ(QString::fromUtf8(tsv.Out), TableText(m.TableColumns(t.index), QLatin1Char('.'))) << t.tab;
     }
@@ -133,7 +148,7 @@ TEST_F(RecordedSeries, ExportGivesTheCopiedTable)
 
     const QString out = Dir->filePath(QStringLiteral("table.csv"));
     const TProcessRun csv = CliRun({QStringLiteral("export"), File, QStringLiteral("--format"), QStringLiteral("csv"),
-                             QStringLiteral("--out"), out});
+                                    QStringLiteral("--out"), out});
     EXPECT_EQ(csv.ExitCode, 0) << csv.Err.toStdString();
     EXPECT_TRUE(csv.Out.isEmpty());
     const QList<QByteArray> lines = ReadAll(out).split('\n');
@@ -148,10 +163,13 @@ TEST_F(RecordedSeries, InfoNamesScansCrystalAndRows)
     EXPECT_EQ(info.ExitCode, 0) << info.Err.toStdString();
     const QString text = QString::fromUtf8(info.Out);
     EXPECT_TRUE(text.contains(QStringLiteral("crystal: 2d = 564.02 pm (NaCl), x axis: wavelength nλ in pm\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("rows: 0..30, angles 3..6 degrees in steps of 0.1\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("rows: 0..30, angles 3..6 degrees in steps of 0.1\n")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("scans: 2\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("  R_0: U = 30 kV, I = 0.8 mA, Δt = 1 s, Δβ = 0.1°, rows 10..30 (21 values)\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("  R_1: U = 25 kV, I = 1 mA, Δt = 3 s, Δβ = 0.2°, rows 0..20 (11 values)\n")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("  R_0: U = 30 kV, I = 0.8 mA, Δt = 1 s, Δβ = 0.1°, rows 10..30 (21 values)\n")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("  R_1: U = 25 kV, I = 1 mA, Δt = 3 s, Δβ = 0.2°, rows 0..20 (11 values)\n")));
 }
 
 TEST(Record, InterruptionSavesTheRunningScan)
@@ -232,12 +250,12 @@ TEST(Record, ScansWithoutIdleTimeStillGetAColumnEach)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("repeated.ovx"));
-    TSimulator sim({QStringLiteral("--unpaced"), QStringLiteral("--seed"), QStringLiteral("3"), QStringLiteral("--idle"),
-                    QStringLiteral("0"), QStringLiteral("--auto-scan"), QStringLiteral("--scan"),
-                    QStringLiteral("U=35,I=1,b1=10,b2=11,db=0.1,dt=1")});
+    TSimulator sim({QStringLiteral("--unpaced"), QStringLiteral("--seed"), QStringLiteral("3"),
+                    QStringLiteral("--idle"), QStringLiteral("0"), QStringLiteral("--auto-scan"),
+                    QStringLiteral("--scan"), QStringLiteral("U=35,I=1,b1=10,b2=11,db=0.1,dt=1")});
     ASSERT_TRUE(sim.Port.startsWith(QLatin1String("/dev/")));
-    const TProcessRun record = CliRun({QStringLiteral("record"), QStringLiteral("--port"), sim.Port, QStringLiteral("--out"),
-                                file, QStringLiteral("--scans"), QStringLiteral("3")});
+    const TProcessRun record = CliRun({QStringLiteral("record"), QStringLiteral("--port"), sim.Port,
+                                       QStringLiteral("--out"), file, QStringLiteral("--scans"), QStringLiteral("3")});
     ASSERT_EQ(record.ExitCode, 0) << record.Err.toStdString();
 
     TMeasurement m;
@@ -285,7 +303,8 @@ TEST(Record, RefusesWhatItCannotDo)
     }
     const QString out = dir.filePath(QStringLiteral("new.ovx"));
     const QString noPort = QStringLiteral("/dev/zarn-no-such-port");
-    const struct {
+    const struct
+    {
         QStringList args;
         int exitCode;
         const char *message;
@@ -293,17 +312,27 @@ TEST(Record, RefusesWhatItCannotDo)
         {{QStringLiteral("record"), QStringLiteral("--out"), out}, 2, "record: --port DEVICE is missing"},
         {{QStringLiteral("record"), QStringLiteral("--port"), noPort}, 2, "record: --out FILE is missing"},
         {{QStringLiteral("record"), QStringLiteral("--port"), noPort, QStringLiteral("--out"), out,
-          QStringLiteral("--crystal"), QStringLiteral("quartz")}, 2, "record: --crystal"},
+          QStringLiteral("--crystal"), QStringLiteral("quartz")},
+         2,
+         "record: --crystal"},
         {{QStringLiteral("record"), QStringLiteral("--port"), noPort, QStringLiteral("--out"), out,
-          QStringLiteral("--energy"), QStringLiteral("1")}, 2, "record: --energy 1 needs a crystal"},
+          QStringLiteral("--energy"), QStringLiteral("1")},
+         2,
+         "record: --energy 1 needs a crystal"},
         {{QStringLiteral("record"), QStringLiteral("--port"), noPort, QStringLiteral("--out"), out,
-          QStringLiteral("--scans"), QStringLiteral("0")}, 2, "record: --scans must be"},
-        {{QStringLiteral("record"), QStringLiteral("--port"), noPort, QStringLiteral("--out"), existing}, 1,
+          QStringLiteral("--scans"), QStringLiteral("0")},
+         2,
+         "record: --scans must be"},
+        {{QStringLiteral("record"), QStringLiteral("--port"), noPort, QStringLiteral("--out"), existing},
+         1,
          "exists; --force replaces it"},
-        {{QStringLiteral("record"), QStringLiteral("--port"), noPort, QStringLiteral("--out"), out}, 1,
+        {{QStringLiteral("record"), QStringLiteral("--port"), noPort, QStringLiteral("--out"), out},
+         1,
          "Error opening port /dev/zarn-no-such-port"},
         {{QStringLiteral("record"), QStringLiteral("--port"), noPort, QStringLiteral("--out"), out,
-          QStringLiteral("--colour")}, 2, "unexpected argument '--colour'"},
+          QStringLiteral("--colour")},
+         2,
+         "unexpected argument '--colour'"},
         {{QStringLiteral("info")}, 2, "info: one measurement file is needed"},
         {{QStringLiteral("info"), dir.filePath(QStringLiteral("missing.ovx"))}, 1, "Unable to open file"},
         {{QStringLiteral("info"), garbage}, 1, "Invalid File Format."},

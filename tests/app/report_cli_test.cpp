@@ -51,16 +51,17 @@ TEST(ReportCommand, RefusesWrongArgumentsAndNamesWhatFailed)
         int ExitCode;
         const char *Says;
     } cases[] = {
-        {{file, QStringLiteral("--out"), pdf, QStringLiteral("--language"), QStringLiteral("nl")}, 2,
+        {{file, QStringLiteral("--out"), pdf, QStringLiteral("--language"), QStringLiteral("nl")},
+         2,
          "unknown language 'nl'"},
         {{file}, 2, "--out names the PDF file to write"},
         {{file, QStringLiteral("--out"), dir.filePath(QStringLiteral("report.png"))}, 2, "--out names a .pdf file"},
         {{QStringLiteral("--out"), pdf}, 2, "one measurement file is needed"},
-        {{file, QStringLiteral("--out"), pdf, QStringLiteral("--title"), QStringLiteral("x")}, 2,
+        {{file, QStringLiteral("--out"), pdf, QStringLiteral("--title"), QStringLiteral("x")},
+         2,
          "unexpected argument '--title'"},
         {{dir.filePath(QStringLiteral("missing.ovx")), QStringLiteral("--out"), pdf}, 1, "missing.ovx"},
-        {{file, QStringLiteral("--out"), dir.filePath(QStringLiteral("no-folder/report.pdf"))}, 1,
-         "Unable to save file"},
+        {{file, QStringLiteral("--out"), dir.filePath(QStringLiteral("no-folder/report.pdf"))}, 1, "Unable to save file"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Says);
@@ -72,7 +73,8 @@ TEST(ReportCommand, RefusesWrongArgumentsAndNamesWhatFailed)
 
     const TRun help = Cli({QStringLiteral("report"), QStringLiteral("--help")});
     EXPECT_EQ(help.ExitCode, 0);
-    EXPECT_TRUE(help.Out.startsWith(QStringLiteral("Usage: zarn-cli report FILE.ovx --out REPORT.pdf"))) << help.Out.toStdString();
+    EXPECT_TRUE(help.Out.startsWith(QStringLiteral("Usage: zarn-cli report FILE.ovx --out REPORT.pdf")))
+        << help.Out.toStdString();
     const TRun overview = Cli({QStringLiteral("--help")});
     EXPECT_TRUE(overview.Out.contains(QStringLiteral("  report "))) << overview.Out.toStdString();
 

@@ -75,9 +75,15 @@ const TFaultCase FaultCases[] = {
     {"all", {true, true, 0.3, true}},
 };
 
-void PrintTo(const TFaultCase &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const TFaultCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
-std::string CaseName(const testing::TestParamInfo<TFaultCase> &tested) { return tested.param.Name; }
+std::string CaseName(const testing::TestParamInfo<TFaultCase> &tested)
+{
+    return tested.param.Name;
+}
 
 void ExpectSameValues(const TBragg &b, const TStatusValues &v)
 {
@@ -96,7 +102,8 @@ void ExpectSameValues(const TBragg &b, const TStatusValues &v)
 
 } // namespace
 
-class SimLines : public testing::TestWithParam<TFaultCase> {};
+class SimLines : public testing::TestWithParam<TFaultCase>
+{};
 
 TEST_P(SimLines, EveryLineReadsBackAsWritten)
 {
@@ -105,7 +112,7 @@ TEST_P(SimLines, EveryLineReadsBackAsWritten)
         {'1', 'C', 25.5, 0.35, 2.5, 28.5, 0.2, 10, 12.3, 24.6, 12345, 123},
         {'2', 'S', 0.0, 0.0, -10.0, 10.0, 1.0, 300, -12.5, -25.0, 1, -1},
         {'1', 's', 9.9, 0.01, -5.3, 100.0, 0.1, 9999, 100.0, 120.7, 0, 0},
-        {'0', 'T', 12.0, 0.5, 0.0, 0.0, 0.1, 3, -0.04, 0.04, 7, -1},  // angles that round to zero
+        {'0', 'T', 12.0, 0.5, 0.0, 0.0, 0.1, 3, -0.04, 0.04, 7, -1}, // angles that round to zero
     };
     std::mt19937_64 rng(5);
     for (const TStatusValues &v : values) {
@@ -126,7 +133,7 @@ TEST_P(SimLines, EveryLineReadsBackAsWritten)
         shown.BetaS = std::round(v.BetaS * 10) / 10;
         ExpectSameValues(record.Bragg, shown);
         EXPECT_EQ(record.Bragg.N, v.State != '0' ? v.N : -1);
-        EXPECT_EQ(recorder.Events.size(), v.State == '0' ? 1u : 2u);  // a running line also starts
+        EXPECT_EQ(recorder.Events.size(), v.State == '0' ? 1u : 2u); // a running line also starts
     }
 }
 
@@ -137,7 +144,11 @@ TEST_P(SimLines, ScanShowsStartCountsAndStop)
     config.Firmware = "1.9";
     config.IdleSeconds = 1.0;
     config.Faults = GetParam().Faults;
-    struct { const char *Settings; int Steps; } scans[] = {
+    struct
+    {
+        const char *Settings;
+        int Steps;
+    } scans[] = {
         {"U=35,I=1,b1=4,b2=5,db=0.1,dt=1,mode=C", 11},
         {"U=30,I=0.8,b1=10,b2=12,db=0.5,dt=2,mode=S,absorber=Zr", 5},
         {"U=22,I=0.5,b1=-1,b2=0,db=0.2,dt=1,mode=T", 6},
@@ -180,7 +191,7 @@ TEST_P(SimLines, ScanShowsStartCountsAndStop)
     for (std::size_t s = 0; s < settings.size(); ++s) {
         SCOPED_TRACE(scans[s].Settings);
         const TScanSettings &scan = settings[s];
-        EXPECT_GE(idleRecords(), 5);  // a second of idle lines at least, minus the noise
+        EXPECT_GE(idleRecords(), 5); // a second of idle lines at least, minus the noise
         ASSERT_LT(at, r.Events.size());
         ASSERT_EQ(r.Events[at++].Kind, TEvent::Start);
         std::vector<double> angles;
@@ -220,11 +231,11 @@ TEST(SimApparatus, ScanKeyStartsAndEndsAScan)
     TSimApparatus apparatus(config);
     for (int k = 0; k < 50; ++k)
         apparatus.NextLine();
-    EXPECT_FALSE(apparatus.Scanning());  // nothing scheduled: idle until the key
+    EXPECT_FALSE(apparatus.Scanning()); // nothing scheduled: idle until the key
     apparatus.PressScan();
     apparatus.NextLine();
     EXPECT_TRUE(apparatus.Scanning());
-    EXPECT_EQ(apparatus.Values().State, '2');  // driving to the default start angle
+    EXPECT_EQ(apparatus.Values().State, '2'); // driving to the default start angle
     for (int k = 0; k < 200; ++k)
         apparatus.NextLine();
     EXPECT_EQ(apparatus.Values().State, '1');
@@ -333,28 +344,49 @@ TEST(SimApparatus, LinesTakeTheirTimeOnTheWire)
 TEST(SimOptions, CommandLine)
 {
     TSimOptions good;
-    ASSERT_EQ(ParseSimOptions({"--firmware", "1.9", "--anode=Cu", "--crystal", "LiF", "--absorber", "Ni",
-                               "--scan", "U=20,I=0.5,b1=2,b2=20,db=0.2,dt=2,mode=T", "--scan", "absorber=none",
-                               "--auto-scan", "--speed", "20", "--seed", "42", "--split", "--garbage", "0.1",
-                               "--decimal-comma", "--extra-blanks", "--idle", "0", "--exit-on-eof"},
-                              good), "");
+    ASSERT_EQ(ParseSimOptions({"--firmware",
+                               "1.9",
+                               "--anode=Cu",
+                               "--crystal",
+                               "LiF",
+                               "--absorber",
+                               "Ni",
+                               "--scan",
+                               "U=20,I=0.5,b1=2,b2=20,db=0.2,dt=2,mode=T",
+                               "--scan",
+                               "absorber=none",
+                               "--auto-scan",
+                               "--speed",
+                               "20",
+                               "--seed",
+                               "42",
+                               "--split",
+                               "--garbage",
+                               "0.1",
+                               "--decimal-comma",
+                               "--extra-blanks",
+                               "--idle",
+                               "0",
+                               "--exit-on-eof"},
+                              good),
+              "");
     EXPECT_EQ(good.Apparatus.Firmware, "1.9");
     EXPECT_EQ(good.Apparatus.Anode, "Cu");
     ASSERT_EQ(good.Apparatus.Scans.size(), 2u);
     EXPECT_EQ(good.Apparatus.Scans[0].Mode, 'T');
     EXPECT_DOUBLE_EQ(good.Apparatus.Scans[0].dBeta, 0.2);
     EXPECT_EQ(good.Apparatus.Scans[1].Absorber, "none");
-    EXPECT_DOUBLE_EQ(good.Apparatus.Scans[1].U, 35.0);  // the defaults fill what is not given
+    EXPECT_DOUBLE_EQ(good.Apparatus.Scans[1].U, 35.0); // the defaults fill what is not given
     EXPECT_DOUBLE_EQ(good.Speed, 20);
     EXPECT_EQ(good.Apparatus.Seed, 42u);
     EXPECT_TRUE(good.Apparatus.AutoScan && good.Apparatus.Faults.Split && good.ExitOnEof);
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--firmware", "2.10"}, {"--anode", "W"}, {"--crystal", "KBr"}, {"--absorber", "Xx"},
-        {"--speed", "0"}, {"--speed", "fast"}, {"--seed", "-1"}, {"--garbage", "2"}, {"--frobnicate"},
-        {"--scan", "U=40"}, {"--scan", "I=2"}, {"--scan", "dt=0.5"}, {"--scan", "db=0.05"},
-        {"--scan", "b1=30,b2=4"}, {"--scan", "b1=4.25"}, {"--scan", "mode=CC"}, {"--scan", "x=1"},
-        {"--scan", "U"}, {"--scan", "U=abc"}, {"--scan"},
+        {"--firmware", "2.10"}, {"--anode", "W"},         {"--crystal", "KBr"},  {"--absorber", "Xx"},
+        {"--speed", "0"},       {"--speed", "fast"},      {"--seed", "-1"},      {"--garbage", "2"},
+        {"--frobnicate"},       {"--scan", "U=40"},       {"--scan", "I=2"},     {"--scan", "dt=0.5"},
+        {"--scan", "db=0.05"},  {"--scan", "b1=30,b2=4"}, {"--scan", "b1=4.25"}, {"--scan", "mode=CC"},
+        {"--scan", "x=1"},      {"--scan", "U"},          {"--scan", "U=abc"},   {"--scan"},
     };
     for (const auto &args : bad) {
         TSimOptions options;

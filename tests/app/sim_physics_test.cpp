@@ -12,7 +12,10 @@
 
 namespace {
 
-double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+double Degrees(double radians)
+{
+    return radians * 180.0 / std::numbers::pi;
+}
 
 TSimPhysics Physics(const char *anode = "Mo", const char *crystal = "NaCl")
 {
@@ -80,9 +83,13 @@ struct TLineCase
     int Order;
 };
 
-void PrintTo(const TLineCase &c, std::ostream *os) { *os << c.Anode << " on " << c.Crystal << ", " << c.LinePm << " pm, order " << c.Order; }
+void PrintTo(const TLineCase &c, std::ostream *os)
+{
+    *os << c.Anode << " on " << c.Crystal << ", " << c.LinePm << " pm, order " << c.Order;
+}
 
-class SimLinePeak : public testing::TestWithParam<TLineCase> {};
+class SimLinePeak : public testing::TestWithParam<TLineCase>
+{};
 
 TEST_P(SimLinePeak, KAlphaAtTheBraggAngle)
 {
@@ -92,17 +99,18 @@ TEST_P(SimLinePeak, KAlphaAtTheBraggAngle)
     EXPECT_NEAR(PeakAngle(physics, 35.0, expected - 0.5, expected + 0.5), expected, 0.02);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SimLinePeak, testing::Values(
-    TLineCase{"Mo", "NaCl", 71.08, 1},   // 7.24 degrees
-    TLineCase{"Mo", "NaCl", 71.08, 2},   // 14.6 degrees
-    TLineCase{"Mo", "NaCl", 63.09, 1},   // K-beta, 6.42 degrees
-    TLineCase{"Mo", "LiF", 71.08, 1},    // 10.2 degrees
-    TLineCase{"Cu", "NaCl", 154.18, 1},  // 15.9 degrees
-    TLineCase{"Cu", "LiF", 139.22, 1}),
-    [](const testing::TestParamInfo<TLineCase> &tested) {
-        return std::string(tested.param.Anode) + "_" + tested.param.Crystal + "_"
-               + std::to_string(static_cast<int>(tested.param.LinePm)) + "pm_order" + std::to_string(tested.param.Order);
-    });
+INSTANTIATE_TEST_SUITE_P(Lines, SimLinePeak,
+                         testing::Values(TLineCase{"Mo", "NaCl", 71.08, 1},  // 7.24 degrees
+                                         TLineCase{"Mo", "NaCl", 71.08, 2},  // 14.6 degrees
+                                         TLineCase{"Mo", "NaCl", 63.09, 1},  // K-beta, 6.42 degrees
+                                         TLineCase{"Mo", "LiF", 71.08, 1},   // 10.2 degrees
+                                         TLineCase{"Cu", "NaCl", 154.18, 1}, // 15.9 degrees
+                                         TLineCase{"Cu", "LiF", 139.22, 1}),
+                         [](const testing::TestParamInfo<TLineCase> &tested) {
+                             return std::string(tested.param.Anode) + "_" + tested.param.Crystal + "_"
+                                    + std::to_string(static_cast<int>(tested.param.LinePm)) + "pm_order"
+                                    + std::to_string(tested.param.Order);
+                         });
 
 TEST(SimPhysics, HigherOrdersAreWeaker)
 {
@@ -114,12 +122,16 @@ TEST(SimPhysics, HigherOrdersAreWeaker)
         EXPECT_LT(peak, previous) << order;
         previous = peak;
     }
-    EXPECT_LT(physics.BraggAngle(71.08, 8), 0);  // 8·71.08 pm > 2d: no reflection
+    EXPECT_LT(physics.BraggAngle(71.08, 8), 0); // 8·71.08 pm > 2d: no reflection
 }
 
 TEST(SimPhysics, LinesOnlyAboveTheExcitationVoltage)
 {
-    struct { const char *Anode; double LinePm, Below, Above; } cases[] = {
+    struct
+    {
+        const char *Anode;
+        double LinePm, Below, Above;
+    } cases[] = {
         {"Mo", 71.08, 19.5, 25.0},
         {"Cu", 154.18, 8.5, 12.0},
     };
@@ -200,7 +212,7 @@ TEST(SimPhysics, CountsFollowPoissonStatistics)
     }
     const double average = sum / draws;
     const double variance = squares / draws - average * average;
-    EXPECT_NEAR(average, mean, 1.0);       // 6 standard errors
-    EXPECT_NEAR(variance, mean, 15.0);     // variance equals the mean
+    EXPECT_NEAR(average, mean, 1.0);   // 6 standard errors
+    EXPECT_NEAR(variance, mean, 15.0); // variance equals the mean
     EXPECT_EQ(DrawCounts(rng, 0.0, 1.0), 0);
 }

@@ -17,7 +17,10 @@ namespace {
 
 constexpr double TwoDNaCl = 564.02;
 
-double AngleOf(double lambdaPm) { return std::asin(lambdaPm / TwoDNaCl) * 180.0 / M_PI; }
+double AngleOf(double lambdaPm)
+{
+    return std::asin(lambdaPm / TwoDNaCl) * 180.0 / M_PI;
+}
 
 TSimOptions Parse(const std::vector<std::string> &args)
 {

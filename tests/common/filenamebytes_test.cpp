@@ -21,12 +21,12 @@ TEST(FileNameBytes, EveryByteStringComesBackUnchanged)
 {
     const QByteArray cases[] = {
         "/tmp/\xFF\xFE.ovx",        // Latin-1 bytes
-        "caf\xE9.ovx",             // a Latin-1 é
-        "\xC0\xAF",                // overlong '/'
+        "caf\xE9.ovx",              // a Latin-1 é
+        "\xC0\xAF",                 // overlong '/'
         "\xED\xA0\x80\xED\xB0\x80", // surrogates written as UTF-8
-        "\xF4\x90\x80\x80",        // beyond U+10FFFF
-        "\xE2\x82",                // cut short
-        "\xF0\x9F\x93\x88\xFF",    // four bytes, then a stray one
+        "\xF4\x90\x80\x80",         // beyond U+10FFFF
+        "\xE2\x82",                 // cut short
+        "\xF0\x9F\x93\x88\xFF",     // four bytes, then a stray one
         "\x80\xBF\xC2",
     };
     for (const QByteArray &bytes : cases) {

@@ -105,7 +105,7 @@ TEST_F(SettingsStoreTest, KeysOutsideAnyApplicationHoldNothing)
     for (const char *path : paths) {
         TSettingsStore store(QString::fromLatin1(path));
         EXPECT_FALSE(store.HasStore()) << path;
-        store.WriteString(QStringLiteral("COM"), QStringLiteral("3"));  // swallowed
+        store.WriteString(QStringLiteral("COM"), QStringLiteral("3")); // swallowed
         EXPECT_THROW(store.ReadString(QStringLiteral("COM")), ESettingsError) << path;
         EXPECT_THROW(store.ReadInteger(QStringLiteral("COM")), ESettingsError) << path;
     }

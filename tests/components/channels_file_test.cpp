@@ -35,7 +35,8 @@ void MarkOptionalFields(TChannel &C)
 }
 
 // Keeps the display separator of a test from leaking into the next.
-struct TSeparatorGuard {
+struct TSeparatorGuard
+{
     QChar Saved = DecimalSeparator();
     ~TSeparatorGuard() { SetDecimalSeparator(Saved); }
 };
@@ -82,7 +83,8 @@ TEST(ChannelHeader, RoundTripThroughText)
 
 TEST(ChannelHeader, ReadsEveryGenerationOfTheRecord)
 {
-    struct Case {
+    struct Case
+    {
         const char *what, *record;
         double min, max, scale, dt;
         int dec;
@@ -96,21 +98,15 @@ TEST(ChannelHeader, ReadsEveryGenerationOfTheRecord)
     // AutoScale on, AutoDec 7, AutoUnitFactor on, TabularEdit off; LogScale
     // is always cleared first.
     const Case cases[] = {
-        {"seven fields keep AutoScale", "1 2 0.5 25 3 0 2", 1, 2, 0.5, 25, 3, false, tscMin, true, 7, true,
-         false, false},
+        {"seven fields keep AutoScale", "1 2 0.5 25 3 0 2", 1, 2, 0.5, 25, 3, false, tscMin, true, 7, true, false, false},
         {"nine fields", "1 2 0.5 25 3 0 2 0 0", 1, 2, 0.5, 25, 3, false, tscMin, false, 0, true, false, false},
-        {"eleven fields", "1 2 0.5 25 3 0 2 0 0 0 1", 1, 2, 0.5, 25, 3, false, tscMin, false, 0, false, true,
-         false},
-        {"twelve fields", "0 1 0.5 0 3 0 0 1 0 0 1 1", 0, 1, 0.5, 0, 3, false, tscNone, true, 0, false, true,
-         true},
-        {"tabs and extra blanks", "1\t2  0.5 25 3 0 2 ", 1, 2, 0.5, 25, 3, false, tscMin, true, 7, true, false,
-         false},
-        {"comma as decimal point", "1,5 2 0.5 25 3 0 2", 1.5, 2, 0.5, 25, 3, false, tscMin, true, 7, true, false,
-         false},
+        {"eleven fields", "1 2 0.5 25 3 0 2 0 0 0 1", 1, 2, 0.5, 25, 3, false, tscMin, false, 0, false, true, false},
+        {"twelve fields", "0 1 0.5 0 3 0 0 1 0 0 1 1", 0, 1, 0.5, 0, 3, false, tscNone, true, 0, false, true, true},
+        {"tabs and extra blanks", "1\t2  0.5 25 3 0 2 ", 1, 2, 0.5, 25, 3, false, tscMin, true, 7, true, false, false},
+        {"comma as decimal point", "1,5 2 0.5 25 3 0 2", 1.5, 2, 0.5, 25, 3, false, tscMin, true, 7, true, false, false},
         {"broken Max", "4 x 9 25 3 1 2 0 0", 4, 1, 0.5, 0, 1, false, tscNone, true, 7, true, false, false},
         {"unknown time scale", "4 5 9 25 3 1 7 0 0", 4, 5, 9, 25, 3, true, tscNone, true, 7, true, false, false},
-        {"broken group", "1 2 0.5 25 3 0 2 0 x 0 1", 1, 2, 0.5, 25, 3, false, tscMin, true, 7, true, false,
-         false},
+        {"broken group", "1 2 0.5 25 3 0 2 0 x 0 1", 1, 2, 0.5, 25, 3, false, tscMin, true, 7, true, false, false},
         {"empty record", "", 0, 1, 0.5, 0, 1, false, tscNone, true, 7, true, false, false},
     };
     for (const Case &k : cases) {
@@ -153,7 +149,8 @@ TEST(ChannelHeader, TextsStayOnTheirLinesAndAMissingLineReadsEmpty)
 
 namespace {
 
-struct TDataBlock : ::testing::Test {
+struct TDataBlock : ::testing::Test
+{
     TChannels List{true};
     TChannel *A = new TChannel, *B = new TChannel, *C = new TChannel;
     void SetUp() override

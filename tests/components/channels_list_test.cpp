@@ -10,7 +10,8 @@
 
 namespace {
 
-struct TListener : TObject {
+struct TListener : TObject
+{
     std::vector<std::pair<TObject *, TChangedFlag>> Calls;
     std::function<void(TObject *, TChangedFlag)> Then;
     void Listen(TChannel &Channel)
@@ -179,7 +180,8 @@ TEST(ChangeNotification, SetterSpreeInsideUpdateIsHeldBack)
 
 namespace {
 
-struct TListFixture : ::testing::Test {
+struct TListFixture : ::testing::Test
+{
     // Declared first so that it outlives the channels, which report their end
     // through the list.
     std::vector<TChangedFlag> Kinds;

@@ -10,7 +10,8 @@
 namespace {
 
 // Records every notification a channel sends to a listener.
-struct TRecorder : TObject {
+struct TRecorder : TObject
+{
     std::vector<TChangedFlag> Kinds;
     TObject *LastSender = nullptr;
     void Listen(TChannel &Channel)
@@ -20,10 +21,7 @@ struct TRecorder : TObject {
             Kinds.push_back(Kind);
         });
     }
-    int CountOf(TChangedFlag Kind) const
-    {
-        return static_cast<int>(std::count(Kinds.begin(), Kinds.end(), Kind));
-    }
+    int CountOf(TChangedFlag Kind) const { return static_cast<int>(std::count(Kinds.begin(), Kinds.end(), Kind)); }
 };
 
 } // namespace
@@ -59,7 +57,8 @@ TEST(Channel, NewChannelHasTheDefaults)
 
 TEST(Channel, SettersClampAndIgnoreWhatTheyMust)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         void (*set)(TChannel &);
         double (*get)(const TChannel &);
@@ -154,18 +153,14 @@ TEST(Channel, ValuesLiveInBlocksWithHoles)
 
 TEST(Channel, ReStoringWithinTheToleranceNotifiesNothing)
 {
-    struct Case {
+    struct Case
+    {
         double old, x;
         bool notifies;
     };
     const Case cases[] = {
-        {1.0, 1.0, false},
-        {1.0, 1.0000000001, false},
-        {1.0, 1.000000001, true},
-        {0.0, 5e-11, false},
-        {0.0, 2e-10, true},
-        {1e6, 1e6 + 1e-5, false},
-        {1e6, 1e6 + 1e-3, true},
+        {1.0, 1.0, false},  {1.0, 1.0000000001, false}, {1.0, 1.000000001, true}, {0.0, 5e-11, false},
+        {0.0, 2e-10, true}, {1e6, 1e6 + 1e-5, false},   {1e6, 1e6 + 1e-3, true},
     };
     for (const Case &k : cases) {
         TChannel c;
@@ -233,7 +228,8 @@ TEST(Channel, UpdatesNestAndEndWithOneNotification)
 
 TEST(Channel, AutomaticRangeFollowsTheData)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         bool log;
         std::vector<double> values;
@@ -369,7 +365,8 @@ TEST(Channel, ShiftMovesValuesBothWays)
 
 TEST(Channel, TimeScaleTextsBothWays)
 {
-    struct Case {
+    struct Case
+    {
         TTimeScale scale;
         int dec;
         double seconds;
@@ -397,16 +394,16 @@ TEST(Channel, TimeScaleTextsBothWays)
         EXPECT_EQ(c.GetValueString(false, k.seconds), QLatin1String(k.plain)) << k.plain;
     }
 
-    struct Parse {
+    struct Parse
+    {
         TTimeScale scale;
         const char *text;
         double seconds;
     };
     const Parse parses[] = {
-        {tscHour, "1+2:05:09", 93909}, {tscHour, "2", 7200},       {tscHour, "2:05", 7500},
-        {tscHour, "1+2", 93600},       {tscMin, "3:07", 187},      {tscMin, "3", 180},
-        {tscMin, "-3:07", -187},       {tscMilliSec, "250", 0.25}, {tscNone, "12,5", 12.5},
-        {tscNone, " 12.5 ", 12.5},
+        {tscHour, "1+2:05:09", 93909}, {tscHour, "2", 7200},      {tscHour, "2:05", 7500}, {tscHour, "1+2", 93600},
+        {tscMin, "3:07", 187},         {tscMin, "3", 180},        {tscMin, "-3:07", -187}, {tscMilliSec, "250", 0.25},
+        {tscNone, "12,5", 12.5},       {tscNone, " 12.5 ", 12.5},
     };
     for (const Parse &p : parses) {
         TChannel c;
@@ -423,7 +420,8 @@ TEST(Channel, TimeScaleTextsBothWays)
 
 TEST(Channel, SymbolAndUnitTexts)
 {
-    struct Case {
+    struct Case
+    {
         const char *symbol, *units;
         double x;
         const char *symbolUnit, *valueUnit, *symbolValueUnit;
@@ -541,7 +539,8 @@ TEST(Channel, AssignCopiesFormatHistoryAndPen)
 }
 
 namespace {
-struct TParams : TObject {
+struct TParams : TObject
+{
     explicit TParams(bool *Freed) : FFreed(Freed) {}
     ~TParams() override { *FFreed = true; }
     bool *FFreed;

@@ -327,7 +327,7 @@ TEST(SpectralColor, FollowsTheTable)
         double nm;
         QColor color;
     };
-    const Case cases[] = {{400, QColor(0, 0, 0)},      {437.5, QColor(0, 0, 128)}, {475, QColor(0, 0, 255)},
+    const Case cases[] = {{400, QColor(0, 0, 0)},       {437.5, QColor(0, 0, 128)}, {475, QColor(0, 0, 255)},
                           {502.5, QColor(0, 110, 128)}, {555, QColor(110, 220, 0)}, {615, QColor(220, 110, 0)},
                           {650, QColor(220, 0, 0)},     {800, QColor(0, 0, 0)}};
     for (const Case &c : cases)
@@ -578,7 +578,7 @@ TEST_F(CurveTest, EveryPointDrawsThePolylineThroughAllPoints)
         const int third = n / 3;
         X.SetValueAt(third, 100.0 * third / n); // one series, one colour
         Y.SetValueAt(third, 50);
-        Y.ClearValueAt(n / 4);                                     // no y: passed over
+        Y.ClearValueAt(n / 4);                                         // no y: passed over
         Y.SetValueAt(n / 5, std::numeric_limits<double>::quiet_NaN()); // no number: passed over
         Curve.SetMinMaxDecimation(false);
         Image.fill(Qt::white);
@@ -657,8 +657,8 @@ TEST_F(CurveTest, PolarViewAndAxesNeedNoDiagram)
         double angle, radius;
         QPoint pixel;
     };
-    for (const Case &c : {Case{true, 0, 50, {300, 150}}, Case{true, 90, 50, {200, 75}},
-                          Case{false, 0, 50, {200, 75}}, Case{false, 90, 100, {400, 150}}}) {
+    for (const Case &c : {Case{true, 0, 50, {300, 150}}, Case{true, 90, 50, {200, 75}}, Case{false, 0, 50, {200, 75}},
+                          Case{false, 90, 100, {400, 150}}}) {
         view.PolarMathDirection = c.math;
         Curve.SetView(view);
         EXPECT_EQ(Curve.PointToPixel(c.angle, c.radius), c.pixel) << c.math << " " << c.angle;

@@ -65,9 +65,9 @@ TEST(DataBlock, ValuesAreWrittenAsTheNumberTextWritesThem)
 // From a text stream and from the bytes of a file (with its CR LF), alike.
 TEST(DataBlock, TokensAreReadAsTheNumberTextReadsThem)
 {
-    const char *const tokens[] = {"12.5", "-3", "1E-5", "1e5", "2,5", "+7", "7.", ".5", "-.5", "NAN", "INF", "nan",
-                                  "inf", "1e999", "1e-999", "0x10", "1-2", "e5", "", "-", "1.2.3", "00012", "-0",
-                                  "1\xb5", "1.5e", "--1"};
+    const char *const tokens[] = {"12.5", "-3",  "1E-5",  "1e5",   "2,5",   "+7",     "7.",   ".5",  "-.5",
+                                  "NAN",  "INF", "nan",   "inf",   "1e999", "1e-999", "0x10", "1-2", "e5",
+                                  "",     "-",   "1.2.3", "00012", "-0",    "1\xb5",  "1.5e", "--1"};
     for (const bool bytes : {false, true}) {
         const char *lineEnd = bytes ? "\t\r\n" : "\t\n";
         QByteArray text = QByteArray::number(qsizetype(std::size(tokens))).prepend("1 ") + '\n';

@@ -46,8 +46,7 @@ class FakeMark : public TDiagramEvaluation
 public:
     FakeMark(TCurve *curve, int x, std::function<void()> action = nullptr)
         : FCurve(curve), FX(x), FAction(std::move(action))
-    {
-    }
+    {}
     TCurve *Curve() const override { return FCurve; }
     void Paint(QPainter &canvas) override
     {
@@ -246,8 +245,7 @@ TEST_F(DiagramTest, DragZoomsIntoTheRubberBandAndSelectsNothing)
     };
     const Case cases[] = {
         {"a box", {100, 100}, {200, 250}, None, {100.0 / 401, 200.0 / 401, 51.0 / 301, 201.0 / 301}, 0},
-        {"the box drawn backwards", {200, 250}, {100, 100}, None,
-         {100.0 / 401, 200.0 / 401, 51.0 / 301, 201.0 / 301}, 0},
+        {"the box drawn backwards", {200, 250}, {100, 100}, None, {100.0 / 401, 200.0 / 401, 51.0 / 301, 201.0 / 301}, 0},
         {"flat: x only", {100, 150}, {300, 151}, None, {100.0 / 401, 300.0 / 401, 0, 1}, 0},
         {"narrow: y only", {150, 100}, {150, 250}, None, {0, 1, 51.0 / 301, 201.0 / 301}, 0},
         {"up to the plot's last pixels", {100, 100}, {400, 300}, None, {100.0 / 401, 400.0 / 401, 1.0 / 301, 201.0 / 301}, 0},
@@ -322,18 +320,10 @@ TEST_F(DiagramTest, CancellingAModeRestoresTheStatusLine)
         Move({60, 150});
         EXPECT_NE(D->StatusLine(), QStringLiteral("result 42")) << c.name << ": the prompt shows";
         switch (c.trigger) {
-        case RightClick:
-            Click({60, 150}, Qt::RightButton);
-            break;
-        case ClickOutside:
-            Click({-10, 150});
-            break;
-        case DoubleClick:
-            QTest::mouseDClick(View(), Qt::LeftButton, {}, QPoint(60, 150));
-            break;
-        case Escape:
-            QTest::keyClick(D, Qt::Key_Escape);
-            break;
+        case RightClick: Click({60, 150}, Qt::RightButton); break;
+        case ClickOutside: Click({-10, 150}); break;
+        case DoubleClick: QTest::mouseDClick(View(), Qt::LeftButton, {}, QPoint(60, 150)); break;
+        case Escape: QTest::keyClick(D, Qt::Key_Escape); break;
         }
         EXPECT_FALSE(D->ModeActive()) << c.name;
         EXPECT_EQ(D->StatusLine(), QStringLiteral("result 42")) << c.name;
@@ -392,9 +382,8 @@ TEST_F(DiagramTest, RangeSelectionHighlightsAndHandsOverTheRows)
 TEST_F(DiagramTest, FailingFactoriesAreSwallowed)
 {
     Fill({{{10, 50}}, {{20, 50}}});
-    D->StartRangeEvaluation([&](TCurve *, int, int) -> TDiagramEvaluation * {
-        throw EZarnError(QStringLiteral("Evaluation not valid."));
-    });
+    D->StartRangeEvaluation(
+        [&](TCurve *, int, int) -> TDiagramEvaluation * { throw EZarnError(QStringLiteral("Evaluation not valid.")); });
     Click({40, 150});
     Click({80, 150});
     EXPECT_FALSE(D->ModeActive());
@@ -438,8 +427,8 @@ TEST_F(DiagramTest, DifferenceShowsTheDeltasAndHandsOverBothPoints)
     Click({100, 150}); // the same point again is no second point
     EXPECT_TRUE(D->ModeActive());
     Move({200, 90});
-    EXPECT_EQ(D->StatusLine(), QStringLiteral("Difference:  ") + X.GetSymbolValueUnitString(25) +
-                                   QStringLiteral(",   ") + Y.GetSymbolValueUnitString(20));
+    EXPECT_EQ(D->StatusLine(), QStringLiteral("Difference:  ") + X.GetSymbolValueUnitString(25) + QStringLiteral(",   ")
+                                   + Y.GetSymbolValueUnitString(20));
     Click({200, 90});
     EXPECT_FALSE(D->ModeActive());
     EXPECT_EQ(a, QPoint(100, 150));
@@ -451,8 +440,8 @@ TEST_F(DiagramTest, CoordinatesFollowTheMouse)
 {
     D->SetCoordinates(true);
     Move({100, 225});
-    EXPECT_EQ(D->StatusLine(), QStringLiteral("Coordinates:  ") + X.GetSymbolValueUnitString(25) +
-                                   QStringLiteral(",   ") + Y.GetSymbolValueUnitString(25));
+    EXPECT_EQ(D->StatusLine(), QStringLiteral("Coordinates:  ") + X.GetSymbolValueUnitString(25)
+                                   + QStringLiteral(",   ") + Y.GetSymbolValueUnitString(25));
     int changes = 0;
     D->OnStatusChange = [&](TDiagram *) { ++changes; };
     Move({100, 225});
@@ -936,8 +925,8 @@ TEST_F(DiagramTest, PolarDisplayMapsAngleAndRadius)
         double angle, radius;
         QPoint pixel;
     };
-    for (const Case &c : {Case{0, 50, {300, 150}}, Case{90, 50, {200, 75}}, Case{180, 100, {0, 150}},
-                          Case{270, 0, {200, 150}}}) {
+    for (const Case &c :
+         {Case{0, 50, {300, 150}}, Case{90, 50, {200, 75}}, Case{180, 100, {0, 150}}, Case{270, 0, {200, 150}}}) {
         EXPECT_EQ(Curve->PointToPixel(c.angle, c.radius), c.pixel) << c.angle;
         EXPECT_EQ(D->ValuePairToPixel(c.angle, c.radius), c.pixel) << c.angle;
     }
@@ -1023,9 +1012,8 @@ TEST(DiagramPolar, MapsAnglesAndRadiiBothWays)
         double x, y;
     };
     const Case cases[] = {
-        {0, 5, 0, true, 5, 0},      {90, 5, 0, true, 0, 5},      {180, 2, 0, true, -2, 0},
-        {0, 5, 0, false, 0, 5},     {90, 5, 0, false, 5, 0},     {90, 15, 10, true, 10, 15},
-        {0, 5, 10, true, 10, 10},   // below m the radius is 0
+        {0, 5, 0, true, 5, 0},   {90, 5, 0, true, 0, 5},     {180, 2, 0, true, -2, 0}, {0, 5, 0, false, 0, 5},
+        {90, 5, 0, false, 5, 0}, {90, 15, 10, true, 10, 15}, {0, 5, 10, true, 10, 10}, // below m the radius is 0
     };
     for (const Case &c : cases) {
         d.SetPolarMathDirection(c.math);

@@ -9,14 +9,16 @@
 
 namespace {
 
-struct TItem : TObject {
+struct TItem : TObject
+{
     TItem(std::string Name, std::vector<std::string> *Freed) : FName(std::move(Name)), FFreed(Freed) {}
     ~TItem() override { FFreed->push_back(FName); }
     std::string FName;
     std::vector<std::string> *FFreed;
 };
 
-struct TDynaArrayTest : ::testing::TestWithParam<bool> {
+struct TDynaArrayTest : ::testing::TestWithParam<bool>
+{
     std::vector<std::string> Freed, Events;
     std::vector<std::unique_ptr<TItem>> Keep; // the items a non-owning list leaves alone
     std::unique_ptr<TDynaArray<TItem>> List;

@@ -53,7 +53,7 @@ QImage Blank(int w = 200, int h = 200)
     return image;
 }
 
-}  // namespace
+} // namespace
 
 struct FontSizeCase
 {
@@ -65,7 +65,8 @@ void PrintTo(const FontSizeCase &c, std::ostream *os)
     *os << c.Points << " pt";
 }
 
-class MathFontSizes : public ::testing::TestWithParam<FontSizeCase> {};
+class MathFontSizes : public ::testing::TestWithParam<FontSizeCase>
+{};
 
 TEST_P(MathFontSizes, FollowTheCanvasFont)
 {
@@ -91,10 +92,10 @@ INSTANTIATE_TEST_SUITE_P(Points, MathFontSizes,
 TEST(MathFonts, PixelSizedFontIsTakenInPointsOnTheDevice)
 {
     QImage image = Blank();
-    image.setDotsPerMeterX(3780);  // 96 dpi
+    image.setDotsPerMeterX(3780); // 96 dpi
     image.setDotsPerMeterY(3780);
     QFont canvas(QStringLiteral("DejaVu Sans"));
-    canvas.setPixelSize(12);  // 9 points at 96 dpi
+    canvas.setPixelSize(12); // 9 points at 96 dpi
     const TMathFonts fonts = MathFonts(canvas, &image);
     EXPECT_EQ(fonts.Symbol.pointSize(), 9);
     EXPECT_EQ(fonts.Index.pointSize(), 7);
@@ -107,23 +108,79 @@ TEST(SymbolPage, MapsGreekAndSigns)
         int Code;
         char16_t Unicode;
     } cases[] = {
-        {'a', u'\u03B1'}, {'b', u'\u03B2'}, {'g', u'\u03B3'}, {'d', u'\u03B4'}, {'e', u'\u03B5'},
-        {'z', u'\u03B6'}, {'h', u'\u03B7'}, {'q', u'\u03B8'}, {'J', u'\u03D1'}, {'i', u'\u03B9'},
-        {'k', u'\u03BA'}, {'l', u'\u03BB'}, {'m', u'\u03BC'}, {'n', u'\u03BD'}, {'x', u'\u03BE'},
-        {'o', u'\u03BF'}, {'p', u'\u03C0'}, {'r', u'\u03C1'}, {'s', u'\u03C3'}, {'V', u'\u03C2'},
-        {'t', u'\u03C4'}, {'u', u'\u03C5'}, {'f', u'\u03C6'}, {'j', u'\u03D5'}, {'c', u'\u03C7'},
-        {'y', u'\u03C8'}, {'w', u'\u03C9'}, {'A', u'\u0391'}, {'B', u'\u0392'}, {'G', u'\u0393'},
-        {'D', u'\u0394'}, {'E', u'\u0395'}, {'Z', u'\u0396'}, {'H', u'\u0397'}, {'Q', u'\u0398'},
-        {'I', u'\u0399'}, {'K', u'\u039A'}, {'L', u'\u039B'}, {'M', u'\u039C'}, {'N', u'\u039D'},
-        {'X', u'\u039E'}, {'O', u'\u039F'}, {'P', u'\u03A0'}, {'R', u'\u03A1'}, {'S', u'\u03A3'},
-        {'T', u'\u03A4'}, {'U', u'\u03A5'}, {'F', u'\u03A6'}, {'C', u'\u03A7'}, {'Y', u'\u03A8'},
-        {'W', u'\u03A9'}, {0xD6, u'\u221A'}, {0xB0, u'\u00B0'}, {0xB1, u'\u00B1'},
-        {0xD3, u'\u00A9'}, {0xB4, u'\u00D7'}, {0xD7, u'\u22C5'}, {0xA3, u'\u2264'},
-        {0xB3, u'\u2265'}, {0xB9, u'\u2260'}, {0xA5, u'\u221E'}, {0xAE, u'\u2192'},
-        {0xBB, u'\u2248'}, {0xB6, u'\u2202'}, {0xE5, u'\u2211'}, {0xF2, u'\u222B'},
-        {'-', u'\u2212'}, {'1', u'1'}, {'(', u'('},
+        {'a', u'\u03B1'},
+        {'b', u'\u03B2'},
+        {'g', u'\u03B3'},
+        {'d', u'\u03B4'},
+        {'e', u'\u03B5'},
+        {'z', u'\u03B6'},
+        {'h', u'\u03B7'},
+        {'q', u'\u03B8'},
+        {'J', u'\u03D1'},
+        {'i', u'\u03B9'},
+        {'k', u'\u03BA'},
+        {'l', u'\u03BB'},
+        {'m', u'\u03BC'},
+        {'n', u'\u03BD'},
+        {'x', u'\u03BE'},
+        {'o', u'\u03BF'},
+        {'p', u'\u03C0'},
+        {'r', u'\u03C1'},
+        {'s', u'\u03C3'},
+        {'V', u'\u03C2'},
+        {'t', u'\u03C4'},
+        {'u', u'\u03C5'},
+        {'f', u'\u03C6'},
+        {'j', u'\u03D5'},
+        {'c', u'\u03C7'},
+        {'y', u'\u03C8'},
+        {'w', u'\u03C9'},
+        {'A', u'\u0391'},
+        {'B', u'\u0392'},
+        {'G', u'\u0393'},
+        {'D', u'\u0394'},
+        {'E', u'\u0395'},
+        {'Z', u'\u0396'},
+        {'H', u'\u0397'},
+        {'Q', u'\u0398'},
+        {'I', u'\u0399'},
+        {'K', u'\u039A'},
+        {'L', u'\u039B'},
+        {'M', u'\u039C'},
+        {'N', u'\u039D'},
+        {'X', u'\u039E'},
+        {'O', u'\u039F'},
+        {'P', u'\u03A0'},
+        {'R', u'\u03A1'},
+        {'S', u'\u03A3'},
+        {'T', u'\u03A4'},
+        {'U', u'\u03A5'},
+        {'F', u'\u03A6'},
+        {'C', u'\u03A7'},
+        {'Y', u'\u03A8'},
+        {'W', u'\u03A9'},
+        {0xD6, u'\u221A'},
+        {0xB0, u'\u00B0'},
+        {0xB1, u'\u00B1'},
+        {0xD3, u'\u00A9'},
+        {0xB4, u'\u00D7'},
+        {0xD7, u'\u22C5'},
+        {0xA3, u'\u2264'},
+        {0xB3, u'\u2265'},
+        {0xB9, u'\u2260'},
+        {0xA5, u'\u221E'},
+        {0xAE, u'\u2192'},
+        {0xBB, u'\u2248'},
+        {0xB6, u'\u2202'},
+        {0xE5, u'\u2211'},
+        {0xF2, u'\u222B'},
+        {'-', u'\u2212'},
+        {'1', u'1'},
+        {'(', u'('},
         // undefined codes and anything beyond the page stay as they are
-        {0x85, u'\u0085'}, {0xFF, u'\u00FF'}, {0x3BB, u'\u03BB'},
+        {0x85, u'\u0085'},
+        {0xFF, u'\u00FF'},
+        {0x3BB, u'\u03BB'},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SymbolToUnicode(QChar(c.Code)), QChar(c.Unicode)) << "code " << c.Code;
@@ -135,7 +192,7 @@ TEST(SymbolPage, EveryDefinedCodeHasAGlyphInTheSansSerifFont)
     for (int code = 0x21; code <= 0xFE; ++code) {
         const QChar mapped = SymbolToUnicode(QChar(code));
         if (mapped.unicode() == code && (code < 0x20 || code >= 0x7F))
-            continue;  // undefined on the page
+            continue; // undefined on the page
         EXPECT_TRUE(metrics.inFontUcs4(mapped.unicode())) << "code 0x" << std::hex << code;
     }
 }
@@ -185,7 +242,7 @@ TEST(StorableMarkup, PutsWhatWindows1252LacksIntoTheMarkupAndNamesTheRest)
     // After a file the text shows the characters it showed when typed: those
     // typed, where it holds no markup.
     for (const QString &typed : {QStringLiteral("Kα Kβ → λ"), QStringLiteral("ΔE ≤ 2 ∞ ∑ ∫ √"),
-                                QStringLiteral("25°C ± 2 A, €5"), QStringLiteral("&α"), QStringLiteral("x_α+1")}) {
+                                 QStringLiteral("25°C ± 2 A, €5"), QStringLiteral("&α"), QStringLiteral("x_α+1")}) {
         SCOPED_TRACE(typed.toStdString());
         QString refused;
         const QString markup = StorableMarkup(typed, &refused);
@@ -239,7 +296,7 @@ TEST(SpecialChars, AreRewrittenUnlessMarkedUpAlready)
 
 struct PieceCase
 {
-    const char *Text;  // Latin-1, as the texts of the forms are
+    const char *Text; // Latin-1, as the texts of the forms are
     QList<TMathPiece> Pieces;
 };
 
@@ -248,7 +305,8 @@ void PrintTo(const PieceCase &c, std::ostream *os)
     *os << '"' << c.Text << '"';
 }
 
-class MathPieces : public ::testing::TestWithParam<PieceCase> {};
+class MathPieces : public ::testing::TestWithParam<PieceCase>
+{};
 
 TEST_P(MathPieces, EndRunsWhereTheMarkupSays)
 {
@@ -266,30 +324,33 @@ QString S(const char *text)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, MathPieces,
-    ::testing::Values(
-        PieceCase{"&l_min", {{U(u'\u03BB'), mmSymbol}, {S("m"), mmSub}, {S("i"), mmSub}, {S("n"), mmSub}}},
-        PieceCase{"1/&\xD6&l_K",
-                  {{S("1/"), mmPlain}, {U(u'\u221A'), mmSymbol}, {U(u'\u03BB'), mmSymbol}, {S("K"), mmSub}}},
-        PieceCase{"m^2/s", {{S("m"), mmPlain}, {S("2"), mmSuper}, {S("/s"), mmPlain}}},
-        PieceCase{"x_(a+b)c",
-                  {{S("x"), mmPlain}, {S("("), mmSub}, {S("a"), mmSub}, {S("+"), mmSub}, {S("b"), mmSub},
-                   {S(")"), mmSub}, {S("c"), mmSub}}},
-        PieceCase{"x_a)b", {{S("x"), mmPlain}, {S("a"), mmSub}, {S(")b"), mmPlain}}},
-        PieceCase{"U_0 = 5", {{S("U"), mmPlain}, {S("0"), mmSub}, {S(" = 5"), mmPlain}}},
-        PieceCase{"U_0=5", {{S("U"), mmPlain}, {S("0"), mmSub}, {S("=5"), mmPlain}}},
-        PieceCase{"x_(a=b", {{S("x"), mmPlain}, {S("("), mmSub}, {S("a"), mmSub}, {S("=b"), mmPlain}}},
-        PieceCase{"a^bc^d", {{S("a"), mmPlain}, {S("b"), mmSuper}, {S("c"), mmSuper}, {S("d"), mmPlain}}},
-        PieceCase{"a^b_c", {{S("a"), mmPlain}, {S("b"), mmSuper}, {S("c"), mmSub}}},
-        PieceCase{"E_&a", {{S("E"), mmPlain}, {U(u'\u03B1'), mmSymbol | mmSub}}},
-        PieceCase{"25\xB0"
-                  "C",
-                  {{S("25"), mmPlain}, {U(u'\u00B0'), mmSymbol}, {S("C"), mmPlain}}},
-        PieceCase{"\xB5m", {{U(u'\u03BC'), mmSymbol}, {S("m"), mmPlain}}},
-        PieceCase{"m\xB2", {{S("m"), mmPlain}, {S("2"), mmSuper}}},
-        PieceCase{"\xB1", {{U(u'\u00B1'), mmSymbol}}},
-        PieceCase{"\xA9", {{U(u'\u00A9'), mmSymbol}}},
-        PieceCase{"a&", {{S("a"), mmPlain}}}, PieceCase{"a^", {{S("a"), mmPlain}}},
-        PieceCase{"a_", {{S("a"), mmPlain}}}, PieceCase{"", {}}));
+    ::testing::Values(PieceCase{"&l_min", {{U(u'\u03BB'), mmSymbol}, {S("m"), mmSub}, {S("i"), mmSub}, {S("n"), mmSub}}},
+                      PieceCase{"1/&\xD6&l_K",
+                                {{S("1/"), mmPlain}, {U(u'\u221A'), mmSymbol}, {U(u'\u03BB'), mmSymbol}, {S("K"), mmSub}}},
+                      PieceCase{"m^2/s", {{S("m"), mmPlain}, {S("2"), mmSuper}, {S("/s"), mmPlain}}},
+                      PieceCase{"x_(a+b)c",
+                                {{S("x"), mmPlain},
+                                 {S("("), mmSub},
+                                 {S("a"), mmSub},
+                                 {S("+"), mmSub},
+                                 {S("b"), mmSub},
+                                 {S(")"), mmSub},
+                                 {S("c"), mmSub}}},
+                      PieceCase{"x_a)b", {{S("x"), mmPlain}, {S("a"), mmSub}, {S(")b"), mmPlain}}},
+                      PieceCase{"U_0 = 5", {{S("U"), mmPlain}, {S("0"), mmSub}, {S(" = 5"), mmPlain}}},
+                      PieceCase{"U_0=5", {{S("U"), mmPlain}, {S("0"), mmSub}, {S("=5"), mmPlain}}},
+                      PieceCase{"x_(a=b", {{S("x"), mmPlain}, {S("("), mmSub}, {S("a"), mmSub}, {S("=b"), mmPlain}}},
+                      PieceCase{"a^bc^d", {{S("a"), mmPlain}, {S("b"), mmSuper}, {S("c"), mmSuper}, {S("d"), mmPlain}}},
+                      PieceCase{"a^b_c", {{S("a"), mmPlain}, {S("b"), mmSuper}, {S("c"), mmSub}}},
+                      PieceCase{"E_&a", {{S("E"), mmPlain}, {U(u'\u03B1'), mmSymbol | mmSub}}},
+                      PieceCase{"25\xB0"
+                                "C",
+                                {{S("25"), mmPlain}, {U(u'\u00B0'), mmSymbol}, {S("C"), mmPlain}}},
+                      PieceCase{"\xB5m", {{U(u'\u03BC'), mmSymbol}, {S("m"), mmPlain}}},
+                      PieceCase{"m\xB2", {{S("m"), mmPlain}, {S("2"), mmSuper}}},
+                      PieceCase{"\xB1", {{U(u'\u00B1'), mmSymbol}}}, PieceCase{"\xA9", {{U(u'\u00A9'), mmSymbol}}},
+                      PieceCase{"a&", {{S("a"), mmPlain}}}, PieceCase{"a^", {{S("a"), mmPlain}}},
+                      PieceCase{"a_", {{S("a"), mmPlain}}}, PieceCase{"", {}}));
 
 TEST(MathWidth, IsTheSumOfThePiecesInTheirFonts)
 {
@@ -297,12 +358,12 @@ TEST(MathWidth, IsTheSumOfThePiecesInTheirFonts)
     const TMathFonts fonts = MathFonts(canvas);
     const QFontMetrics plain(canvas), symbol(fonts.Symbol), index(fonts.Index), indexSymbol(fonts.IndexSymbol);
     const QString lambda = U(u'\u03BB');
-    EXPECT_EQ(MathTextWidth(canvas, S("&l_min")),
-              symbol.horizontalAdvance(lambda) + index.horizontalAdvance(u'm') + index.horizontalAdvance(u'i') +
-                  index.horizontalAdvance(u'n'));
+    EXPECT_EQ(MathTextWidth(canvas, S("&l_min")), symbol.horizontalAdvance(lambda) + index.horizontalAdvance(u'm')
+                                                      + index.horizontalAdvance(u'i') + index.horizontalAdvance(u'n'));
     EXPECT_EQ(MathTextWidth(canvas, S("m^2/s")),
               plain.horizontalAdvance(S("m")) + index.horizontalAdvance(u'2') + plain.horizontalAdvance(S("/s")));
-    EXPECT_EQ(MathTextWidth(canvas, S("E_&a")), plain.horizontalAdvance(S("E")) + indexSymbol.horizontalAdvance(U(u'\u03B1')));
+    EXPECT_EQ(MathTextWidth(canvas, S("E_&a")),
+              plain.horizontalAdvance(S("E")) + indexSymbol.horizontalAdvance(U(u'\u03B1')));
     EXPECT_EQ(MathTextWidth(canvas, S("U / kV")), plain.horizontalAdvance(S("U / kV")));
     EXPECT_EQ(MathTextWidth(canvas, QString()), 0);
     EXPECT_EQ(MathTextWidth(canvas, S("&^_")), 0);
@@ -398,14 +459,14 @@ TEST(MathDraw, HorizontalAlignmentShiftsAlongTheText)
             EXPECT_GE(ink[0].left(), 199);
             EXPECT_LE(ink[1].right(), 201);
             EXPECT_NEAR(ink[0].left() - ink[1].left(), width, 4);
-            EXPECT_GE(ink[0].top(), 199);  // below the line: top alignment
+            EXPECT_GE(ink[0].top(), 199); // below the line: top alignment
         } else if (orientation == moUp) {
-            EXPECT_LE(ink[0].bottom(), 201);  // runs upward from y
+            EXPECT_LE(ink[0].bottom(), 201); // runs upward from y
             EXPECT_GE(ink[1].top(), 199);
             EXPECT_NEAR(ink[1].bottom() - ink[0].bottom(), width, 4);
-            EXPECT_GE(ink[0].left(), 199);  // top of the letters faces left, text body right of x
+            EXPECT_GE(ink[0].left(), 199); // top of the letters faces left, text body right of x
         } else {
-            EXPECT_GE(ink[0].top(), 199);  // runs downward from y
+            EXPECT_GE(ink[0].top(), 199); // runs downward from y
             EXPECT_LE(ink[1].bottom(), 201);
             EXPECT_NEAR(ink[0].top() - ink[1].top(), width, 4);
             EXPECT_LE(ink[0].right(), 201);

@@ -61,9 +61,13 @@ struct DragCase
     int barX, leftWidth, rightX, rightWidth;
 };
 
-void PrintTo(const DragCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const DragCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class BorderLineDragTest : public BorderLineTest, public ::testing::WithParamInterface<DragCase> {};
+class BorderLineDragTest : public BorderLineTest, public ::testing::WithParamInterface<DragCase>
+{};
 
 TEST_P(BorderLineDragTest, ResizesTheNeighbours)
 {
@@ -87,16 +91,14 @@ TEST_P(BorderLineDragTest, ResizesTheNeighbours)
     EXPECT_EQ(right->geometry(), QRect(c.rightX, 20, c.rightWidth, 280));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Splitter, BorderLineDragTest,
-    ::testing::Values(
-        // The bar's middle goes where the mouse was released.
-        DragCase{"Right", 0, 54, 230, 230, 238, 362},
-        DragCase{"Left", 0, -96, 80, 80, 88, 512},
-        DragCase{"PastTheNearEdge", 0, -400, 0, 0, 8, 592},
-        DragCase{"KeepsTheMargin", 20, 1000, 572, 572, 580, 20},
-        DragCase{"KeepsTheNearMargin", 20, -400, 20, 20, 28, 572}),
-    [](const auto &tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Splitter, BorderLineDragTest,
+                         ::testing::Values(
+                             // The bar's middle goes where the mouse was released.
+                             DragCase{"Right", 0, 54, 230, 230, 238, 362}, DragCase{"Left", 0, -96, 80, 80, 88, 512},
+                             DragCase{"PastTheNearEdge", 0, -400, 0, 0, 8, 592},
+                             DragCase{"KeepsTheMargin", 20, 1000, 572, 572, 580, 20},
+                             DragCase{"KeepsTheNearMargin", 20, -400, 20, 20, 28, 572}),
+                         [](const auto &tested) { return std::string(tested.param.name); });
 
 TEST_F(BorderLineTest, PushesTheOtherBars)
 {

@@ -20,9 +20,13 @@ struct TransformCase
     std::vector<std::pair<double, int>> pixels; // value -> pixel
 };
 
-void PrintTo(const TransformCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const TransformCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class ScaleTransformTest : public ::testing::TestWithParam<TransformCase> {};
+class ScaleTransformTest : public ::testing::TestWithParam<TransformCase>
+{};
 
 TEST_P(ScaleTransformTest, MapsValuesToPixels)
 {
@@ -57,7 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"NoRoom", {0, 100, 0, 1, false}, false, 0, 0, 0, 0, {{50, 0}}},
         TransformCase{"NoZoomSpan", {0, 100, 0.5, 0.5, false}, true, 300, 0, 0, 0, {{50, 0}}},
         // A deep zoom: pixels stay inside what a drawing device can take.
-        TransformCase{"PixelLimits", {0, 100, 0.5, 0.5 + 0x1p-30, false}, false, 400, 0x1p32, 0, 400 * 0x1p29, {{50, 0}, {100, 32000}, {0, -32000}}}),
+        TransformCase{"PixelLimits",
+                      {0, 100, 0.5, 0.5 + 0x1p-30, false},
+                      false,
+                      400,
+                      0x1p32,
+                      0,
+                      400 * 0x1p29,
+                      {{50, 0}, {100, 32000}, {0, -32000}}}),
     [](const auto &tested) { return std::string(tested.param.name); });
 
 TEST(ScaleTransform, NotANumberMapsToZero)
@@ -81,9 +92,13 @@ struct PlanCase
     int count;                  // expected Count (-2: not checked)
 };
 
-void PrintTo(const PlanCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PlanCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class TickPlanTest : public ::testing::TestWithParam<PlanCase> {};
+class TickPlanTest : public ::testing::TestWithParam<PlanCase>
+{};
 
 TEST_P(TickPlanTest, PlansTicks)
 {
@@ -136,9 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"MinutesOver600s", {0, 600}, {300, 60, false, 400}, 300, 60, {}, {0, 300, 600}, 10},
         PlanCase{"MinutesOver60s", {0, 60}, {30, 60, false, 400}, 30, 6, {}, {0, 30, 60}, 10},
         // Zoomed to 25 ... 50: the step is refined to 10 with mid ticks at 25, 35, 45.
-        PlanCase{"Zoomed", {0, 100, 0.25, 0.5}, {25, 1, false, 400}, 10, 1,
-                 {25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50},
-                 {30, 40, 50}, 25},
+        PlanCase{"Zoomed",
+                 {0, 100, 0.25, 0.5},
+                 {25, 1, false, 400},
+                 10,
+                 1,
+                 {25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37,
+                  38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50},
+                 {30, 40, 50},
+                 25},
         PlanCase{"Symmetric", {0, 100, 0, 1, true}, {25, 1, false, 400}, 25, 5, {}, {0, 25, 50, 75, 100}, 20},
         // A Scale far too fine for the range is coarsened, never millions of ticks.
         PlanCase{"TinyScale", {0, 1e6}, {1e-3, 1, false, 400}, 10000, 1000, {}, {}, -2}),
@@ -167,8 +188,8 @@ TEST(TickPlan, LogarithmicPlanStaysInsideTheRange)
     // The last two span thousands of decades (exponents typed in as counts):
     // their plans stay a few thousand ticks on whole exponents instead of
     // tenth steps through every decade, which took seconds to draw.
-    for (const auto &[lo, hi] : std::vector<std::pair<double, double>>{
-             {-1, 1}, {0, 3.1501}, {-0.0001, 2.2}, {-2.5, -0.5}, {-1, 2000}, {-1e8, 1e8}}) {
+    for (const auto &[lo, hi] :
+         std::vector<std::pair<double, double>>{{-1, 1}, {0, 3.1501}, {-0.0001, 2.2}, {-2.5, -0.5}, {-1, 2000}, {-1e8, 1e8}}) {
         const TTickPlan plan = PlanTicks({lo, hi}, {1, 1, true, 300});
         ASSERT_FALSE(plan.Empty()) << lo << " " << hi;
         EXPECT_LE(plan.Count, 11000) << lo << " " << hi;
@@ -190,8 +211,13 @@ TEST(TickPlan, HundredthStepsOfALogarithmicDecade)
     {
         double value;
         double position;
-    } const cases[] = {{0.0, 0.0}, {0.05, std::log10(1.5)}, {0.15, std::log10(1.5)}, {0.2, std::log10(2.0)},
-                       {0.57, std::log10(5.7)}, {1.0, 1.0}, {-0.95, -1 + std::log10(1.5)}};
+    } const cases[] = {{0.0, 0.0},
+                       {0.05, std::log10(1.5)},
+                       {0.15, std::log10(1.5)},
+                       {0.2, std::log10(2.0)},
+                       {0.57, std::log10(5.7)},
+                       {1.0, 1.0},
+                       {-0.95, -1 + std::log10(1.5)}};
     for (const auto &c : cases)
         EXPECT_NEAR(LogTickPosition(c.value, 0.01), c.position, 1e-12) << c.value;
     EXPECT_EQ(LogTickPosition(0.37, 0.05), 0.37);

@@ -23,7 +23,7 @@ protected:
     void SetUp() override { SetDecimalSeparator(QLatin1Char('.')); }
 };
 
-template <class Case>
+template<class Case>
 class ScaleCaseTest : public ::testing::TestWithParam<Case>
 {
 protected:
@@ -58,9 +58,13 @@ struct LabelCase
     QStringList texts;
 };
 
-void PrintTo(const LabelCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LabelCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class ScaleLabelTest : public ScaleCaseTest<LabelCase> {};
+class ScaleLabelTest : public ScaleCaseTest<LabelCase>
+{};
 
 TEST_P(ScaleLabelTest, NumbersTheMajorTicks)
 {
@@ -77,16 +81,52 @@ TEST_P(ScaleLabelTest, NumbersTheMajorTicks)
     EXPECT_EQ(MajorTexts(scale), c.texts);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scale, ScaleLabelTest,
-    ::testing::Values(
-        LabelCase{"Linear", 0, 100, 25, tscNone, false, false, {QStringLiteral("0"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75"), QStringLiteral("100")}},
-        LabelCase{"Logarithmic", -1, 1, 1, tscNone, true, false, {QStringLiteral("0.1"), QStringLiteral("1"), QStringLiteral("10")}},
-        // Minutes without seconds when the step is a minute or more.
-        LabelCase{"MinutesOver600s", 0, 600, 1, tscMin, false, true, {QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("10")}},
-        LabelCase{"MinutesOver60s", 0, 60, 1, tscMin, false, true, {QStringLiteral("0:00"), QStringLiteral("0:30"), QStringLiteral("1:00")}},
-        LabelCase{"Milliseconds", 0, 0.1, 0.025, tscMilliSec, false, false, {QStringLiteral("0"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75"), QStringLiteral("100")}}),
-    [](const auto &tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scale, ScaleLabelTest,
+                         ::testing::Values(LabelCase{"Linear",
+                                                     0,
+                                                     100,
+                                                     25,
+                                                     tscNone,
+                                                     false,
+                                                     false,
+                                                     {QStringLiteral("0"), QStringLiteral("25"), QStringLiteral("50"),
+                                                      QStringLiteral("75"), QStringLiteral("100")}},
+                                           LabelCase{"Logarithmic",
+                                                     -1,
+                                                     1,
+                                                     1,
+                                                     tscNone,
+                                                     true,
+                                                     false,
+                                                     {QStringLiteral("0.1"), QStringLiteral("1"), QStringLiteral("10")}},
+                                           // Minutes without seconds when the step is a minute or more.
+                                           LabelCase{"MinutesOver600s",
+                                                     0,
+                                                     600,
+                                                     1,
+                                                     tscMin,
+                                                     false,
+                                                     true,
+                                                     {QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("10")}},
+                                           LabelCase{"MinutesOver60s",
+                                                     0,
+                                                     60,
+                                                     1,
+                                                     tscMin,
+                                                     false,
+                                                     true,
+                                                     {QStringLiteral("0:00"), QStringLiteral("0:30"),
+                                                      QStringLiteral("1:00")}},
+                                           LabelCase{"Milliseconds",
+                                                     0,
+                                                     0.1,
+                                                     0.025,
+                                                     tscMilliSec,
+                                                     false,
+                                                     false,
+                                                     {QStringLiteral("0"), QStringLiteral("25"), QStringLiteral("50"),
+                                                      QStringLiteral("75"), QStringLiteral("100")}}),
+                         [](const auto &tested) { return std::string(tested.param.name); });
 
 TEST_F(ScaleFixture, ZoomShowsThePartAndReplans)
 {
@@ -180,7 +220,10 @@ QImage Render(TScale &scale, int width, int height)
     return image;
 }
 
-bool IsInk(QRgb pixel) { return qGray(pixel) < 128; }
+bool IsInk(QRgb pixel)
+{
+    return qGray(pixel) < 128;
+}
 
 struct TickPixel
 {
@@ -198,9 +241,13 @@ struct DrawCase
     std::vector<TickPixel> pixels;
 };
 
-void PrintTo(const DrawCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const DrawCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class ScaleDrawTest : public ScaleCaseTest<DrawCase> {};
+class ScaleDrawTest : public ScaleCaseTest<DrawCase>
+{};
 
 // A 401-pixel axis over 0 ... 100: 4 pixels per unit.
 TEST_P(ScaleDrawTest, DrawsTicksWhereTheTransformSays)
@@ -221,10 +268,22 @@ TEST_P(ScaleDrawTest, DrawsTicksWhereTheTransformSays)
     for (const TickPixel &p : c.pixels) {
         int x = 0, y = 0;
         switch (c.kind) {
-        case sclBottom: x = p.along; y = p.across; break;
-        case sclTop: x = p.along; y = height - 1 - p.across; break;
-        case sclLeft: x = width - 1 - p.across; y = 400 - p.along; break;
-        case sclRight: x = p.across; y = 400 - p.along; break;
+        case sclBottom:
+            x = p.along;
+            y = p.across;
+            break;
+        case sclTop:
+            x = p.along;
+            y = height - 1 - p.across;
+            break;
+        case sclLeft:
+            x = width - 1 - p.across;
+            y = 400 - p.along;
+            break;
+        case sclRight:
+            x = p.across;
+            y = 400 - p.along;
+            break;
         }
         EXPECT_EQ(IsInk(image.pixel(x, y)), p.ink) << "at " << x << "," << y;
     }
@@ -232,28 +291,29 @@ TEST_P(ScaleDrawTest, DrawsTicksWhereTheTransformSays)
 
 // Major ticks are 12 pixels long, minor ones of a 25 step (per 5) 8, tenth
 // ones of a 10 step 4, mid ones 8; minor ticks 4 pixels apart are left out.
-const std::vector<TickPixel> kScale25 = {
-    {0, 0, true}, {10, 0, true},                   // axis line
-    {100, 10, true}, {400, 10, true}, {200, 10, true}, // major ticks 25 apart
-    {20, 6, true}, {20, 10, false},                // minor tick at 5
-    {10, 6, false}, {110, 6, false}};              // nothing between ticks
-const std::vector<TickPixel> kScale10 = {
-    {40, 10, true}, {20, 6, true}, {20, 10, false}, // major at 10, mid at 5
-    {4, 2, false}, {8, 2, false}};                  // 1-unit ticks are too close
+const std::vector<TickPixel> kScale25 = {{0, 0, true},    {10, 0, true},                    // axis line
+                                         {100, 10, true}, {400, 10, true}, {200, 10, true}, // major ticks 25 apart
+                                         {20, 6, true},   {20, 10, false},                  // minor tick at 5
+                                         {10, 6, false},  {110, 6, false}};                 // nothing between ticks
+const std::vector<TickPixel> kScale10 = {{40, 10, true},
+                                         {20, 6, true},
+                                         {20, 10, false}, // major at 10, mid at 5
+                                         {4, 2, false},
+                                         {8, 2, false}}; // 1-unit ticks are too close
 const std::vector<TickPixel> kSymmetric = {
     // Min in the middle; the mirrored half carries the same ticks.
-    {200, 10, true}, {300, 10, true}, {400, 10, true}, {100, 10, true}, {0, 10, true}, {250, 10, true}, {150, 10, true}};
+    {200, 10, true}, {300, 10, true}, {400, 10, true}, {100, 10, true},
+    {0, 10, true},   {250, 10, true}, {150, 10, true}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Scale, ScaleDrawTest,
-    ::testing::Values(DrawCase{"Bottom25", sclBottom, 25, false, kScale25},
-                      DrawCase{"Top25", sclTop, 25, false, kScale25},
-                      DrawCase{"Left25", sclLeft, 25, false, kScale25},
-                      DrawCase{"Right25", sclRight, 25, false, kScale25},
-                      DrawCase{"Bottom10", sclBottom, 10, false, kScale10},
-                      DrawCase{"Left10", sclLeft, 10, false, kScale10},
-                      DrawCase{"BottomSymmetric", sclBottom, 25, true, kSymmetric}),
-    [](const auto &tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scale, ScaleDrawTest,
+                         ::testing::Values(DrawCase{"Bottom25", sclBottom, 25, false, kScale25},
+                                           DrawCase{"Top25", sclTop, 25, false, kScale25},
+                                           DrawCase{"Left25", sclLeft, 25, false, kScale25},
+                                           DrawCase{"Right25", sclRight, 25, false, kScale25},
+                                           DrawCase{"Bottom10", sclBottom, 10, false, kScale10},
+                                           DrawCase{"Left10", sclLeft, 10, false, kScale10},
+                                           DrawCase{"BottomSymmetric", sclBottom, 25, true, kSymmetric}),
+                         [](const auto &tested) { return std::string(tested.param.name); });
 
 // Rows of the image that hold ink between x0 and x1.
 int InkRows(const QImage &image, int x0, int x1, int y0, int y1)
@@ -302,7 +362,10 @@ TEST_F(ScaleFixture, ZoomedScaleNumbersMidTicks)
     EXPECT_FALSE(IsInk(image.pixel(scale.ValueToPixel(31), 4)));
 }
 
-QColor PixelColor(const QImage &image, int x, int y) { return QColor(image.pixel(x, y)); }
+QColor PixelColor(const QImage &image, int x, int y)
+{
+    return QColor(image.pixel(x, y));
+}
 
 TEST_F(ScaleFixture, CaptionInTheChannelsColour)
 {
@@ -350,7 +413,7 @@ TEST_F(ScaleFixture, CaptionInTheChannelsColour)
     // The fraction bar lies under the symbol, one text height plus 4 down.
     const int bar = QFontMetrics(left.font()).height() + 4;
     EXPECT_EQ(PixelColor(stacked, 2, bar), QColor(Qt::red));
-    EXPECT_GT(redPixels(stacked, QRect(0, 0, 40, bar)), 5);         // symbol above
+    EXPECT_GT(redPixels(stacked, QRect(0, 0, 40, bar)), 5);           // symbol above
     EXPECT_GT(redPixels(stacked, QRect(0, bar + 1, 40, bar + 1)), 5); // unit below
 }
 
@@ -378,9 +441,13 @@ struct GridCase
     std::vector<std::pair<int, QColor>> lines; // pixel along the axis -> colour
 };
 
-void PrintTo(const GridCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const GridCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class ScaleGridTest : public ::testing::TestWithParam<GridCase> {};
+class ScaleGridTest : public ::testing::TestWithParam<GridCase>
+{};
 
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kMinor(240, 240, 240);
@@ -560,9 +627,13 @@ struct PanCase
     double min, max; // the range after the drag
 };
 
-void PrintTo(const PanCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PanCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class ScalePanTest : public ::testing::TestWithParam<PanCase> {};
+class ScalePanTest : public ::testing::TestWithParam<PanCase>
+{};
 
 TEST_P(ScalePanTest, PansAndNotifiesOnce)
 {
@@ -596,9 +667,7 @@ TEST_P(ScalePanTest, PansAndNotifiesOnce)
     EXPECT_TRUE(scaleKinds.empty());
 
     switch (c.end) {
-    case DragEnd::Drop:
-        QTest::mouseRelease(&scale, Qt::LeftButton, Qt::NoModifier, c.to);
-        break;
+    case DragEnd::Drop: QTest::mouseRelease(&scale, Qt::LeftButton, Qt::NoModifier, c.to); break;
     case DragEnd::ReleaseOutside:
         QTest::mouseMove(&scale, QPoint(-30, -30));
         QTest::mouseRelease(&scale, Qt::LeftButton, Qt::NoModifier, QPoint(-30, -30));
@@ -607,9 +676,7 @@ TEST_P(ScalePanTest, PansAndNotifiesOnce)
         QTest::keyClick(&scale, Qt::Key_Escape);
         QTest::mouseRelease(&scale, Qt::LeftButton, Qt::NoModifier, c.to);
         break;
-    case DragEnd::Hidden:
-        scale.hide();
-        break;
+    case DragEnd::Hidden: scale.hide(); break;
     case DragEnd::ReleaseLost: {
         QWidget other;
         other.resize(50, 50);

@@ -38,9 +38,26 @@ protected:
     // numbers, no numbers, holes and columns of different length.
     QList<TChannel *> Columns()
     {
-        const double special[] = {0.5,    1.5,   2.5,   -0.5,  9.9999999, 99.95, -99.95, 1e10,  9999999999.4, 1e11,
-                                  -1e12,  1e-30, -1e-9, 0.0,   -0.0,      12.345, 0.045, 1e300,
-                                  std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        const double special[] = {0.5,
+                                  1.5,
+                                  2.5,
+                                  -0.5,
+                                  9.9999999,
+                                  99.95,
+                                  -99.95,
+                                  1e10,
+                                  9999999999.4,
+                                  1e11,
+                                  -1e12,
+                                  1e-30,
+                                  -1e-9,
+                                  0.0,
+                                  -0.0,
+                                  12.345,
+                                  0.045,
+                                  1e300,
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity(),
                                   -std::numeric_limits<double>::infinity()};
         for (int k = 0; k < 11; ++k) {
             auto c = std::make_unique<TChannel>();
@@ -55,8 +72,9 @@ protected:
             for (int row = 0; row < rows; ++row) {
                 if ((row + k) % 13 == 5)
                     continue; // a hole
-                const double v = row < int(std::size(special)) ? special[row]
-                                                                : std::sin(row * 0.37 + k) * std::pow(10.0, (row % 9) - 3);
+                const double v = row < int(std::size(special))
+                                     ? special[row]
+                                     : std::sin(row * 0.37 + k) * std::pow(10.0, (row % 9) - 3);
                 c->SetValueAt(row, v);
             }
             FColumns.push_back(std::move(c));
@@ -95,9 +113,29 @@ TEST_F(TableBytesTest, AreTheCellsJoined)
 
 TEST(AppendFixed, WritesWhatFormatFixedWrites)
 {
-    const double values[] = {0, -0.0, 0.5, 1.5, -2.5, 0.05, 0.15, 0.25, 9.5, 99.5, 999.95, 0.0049999999,
-                             1e-7, 5e-7, 4.9999e-7, 123456789.5, 9999999999.5, 1e10, 1e15, 1e308, 5e-324,
-                             std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+    const double values[] = {0,
+                             -0.0,
+                             0.5,
+                             1.5,
+                             -2.5,
+                             0.05,
+                             0.15,
+                             0.25,
+                             9.5,
+                             99.5,
+                             999.95,
+                             0.0049999999,
+                             1e-7,
+                             5e-7,
+                             4.9999e-7,
+                             123456789.5,
+                             9999999999.5,
+                             1e10,
+                             1e15,
+                             1e308,
+                             5e-324,
+                             std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity()};
     std::vector<double> all(std::begin(values), std::end(values));
     for (int i = 1; i < 3000; ++i) // spread over the magnitudes, both signs
         all.push_back((i % 2 ? -1 : 1) * std::sin(i * 12.9898) * std::pow(10.0, (i % 25) - 12));

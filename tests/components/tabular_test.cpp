@@ -98,7 +98,7 @@ protected:
     TCountingTabular Table;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TabularTest, RowsFollowTheLongestChannelPlusHeaderAndTwoEmptyRows)
 {
@@ -144,7 +144,7 @@ TEST_F(TabularTest, CellsUnderPoints)
     {
         int X, Y, Col, Row;
     } cases[] = {
-        {0, 0, 0, 0},  {50, 16, 0, 0}, {51, 17, 1, 1}, {101, 34, 1, 2},
+        {0, 0, 0, 0},    {50, 16, 0, 0},     {51, 17, 1, 1},   {101, 34, 1, 2},
         {102, 0, -1, 0}, {0, 17 * 6, 0, -1}, {-1, -1, -1, -1},
     };
     for (const auto &c : cases) {
@@ -156,12 +156,13 @@ TEST_F(TabularTest, CellsUnderPoints)
 struct EditCase
 {
     const char *Name;
-    const char *Typed;  // keys after the first one, which opens the editor
+    const char *Typed; // keys after the first one, which opens the editor
     bool ExpectValue;
     double Expected;
 };
 
-class TabularEditTest : public TabularTest, public ::testing::WithParamInterface<EditCase> {};
+class TabularEditTest : public TabularTest, public ::testing::WithParamInterface<EditCase>
+{};
 
 TEST_P(TabularEditTest, CommitStoresTheNumberOrDeletesTheValue)
 {
@@ -171,11 +172,11 @@ TEST_P(TabularEditTest, CommitStoresTheNumberOrDeletesTheValue)
     int edits = 0;
     Table.OnEdit = [&](TTabular *) { ++edits; };
     ShowAndSettle();
-    Table.SetCurrentCell(0, 2);  // position 1
+    Table.SetCurrentCell(0, 2); // position 1
 
     const QString typed = S(c.Typed);
     if (typed.isEmpty()) {
-        QTest::keyClick(&Table, Qt::Key_F2);  // open with the cell's text, all selected
+        QTest::keyClick(&Table, Qt::Key_F2); // open with the cell's text, all selected
         ASSERT_NE(Editor(), nullptr);
         QTest::keyClick(Editor(), Qt::Key_Backspace);
     } else {
@@ -190,13 +191,13 @@ TEST_P(TabularEditTest, CommitStoresTheNumberOrDeletesTheValue)
     if (c.ExpectValue) {
         EXPECT_DOUBLE_EQ(A.ValueAt(1), c.Expected);
     }
-    EXPECT_EQ(Table.Row(), 3);  // Return moves on to the next row
+    EXPECT_EQ(Table.Row(), 3); // Return moves on to the next row
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TabularEditTest,
                          ::testing::Values(EditCase{"comma", "12,5", true, 12.5}, EditCase{"point", "12.5", true, 12.5},
-                                           EditCase{"exponent", "1E3", true, 1000},
-                                           EditCase{"text", "abc", false, 0}, EditCase{"erased", "", false, 0}),
+                                           EditCase{"exponent", "1E3", true, 1000}, EditCase{"text", "abc", false, 0},
+                                           EditCase{"erased", "", false, 0}),
                          [](const auto &tested) { return std::string(tested.param.Name); });
 
 TEST_F(TabularTest, TypingBelowTheDataAppendsAValue)
@@ -204,7 +205,7 @@ TEST_F(TabularTest, TypingBelowTheDataAppendsAValue)
     Table.Channels().Add(&A);
     Fill(A, {1});
     ShowAndSettle();
-    Table.SetCurrentCell(0, 3);  // the second empty row, position 2
+    Table.SetCurrentCell(0, 3); // the second empty row, position 2
     QTest::keyClicks(&Table, S("7"));
     QTest::keyClick(Editor(), Qt::Key_Return);
     EXPECT_EQ(A.Count(), 3);
@@ -241,8 +242,9 @@ TEST_F(TabularTest, KeysWithAltCtrlOrMetaNeverStartEditing)
     ShowAndSettle();
     Table.SetCurrentCell(0, 1);
     // The key's text comes along, as the window system sends it with Alt held.
-    for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
-                                            Qt::KeyboardModifiers(Qt::MetaModifier), Qt::AltModifier | Qt::ShiftModifier}) {
+    for (Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+          Qt::KeyboardModifiers(Qt::MetaModifier), Qt::AltModifier | Qt::ShiftModifier}) {
         QTest::keyClick(&Table, 'o', modifiers);
         QTest::keyClick(&Table, '7', modifiers);
         EXPECT_FALSE(Table.EditorMode()) << modifiers;
@@ -296,7 +298,11 @@ TEST_F(TabularTest, EditorClosesUnsavedWhenItsColumnShowsAnotherChannel)
 {
     // What the user typed belongs to the channel the editor was opened on;
     // it must never land in the channel that moves into that column.
-    struct TCase { const char *Name; std::function<void()> Change; };
+    struct TCase
+    {
+        const char *Name;
+        std::function<void()> Change;
+    };
     const TCase cases[] = {
         {"removed", [this] { Table.Channels().SetChannel(0, nullptr); }},
         {"replaced", [this] { Table.Channels().SetChannel(0, &B); }},
@@ -381,7 +387,7 @@ TEST_F(TabularTest, ChannelClickReportsTheCurrentCell)
 
     // a value arriving in the current row of the current column is reported
     clicks.clear();
-    Table.SetCurrentCell(1, 4);  // position 3, still empty
+    Table.SetCurrentCell(1, 4); // position 3, still empty
     clicks.clear();
     B.SetValueAt(3, 7);
     ASSERT_EQ(clicks.size(), 1u);
@@ -468,7 +474,7 @@ TEST_F(TabularTest, NewFontOrDefaultWidthAloneFitsTheHeadersAgain)
     const struct
     {
         const char *Name;
-        int PixelSize;  // 0: the font stays
+        int PixelSize; // 0: the font stays
         int DefaultWidth;
     } cases[] = {{"font grown", 30, 20}, {"default width changed", 0, 25}, {"both, as a table text size", 40, 65}};
     for (const auto &c : cases) {
@@ -486,7 +492,7 @@ TEST_F(TabularTest, NewFontOrDefaultWidthAloneFitsTheHeadersAgain)
             Table.setFont(font);
         }
         Table.SetDefaultColWidth(c.DefaultWidth);
-        Fill(A, {35.4});  // values arriving during a scan
+        Fill(A, {35.4}); // values arriving during a scan
         for (int pass = 0; pass < 2; ++pass) {
             EXPECT_GE(Table.ColWidth(0), MathTextWidth(Table.font(), A.SymbolUnit()) + c.DefaultWidth / 10)
                 << (pass == 0 ? "at once" : "after the event loop");
@@ -504,7 +510,8 @@ struct DropCase
     bool FromStatusBar, Accepted;
 };
 
-class TabularDropTest : public TabularTest, public ::testing::WithParamInterface<DropCase> {};
+class TabularDropTest : public TabularTest, public ::testing::WithParamInterface<DropCase>
+{};
 
 TEST_P(TabularDropTest, OnlyValuesOntoEditableValueCells)
 {
@@ -604,13 +611,13 @@ TEST_F(TabularTest, AnAppendedValueRepaintsOnlyItsCell)
     Fill(B, {1, 2});
     ShowAndSettle();
 
-    B.SetValueAt(2, 10);  // B's third position: row 3
+    B.SetValueAt(2, 10); // B's third position: row 3
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Table.Drawn.empty(); }, 10000));
     QCoreApplication::processEvents();
     EXPECT_EQ(Table.Drawn, (std::vector<std::pair<int, int>>{{1, 3}}));
 
     Table.Drawn.clear();
-    A.SetValueAt(3, 10);  // a new row at the end of the table
+    A.SetValueAt(3, 10); // a new row at the end of the table
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Table.Drawn.empty(); }, 10000));
     QCoreApplication::processEvents();
     EXPECT_EQ(Table.Drawn, (std::vector<std::pair<int, int>>{{0, 4}}));
@@ -630,14 +637,14 @@ TEST_F(TabularTest, AutoScrollFollowsTheEndOnlyWhileTheViewIsThere)
     const int v = Table.viewport()->height() / (Table.DefaultRowHeight() + 1);
     for (int i = 0; i < v; ++i)
         A.SetValueAt(i, i);
-    EXPECT_EQ(Table.TopRow(), 2);  // the v-th value has pushed the view by one row
+    EXPECT_EQ(Table.TopRow(), 2); // the v-th value has pushed the view by one row
     A.SetValueAt(v, v);
     EXPECT_EQ(Table.TopRow(), 3);
     // the last value is the last row in full view
     const QRect last = Table.CellRect(0, A.Count());
     EXPECT_LE(last.bottom(), Table.viewport()->height() - 1);
 
-    Table.SetTopRow(1);  // the user looks at the start
+    Table.SetTopRow(1); // the user looks at the start
     A.SetValueAt(v + 1, 0);
     A.SetValueAt(v + 2, 0);
     EXPECT_EQ(Table.TopRow(), 1);
@@ -695,10 +702,10 @@ TEST_F(TabularTest, PrintPagePutsColumnsAtTheirPitch)
                     return true;
         return false;
     };
-    EXPECT_TRUE(ink(QRect(0, 0, 40, lineHeight)));                          // title
-    EXPECT_TRUE(ink(QRect(680, 0, 20, lineHeight)));                        // page number ends at 700
+    EXPECT_TRUE(ink(QRect(0, 0, 40, lineHeight)));   // title
+    EXPECT_TRUE(ink(QRect(680, 0, 20, lineHeight))); // page number ends at 700
     EXPECT_FALSE(ink(QRect(701, 0, 99, lineHeight)));
-    EXPECT_TRUE(ink(QRect(w - 30, 3 * lineHeight, 30, lineHeight)));        // A at position 1, right edge w
+    EXPECT_TRUE(ink(QRect(w - 30, 3 * lineHeight, 30, lineHeight))); // A at position 1, right edge w
     EXPECT_FALSE(ink(QRect(w + 1, 3 * lineHeight, 10, lineHeight)));
     EXPECT_TRUE(ink(QRect(2 * w - 30, 3 * lineHeight, 30, lineHeight)));    // B at position 1
     EXPECT_FALSE(ink(QRect(2 * w - 30, 4 * lineHeight, 30, lineHeight)));   // B has no position 2
@@ -740,8 +747,8 @@ TEST(TablePrintout, ColumnBandsHoldEveryColumnOnce)
         {3, 100, 300, {{0, 1, 2}}},                    // fits exactly
         {8, 86, 540, {{0, 1, 2, 3, 4, 5}, {0, 6, 7}}}, // x column again on the second band
         {4, 100, 250, {{0, 1}, {0, 2}, {0, 3}}},
-        {3, 100, 150, {{0}, {1}, {2}}},                // only one column fits
-        {3, 100, 40, {{0}, {1}, {2}}},                 // a column wider than the page
+        {3, 100, 150, {{0}, {1}, {2}}}, // only one column fits
+        {3, 100, 40, {{0}, {1}, {2}}},  // a column wider than the page
         {1, 100, 40, {{0}}},
         {0, 100, 300, {}},
     };
@@ -871,7 +878,7 @@ TEST_F(TabularTest, DragsStartFromValuesAndOptionallyFromHeaders)
         const char *Name;
         int Col, Row;
         bool AllowValue, AllowChannel;
-        double Value;  // the payload afterwards; -1: no drag started
+        double Value; // the payload afterwards; -1: no drag started
         QString Text;
     } cases[] = {
         {"value", 0, 1, true, false, 1.25, A.GetValueUnitString(1.25)},
@@ -906,7 +913,7 @@ TEST_F(TabularTest, MouseDownTellsTheOwnerWhereAndWhichButton)
     };
     QTest::mousePress(Table.viewport(), Qt::RightButton, {}, CellCentre(1, 2));
     QTest::mouseRelease(Table.viewport(), Qt::RightButton, {}, CellCentre(1, 2));
-    EXPECT_EQ(Table.Col(), 0);  // the right button does not move the current cell
+    EXPECT_EQ(Table.Col(), 0); // the right button does not move the current cell
     EXPECT_EQ(Table.Row(), 1);
     QTest::mousePress(Table.viewport(), Qt::LeftButton, {}, CellCentre(0, 1));
     QTest::mouseRelease(Table.viewport(), Qt::LeftButton, {}, CellCentre(0, 1));

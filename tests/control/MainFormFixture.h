@@ -52,7 +52,10 @@
 namespace {
 
 
-QString SimPath() { return ToolPath("ZARN_SIM", ZARN_SIM_PATH); }
+QString SimPath()
+{
+    return ToolPath("ZARN_SIM", ZARN_SIM_PATH);
+}
 
 // Runs the event loop until `done` holds; generous, so a loaded machine passes.
 QList<int> MessageNumbers(const TScopedMessageBoxAnswer &answers)
@@ -88,8 +91,12 @@ protected:
     // points the stored port at it and creates the window.
     void StartWith(const QString &firmware, const QStringList &scans)
     {
-        QStringList arguments{QStringLiteral("--unpaced"), QStringLiteral("--seed"), QStringLiteral("7"),
-                              QStringLiteral("--idle"), QStringLiteral("100000"), QStringLiteral("--firmware"),
+        QStringList arguments{QStringLiteral("--unpaced"),
+                              QStringLiteral("--seed"),
+                              QStringLiteral("7"),
+                              QStringLiteral("--idle"),
+                              QStringLiteral("100000"),
+                              QStringLiteral("--firmware"),
                               firmware};
         for (const QString &scan : scans)
             arguments << QStringLiteral("--scan") << scan;

@@ -49,7 +49,7 @@
 
 namespace {
 
-constexpr int PatienceMs = 120000;  // generous: the machine may be loaded
+constexpr int PatienceMs = 120000; // generous: the machine may be loaded
 constexpr double HcKeVPm = 1239.84;
 
 const double Voltages[] = {20, 25, 30, 35};
@@ -183,7 +183,7 @@ protected:
         ASSERT_TRUE(curve) << y->Symbol().toStdString();
         const int first = RowNear(*curve->XAxis(), from), last = RowNear(*curve->XAxis(), to);
         Window->Diagram()->Evaluations().Add(MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve,
-                                                                     TRecordingSession::GateTime(*curve->YAxis())));
+                                                                 TRecordingSession::GateTime(*curve->YAxis())));
     }
 
     static QTemporaryDir *Dir;
@@ -239,10 +239,10 @@ TEST_F(ClassroomTest, PlanckConstantFromFourSpectraInTheWindowAndHeadless)
         EXPECT_EQ(saved.UChannel.ValueAt(i), m.UChannel.ValueAt(i));
         EXPECT_EQ(saved.LambdaMinChannel.ValueAt(i), m.LambdaMinChannel.ValueAt(i)) << i;
     }
-    const TRun planck = Cli({QStringLiteral("evaluate"), PlanckFile(), QStringLiteral("--tab"), QStringLiteral("Planck"),
-                             QStringLiteral("--column"), saved.LambdaMinChannel.Symbol(), QStringLiteral("--kind"),
-                             QStringLiteral("origin"), QStringLiteral("--from"), Number(1 / Voltages[0]),
-                             QStringLiteral("--to"), Number(1 / Voltages[3])});
+    const TRun planck = Cli({QStringLiteral("evaluate"), PlanckFile(), QStringLiteral("--tab"),
+                             QStringLiteral("Planck"), QStringLiteral("--column"), saved.LambdaMinChannel.Symbol(),
+                             QStringLiteral("--kind"), QStringLiteral("origin"), QStringLiteral("--from"),
+                             Number(1 / Voltages[0]), QStringLiteral("--to"), Number(1 / Voltages[3])});
     ASSERT_EQ(planck.ExitCode, 0) << planck.Err.toStdString();
     EXPECT_EQ(Constant(planck.Out, QStringLiteral("h")), h) << planck.Out.toStdString();
     std::printf("h: window \"%s\", zarn-cli \"%s\"\n", windowLine.toUtf8().constData(),
@@ -260,7 +260,7 @@ TEST_F(ClassroomTest, RydbergConstantFromFourAbsorbersInTheWindowAndHeadless)
     ASSERT_EQ(m.LambdaKChannel.Count(), 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(m.LambdaKChannel.ValueAt(i), Absorbers[i].KEdge, 0.6) << Absorbers[i].Name;
-        m.ZChannel.SetValueAt(i, Absorbers[i].Z);  // typed into the table
+        m.ZChannel.SetValueAt(i, Absorbers[i].Z); // typed into the table
     }
     Window->SelectTab(etMoseley);
     Evaluate(ekXLineFit, &m.LambdaK1Channel, Absorbers[0].Z, Absorbers[3].Z);
@@ -272,11 +272,11 @@ TEST_F(ClassroomTest, RydbergConstantFromFourAbsorbersInTheWindowAndHeadless)
     // Headless: the K-edges by evaluate --save on the 'Transmission' tab.
     EditFile(MoseleyFile(), etTransmission, false);
     for (int i = 0; i < 4; ++i) {
-        const TRun run = Cli({QStringLiteral("evaluate"), MoseleyFile(), QStringLiteral("--tab"),
-                              QStringLiteral("Transmission"), QStringLiteral("--column"),
-                              QStringLiteral("T_%1").arg(i + 1), QStringLiteral("--kind"), QStringLiteral("kedge"),
-                              QStringLiteral("--from"), Number(Absorbers[i].KEdge - 2), QStringLiteral("--to"),
-                              Number(Absorbers[i].KEdge + 2), QStringLiteral("--save")});
+        const TRun run =
+            Cli({QStringLiteral("evaluate"), MoseleyFile(), QStringLiteral("--tab"), QStringLiteral("Transmission"),
+                 QStringLiteral("--column"), QStringLiteral("T_%1").arg(i + 1), QStringLiteral("--kind"),
+                 QStringLiteral("kedge"), QStringLiteral("--from"), Number(Absorbers[i].KEdge - 2),
+                 QStringLiteral("--to"), Number(Absorbers[i].KEdge + 2), QStringLiteral("--save")});
         ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     }
     EditFile(MoseleyFile(), etMoseley, true);
@@ -288,8 +288,7 @@ TEST_F(ClassroomTest, RydbergConstantFromFourAbsorbersInTheWindowAndHeadless)
     const TRun moseley = Cli({QStringLiteral("evaluate"), MoseleyFile(), QStringLiteral("--tab"),
                               QStringLiteral("Moseley"), QStringLiteral("--column"), saved.LambdaK1Channel.Symbol(),
                               QStringLiteral("--kind"), QStringLiteral("xlinefit"), QStringLiteral("--from"),
-                              QString::number(Absorbers[0].Z), QStringLiteral("--to"),
-                              QString::number(Absorbers[3].Z)});
+                              QString::number(Absorbers[0].Z), QStringLiteral("--to"), QString::number(Absorbers[3].Z)});
     ASSERT_EQ(moseley.ExitCode, 0) << moseley.Err.toStdString();
     EXPECT_EQ(Constant(moseley.Out, QStringLiteral("R")), r) << moseley.Out.toStdString();
     std::printf("R: window \"%s\", zarn-cli \"%s\"\n", windowLine.toUtf8().constData(),
@@ -311,7 +310,7 @@ TEST_F(ClassroomTest, ShownResultFollowsTheLanguagesDecimalSeparator)
     ASSERT_EQ(Window->StartState(), TMainForm::ssReady);
     TMeasurement &m = Window->Measurement();
     const double lambdaMin = HcKeVPm / Voltages[0];
-    Window->SettingsForm()->SetLanguage(2);  // English
+    Window->SettingsForm()->SetLanguage(2); // English
     Evaluate(ekXLineFit, m.FRateChannels.Channel(0), lambdaMin + 1, 1.15 * lambdaMin);
     const QString english = Window->Diagram()->StatusLine();
     const QRegularExpression number(QStringLiteral("\\d([.,])\\d"));
@@ -347,8 +346,8 @@ TEST_F(ClassroomTest, PlanckFitFollowsNewEdgeFits)
     }
     Window->SelectTab(etPlanck);
     Evaluate(ekLineFitOrigin, &m.LambdaMinChannel, 1 / Voltages[0], 1 / Voltages[3]);
-    auto *fit = dynamic_cast<TLineFits *>(
-        Window->Diagram()->Evaluations().Items(Window->Diagram()->Evaluations().Count() - 1));
+    auto *fit =
+        dynamic_cast<TLineFits *>(Window->Diagram()->Evaluations().Items(Window->Diagram()->Evaluations().Count() - 1));
     ASSERT_TRUE(fit);
     const double slope = fit->Slope();
     const double h = Constant(Window->Diagram()->StatusLine(), QStringLiteral("h"));
@@ -367,8 +366,8 @@ TEST_F(ClassroomTest, PlanckFitFollowsNewEdgeFits)
 
     // What a fresh fit on the table gives now.
     Evaluate(ekLineFitOrigin, &m.LambdaMinChannel, 1 / Voltages[0], 1 / Voltages[3]);
-    auto *fresh = dynamic_cast<TLineFits *>(
-        Window->Diagram()->Evaluations().Items(Window->Diagram()->Evaluations().Count() - 1));
+    auto *fresh =
+        dynamic_cast<TLineFits *>(Window->Diagram()->Evaluations().Items(Window->Diagram()->Evaluations().Count() - 1));
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fit->Slope(), fresh->Slope());
     EXPECT_EQ(m.LambdaMinChannel.ValueAt(3), replaced);

@@ -29,7 +29,10 @@
 
 namespace {
 
-int Counts(int step) { return 500 + 7 * step; }
+int Counts(int step)
+{
+    return 500 + 7 * step;
+}
 
 // The steps a rate column holds, each with its counts as they were sent.
 QList<int> Steps(TMeasurement &m, int column)

@@ -41,9 +41,11 @@ TEST(DemoApparatus, SimulateTakesAProgramme)
         // A file after the option stays a file; a wrong name after '=' goes to the caller.
         {{zarn, simulate, file}, QString(), {zarn, simulate, file}},
         {{zarn, QStringLiteral("--simulate=laue")}, QStringLiteral("laue"), {zarn, simulate}},
-        {{zarn, QStringLiteral("--"), simulate, QStringLiteral("bragg")}, QString(),
+        {{zarn, QStringLiteral("--"), simulate, QStringLiteral("bragg")},
+         QString(),
          {zarn, QStringLiteral("--"), simulate, QStringLiteral("bragg")}},
-        {{zarn, QStringLiteral("--port"), QStringLiteral("/dev/ttyS0")}, QString(),
+        {{zarn, QStringLiteral("--port"), QStringLiteral("/dev/ttyS0")},
+         QString(),
          {zarn, QStringLiteral("--port"), QStringLiteral("/dev/ttyS0")}},
     };
     for (const TCase &c : cases) {
@@ -162,8 +164,7 @@ TEST(DemoApparatus, AWordAfterSimulateIsAProgrammeOrAFile)
     environment.insert(QStringLiteral("ZARN_INSTANCE_GROUP"),
                        QStringLiteral("simulate-%1").arg(QCoreApplication::applicationPid()));
     const QString series = QStringLiteral("series.ovx");
-    ASSERT_TRUE(QFile::copy(SourceFolderOf(__FILE__)
-                                + QStringLiteral("/../evaluation/files/every-kind.ovx"),
+    ASSERT_TRUE(QFile::copy(SourceFolderOf(__FILE__) + QStringLiteral("/../evaluation/files/every-kind.ovx"),
                             home.filePath(series)));
     auto run = [&](const QStringList &arguments, QByteArray *said = nullptr) {
         QFile::remove(started);
@@ -215,7 +216,8 @@ TEST(DemoApparatus, DemoRunStartsOnTheSimulatorsCrystal)
     TDemoApparatus apparatus;
     QStringList arguments = TDemoApparatus::DemoArguments();
     arguments << QStringLiteral("--exit-on-eof");
-    ASSERT_TRUE(apparatus.Start(ToolPath("ZARN_SIM", ZARN_SIM_PATH), arguments, 30000)) << qPrintable(apparatus.ErrorText());
+    ASSERT_TRUE(apparatus.Start(ToolPath("ZARN_SIM", ZARN_SIM_PATH), arguments, 30000))
+        << qPrintable(apparatus.ErrorText());
     SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
     {
         TMainForm window(apparatus.PortPath());

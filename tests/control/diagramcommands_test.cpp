@@ -526,7 +526,8 @@ TEST_F(CommandsTest, ExportsShowCurvesAndEvaluations)
     ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
     // Beside a decimal comma (the German window) the fields are split at ';'.
     const QString separator = DecimalSeparator() == QLatin1Char(',') ? QStringLiteral(";") : QStringLiteral(",");
-    EXPECT_TRUE(QString::fromUtf8(csvFile.readLine()).startsWith(QStringLiteral("nλ / pm") + separator + QStringLiteral("R₀ / 1/s")));
+    EXPECT_TRUE(QString::fromUtf8(csvFile.readLine())
+                    .startsWith(QStringLiteral("nλ / pm") + separator + QStringLiteral("R₀ / 1/s")));
 
     // A file that cannot be written is said so.
     Answers.SetAnswer(idOk);
@@ -563,8 +564,7 @@ TEST_F(CommandsTest, CsvExportUsesTheFieldSeparatorThatGoesWithTheDecimalSeparat
 
 TEST_F(CommandsTest, AFileOpenedOverEvaluationsShowsItsOwnStatusLine)
 {
-    const QString source = SourceFolderOf(__FILE__) +
-                           QStringLiteral("/../evaluation/files/every-kind.ovx");
+    const QString source = SourceFolderOf(__FILE__) + QStringLiteral("/../evaluation/files/every-kind.ovx");
     TMeasurement m;
     TMeasurementView view;
     LoadMeasurementFile(source, m, view);
@@ -584,8 +584,7 @@ TEST_F(CommandsTest, AFileOpenedOverEvaluationsShowsItsOwnStatusLine)
 // a character the file cannot hold keeps the dialog open.
 TEST_F(CommandsTest, ATextMarkWithGreekLettersSurvivesSaveAndOpen)
 {
-    const QString source = SourceFolderOf(__FILE__) +
-                           QStringLiteral("/../evaluation/files/every-kind.ovx");
+    const QString source = SourceFolderOf(__FILE__) + QStringLiteral("/../evaluation/files/every-kind.ovx");
     Window->OnAskOpenFileName = [&](const QString &) { return source; };
     Window->FileOpenButtonClick();
     const int before = Window->Diagram()->Evaluations().Count();

@@ -29,11 +29,12 @@ TEST(AboutBox, ShowsTitleVersionAndCopyright)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zarn Apparatus"));
     QWidget owner;
     TAboutBox box(&owner);
-    box.show();  // the splash box: not modal
+    box.show(); // the splash box: not modal
     EXPECT_FALSE(box.isModal());
     EXPECT_EQ(box.objectName(), QStringLiteral("AboutBox"));
     EXPECT_EQ(box.windowTitle(), QStringLiteral("Zarn Apparatus"));
-    EXPECT_EQ(box.findChild<QLabel *>(QStringLiteral("Version"))->text(), VersionString(QStringLiteral("ProductVersion")));
+    EXPECT_EQ(box.findChild<QLabel *>(QStringLiteral("Version"))->text(),
+              VersionString(QStringLiteral("ProductVersion")));
     EXPECT_EQ(box.findChild<QLabel *>(QStringLiteral("CopyRightLabel"))->text(),
               VersionString(QStringLiteral("LegalCopyright")));
     EXPECT_FALSE(box.findChild<QLabel *>(QStringLiteral("Version"))->text().isEmpty());
@@ -101,10 +102,15 @@ TEST(AboutBox, PictureInManyAndFewColours)
 
 TEST(HelpViewer, FoldersAndFallbackToEnglish)
 {
-    const struct { int Language; const char *Folder; const char *Page; } cases[] = {
+    const struct
+    {
+        int Language;
+        const char *Folder;
+        const char *Page;
+    } cases[] = {
         {1, "HILFE", ":/help/HILFE/zarn.html"}, {2, "HELP", ":/help/HELP/zarn.html"},
         {3, "AIDE", ":/help/AIDE/zarn.html"},   {4, "AIUTO", ":/help/AIUTO/zarn.html"},
-        {6, "AYUDA", ":/help/AYUDA/zarn.html"},  {5, "HELP", ":/help/HELP/zarn.html"},
+        {6, "AYUDA", ":/help/AYUDA/zarn.html"}, {5, "HELP", ":/help/HELP/zarn.html"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(HelpFolder(c.Language), QLatin1String(c.Folder)) << c.Language;
@@ -173,7 +179,11 @@ TEST(HelpViewer, HelpFromAModalDialogIsUsable)
 TEST(WindowUtils, CopyControlClipsToTheScreen)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const struct { QPoint Position; QSize Expected; } cases[] = {
+    const struct
+    {
+        QPoint Position;
+        QSize Expected;
+    } cases[] = {
         {screen.topLeft() + QPoint(10, 10), QSize(120, 80)},
         {QPoint(screen.right() - 39, screen.top() + 10), QSize(40, 80)},
         {QPoint(screen.right() + 100, screen.top()), QSize()},

@@ -92,13 +92,16 @@ TEST_F(WindowFiles, EveryFileThatLoadsSettlesAfterOneSave)
     const QString golden = TestsFolder() + QStringLiteral("/measurement/files");
     for (const QString &name : QDir(golden).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (!QFileInfo::exists(golden + QLatin1Char('/') + name + QStringLiteral("/error.txt")))
-            cases.emplace_back(name.toStdString(), ReadAll(golden + QLatin1Char('/') + name + QStringLiteral("/input.ovx")));
-    cases.emplace_back("every evaluation kind", ReadAll(TestsFolder() + QStringLiteral("/evaluation/files/every-kind.ovx")));
+            cases.emplace_back(name.toStdString(),
+                               ReadAll(golden + QLatin1Char('/') + name + QStringLiteral("/input.ovx")));
+    cases.emplace_back("every evaluation kind",
+                       ReadAll(TestsFolder() + QStringLiteral("/evaluation/files/every-kind.ovx")));
 
     const QByteArray good = ReadAll(golden + QStringLiteral("/two-scans/input.ovx"));
     ASSERT_FALSE(good.isEmpty());
-    const struct {
-        const char *start;  // the line replaced
+    const struct
+    {
+        const char *start; // the line replaced
         const char *record;
     } damaged[] = {
         {"4 4.6 0.1 ", "2 9 1 0 100   1 0 0 0 0"},

@@ -72,10 +72,12 @@ protected:
              TLoaderSimulator::TMode mode = TLoaderSimulator::TMode::Loader)
     {
         FAnswer4 = answerToMessage4;
-        const QStringList pace = mode == TLoaderSimulator::TMode::Loader ? QStringList{QStringLiteral("--unpaced")}
-                                                                         : QStringList();
-        Simulator = std::make_unique<TLoaderSimulator>(
-            pace + QStringList{QStringLiteral("--firmware"), QStringLiteral("1.5")} + args, mode);
+        const QStringList pace =
+            mode == TLoaderSimulator::TMode::Loader ? QStringList{QStringLiteral("--unpaced")} : QStringList();
+        Simulator =
+            std::make_unique<TLoaderSimulator>(pace + QStringList{QStringLiteral("--firmware"), QStringLiteral("1.5")}
+                                                   + args,
+                                               mode);
         ASSERT_FALSE(Simulator->Port.isEmpty());
         SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
         WriteStringSetting(QStringLiteral("COM"), TSettingsForm::PortSettingValue(Simulator->Port));
@@ -148,8 +150,7 @@ TEST_F(FirmwareButtonTest, UpdateTransmitsReopensAndIdentifiesTheNewFirmware)
 }
 
 class FirmwareButtonFaultTest : public FirmwareButtonTest, public ::testing::WithParamInterface<const char *>
-{
-};
+{};
 
 TEST_P(FirmwareButtonFaultTest, FailureShowsMessage7AndReopensThePort)
 {
@@ -208,7 +209,8 @@ TEST_F(FirmwareButtonTest, ApparatusNotInLoaderModeFailsAtOnceWithTheReason)
             asked = MessagesSince(Answers, Asked);
             failure = Answers.Requests().size() >= 2 ? LastMessage(Answers, 1) : QString();
             ident = Form()->Ident();
-            enabledAfter = UpdateButton()->isEnabled() && Form()->findChild<QPushButton *>(QStringLiteral("OkButton"))->isEnabled();
+            enabledAfter = UpdateButton()->isEnabled()
+                           && Form()->findChild<QPushButton *>(QStringLiteral("OkButton"))->isEnabled();
         },
         TLoaderSimulator::TMode::Apparatus);
     // Reopened, the apparatus identifies itself with its old firmware: message 2 again.

@@ -42,8 +42,8 @@ const TLanguage Languages[] = {
 };
 
 // The contexts the program opens: the reference's anchors and the guides.
-const int ReferenceContexts[] = {10,  15,  30,  100, 101, 102, 111, 112, 113, 114, 115, 116, 117, 118,
-                                 119, 120, 121, 122, 123, 124, 131, 132, 133, 134, 140, 150, 151, 160, 170};
+const int ReferenceContexts[] = {10,  15,  30,  100, 101, 102, 111, 112, 113, 114, 115, 116, 117, 118, 119,
+                                 120, 121, 122, 123, 124, 131, 132, 133, 134, 140, 150, 151, 160, 170};
 
 QString Read(const QString &path)
 {
@@ -170,8 +170,8 @@ TEST(HelpPages, EveryPictureAndLinkIsFound)
             const QUrl base(QStringLiteral("qrc") + PagePath(language, page.File));
             const QString sourceFolder =
                 QStringLiteral(ZARN_SOURCE_DIR "/resources/help/") + QLatin1String(language.Folder);
-            for (const TReference &reference : References(Read(PagePath(language, page.File)),
-                                                          file.endsWith(QLatin1String(".md")))) {
+            for (const TReference &reference :
+                 References(Read(PagePath(language, page.File)), file.endsWith(QLatin1String(".md")))) {
                 const QUrl target(reference.Target);
                 if (!target.scheme().isEmpty() || reference.Target.startsWith(QLatin1Char('#')))
                     continue; // a web address, or a place on the same page
@@ -192,8 +192,8 @@ TEST(HelpPages, EveryPictureAndLinkIsFound)
         // Each experiment guide shows its tab as the language's window shows it.
         for (const char *tab : {"bragg", "planck", "transmission", "moseley"}) {
             const QString guide = Read(PagePath(language, (std::string(tab) + ".md").c_str()));
-            EXPECT_TRUE(guide.contains(QStringLiteral("docs/screenshots/%1/%2.png")
-                                           .arg(QLatin1String(language.Code), QLatin1String(tab))))
+            EXPECT_TRUE(guide.contains(
+                QStringLiteral("docs/screenshots/%1/%2.png").arg(QLatin1String(language.Code), QLatin1String(tab))))
                 << language.Folder << '/' << tab << ".md";
         }
     }
@@ -286,9 +286,10 @@ TEST(HelpViewer, ScreenshotsFitTheWindow)
     SetHelpLanguage(2);
     THelpViewer viewer;
     viewer.ShowContext(TabHelpContext(0));
-    const QVariant picture = viewer.Browser()->loadResource(
-        QTextDocument::ImageResource, viewer.Browser()->source().resolved(QUrl(QStringLiteral(
-                                          "../../../docs/screenshots/en/bragg.png"))));
+    const QVariant picture =
+        viewer.Browser()->loadResource(QTextDocument::ImageResource,
+                                       viewer.Browser()->source().resolved(
+                                           QUrl(QStringLiteral("../../../docs/screenshots/en/bragg.png"))));
     const QImage image = picture.value<QImage>();
     ASSERT_FALSE(image.isNull());
     EXPECT_LE(image.width(), 640);

@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int PatienceMs = 120000;  // generous: the machine may be loaded
+constexpr int PatienceMs = 120000; // generous: the machine may be loaded
 constexpr double HcKeVPm = 1239.84;
 constexpr double Planck = 6.626;
 const double Voltages[] = {20, 25, 30, 35};
@@ -63,9 +63,9 @@ bool Record(const QString &file)
     while (!sim.canReadLine() && !deadline.hasExpired() && sim.state() != QProcess::NotRunning)
         sim.waitForReadyRead(100);
     const QString port = QString::fromLocal8Bit(sim.readLine()).trimmed();
-    const TRun record = Cli({QStringLiteral("record"), QStringLiteral("--port"), port, QStringLiteral("--out"), file,
-                             QStringLiteral("--crystal"), QStringLiteral("NaCl"), QStringLiteral("--scans"),
-                             QStringLiteral("4")});
+    const TRun record =
+        Cli({QStringLiteral("record"), QStringLiteral("--port"), port, QStringLiteral("--out"), file,
+             QStringLiteral("--crystal"), QStringLiteral("NaCl"), QStringLiteral("--scans"), QStringLiteral("4")});
     sim.kill();
     sim.waitForFinished(PatienceMs);
     return record.ExitCode == 0;
@@ -88,8 +88,14 @@ int RowNear(const TChannel &x, double value)
     return best;
 }
 
-double KramersFrom(double u) { return 0.8 * HcKeVPm / u; }
-double KramersTo(double u) { return std::min(1.6 * HcKeVPm / u, u > 20 ? 60.0 : 1e9); }
+double KramersFrom(double u)
+{
+    return 0.8 * HcKeVPm / u;
+}
+double KramersTo(double u)
+{
+    return std::min(1.6 * HcKeVPm / u, u > 20 ? 60.0 : 1e9);
+}
 
 class KramersClassroomTest : public ::testing::Test
 {
@@ -128,7 +134,7 @@ protected:
         ASSERT_TRUE(curve) << y->Symbol().toStdString();
         const int first = RowNear(*curve->XAxis(), from), last = RowNear(*curve->XAxis(), to);
         Window->Diagram()->Evaluations().Add(MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve,
-                                                                     TRecordingSession::GateTime(*curve->YAxis())));
+                                                                 TRecordingSession::GateTime(*curve->YAxis())));
     }
     // λ_min of every spectrum by one kind of edge fit, then the Planck line.
     QString PlanckChain(int edgeKind)

@@ -311,8 +311,8 @@ TEST_F(LanguagesTest, EachLanguageHasItsShortcutsNoTwoAlikeAndTheMenuUnderlinesT
         const TLanguageCase *Language;
         const std::map<QString, QString> *Keys;
         bool Underlined; // the menu item's underlined letter is its key
-    } cases[] = {{&German, &german, true},   {&English, &english, true},  {&French, &english, false},
-                 {&German, &german, true},   {&Spanish, &english, false}, {&Italian, &english, false},
+    } cases[] = {{&German, &german, true},  {&English, &english, true},  {&French, &english, false},
+                 {&German, &german, true},  {&Spanish, &english, false}, {&Italian, &english, false},
                  {&English, &english, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Language->File);

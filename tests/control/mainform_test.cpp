@@ -15,8 +15,7 @@ struct TFirmwareCase
 };
 
 class FirmwareTest : public MainFormTest, public ::testing::WithParamInterface<TFirmwareCase>
-{
-};
+{};
 
 TEST_P(FirmwareTest, MessagesAndSettingsDialog)
 {
@@ -45,8 +44,7 @@ TEST_P(FirmwareTest, MessagesAndSettingsDialog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, FirmwareTest,
-                         ::testing::Values(TFirmwareCase{"2.0", {}, false},
-                                           TFirmwareCase{"1.9", {msgFirmwareOlder}, true},
+                         ::testing::Values(TFirmwareCase{"2.0", {}, false}, TFirmwareCase{"1.9", {msgFirmwareOlder}, true},
                                            TFirmwareCase{"2.1", {msgFirmwareNewer}, false}));
 
 TEST_F(MainFormTest, ClosedPortKeepsTheSplashBoxThenSaysSoAndOpensTheGeneralPage)
@@ -100,7 +98,9 @@ TEST_F(MainFormTest, StartsInGermanAndComesBackInTheSavedLanguage)
     {
         int Index;
         const char *Name, *Title;
-    } cases[] = {{2, "English", "Zarn Apparatus"}, {3, "Français", "Appareil Zarn"}, {6, "Español", "Aparato Zarn"},
+    } cases[] = {{2, "English", "Zarn Apparatus"},
+                 {3, "Français", "Appareil Zarn"},
+                 {6, "Español", "Aparato Zarn"},
                  {4, "Italiano", "Apparecchio Zarn"}};
     for (const auto &c : cases) {
         Window->SettingsForm()->SetLanguage(c.Index);
@@ -126,8 +126,7 @@ TEST_F(MainFormTest, StartsInGermanAndComesBackInTheSavedLanguage)
 // the diagram that show it.
 TEST_F(MainFormTest, ScansShowInTheTableAndBuildTheCurveList)
 {
-    StartWith(QStringLiteral("2.0"),
-              {Scan("b1=4,b2=6"), Scan("b1=2.5,b2=5"), Scan("b1=2.5,b2=4,db=0.2")});
+    StartWith(QStringLiteral("2.0"), {Scan("b1=4,b2=6"), Scan("b1=2.5,b2=5"), Scan("b1=2.5,b2=4,db=0.2")});
     ShowAndWaitReady();
     TMeasurement &m = Window->Measurement();
 
@@ -246,7 +245,7 @@ TEST_F(MainFormTest, MenuShortcutsWorkFromTheWholeWindowAndNeverTypeIntoTheTable
     ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
     diagram->SetZoom(0.25, 0.5, 0, 1);
 
-    const int row = 22;  // 22.2°
+    const int row = 22; // 22.2°
     const double rate = Rate(0)->ValueAt(row);
     auto key = [](int k) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), Qt::AltModifier); };
     struct TFocus
@@ -275,7 +274,7 @@ TEST_F(MainFormTest, MenuShortcutsWorkFromTheWholeWindowAndNeverTypeIntoTheTable
         key(Qt::Key_O);
         EXPECT_DOUBLE_EQ(diagram->Zoom().XMin, Window->DefaultView().XMin) << "Alt+O";
         EXPECT_DOUBLE_EQ(diagram->Zoom().XMax, Window->DefaultView().XMax) << "Alt+O";
-        key(Qt::Key_O);  // nothing left to undo: does nothing at all
+        key(Qt::Key_O); // nothing left to undo: does nothing at all
 
         key(Qt::Key_Z);
         EXPECT_TRUE(diagram->ModeActive()) << "Alt+Z";
@@ -293,7 +292,9 @@ QByteArray StatusLine(char state, double beta, int counts = -1)
 {
     QByteArray line = "Zarn2.0 ";
     line += state;
-    line += " S=C U=35.0kV I=1.00mA \xDF" "1=4.0\xB0 \xDF" "2=30.0\xB0 d\xDF=0.1\xB0 dt=1s \xDFT=";
+    line += " S=C U=35.0kV I=1.00mA \xDF"
+            "1=4.0\xB0 \xDF"
+            "2=30.0\xB0 d\xDF=0.1\xB0 dt=1s \xDFT=";
     line += QByteArray::number(beta, 'f', 1).rightJustified(6) + "\xB0 \xDFS=";
     line += QByteArray::number(2 * beta, 'f', 1).rightJustified(6) + "\xB0 R=     0/s";
     if (counts >= 0)
@@ -358,7 +359,9 @@ TEST_F(MainFormTest, DeviceThatComesBackClearsTheWarning)
     QTimer talk;
     QObject::connect(&talk, &QTimer::timeout, [&] {
         if (line.IsOpen())
-            line.Write("Zarn2.0 0 S=C U=35.0kV I=1.00mA \xDF" "1=4.0\xB0 \xDF" "2=30.0\xB0 d\xDF=0.1\xB0 dt=1s "
+            line.Write("Zarn2.0 0 S=C U=35.0kV I=1.00mA \xDF"
+                       "1=4.0\xB0 \xDF"
+                       "2=30.0\xB0 d\xDF=0.1\xB0 dt=1s "
                        "\xDFT=   0.0\xB0 \xDFS=   0.0\xB0 R=     0/s\r\n");
     });
     talk.start(20);
@@ -727,11 +730,16 @@ TEST_F(WindowTest, ShortcutsOfTheLanguageWorkFromTableAndDiagram)
         const char *German, *English; // the item each language runs, if any
     };
     const TKey keys[] = {
-        {Qt::Key_K, "ShowCoordinates", nullptr}, {Qt::Key_C, nullptr, "ShowCoordinates"},
-        {Qt::Key_A, "ZoomOff", nullptr},         {Qt::Key_O, nullptr, "ZoomOff"},
-        {Qt::Key_S, "VertMark", nullptr},        {Qt::Key_V, nullptr, "VertMark"},
-        {Qt::Key_W, "HorzMark", nullptr},        {Qt::Key_H, nullptr, "HorzMark"},
-        {Qt::Key_Z, "Zoom", "Zoom"},             {Qt::Key_T, "TextMark", "TextMark"},
+        {Qt::Key_K, "ShowCoordinates", nullptr},
+        {Qt::Key_C, nullptr, "ShowCoordinates"},
+        {Qt::Key_A, "ZoomOff", nullptr},
+        {Qt::Key_O, nullptr, "ZoomOff"},
+        {Qt::Key_S, "VertMark", nullptr},
+        {Qt::Key_V, nullptr, "VertMark"},
+        {Qt::Key_W, "HorzMark", nullptr},
+        {Qt::Key_H, nullptr, "HorzMark"},
+        {Qt::Key_Z, "Zoom", "Zoom"},
+        {Qt::Key_T, "TextMark", "TextMark"},
         {Qt::Key_D, "DistMark", "DistMark"},
     };
     const struct

@@ -34,7 +34,7 @@ constexpr int PatienceMs = 100000;
 struct TFoil
 {
     int Z;
-    double From, To;  // pm, about the jump
+    double From, To; // pm, about the jump
 };
 const TFoil Foils[] = {{40, 66.8, 70.7}, {42, 59.9, 63.9}, {47, 46.6, 50.5}, {49, 42.3, 46.2}};
 
@@ -69,9 +69,9 @@ bool RecordMoseley(const QString &file)
     while (!sim.canReadLine() && !deadline.hasExpired() && sim.state() != QProcess::NotRunning)
         sim.waitForReadyRead(100);
     const QString port = QString::fromLocal8Bit(sim.readLine()).trimmed();
-    const TRun record = Cli({QStringLiteral("record"), QStringLiteral("--port"), port, QStringLiteral("--out"), file,
-                             QStringLiteral("--crystal"), QStringLiteral("NaCl"), QStringLiteral("--scans"),
-                             QStringLiteral("5")});
+    const TRun record =
+        Cli({QStringLiteral("record"), QStringLiteral("--port"), port, QStringLiteral("--out"), file,
+             QStringLiteral("--crystal"), QStringLiteral("NaCl"), QStringLiteral("--scans"), QStringLiteral("5")});
     sim.kill();
     sim.waitForFinished(PatienceMs);
     return record.ExitCode == 0;
@@ -120,8 +120,8 @@ TEST(MoseleyHeadless, GivesTheSameRAndSigmaKAsTheWindowOnTheSameFile)
              QStringLiteral("kedge"), QStringLiteral("--from"), FormatGeneral(Foils[k].From), QStringLiteral("--to"),
              FormatGeneral(Foils[k].To), QStringLiteral("--save")});
     cli({QStringLiteral("view"), headless, QStringLiteral("--tab"), QStringLiteral("Moseley")});
-    cli({QStringLiteral("set"), headless, QStringLiteral("--tab"), QStringLiteral("Moseley"), QStringLiteral("--column"),
-         QStringLiteral("Z"), QStringLiteral("--values"), QStringLiteral("40,42,47,49")});
+    cli({QStringLiteral("set"), headless, QStringLiteral("--tab"), QStringLiteral("Moseley"),
+         QStringLiteral("--column"), QStringLiteral("Z"), QStringLiteral("--values"), QStringLiteral("40,42,47,49")});
     const TRun line = cli({QStringLiteral("evaluate"), headless, QStringLiteral("--tab"), QStringLiteral("Moseley"),
                            QStringLiteral("--column"), QStringLiteral("1/√λ_K"), QStringLiteral("--kind"),
                            QStringLiteral("xlinefit"), QStringLiteral("--from"), QStringLiteral("40"),
@@ -133,7 +133,8 @@ TEST(MoseleyHeadless, GivesTheSameRAndSigmaKAsTheWindowOnTheSameFile)
                            QStringLiteral("--column"), QStringLiteral("1/√λ_K"), QStringLiteral("--kind"),
                            QStringLiteral("xlinefit"), QStringLiteral("--from"), QStringLiteral("40"),
                            QStringLiteral("--to"), QStringLiteral("49"), QStringLiteral("--json")});
-    const QJsonObject values = QJsonDocument::fromJson(json.Out.toUtf8()).object().value(QStringLiteral("values")).toObject();
+    const QJsonObject values =
+        QJsonDocument::fromJson(json.Out.toUtf8()).object().value(QStringLiteral("values")).toObject();
     const QJsonObject jsonR = values.value(QStringLiteral("R")).toObject();
     const QJsonObject jsonSigmaK = values.value(QStringLiteral("sigma_K")).toObject();
 

@@ -19,15 +19,14 @@ TEST(PortHint, PortLineNamesTheDeviceFile)
 
 TEST(PortHint, AdviceFollowsWhatStandsInTheWay)
 {
-    const struct {
+    const struct
+    {
         TPortAccess Access;
         const char *Group;
         const char *Expected;
     } cases[] = {
-        {paMissing, "", "There is no device /dev/ttyUSB0"},
-        {paDenied, "dialout", "members of the group 'dialout'"},
-        {paDenied, "uucp", "sudo usermod -aG uucp"},
-        {paDenied, "", "members of the group 'dialout'"},
+        {paMissing, "", "There is no device /dev/ttyUSB0"}, {paDenied, "dialout", "members of the group 'dialout'"},
+        {paDenied, "uucp", "sudo usermod -aG uucp"},        {paDenied, "", "members of the group 'dialout'"},
         {paAvailable, "dialout", "Another program"},
     };
     for (const auto &c : cases) {

@@ -20,7 +20,8 @@ struct TDecimalSeparator
 
 TEST(BraggProperties, TextsOfARateColumn)
 {
-    const struct {
+    const struct
+    {
         double U, I, Dt, DBeta;
         QChar Separator;
         const char *Expected[4];
@@ -58,7 +59,8 @@ TEST(BraggProperties, ColumnWithoutScanParametersShowsOnlyItsSymbol)
     loaded.SetSymbol(QStringLiteral("R_2"));
     dialog.Fill(loaded);
     EXPECT_EQ(dialog.QuantityText(), QStringLiteral("R_2"));
-    for (const QString &text : {dialog.VoltageText(), dialog.CurrentText(), dialog.GateTimeText(), dialog.AngleStepText()})
+    for (const QString &text :
+         {dialog.VoltageText(), dialog.CurrentText(), dialog.GateTimeText(), dialog.AngleStepText()})
         EXPECT_TRUE(text.isEmpty());
 }
 

@@ -71,7 +71,9 @@ QByteArray StatusLine(char state, int step, int counts)
 {
     QByteArray line = "Zarn2.0 ";
     line += state;
-    line += " S=C U=35.0kV I=1.00mA \xDF" "1=4.0\xB0 \xDF" "2=30.0\xB0 d\xDF=0.1\xB0 dt=1s \xDFT=";
+    line += " S=C U=35.0kV I=1.00mA \xDF"
+            "1=4.0\xB0 \xDF"
+            "2=30.0\xB0 d\xDF=0.1\xB0 dt=1s \xDFT=";
     line += QByteArray::number(ScanStart + step * ScanStep, 'f', 1).rightJustified(6);
     line += "\xB0 \xDFS=   2.0\xB0 R=";
     line += QByteArray::number(counts).rightJustified(6);
@@ -176,7 +178,7 @@ void ChangeTheWork(TMainForm &window)
     if (TCurve *curve = CurveOf(window, m.FRateChannels.Channel(0)))
         window.Diagram()->Evaluations().Add(MakeRangeEvaluation(ekPeakMeanValue, window.Diagram(), 1, 6, curve));
     m.UChannel.SetValueAt(0, 22);
-    window.NoteWorkChanged();  // the keys that typed it
+    window.NoteWorkChanged(); // the keys that typed it
 }
 
 class KillDuringScanTest : public ::testing::TestWithParam<int>
@@ -213,8 +215,8 @@ protected:
         Program = std::make_unique<QProcess>();
         Program->setProcessEnvironment(Environment);
         Program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        Program->start(ToolPath("ZARN", ZARN_PATH),
-                       {QStringLiteral("--port"), Line.PortPath(), QStringLiteral("--recovery"), QStringLiteral("restore")});
+        Program->start(ToolPath("ZARN", ZARN_PATH), {QStringLiteral("--port"), Line.PortPath(),
+                                                     QStringLiteral("--recovery"), QStringLiteral("restore")});
         ASSERT_TRUE(Program->waitForStarted(20000));
     }
 
@@ -333,8 +335,8 @@ TEST_P(KillDuringScanTest, JournalHoldsEveryReadingButTheOneInFlightAndIsRestore
         ASSERT_LE(columns, int(expected.size()) + 1);
         for (size_t c = 0; c < expected.size(); ++c)
             EXPECT_TRUE(SameReadings(ColumnReadings(restored, int(c)), expected[c])) << "scan " << c;
-        std::vector<TSent> kept = columns > int(expected.size()) ? ColumnReadings(restored, columns - 1)
-                                                                 : std::vector<TSent>{};
+        std::vector<TSent> kept =
+            columns > int(expected.size()) ? ColumnReadings(restored, columns - 1) : std::vector<TSent>{};
         const int lost = int(sent.size()) - int(kept.size());
         EXPECT_GE(lost, 0);
         EXPECT_LE(lost, ended ? 0 : 1) << "sent " << sent.size() << ", journaled " << kept.size();
@@ -344,9 +346,11 @@ TEST_P(KillDuringScanTest, JournalHoldsEveryReadingButTheOneInFlightAndIsRestore
         if (!kept.empty())
             expected.push_back(kept);
         std::cout << "run " << run << ": sent " << sent.size()
-                  << (ended ? " (scan ended)" : lastReading == 0 ? "" : lastReading == 1 ? " (killed at once)" : " (last one half sent)")
-                  << ", journaled "
-                  << kept.size() << ", lost " << lost << '\n';
+                  << (ended              ? " (scan ended)"
+                      : lastReading == 0 ? ""
+                      : lastReading == 1 ? " (killed at once)"
+                                         : " (last one half sent)")
+                  << ", journaled " << kept.size() << ", lost " << lost << '\n';
     }
 
     // The last journal through the program's own offer, then a clean end
@@ -426,8 +430,7 @@ TEST(JournalChildProcess, DISABLED_WindowRecordsWhileTheUserChangesTheWork)
 }
 
 class ChangedScanKillTest : public KillDuringScanTest
-{
-};
+{};
 
 TEST_P(ChangedScanKillTest, WhatTheUserChangesDuringAScanSurvivesAKill)
 {
@@ -440,14 +443,16 @@ TEST_P(ChangedScanKillTest, WhatTheUserChangesDuringAScanSurvivesAKill)
     child.setReadChannel(QProcess::StandardOutput);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=JournalChildProcess.DISABLED_WindowRecordsWhileTheUserChangesTheWork")});
+                 QStringLiteral(
+                     "--gtest_filter=JournalChildProcess.DISABLED_WindowRecordsWhileTheUserChangesTheWork")});
     ASSERT_TRUE(child.waitForStarted(20000));
     QByteArray said;
     const auto heard = [&](const QByteArray &word) {
         return WaitFor([&] {
-            said += child.readAllStandardOutput();
-            return said.contains("child: " + word + '\n') || child.state() != QProcess::Running;
-        }) && said.contains("child: " + word + '\n');
+                   said += child.readAllStandardOutput();
+                   return said.contains("child: " + word + '\n') || child.state() != QProcess::Running;
+               })
+               && said.contains("child: " + word + '\n');
     };
     Idle.start();
     ASSERT_TRUE(heard("ready")) << said.toStdString() << child.readAllStandardError().toStdString();
@@ -516,8 +521,7 @@ INSTANTIATE_TEST_SUITE_P(Once, ChangedScanKillTest, ::testing::Values(0));
 // kept in one recovery copy, which the next start offers once, and no
 // journal of a scan begun after the copy is left beside it.
 class EndDuringScanTest : public KillDuringScanTest
-{
-};
+{};
 
 TEST_P(EndDuringScanTest, CopyReplacesTheJournalAndIsOfferedOnce)
 {
@@ -650,7 +654,7 @@ TEST_F(WindowRecoveryTest, ScanIsJournaledAndSaveClearAndCleanCloseRemoveTheJour
     ASSERT_NE(Window->Journal(), nullptr);
     const QString second = Window->Journal()->FileName();
     ASSERT_TRUE(QFileInfo::exists(second));
-    Answers.SetAnswer(idNo);  // do not save: the user's word
+    Answers.SetAnswer(idNo); // do not save: the user's word
     EXPECT_TRUE(Window->close());
     EXPECT_FALSE(QFileInfo::exists(second));
     EXPECT_TRUE(FindRecoveryFiles(RecoveryFolder()).isEmpty());
@@ -745,13 +749,12 @@ TEST_F(WindowRecoveryTest, LogoutCopyReplacesTheJournalSoTheWorkIsOfferedOnce)
     ASSERT_NE(Window->Journal(), nullptr);
     EXPECT_EQ(FindRecoveryFiles(RecoveryFolder()), QStringList{Window->Journal()->FileName()})
         << "the journal holds the copy's work and the new scan";
-    EXPECT_TRUE(SameReadings(ColumnReadings(Window->Measurement(), 1),
-                             [&] {
-                                 TMeasurement m;
-                                 TMeasurementView view;
-                                 RestoreJournal(Window->Journal()->FileName(), m, view);
-                                 return ColumnReadings(m, 1);
-                             }()));
+    EXPECT_TRUE(SameReadings(ColumnReadings(Window->Measurement(), 1), [&] {
+        TMeasurement m;
+        TMeasurementView view;
+        RestoreJournal(Window->Journal()->FileName(), m, view);
+        return ColumnReadings(m, 1);
+    }()));
 
     // Then the session ends the program.
     Window->Shutdown();
@@ -871,7 +874,8 @@ TEST_F(WindowRecoveryTest, RestoreQuestionSaysHowManyRecordsCannotBeRead)
     Answers.SetAnswer(idCancel);
     Window->OfferRecovery();
     ASSERT_EQ(Answers.Requests().size(), 1);
-    EXPECT_TRUE(Answers.Requests().at(0).Text.contains(QStringLiteral("2 record"))) << Answers.Requests().at(0).Text.toStdString();
+    EXPECT_TRUE(Answers.Requests().at(0).Text.contains(QStringLiteral("2 record")))
+        << Answers.Requests().at(0).Text.toStdString();
     Window.reset();
     Window = std::make_unique<TMainForm>();
     Window->SetRecoveryAnswer(idYes);
@@ -917,7 +921,7 @@ TEST_F(WindowRecoveryTest, OfferKeepsDiscardsOrRestoresEachFileItsOwnWay)
 
     // The copy restored too, in a later run; its journal is replaced by
     // this run's own.
-    Answers.SetAnswer(idNo);  // not saved when closing
+    Answers.SetAnswer(idNo); // not saved when closing
     Window->close();
     Window.reset();
     EXPECT_EQ(FindRecoveryFiles(RecoveryFolder()), QStringList{copy});
@@ -1000,7 +1004,8 @@ TEST_F(WindowRecoveryTest, KeptWorkIsOfferedBeforeAnythingAboutThePort)
     user.start(10);
     Window->AboutTimer().setInterval(20);
     Window->show();
-    ASSERT_TRUE(WaitFor([&] { return Window->StartState() == TMainForm::ssReady && !Window->SettingsForm()->isVisible(); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return Window->StartState() == TMainForm::ssReady && !Window->SettingsForm()->isVisible(); }));
     SetMessageBoxHandler(answers);
     EXPECT_EQ(order, (QStringList{QStringLiteral("recovery"), QStringLiteral("splash"), QStringLiteral("message"),
                                   QStringLiteral("settings")}));

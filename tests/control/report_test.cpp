@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr int PatienceMs = 120000;  // generous: the machine may be loaded
+constexpr int PatienceMs = 120000; // generous: the machine may be loaded
 constexpr double HcKeVPm = 1239.84;
 
 const double Voltages[] = {20, 25, 30, 35};
@@ -152,10 +152,10 @@ QString PageText(const TPdfPage &page)
 struct TLanguage
 {
     const char *Name;
-    int Index;         // in the settings dialog's list
-    const char *Code;  // zarn-cli report --language
-    const char *Locale;  // the paper's locale
-    QSizeF Paper;        // in points
+    int Index;          // in the settings dialog's list
+    const char *Code;   // zarn-cli report --language
+    const char *Locale; // the paper's locale
+    QSizeF Paper;       // in points
     QString (*Number)(double, int);
 };
 
@@ -283,8 +283,8 @@ protected:
         Window->OnAskSaveFileName = [file](const QString &) { return file; };
         ASSERT_TRUE(Window->SaveMeasurement());
         const QString cliPdf = file + QStringLiteral(".cli.pdf");
-        const TRun run = Cli({QStringLiteral("report"), file, QStringLiteral("--out"), cliPdf, QStringLiteral("--language"),
-                              QLatin1String(language.Code)},
+        const TRun run = Cli({QStringLiteral("report"), file, QStringLiteral("--out"), cliPdf,
+                              QStringLiteral("--language"), QLatin1String(language.Code)},
                              {QStringLiteral("LC_ALL=") + QLatin1String(language.Locale)});
         ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
         SCOPED_TRACE("zarn-cli report");
@@ -356,8 +356,7 @@ TEST_P(ReportTest, PlanckReportStatesTheWindowsH)
     expected << ScanRows({QStringLiteral("R₀"), QStringLiteral("R₁"), QStringLiteral("R₂"), QStringLiteral("R₃")},
                          {20, 25, 30, 35}, 2.5, 9);
     // h with its error and the accepted value it is compared with.
-    const QRegularExpressionMatch error =
-        QRegularExpression(QStringLiteral("Δh = ([0-9]+[.,][0-9]+)")).match(windowLine);
+    const QRegularExpressionMatch error = QRegularExpression(QStringLiteral("Δh = ([0-9]+[.,][0-9]+)")).match(windowLine);
     ASSERT_TRUE(error.hasMatch()) << windowLine.toStdString();
     expected << QStringLiteral("± ") + error.captured(1) + QStringLiteral(" × 10⁻³⁴ J s");
     expected << GetParam().Number(6.62607015, 8) + QStringLiteral(" × 10⁻³⁴ J s");
@@ -377,7 +376,7 @@ TEST_P(ReportTest, MoseleyReportStatesTheWindowsR)
     }
     ASSERT_EQ(m.LambdaKChannel.Count(), 4);
     for (int i = 0; i < 4; ++i)
-        m.ZChannel.SetValueAt(i, Absorbers[i].Z);  // typed into the table
+        m.ZChannel.SetValueAt(i, Absorbers[i].Z); // typed into the table
     Window->SelectTab(etMoseley);
     Evaluate(ekXLineFit, &m.LambdaK1Channel, Absorbers[0].Z, Absorbers[3].Z);
     const QString windowLine = MarkupToUnicode(Window->Diagram()->StatusLine());
@@ -399,9 +398,7 @@ TEST_P(ReportTest, MoseleyReportStatesTheWindowsR)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReportTest, ::testing::ValuesIn(Languages),
-                         [](const ::testing::TestParamInfo<TLanguage> &tested) {
-                             return std::string(tested.param.Name);
-                         });
+                         [](const ::testing::TestParamInfo<TLanguage> &tested) { return std::string(tested.param.Name); });
 
 // The paper follows the locale: Letter where it is the custom, A4 elsewhere.
 TEST(ReportPaper, LetterWhereItIsTheCustom)

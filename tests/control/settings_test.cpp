@@ -41,7 +41,7 @@ protected:
     SettingsFormTest() { SetSettingsPath(SettingsKey); }
     ~SettingsFormTest() override { SetSettingsPath(QString()); }
 
-    template <class T>
+    template<class T>
     T *Child(const char *name) const
     {
         T *child = Form.findChild<T *>(QLatin1String(name));
@@ -70,7 +70,12 @@ protected:
 
 TEST_F(SettingsFormTest, SpacingTypedWithCommaOrPointOrNoNumber)
 {
-    const struct { const char *Text; double Spacing; bool RepresentationEnabled; } cases[] = {
+    const struct
+    {
+        const char *Text;
+        double Spacing;
+        bool RepresentationEnabled;
+    } cases[] = {
         // Each text differs from the one the dialog shows when it opens.
         {"564.02", 564.02, true}, {"abc", 0, false}, {"564,02", 564.02, true}, {"", 0, false},
         {"564.", 564, true},      {"-3", 0, false},  {"0", 0, false},
@@ -92,7 +97,14 @@ TEST_F(SettingsFormTest, SpacingTypedWithCommaOrPointOrNoNumber)
 TEST_F(SettingsFormTest, CrystalButtonsAndRepresentationGiveTheXAxis)
 {
     FillAngles(Measurement);
-    const struct { const char *Button; int Mode; double Spacing; TChannel *X; double EnergyMin; } cases[] = {
+    const struct
+    {
+        const char *Button;
+        int Mode;
+        double Spacing;
+        TChannel *X;
+        double EnergyMin;
+    } cases[] = {
         {"NaClButton", emAngular, 564.02, &Measurement.LambdaChannel, -1},
         {"LiFButton", emAngular, 402.7, &Measurement.LambdaChannel, -1},
         {"NaClButton", emMolybdenum, 564.02, &Measurement.EnergyChannel, 10},
@@ -178,9 +190,17 @@ TEST_F(SettingsFormTest, CrystalLineOfAFile)
     FillAngles(Measurement);
     int applied = 0;
     Form.OnApplyCrystal = [&] { ++applied; };
-    const struct { const char *Line; double Spacing; int Mode; } cases[] = {
-        {"564.02 1", 564.02, emMolybdenum}, {"402.7 2", 402.7, emCopper}, {"402.7 7", 402.7, emAngular},
-        {"x 2", 0, emAngular},              {"", 0, emAngular},
+    const struct
+    {
+        const char *Line;
+        double Spacing;
+        int Mode;
+    } cases[] = {
+        {"564.02 1", 564.02, emMolybdenum},
+        {"402.7 2", 402.7, emCopper},
+        {"402.7 7", 402.7, emAngular},
+        {"x 2", 0, emAngular},
+        {"", 0, emAngular},
     };
     for (const auto &c : cases) {
         Form.ReadFromFile(QString::fromLatin1(c.Line));
@@ -210,7 +230,11 @@ TEST_F(SettingsFormTest, LanguageIndexAndItsHook)
         switched << index;
         return index;
     };
-    const struct { int Index; int Expected; } cases[] = {{2, 2}, {3, 3}, {4, 4}, {6, 6}, {1, 1}, {5, 1}, {0, 1}};
+    const struct
+    {
+        int Index;
+        int Expected;
+    } cases[] = {{2, 2}, {3, 3}, {4, 4}, {6, 6}, {1, 1}, {5, 1}, {0, 1}};
     for (const auto &c : cases) {
         Form.SetLanguage(c.Index);
         EXPECT_EQ(Form.LanguageIndex(), c.Expected) << c.Index;
@@ -249,8 +273,15 @@ TEST_F(SettingsFormTest, TheListShowsTheLanguageInUseNotTheOneAskedFor)
 
 TEST_F(SettingsFormTest, PortSettingValues)
 {
-    const struct { const char *Port; const char *Value; } cases[] = {
-        {"COM3", "3"}, {"COM9", "9"}, {"/dev/ttyUSB0", "/dev/ttyUSB0"}, {"/dev/pts/7", "/dev/pts/7"},
+    const struct
+    {
+        const char *Port;
+        const char *Value;
+    } cases[] = {
+        {"COM3", "3"},
+        {"COM9", "9"},
+        {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"/dev/pts/7", "/dev/pts/7"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(TSettingsForm::PortSettingValue(QLatin1String(c.Port)), QLatin1String(c.Value));
@@ -311,7 +342,12 @@ TEST_F(SettingsPortTest, ChosenPortIsReopenedIdentifiedAndChecked)
     WriteStringSetting(QStringLiteral("COM"), QStringLiteral("/dev/zarn-no-such-port"));
     TSettingsForm form(&Serial, &Measurement);
     StartApparatus("2.0 0 S=T U=35.0");
-    struct { bool Called = false; bool Open = false; QString Ident; } check;
+    struct
+    {
+        bool Called = false;
+        bool Open = false;
+        QString Ident;
+    } check;
     form.OnCheckApparatus = [&] {
         check.Called = true;
         check.Open = Serial.IsOpen();
@@ -357,7 +393,13 @@ TEST_F(SettingsPortTest, PortTheWindowChoseAfterwardsIsTheOneShownAndSaved)
 
 TEST_F(SettingsPortTest, SaveNewParametersWritesPortLanguageAndDisplay)
 {
-    const struct { const char *Port; int Language; const char *Com; const char *LanguageValue; } cases[] = {
+    const struct
+    {
+        const char *Port;
+        int Language;
+        const char *Com;
+        const char *LanguageValue;
+    } cases[] = {
         {"COM3", 2, "3", "2"},
         {"/dev/zarn-no-such-port", 6, "/dev/zarn-no-such-port", "6"},
     };

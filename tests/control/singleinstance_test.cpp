@@ -58,7 +58,8 @@ QString UniqueName()
 class TScopedEnvironment
 {
 public:
-    TScopedEnvironment(const char *name, const QByteArray &value) : FName(name), FOld(qgetenv(name)), FHad(qEnvironmentVariableIsSet(name))
+    TScopedEnvironment(const char *name, const QByteArray &value)
+        : FName(name), FOld(qgetenv(name)), FHad(qEnvironmentVariableIsSet(name))
     {
         if (value.isNull())
             qunsetenv(name);
@@ -147,10 +148,10 @@ TEST_F(SingleInstanceTest, NothingListensWhereNoInstanceRuns)
 TEST_F(SingleInstanceTest, RequestsThatAreNotWellFormedAreIgnored)
 {
     const QByteArray requests[] = {
-        "[OPEN(a.ovx)] \n",                   // a blank after the command
-        "[OPEN(a.ovx)",                        // no line end: the peer hung up early
+        "[OPEN(a.ovx)] \n", // a blank after the command
+        "[OPEN(a.ovx)",     // no line end: the peer hung up early
         "hello\n",
-        "\xff\xfe[OPEN(a.ovx)]\n",             // bytes before the command
+        "\xff\xfe[OPEN(a.ovx)]\n", // bytes before the command
         QByteArray(TSingleInstance::MaxRequestSize + 10, 'x') + "\n[OPEN(a.ovx)]\n",
     };
     for (const QByteArray &request : requests)
@@ -192,7 +193,10 @@ TEST_F(SingleInstanceTest, FileNamesThatAreNoUtf8ArriveByteForByte)
         ASSERT_TRUE(raw.waitForNewConnection(5000));
         QLocalSocket *socket = raw.nextPendingConnection();
         QByteArray bytes;
-        ASSERT_TRUE(WaitFor([&] { bytes += socket->readAll(); return bytes.endsWith('\n'); }));
+        ASSERT_TRUE(WaitFor([&] {
+            bytes += socket->readAll();
+            return bytes.endsWith('\n');
+        }));
         EXPECT_EQ(bytes, "[OPEN(" + name + ")]\n");
         delete socket;
     }
@@ -219,13 +223,15 @@ TEST_F(SingleInstanceTest, SilentPeersAreCutOffAndCannotCrowdOutARequest)
     EXPECT_LE(most, TSingleInstance::MaxConnections);
 
     // Every silent peer is hung up on within the deadline.
-    EXPECT_TRUE(WaitFor([&] {
-        for (const auto &socket : silent) {
-            if (socket->state() != QLocalSocket::UnconnectedState)
-                return false;
-        }
-        return true;
-    }, TSingleInstance::RequestDeadlineMs + 20000));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            for (const auto &socket : silent) {
+                if (socket->state() != QLocalSocket::UnconnectedState)
+                    return false;
+            }
+            return true;
+        },
+        TSingleInstance::RequestDeadlineMs + 20000));
     EXPECT_TRUE(WaitFor([this] { return Server.ConnectionCount() == 0; }));
 }
 
@@ -309,14 +315,14 @@ TEST(SingleInstanceStart, TwoStartsAtTheSameMomentNeverBothListen)
         const QString name = UniqueName();
         std::barrier go(2), done(2);
         TSingleInstance::TStartResult results[2] = {TSingleInstance::TStartResult::Failed,
-                                                     TSingleInstance::TStartResult::Failed};
+                                                    TSingleInstance::TStartResult::Failed};
         QThread *threads[2];
         for (int k = 0; k < 2; ++k) {
             threads[k] = QThread::create([&, k] {
                 TSingleInstance instance(name);
                 go.arrive_and_wait();
                 results[k] = instance.SendOrListen(QStringLiteral("[ACTIVATE]"));
-                done.arrive_and_wait();  // the listener lives until the other has sent
+                done.arrive_and_wait(); // the listener lives until the other has sent
             });
             threads[k]->start();
         }
@@ -326,8 +332,8 @@ TEST(SingleInstanceStart, TwoStartsAtTheSameMomentNeverBothListen)
         }
         const int listening = (results[0] == TSingleInstance::TStartResult::Listening)
                               + (results[1] == TSingleInstance::TStartResult::Listening);
-        const int sent = (results[0] == TSingleInstance::TStartResult::Sent)
-                         + (results[1] == TSingleInstance::TStartResult::Sent);
+        const int sent =
+            (results[0] == TSingleInstance::TStartResult::Sent) + (results[1] == TSingleInstance::TStartResult::Sent);
         ASSERT_EQ(listening, 1);
         ASSERT_EQ(sent, 1);
     }
@@ -485,8 +491,7 @@ TEST(SingleInstanceStart, AListenerHearsNothingFromAnotherUser)
         [[maybe_unused]] const ssize_t sent = ::send(peer, request, sizeof request - 1, MSG_NOSIGNAL);
         // Waits until the listener is done with the connection.
         char byte;
-        while (::read(peer, &byte, 1) > 0) {
-        }
+        while (::read(peer, &byte, 1) > 0) {}
         ::_exit(0);
     }
     int status = -1;
@@ -523,7 +528,8 @@ TEST(SingleInstanceStart, TheSocketLiesInAFolderOnlyTheUserCanWriteTo)
     const QString user = QString::number(::getuid());
 
     auto mode = [](const QString &path) {
-        struct stat info{};
+        struct stat info
+        {};
         ::lstat(QFile::encodeName(path).constData(), &info);
         return info.st_mode & 07777;
     };
@@ -566,7 +572,9 @@ TEST(SingleInstanceStart, TheSocketLiesInAFolderOnlyTheUserCanWriteTo)
     EXPECT_EQ(TSingleInstance::PrivateFolder(), cache + QLatin1Char('/') + own);
     EXPECT_EQ(mode(cache + QLatin1Char('/') + own), 0700u);
     QDir(temporary + QLatin1Char('/') + own).removeRecursively();
-    ASSERT_EQ(::symlink(QFile::encodeName(open).constData(), QFile::encodeName(temporary + QLatin1Char('/') + own).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(open).constData(),
+                        QFile::encodeName(temporary + QLatin1Char('/') + own).constData()),
+              0);
     EXPECT_EQ(TSingleInstance::PrivateFolder(), cache + QLatin1Char('/') + own);
 }
 
@@ -579,7 +587,8 @@ TEST(ProgramTest, RunsOnTheSimulatorIsActivatedByASecondStartAndEndsCleanly)
     // Other runs of this test on the machine start programs of their own.
     const QString group = QStringLiteral("test-%1").arg(QCoreApplication::applicationPid());
     const QProcessEnvironment environment = ProgramEnvironment(home, group);
-    const TScopedEnvironment runtime("XDG_RUNTIME_DIR", environment.value(QStringLiteral("XDG_RUNTIME_DIR")).toLocal8Bit());
+    const TScopedEnvironment runtime("XDG_RUNTIME_DIR",
+                                     environment.value(QStringLiteral("XDG_RUNTIME_DIR")).toLocal8Bit());
     const TScopedEnvironment grouped("ZARN_INSTANCE_GROUP", group.toUtf8());
     ASSERT_TRUE(TSingleInstance::ServerName().startsWith(environment.value(QStringLiteral("XDG_RUNTIME_DIR"))));
 
@@ -635,8 +644,8 @@ TEST(ProgramTest, RunsOnTheSimulatorIsActivatedByASecondStartAndEndsCleanly)
     QProcess timed;
     timed.setProcessEnvironment(environment);
     timed.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    timed.start(zarn, {QStringLiteral("--port"), home.filePath(QStringLiteral("no-port")), QStringLiteral("--quit-after"),
-                       QStringLiteral("1000")});
+    timed.start(zarn, {QStringLiteral("--port"), home.filePath(QStringLiteral("no-port")),
+                       QStringLiteral("--quit-after"), QStringLiteral("1000")});
     ASSERT_TRUE(timed.waitForFinished(30000));
     EXPECT_EQ(timed.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(timed.exitCode(), 0);
@@ -681,7 +690,8 @@ TEST(ProgramTest, TwoStartsAtTheSameMomentGiveOneProgram)
         EXPECT_EQ(starts[ended].exitCode(), 0);
         const QString said = QString::fromLocal8Bit(starts[ended].readAllStandardError());
         EXPECT_TRUE(said.contains(QStringLiteral("it was activated and asked to open the file"))) << said.toStdString();
-        EXPECT_FALSE(QString::fromLocal8Bit(starts[1 - ended].readAllStandardError()).contains(QStringLiteral("running already")));
+        EXPECT_FALSE(
+            QString::fromLocal8Bit(starts[1 - ended].readAllStandardError()).contains(QStringLiteral("running already")));
     }
 }
 

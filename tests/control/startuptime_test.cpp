@@ -34,7 +34,8 @@ TEST(StartupTime, SilentApparatusNeverDelaysTheFirstPaint)
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     QProcess zarn;
     zarn.setProcessEnvironment(environment);
-    zarn.start(ToolPath("ZARN", ZARN_PATH), {QStringLiteral("--startup-time"), QStringLiteral("--port"), line.PortPath()});
+    zarn.start(ToolPath("ZARN", ZARN_PATH),
+               {QStringLiteral("--startup-time"), QStringLiteral("--port"), line.PortPath()});
     ASSERT_TRUE(zarn.waitForFinished(60000)) << "the program did not end after its first paint";
     EXPECT_EQ(zarn.exitCode(), 0);
     const QString out = QString::fromLocal8Bit(zarn.readAllStandardOutput());

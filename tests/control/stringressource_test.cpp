@@ -21,9 +21,10 @@ TEST(MainFormMessages, ThirteenTextsInTheirOrder)
                              "simultaneously, and then start transmission by clicking 'OK'."));
     EXPECT_EQ(texts.at(msgDeleteColumn), QStringLiteral("Are you sure you want to delete table column '#'?"));
     // The download hint names where to look, in parentheses, and ends the sentence.
-    EXPECT_TRUE(texts.at(msgFirmwareNewer).startsWith(QStringLiteral(
-        "ATTENTION: The firmware in Zarn apparatus is newer than the software. You can download a new "
-        "sofware version from our website (")));
+    EXPECT_TRUE(texts.at(msgFirmwareNewer)
+                    .startsWith(QStringLiteral(
+                        "ATTENTION: The firmware in Zarn apparatus is newer than the software. You can download a new "
+                        "sofware version from our website (")));
     EXPECT_TRUE(texts.at(msgFirmwareNewer).endsWith(QStringLiteral(").")));
     EXPECT_GT(texts.at(msgFirmwareNewer).size(), 130);
 }
@@ -42,7 +43,12 @@ TEST(StringRessource, ResourcesAreCutToOneHundredCharacters)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString longText(150, QLatin1Char('x'));
-    const struct { int Number; QByteArray Content; QString Expected; } cases[] = {
+    const struct
+    {
+        int Number;
+        QByteArray Content;
+        QString Expected;
+    } cases[] = {
         {4, "Short text\n", QStringLiteral("Short text")},
         {7, longText.toUtf8(), longText.left(100)},
         {8, QByteArray("\xC3\xA4rger\r\n"), QStringLiteral("\u00E4rger")},
@@ -72,12 +78,13 @@ TEST_F(ShowMessageTextTest, ArgumentReplacesTheFirstHash)
 {
     TStringRessource list;
     list.SetStrings({QStringLiteral("a # b #"), QStringLiteral("no mark")});
-    const struct { int N; const char *Argument; const char *Expected; } cases[] = {
-        {0, "x", "a x b #"},
-        {0, "", "a  b #"},
-        {1, "x", "no mark"},
-        {100, "x", ""},
-        {-1, "x", ""},
+    const struct
+    {
+        int N;
+        const char *Argument;
+        const char *Expected;
+    } cases[] = {
+        {0, "x", "a x b #"}, {0, "", "a  b #"}, {1, "x", "no mark"}, {100, "x", ""}, {-1, "x", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(MessageText(list, c.N, QString::fromUtf8(c.Argument)), QString::fromUtf8(c.Expected)) << c.N;
@@ -91,7 +98,8 @@ TEST_F(ShowMessageTextTest, HandlerSeesTextFlagsAndCaptionAndAnswers)
     TScopedMessageBoxAnswer answer(idNo);
     EXPECT_EQ(ShowMessageText(Messages, msgDeleteColumn, QStringLiteral("R_1"), mbYesNo | mbIconQuestion), idNo);
     EXPECT_EQ(ShowMessageText(Messages, msgCannotSaveFile, QStringLiteral("f"), mbIconStop, nullptr,
-                              QStringLiteral("Own caption")), idNo);
+                              QStringLiteral("Own caption")),
+              idNo);
     ASSERT_EQ(answer.Requests().size(), 2);
     EXPECT_EQ(answer.Requests().at(0).Text, QStringLiteral("Are you sure you want to delete table column 'R_1'?"));
     EXPECT_EQ(answer.Requests().at(0).Flags, 36);
@@ -115,7 +123,14 @@ TEST(MessageBoxHandler, ScopedAnswersNestAndRestore)
 // and the code that comes back.
 TEST(MessageBoxHandler, QMessageBoxButtonsAndCodes)
 {
-    const struct { int Flags; QMessageBox::StandardButton Press; int Code; QMessageBox::Icon Icon; int Buttons; } cases[] = {
+    const struct
+    {
+        int Flags;
+        QMessageBox::StandardButton Press;
+        int Code;
+        QMessageBox::Icon Icon;
+        int Buttons;
+    } cases[] = {
         {mbOk | mbIconStop, QMessageBox::Ok, idOk, QMessageBox::Critical, 1},
         {mbOk | mbIconExclamation, QMessageBox::Ok, idOk, QMessageBox::Warning, 1},
         {mbYesNo | mbIconQuestion, QMessageBox::Yes, idYes, QMessageBox::Question, 2},

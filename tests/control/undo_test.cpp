@@ -175,7 +175,10 @@ struct TEditCase
     std::function<void(UndoEditTest &)> Edit;
 };
 
-void PrintTo(const TEditCase &c, std::ostream *out) { *out << c.Name; }
+void PrintTo(const TEditCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
 
 class UndoEditTest : public UndoWindowTest, public ::testing::WithParamInterface<TEditCase>
 {
@@ -211,7 +214,8 @@ TEST_P(UndoEditTest, DoneUndoneAndRedoneGivesTheBytesOfEachStep)
     Press(Qt::Key_Z);
     EXPECT_EQ(SavedBytes(W()), before) << "undone";
     Window->Commands()->DiagramPopupMenuPopup();
-    EXPECT_EQ(Window->Commands()->RedoItem->text(), QString::fromLatin1(c.UndoText).replace(0, 5, QStringLiteral("&Redo")));
+    EXPECT_EQ(Window->Commands()->RedoItem->text(),
+              QString::fromLatin1(c.UndoText).replace(0, 5, QStringLiteral("&Redo")));
     Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(SavedBytes(W()), after) << "redone";
     Window->Commands()->UndoItem->trigger();
@@ -295,7 +299,7 @@ const TEditCase EditCases[] = {
          const QString file = t.D().filePath(QStringLiteral("other.ovx"));
          SaveMeasurementFile(file, other, TMeasurementView{});
          t.W().OnAskOpenFileName = [file](const QString &) { return file; };
-         t.A().SetAnswer(idYes);  // in addition
+         t.A().SetAnswer(idYes); // in addition
          t.W().FileOpenButtonClick();
          ASSERT_EQ(t.M().FRateChannels.Count(), 4);
      }},
@@ -615,7 +619,7 @@ TEST_F(UndoWindowTest, ToolbarButtonsNameTheStepAndFollowTheHistory)
     EXPECT_EQ(undo->toolTip(), QStringLiteral("Undo Crystal Settings (Ctrl+Z)"));
     EXPECT_EQ(redo->toolTip(), QStringLiteral("Redo Delete Column (Ctrl+Shift+Z)"));
     // The menu's first items, in the language of the moment.
-    Window->SettingsForm()->SetLanguage(1);  // German
+    Window->SettingsForm()->SetLanguage(1); // German
     Window->Commands()->DiagramPopupMenuPopup();
     const QList<QAction *> items = Window->Commands()->PopupMenu()->actions();
     ASSERT_GE(items.size(), 3);
@@ -635,11 +639,11 @@ TEST(UndoApparatusTest, UndoWhileZarnSimRecordsKeepsEveryReading)
     TemporarySettings settings;
     TScopedMessageBoxAnswer answers{idYes};
     TDemoApparatus apparatus;
-    ASSERT_TRUE(apparatus.Start(ToolPath("ZARN_SIM", ZARN_SIM_PATH),
-                                {QStringLiteral("--speed"), QStringLiteral("15"), QStringLiteral("--seed"),
-                                 QStringLiteral("7"), QStringLiteral("--idle"), QStringLiteral("100000"),
-                                 QStringLiteral("--scan"), QStringLiteral("b1=4,b2=8"), QStringLiteral("--scan"),
-                                 QStringLiteral("b1=4,b2=20")}))
+    ASSERT_TRUE(
+        apparatus.Start(ToolPath("ZARN_SIM", ZARN_SIM_PATH),
+                        {QStringLiteral("--speed"), QStringLiteral("15"), QStringLiteral("--seed"), QStringLiteral("7"),
+                         QStringLiteral("--idle"), QStringLiteral("100000"), QStringLiteral("--scan"),
+                         QStringLiteral("b1=4,b2=8"), QStringLiteral("--scan"), QStringLiteral("b1=4,b2=20")}))
         << apparatus.ErrorText().toStdString();
     SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
     WriteStringSetting(QStringLiteral("COM"), TSettingsForm::PortSettingValue(apparatus.PortPath()));

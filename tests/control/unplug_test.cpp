@@ -29,15 +29,18 @@
 
 namespace {
 
-int Counts(int step) { return 200 + 3 * step; }
+int Counts(int step)
+{
+    return 200 + 3 * step;
+}
 
 // CPU time of this process (all its threads), in milliseconds.
 double CpuMs()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 TEST(UnplugTest, PulledMidScanIsShownKeepsEveryReadingIdlesAndRecordingGoesOnWhenBack)
@@ -120,7 +123,8 @@ TEST(UnplugTest, PulledMidScanIsShownKeepsEveryReadingIdlesAndRecordingGoesOnWhe
     line.Reopen();
     ASSERT_TRUE(WaitFor([&] { return !window->LinkLost(); }));
     const qint64 reopenedAfter = clock.elapsed();
-    std::cout << "pull shown after " << shownAfter << " ms, port open again " << reopenedAfter << " ms after its return\n";
+    std::cout << "pull shown after " << shownAfter << " ms, port open again " << reopenedAfter
+              << " ms after its return\n";
     EXPECT_LT(reopenedAfter, 5000) << "the port reopens within 5 s of the device's return";
     EXPECT_FALSE(window->MainStatusBar()->Warning());
     EXPECT_NE(window->StatusDisplay()->windowTitle(), lost);

@@ -18,8 +18,8 @@ TEST_F(WindowTest, ColumnsAfterALoadAreAsWideAsFittedOnceFromScratch)
         ASSERT_EQ(table->ColCount(), table->Channels().Count());
         for (int c = 0; c < table->ColCount(); ++c) {
             const int fitted = std::max(table->DefaultColWidth(),
-                                        MathTextWidth(table->font(), table->Channels().Channel(c)->SymbolUnit()) +
-                                            table->DefaultColWidth() / 10);
+                                        MathTextWidth(table->font(), table->Channels().Channel(c)->SymbolUnit())
+                                            + table->DefaultColWidth() / 10);
             EXPECT_EQ(table->ColWidth(c), fitted) << "column " << c;
         }
     };
@@ -126,7 +126,7 @@ TEST_F(WindowTest, FileOpenedInAdditionKeepsUnsavedScansModified)
             Window->OnAskSaveFileName = [this](const QString &) { return Dir.filePath(QStringLiteral("mine.ovx")); };
             ASSERT_TRUE(Window->SaveMeasurement());
         }
-        Answers.SetAnswer(idYes);  // in addition
+        Answers.SetAnswer(idYes); // in addition
         Window->OnAskOpenFileName = [&](const QString &) { return file; };
         Window->FileOpenButtonClick();
         ASSERT_EQ(Window->Measurement().FRateChannels.Count(), 2) << c.SavedBefore;
@@ -161,7 +161,8 @@ TEST_F(WindowTest, OpenInAdditionKeepsTheWindowAndAFailedOneKeepsTheSeries)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("OV02\r\n");
     }
-    const struct {
+    const struct
+    {
         const char *File;
         bool ModifiedBefore;
         QList<int> Messages;
@@ -228,7 +229,7 @@ TEST_F(WindowTest, OpenAsksForTheFileFirstAndClearsOnlyOnceOneWasChosen)
     TMeasurement &m = Window->Measurement();
     RecordScan(m, 4.0, 14);
     Window->SetModified(true);
-    Answers.SetAnswer(idNo);  // not in addition, not saved
+    Answers.SetAnswer(idNo); // not in addition, not saved
     int keptWhenAsked = -1;
     QString chosen;
     Window->OnAskOpenFileName = [&](const QString &) {
@@ -380,9 +381,7 @@ TEST_F(WindowTest, FilesThatCannotBeReadAreRefusedWithMessage9)
 TEST_F(WindowTest, OnlyRealChangesMarkTheWorkAndTheOpenedFileKeepsItsName)
 {
     const QString file = Dir.filePath(QStringLiteral("every-kind.ovx"));
-    ASSERT_TRUE(QFile::copy(SourceFolderOf(__FILE__) +
-                                QStringLiteral("/../evaluation/files/every-kind.ovx"),
-                            file));
+    ASSERT_TRUE(QFile::copy(SourceFolderOf(__FILE__) + QStringLiteral("/../evaluation/files/every-kind.ovx"), file));
     Window->OpenFileAtStart(file);
     Window->show();
     ASSERT_TRUE(WaitFor([this] { return Window->StartState() == TMainForm::ssReady; }));
@@ -401,12 +400,15 @@ TEST_F(WindowTest, OnlyRealChangesMarkTheWorkAndTheOpenedFileKeepsItsName)
     acceptSettings([] {});
     EXPECT_FALSE(Window->IsModified()) << "OK without a change";
     const double spacing = Window->Measurement().Crystal.Spacing();
-    acceptSettings([this, spacing] { Window->SettingsForm()->findChild<QLineEdit *>(QStringLiteral("dEdit"))->setText(
-                                         QString::number(spacing > 500 ? 402.7 : 564.02)); });
+    acceptSettings([this, spacing] {
+        Window->SettingsForm()
+            ->findChild<QLineEdit *>(QStringLiteral("dEdit"))
+            ->setText(QString::number(spacing > 500 ? 402.7 : 564.02));
+    });
     EXPECT_TRUE(Window->IsModified()) << "another crystal";
 
     Window->Diagram()->Evaluations().DeleteAll();
-    Window->UpdateCaption();  // as the window's mark timer does
+    Window->UpdateCaption(); // as the window's mark timer does
     EXPECT_EQ(Window->windowTitle(), QStringLiteral("Zarn Apparatus - every-kind[*]"));
     QString preset;
     Window->OnAskSaveFileName = [&](const QString &name) {
@@ -419,9 +421,10 @@ TEST_F(WindowTest, OnlyRealChangesMarkTheWorkAndTheOpenedFileKeepsItsName)
     // Asked for by another program: named in the caption, not preset.
     Answers.SetAnswer(idNo);
     Window->ZarnExecuteMacro(QStringLiteral("[open(") + file + QStringLiteral(")]"));
-    ASSERT_TRUE(WaitFor([this] { return Window->OpenFileName().isEmpty() && Window->Diagram()->Evaluations().Count() > 0; }));
+    ASSERT_TRUE(
+        WaitFor([this] { return Window->OpenFileName().isEmpty() && Window->Diagram()->Evaluations().Count() > 0; }));
     Window->Diagram()->Evaluations().DeleteAll();
-    Window->UpdateCaption();  // as the window's mark timer does
+    Window->UpdateCaption(); // as the window's mark timer does
     EXPECT_EQ(Window->windowTitle(), QStringLiteral("Zarn Apparatus - every-kind[*]"));
     preset = QStringLiteral("?");
     Window->FileSaveButtonClick();
@@ -565,8 +568,7 @@ TEST_F(WindowTest, EndingFromOutsideKeepsUnsavedWorkInARecoveryFile)
 
 TEST_F(WindowTest, EvaluationsOfAFileAreDrawnAndSavedAgain)
 {
-    const QString source = SourceFolderOf(__FILE__) +
-                           QStringLiteral("/../evaluation/files/every-kind.ovx");
+    const QString source = SourceFolderOf(__FILE__) + QStringLiteral("/../evaluation/files/every-kind.ovx");
     int added = 0;
     Window->Diagram()->OnEvaluationAdded() = [&](TDiagramEvaluation *) { ++added; };
     Window->OnAskOpenFileName = [&](const QString &) { return source; };

@@ -58,7 +58,7 @@ TEST_F(WindowPolishTest, FirstSaveOffersTheFolderAndANameFromDateAndTab)
     ASSERT_TRUE(QDir().mkpath(folder));
     WriteStringSetting(QStringLiteral("Directory"), folder);
     Window = std::make_unique<TMainForm>();
-    Window->show();  // the window takes its settings when it is shown
+    Window->show(); // the window takes its settings when it is shown
     Window->SelectTab(etMoseley);
     Window->Measurement().ZChannel.SetValueAt(0, 40);
     QString offered;
@@ -68,7 +68,8 @@ TEST_F(WindowPolishTest, FirstSaveOffersTheFolderAndANameFromDateAndTab)
         return chosen;
     };
     ASSERT_TRUE(Window->SaveMeasurement());
-    EXPECT_EQ(offered, QDir(folder).filePath(QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" Moseley.ovx")));
+    EXPECT_EQ(offered,
+              QDir(folder).filePath(QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" Moseley.ovx")));
     // Once saved, the file's own name is offered again.
     ASSERT_TRUE(Window->SaveMeasurement());
     EXPECT_EQ(offered, chosen);
@@ -95,10 +96,10 @@ TEST(ShownTitle, DropsTheMarkAndKeepsDoubledPlaceholders)
     {
         const char *Title, *Shown;
     };
-    for (const TCase &c : {TCase{"Zarn", "Zarn"}, TCase{"Zarn[*]", "Zarn"}, TCase{"[*]Zarn", "Zarn"},
-                           TCase{"Zarn - a[*][*]b", "Zarn - a[*]b"}, TCase{"Zarn - a[*][*]b[*]", "Zarn - a[*]b"},
-                           TCase{"a[*][*][*]", "a[*]"}, TCase{"[*][*][*][*]", "[*][*]"}, TCase{"", ""},
-                           TCase{"a[*", "a[*"}}) {
+    for (const TCase &c :
+         {TCase{"Zarn", "Zarn"}, TCase{"Zarn[*]", "Zarn"}, TCase{"[*]Zarn", "Zarn"},
+          TCase{"Zarn - a[*][*]b", "Zarn - a[*]b"}, TCase{"Zarn - a[*][*]b[*]", "Zarn - a[*]b"},
+          TCase{"a[*][*][*]", "a[*]"}, TCase{"[*][*][*][*]", "[*][*]"}, TCase{"", ""}, TCase{"a[*", "a[*"}}) {
         EXPECT_EQ(ShownTitle(QString::fromUtf8(c.Title)), QString::fromUtf8(c.Shown)) << c.Title;
     }
     // A text put in as it stands shows as it stands.
@@ -154,10 +155,11 @@ TEST_F(WindowPolishTest, ToolWindowsHaveTitlesOfTheirOwnAndKeepTheirPlace)
     ASSERT_TRUE(status->isVisible());
     ASSERT_TRUE(large->isVisible());
     // In the window's language (German in a fresh installation).
-    EXPECT_TRUE(status->windowTitle().endsWith(
-        QStringLiteral(" - ") + QCoreApplication::translate("TMainForm", "Status and Angle Display")))
+    EXPECT_TRUE(status->windowTitle().endsWith(QStringLiteral(" - ")
+                                               + QCoreApplication::translate("TMainForm", "Status and Angle Display")))
         << status->windowTitle().toStdString();
-    EXPECT_TRUE(large->windowTitle().endsWith(QStringLiteral(" - ") + QCoreApplication::translate("TMainForm", "Large Display")))
+    EXPECT_TRUE(
+        large->windowTitle().endsWith(QStringLiteral(" - ") + QCoreApplication::translate("TMainForm", "Large Display")))
         << large->windowTitle().toStdString();
     EXPECT_NE(status->windowTitle(), large->windowTitle());
     // Neither lies over the toolbar, and they do not lie on each other.
@@ -182,8 +184,8 @@ TEST_F(WindowPolishTest, ToolWindowsHaveTitlesOfTheirOwnAndKeepTheirPlace)
 TEST(DiagramWheel, ScrollAndZoomArithmetic)
 {
     auto near = [](const TZoomWindow &a, const TZoomWindow &b) {
-        return std::abs(a.XMin - b.XMin) < 1e-9 && std::abs(a.XMax - b.XMax) < 1e-9
-               && std::abs(a.YMin - b.YMin) < 1e-9 && std::abs(a.YMax - b.YMax) < 1e-9;
+        return std::abs(a.XMin - b.XMin) < 1e-9 && std::abs(a.XMax - b.XMax) < 1e-9 && std::abs(a.YMin - b.YMin) < 1e-9
+               && std::abs(a.YMax - b.YMax) < 1e-9;
     };
     struct TScrollCase
     {
@@ -211,7 +213,7 @@ TEST(DiagramWheel, ScrollAndZoomArithmetic)
     EXPECT_GE(edge.XMin, 0.0);
     EXPECT_LE(edge.XMax, 1.0);
     EXPECT_NEAR(edge.XMax - edge.XMin, 0.3, 1e-12);
-    EXPECT_TRUE(near(TDiagram::WheelZoomed(from, 0.5, 0.5, 0), from));  // no factor, no change
+    EXPECT_TRUE(near(TDiagram::WheelZoomed(from, 0.5, 0.5, 0), from)); // no factor, no change
 }
 
 TEST_F(WindowPolishTest, WheelZoomStaysTheTabsKeptZoom)
@@ -289,10 +291,10 @@ TEST_F(WindowPolishTest, SplitterShowsItsGripAndKeepsTheTablesWidth)
 
 TEST(ToolbarIcons, EveryButtonHasADrawingOfItsOwn)
 {
-    const TToolbarIcon icons[] = {TToolbarIcon::New,          TToolbarIcon::Open,          TToolbarIcon::Save, TToolbarIcon::Print,
-                                  TToolbarIcon::Start,        TToolbarIcon::Settings,      TToolbarIcon::LargeDisplay,
-                                  TToolbarIcon::StatusDisplay, TToolbarIcon::Help,         TToolbarIcon::About,
-                                  TToolbarIcon::Undo,         TToolbarIcon::Redo};
+    const TToolbarIcon icons[] = {TToolbarIcon::New,          TToolbarIcon::Open,          TToolbarIcon::Save,
+                                  TToolbarIcon::Print,        TToolbarIcon::Start,         TToolbarIcon::Settings,
+                                  TToolbarIcon::LargeDisplay, TToolbarIcon::StatusDisplay, TToolbarIcon::Help,
+                                  TToolbarIcon::About,        TToolbarIcon::Undo,          TToolbarIcon::Redo};
     QList<QImage> seen;
     for (TToolbarIcon icon : icons) {
         const QImage image = DrawnToolbarIcon(icon).pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -387,7 +389,7 @@ TEST_F(WindowPolishTest, TableTabsShowEveryMeasuredValueAsAMarker)
         curve->SetMarkPoints(false);
         const int lineAlone = inked();
         curve->SetMarkPoints(true);
-        EXPECT_GT(withMarkers, lineAlone + 4 * 10) << tab;  // four markers of some ten pixels each at least
+        EXPECT_GT(withMarkers, lineAlone + 4 * 10) << tab; // four markers of some ten pixels each at least
     }
     // The rate curves of 'Bragg' keep the style the options give.
     Window->SelectTab(etBragg);

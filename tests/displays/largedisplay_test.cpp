@@ -52,19 +52,19 @@ TEST(LargeDisplayTextHeight, ShrinksInStepsOfFourUntilTheTextFits)
         int Expected;
     } cases[] = {
         // The default window: 383 x 71 inside the margins, room 373.
-        {383, 71, [](int h) { return 2 * h; }, 64},           // fits at once: (71 - 6) div 4 * 4
-        {383, 71, [](int h) { return 10 * h; }, 36},          // 640 > 373: 373 * 64 div 640 = 37 -> 36
-        {383, 71, [](int h) { return 10 * h + 50; }, 32},     // 690: 34 -> 32, 370 fits
-        {383, 71, [](int h) { return 6 * h + 100; }, 44},     // 484: 49 -> 48; 388: 46 -> 44; 364 fits
-        {383, 71, [](int h) { return 373 * h / 64; }, 64},    // exactly the room
-        {383, 71, [](int h) { return 374 * h / 64; }, 60},    // one pixel too wide
-        {383, 71, [](int h) { return 100 * h; }, 4},          // falls to 0: drawn at the smallest size
-        {383, 71, [](int h) { return 47 * h; }, 4},           // 373 * 64 div 3008 = 7 -> 4
-        {383, 71, [](int) { return 0; }, 64},                 // empty text
-        {383, 11, [](int h) { return h; }, 4},                // (11 - 6) div 4 * 4
+        {383, 71, [](int h) { return 2 * h; }, 64},        // fits at once: (71 - 6) div 4 * 4
+        {383, 71, [](int h) { return 10 * h; }, 36},       // 640 > 373: 373 * 64 div 640 = 37 -> 36
+        {383, 71, [](int h) { return 10 * h + 50; }, 32},  // 690: 34 -> 32, 370 fits
+        {383, 71, [](int h) { return 6 * h + 100; }, 44},  // 484: 49 -> 48; 388: 46 -> 44; 364 fits
+        {383, 71, [](int h) { return 373 * h / 64; }, 64}, // exactly the room
+        {383, 71, [](int h) { return 374 * h / 64; }, 60}, // one pixel too wide
+        {383, 71, [](int h) { return 100 * h; }, 4},       // falls to 0: drawn at the smallest size
+        {383, 71, [](int h) { return 47 * h; }, 4},        // 373 * 64 div 3008 = 7 -> 4
+        {383, 71, [](int) { return 0; }, 64},              // empty text
+        {383, 11, [](int h) { return h; }, 4},             // (11 - 6) div 4 * 4
         {1000, 400, [](int h) { return 3 * h; }, 328},     // 1176: 330 -> 328
         {11, 100, [](int h) { return h; }, 4},
-        {10, 100, [](int h) { return h; }, 0},                // no room: nothing drawn
+        {10, 100, [](int h) { return h; }, 0}, // no room: nothing drawn
         {383, 10, [](int h) { return h; }, 0},
     };
     for (const Case &c : cases) {
@@ -118,11 +118,7 @@ TEST_F(LargeDisplayTest, DrawsOnlyANewText)
         const char *Text;
         bool Draws;
     } steps[] = {
-        {"&l = 71.1 pm", true},
-        {"&l = 71.1 pm", false},
-        {"&l = 71.2 pm", true},
-        {"", true},
-        {"", false},
+        {"&l = 71.1 pm", true}, {"&l = 71.1 pm", false}, {"&l = 71.2 pm", true}, {"", true}, {"", false},
     };
     int expected = 0;
     for (const auto &s : steps) {
@@ -148,8 +144,7 @@ TEST_F(LargeDisplayTest, HiddenWindowKeepsTheText)
 TEST_F(LargeDisplayTest, ScreenReadersReadTheText)
 {
     Form->SetDisplayText(QStringLiteral("A = 1233 pm*kV   (h = 6.59*10^-34 Js),  &l_min"));
-    EXPECT_EQ(Form->StatusBar()->accessibleName(),
-              QStringLiteral("A = 1233 pm*kV   (h = 6.59*10⁻³⁴ Js),  λₘᵢₙ"));
+    EXPECT_EQ(Form->StatusBar()->accessibleName(), QStringLiteral("A = 1233 pm*kV   (h = 6.59*10⁻³⁴ Js),  λₘᵢₙ"));
     ShowAndSettle();
     Form->SetDisplayText(QString());
     EXPECT_EQ(Form->StatusBar()->accessibleName(), QString());
@@ -157,16 +152,14 @@ TEST_F(LargeDisplayTest, ScreenReadersReadTheText)
 
 TEST_F(LargeDisplayTest, TextFitsTheWindow)
 {
-    const QString text =
-        QStringLiteral("&l_min = 31.2 pm   h = 6.63E-34 Js   &b = 12.5&°   E_K = 17.4 keV");
+    const QString text = QStringLiteral("&l_min = 31.2 pm   h = 6.63E-34 Js   &b = 12.5&°   E_K = 17.4 keV");
     const struct
     {
         QSize Size;
         const char *Text;
     } cases[] = {
-        {{423, 111}, "x = 1"},  {{423, 111}, "&l = 71.1 pm"}, {{423, 111}, nullptr},
-        {{900, 111}, nullptr},  {{300, 300}, nullptr},        {{900, 400}, "&l = 71.1 pm"},
-        {{120, 111}, nullptr},
+        {{423, 111}, "x = 1"}, {{423, 111}, "&l = 71.1 pm"}, {{423, 111}, nullptr}, {{900, 111}, nullptr},
+        {{300, 300}, nullptr}, {{900, 400}, "&l = 71.1 pm"}, {{120, 111}, nullptr},
     };
     for (const auto &c : cases) {
         const QString shown = c.Text ? QString::fromUtf8(c.Text) : text;
@@ -224,8 +217,7 @@ int XOfCharacter(const TLargeDisplayForm &form, int index)
     const int width = MathTextWidth(font, text, &form.Bitmap());
     const int from = MathTextWidth(font, text.left(index), &form.Bitmap());
     const int to = MathTextWidth(font, text.left(index + 1), &form.Bitmap());
-    return 20 + int(form.Bitmap().deviceIndependentSize().width()) / 2 - width / 2
-        + (from + to) / 2;
+    return 20 + int(form.Bitmap().deviceIndependentSize().width()) / 2 - width / 2 + (from + to) / 2;
 }
 
 } // namespace

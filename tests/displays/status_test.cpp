@@ -121,7 +121,8 @@ struct AngleCase
     double BetaT, BetaS;
 };
 
-class StatusAngles : public ::testing::TestWithParam<AngleCase> {};
+class StatusAngles : public ::testing::TestWithParam<AngleCase>
+{};
 
 TEST_P(StatusAngles, ArmsAndCrystalFollowTheAngles)
 {
@@ -160,12 +161,11 @@ TEST_P(StatusAngles, ArmsAndCrystalFollowTheAngles)
     EXPECT_NEAR(Length(jawA, jawB), 2 * g.G, 1.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StatusAngles,
-    ::testing::Values(AngleCase{{336, 286}, 0, 0}, AngleCase{{336, 286}, 15, 30},
-                      AngleCase{{336, 286}, 30, 60}, AngleCase{{336, 286}, 45, 90},
-                      AngleCase{{336, 286}, -10, -20}, AngleCase{{600, 500}, 12.3, 24.6},
-                      AngleCase{{600, 500}, 60, 120}, AngleCase{{200, 180}, 20, 40}));
+INSTANTIATE_TEST_SUITE_P(Cases, StatusAngles,
+                         ::testing::Values(AngleCase{{336, 286}, 0, 0}, AngleCase{{336, 286}, 15, 30},
+                                           AngleCase{{336, 286}, 30, 60}, AngleCase{{336, 286}, 45, 90},
+                                           AngleCase{{336, 286}, -10, -20}, AngleCase{{600, 500}, 12.3, 24.6},
+                                           AngleCase{{600, 500}, 60, 120}, AngleCase{{200, 180}, 20, 40}));
 
 TEST(StatusGeometry, SpecialAngles)
 {
@@ -193,11 +193,9 @@ TEST(StatusGeometry, SizeDecidesTheMode)
         QSize Client;
         bool Empty, Texts;
     } cases[] = {
-        {{336, 50}, true, false},   // frame 10 pixels high: nothing at all
-        {{336, 51}, false, false},
-        {{150, 130}, false, false}, // text unit below 8: no text, thin pens
-        {{336, 286}, false, true},
-        {{1000, 800}, false, true},
+        {{336, 50}, true, false},                              // frame 10 pixels high: nothing at all
+        {{336, 51}, false, false}, {{150, 130}, false, false}, // text unit below 8: no text, thin pens
+        {{336, 286}, false, true}, {{1000, 800}, false, true},
     };
     for (const Case &c : cases) {
         const TStatusGeometry g = StatusGeometry(c.Client, 20, 40);
@@ -218,8 +216,7 @@ TEST(StatusPicture, ColoursOfBeamArmsAndCrystal)
     const TStatusGeometry g = StatusGeometry(size, 30, 60);
     const auto along = [&](double angle, double fraction) {
         const double d = fraction * (g.AL - g.K);
-        return QPoint(qRound(g.P.x() + d * std::cos(angle * Rad)),
-                      qRound(g.P.y() - d * std::sin(angle * Rad)));
+        return QPoint(qRound(g.P.x() + d * std::cos(angle * Rad)), qRound(g.P.y() - d * std::sin(angle * Rad)));
     };
     EXPECT_TRUE(Bluish(image.pixel(along(30, 0.6)))) << "target arm";
     EXPECT_TRUE(Bluish(image.pixel(along(30, 0.95)))) << "target arm end";
@@ -245,8 +242,7 @@ TEST(StatusPicture, LargeModeHasTextsAndWidePens)
     const QSize size(336, 286);
     const QImage image = Render(size, Record(0, 0));
     const TStatusGeometry g = StatusGeometry(size, 0, 0);
-    const QRect above(g.Inside.left(), g.Inside.top(), g.Inside.width(),
-                      g.NormalEnd.y() - 2 - g.Inside.top());
+    const QRect above(g.Inside.left(), g.Inside.top(), g.Inside.width(), g.NormalEnd.y() - 2 - g.Inside.top());
     EXPECT_GT(InkIn(image, above), 100);
     // Blue ink right of the arm's end: the target angle; red ink above the
     // sensor's end: rate and sensor angle.
@@ -269,8 +265,7 @@ TEST(StatusPicture, SmallModeHasNoTextsAndThinPens)
     const TStatusGeometry g = StatusGeometry(size, 0, 0);
     ASSERT_FALSE(g.Texts);
     const QImage image = Render(size, Record(0, 0));
-    const QRect above(g.Inside.left(), g.Inside.top(), g.Inside.width(),
-                      g.NormalEnd.y() - 2 - g.Inside.top());
+    const QRect above(g.Inside.left(), g.Inside.top(), g.Inside.width(), g.NormalEnd.y() - 2 - g.Inside.top());
     EXPECT_EQ(InkIn(image, above), 0);
     int beam = 0;
     for (int y = g.P.y() - 5; y <= g.P.y() + 5; ++y)
@@ -305,16 +300,16 @@ TEST(StatusTexts, Formats)
     large.dt = 12346;
     large.R = -1;
     const Case cases[] = {
-        {typical, QLatin1Char('.'), "= 35.0 kV", "= 1.00 mA", "= 1 s", "= 0.1 \u00B0",
-         "12.3 \u00B0", "24.6 \u00B0", "1234 /s"},
-        {typical, QLatin1Char(','), "= 35,0 kV", "= 1,00 mA", "= 1 s", "= 0,1 \u00B0",
-         "12,3 \u00B0", "24,6 \u00B0", "1234 /s"},
+        {typical, QLatin1Char('.'), "= 35.0 kV", "= 1.00 mA", "= 1 s", "= 0.1 \u00B0", "12.3 \u00B0", "24.6 \u00B0",
+         "1234 /s"},
+        {typical, QLatin1Char(','), "= 35,0 kV", "= 1,00 mA", "= 1 s", "= 0,1 \u00B0", "12,3 \u00B0", "24,6 \u00B0",
+         "1234 /s"},
         // An angle above 100 degrees keeps its decimal.
-        {wide, QLatin1Char('.'), "= 10.0 kV", "= 0.13 mA", "= 12 s", "= 2.0 \u00B0",
-         "-12.5 \u00B0", "105.3 \u00B0", "0 /s"},
+        {wide, QLatin1Char('.'), "= 10.0 kV", "= 0.13 mA", "= 12 s", "= 2.0 \u00B0", "-12.5 \u00B0", "105.3 \u00B0",
+         "0 /s"},
         // Values beyond their significant digits turn to exponent form.
-        {large, QLatin1Char('.'), "= 1.23E3 kV", "= 1.00 mA", "= 1.235E4 s", "= 0.1 \u00B0",
-         "0.0 \u00B0", "0.0 \u00B0", "-1 /s"},
+        {large, QLatin1Char('.'), "= 1.23E3 kV", "= 1.00 mA", "= 1.235E4 s", "= 0.1 \u00B0", "0.0 \u00B0", "0.0 \u00B0",
+         "-1 /s"},
     };
     const QChar saved = DecimalSeparator();
     for (const Case &c : cases) {
@@ -372,7 +367,12 @@ TEST_F(StatusFormTest, RepaintsOnlyWhenAShownValueChanges)
         {"counts", [](TBragg &b) { b.N = 77; }, false},
         {"mode", [](TBragg &b) { b.Mode = 'T'; }, false},
         {"current angle", [](TBragg &b) { b.Beta = 3; }, false},
-        {"scan limits", [](TBragg &b) { b.Beta1 = 2; b.Beta2 = 30; }, false},
+        {"scan limits",
+         [](TBragg &b) {
+             b.Beta1 = 2;
+             b.Beta2 = 30;
+         },
+         false},
         {"voltage", [](TBragg &b) { b.U = 30; }, true},
         {"current", [](TBragg &b) { b.I = 0.5; }, true},
         {"gate time", [](TBragg &b) { b.dt = 2; }, true},
@@ -439,13 +439,14 @@ TEST_F(StatusFormTest, KeyGivesTheFocusToTheMainWindow)
     {
         Qt::Key Key;
         Qt::KeyboardModifiers Modifiers;
-    } keys[] = {{Qt::Key_A, Qt::NoModifier}, {Qt::Key_F6, Qt::NoModifier},
-                {Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Tab, Qt::ShiftModifier}};
+    } keys[] = {{Qt::Key_A, Qt::NoModifier},
+                {Qt::Key_F6, Qt::NoModifier},
+                {Qt::Key_Tab, Qt::NoModifier},
+                {Qt::Key_Tab, Qt::ShiftModifier}};
     for (const auto &k : keys) {
         Form->activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == Form; }, 10000));
         QTest::keyClick(Form, k.Key, k.Modifiers);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Owner; }, 10000))
-            << int(k.Key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Owner; }, 10000)) << int(k.Key);
     }
 }

@@ -12,7 +12,7 @@ TEST(StatusValueAt, NumbersAfterAnEqualsSign)
     struct Case
     {
         const char *Text;
-        const char *At;    // the mouse is over the first character of this
+        const char *At; // the mouse is over the first character of this
         bool Found;
         double Value;
         const char *Shown;
@@ -80,7 +80,7 @@ TEST(MarkupIndexAt, CharacterUnderThePoint)
         EXPECT_EQ(MarkupIndexAt(font, text, from), i) << i;
         EXPECT_EQ(MarkupIndexAt(font, text, to - 1), i) << i;
     }
-    EXPECT_EQ(visible, 6);   // λ K blank = blank 5
+    EXPECT_EQ(visible, 6); // λ K blank = blank 5
     EXPECT_EQ(MarkupIndexAt(font, text, -1), -1);
     EXPECT_EQ(MarkupIndexAt(font, text, MathTextWidth(font, text)), -1);
     EXPECT_EQ(MarkupIndexAt(font, QString(), 0), -1);

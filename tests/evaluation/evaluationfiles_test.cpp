@@ -117,9 +117,9 @@ TEST_F(EvaluationFilesTest, ABrokenRecordDropsOnlyItself)
 {
     const QStringList records = {
         QStringLiteral("1 0 C0 0 1 30"),
-        QStringLiteral("11 0 C0 0 1 forty"),       // no number
-        QStringLiteral("99 0 C0 0 1 1 2"),         // no such kind
-        QStringLiteral("3 0 C0 0 1 1 2 3"),        // a field missing
+        QStringLiteral("11 0 C0 0 1 forty"), // no number
+        QStringLiteral("99 0 C0 0 1 1 2"),   // no such kind
+        QStringLiteral("3 0 C0 0 1 1 2 3"),  // a field missing
         QStringLiteral("13 0 C2 0 1 42.5 1.25"),
     };
     TChannels channels(false);
@@ -182,8 +182,8 @@ TEST_F(EvaluationFilesTest, RecordHeadsOfBothGenerationsAreRead)
         double First;
     } cases[] = {
         {"13 0 C2 5 6 4.25 141", {13, 0, 2, 5, 6}, 4.25},
-        {"11 1 4 3 29,6", {11, 1, -1, 4, 3}, 29.6},       // the older record without colour
-        {"11 1 4. 3 7.", {11, 1, -1, 4, 3}, 7},           // trailing points
+        {"11 1 4 3 29,6", {11, 1, -1, 4, 3}, 29.6}, // the older record without colour
+        {"11 1 4. 3 7.", {11, 1, -1, 4, 3}, 7},     // trailing points
         {"1\t2  C7 0\t1 5 extra", {1, 2, 7, 0, 1}, 5},
     };
     for (const TCase &c : cases) {

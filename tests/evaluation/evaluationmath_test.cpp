@@ -95,10 +95,10 @@ TEST_F(EvaluationMathTest, FitLabelsFollowTheLogarithmicAxes)
         bool XLog, YLog;
         const char *Label;
     } cases[] = {
-        {ekLineFitOrigin, false, false, "(A*x)"},       {ekLineFit, false, false, "(A*x+B)"},
-        {ekLineFitOrigin, false, true, "(10^(A*x))"},   {ekLineFit, false, true, "(10^(A*x)*10^B)"},
-        {ekLineFitOrigin, true, false, "(A*logx)"},     {ekLineFit, true, false, "(A*logx+B)"},
-        {ekLineFitOrigin, true, true, "(x^A)"},         {ekLineFit, true, true, "(x^A*10^B)"},
+        {ekLineFitOrigin, false, false, "(A*x)"},     {ekLineFit, false, false, "(A*x+B)"},
+        {ekLineFitOrigin, false, true, "(10^(A*x))"}, {ekLineFit, false, true, "(10^(A*x)*10^B)"},
+        {ekLineFitOrigin, true, false, "(A*logx)"},   {ekLineFit, true, false, "(A*logx+B)"},
+        {ekLineFitOrigin, true, true, "(x^A)"},       {ekLineFit, true, true, "(x^A*10^B)"},
     };
     for (const TCase &c : cases)
         EXPECT_EQ(LineFitLabel(c.Kind, c.XLog, c.YLog), QLatin1String(c.Label)) << c.Kind << c.XLog << c.YLog;
@@ -129,11 +129,11 @@ TEST_F(EvaluationMathTest, FitsFailWhenTheRegressorDoesNotVaryOrNothingIsShown)
         std::vector<TPoint> Points;
         double XMax;
     } cases[] = {
-        {ekLineFit, Line({{2, 1}, {2, 5}}), 10},        // one x value only
-        {ekXLineFit, Line({{1, 3}, {2, 3}}), 10},       // one y value only
-        {ekLineFitOrigin, Line({{0, 1}, {0, 2}}), 10},  // Σx² = 0
-        {ekLineFit, {{1, {}}, {{}, 2}}, 10},            // no usable point
-        {ekLineFit, Line({{1, 2}, {3, 6}}), 0},         // x range of no width
+        {ekLineFit, Line({{2, 1}, {2, 5}}), 10},       // one x value only
+        {ekXLineFit, Line({{1, 3}, {2, 3}}), 10},      // one y value only
+        {ekLineFitOrigin, Line({{0, 1}, {0, 2}}), 10}, // Σx² = 0
+        {ekLineFit, {{1, {}}, {{}, 2}}, 10},           // no usable point
+        {ekLineFit, Line({{1, 2}, {3, 6}}), 0},        // x range of no width
     };
     for (const TCase &c : cases) {
         Fill(c.Points);
@@ -267,8 +267,7 @@ TEST_F(EvaluationMathTest, PointsOnAStraightLineFailWhateverTheirSlopeOffsetAndL
         return points;
     };
     const TCase cases[] = {
-        {"R = 1 ... 7 at 4.0 ... 4.6",
-         Line({{4.0, 1}, {4.1, 2}, {4.2, 3}, {4.3, 4}, {4.4, 5}, {4.5, 6}, {4.6, 7}})},
+        {"R = 1 ... 7 at 4.0 ... 4.6", Line({{4.0, 1}, {4.1, 2}, {4.2, 3}, {4.3, 4}, {4.4, 5}, {4.5, 6}, {4.6, 7}})},
         {"three points", straight(4.0, 0.1, 3, -39, 10)},
         {"steep, far from the origin", straight(1000, 0.01, 50, -5e4, 50)},
         {"falling", straight(2.5, 0.05, 200, 300, -3.7)},
@@ -291,8 +290,7 @@ TEST_F(EvaluationMathTest, PointsOnAStraightLineFailWhateverTheirSlopeOffsetAndL
         try {
             PeakMeanValue(X, Y, int(c.Points.size()) - 1, 0);
             ADD_FAILURE() << c.Name << " backwards: made";
-        } catch (const EEvaluationError &) {
-        }
+        } catch (const EEvaluationError &) {}
     }
 }
 
@@ -321,8 +319,8 @@ TEST_F(EvaluationMathTest, PeaksAboveTheirChordStillGiveTheirCentreAndWidth)
         {"dip under a falling line", triangle(0, 0.5, 21, 50, -0.2, 8, -3), 4, 0.5 * std::sqrt(0.5), 1e-12},
         {"small peak on a large sloped background", triangle(100, 0.25, 41, 950, 0.5, 20, 1e-3), 105,
          0.25 * std::sqrt(0.5), 1e-6},
-        {"one count more on R = 1 ... 7",
-         Line({{4.0, 1}, {4.1, 2}, {4.2, 3}, {4.3, 5}, {4.4, 5}, {4.5, 6}, {4.6, 7}}), 4.3, 0, 1e-6},
+        {"one count more on R = 1 ... 7", Line({{4.0, 1}, {4.1, 2}, {4.2, 3}, {4.3, 5}, {4.4, 5}, {4.5, 6}, {4.6, 7}}),
+         4.3, 0, 1e-6},
     };
     for (const TCase &c : cases) {
         Fill(c.Points);

@@ -285,11 +285,11 @@ TEST_F(EvaluationsTest, SegmentDistanceMeasuresToTheNearestPointOfTheSegment)
         QPoint P, A, B;
         qint64 Distance;
     } cases[] = {
-        {{5, 3}, {0, 0}, {10, 0}, 9},     // above the middle
-        {{-3, 4}, {0, 0}, {10, 0}, 25},   // beyond an end: to that end
+        {{5, 3}, {0, 0}, {10, 0}, 9},   // above the middle
+        {{-3, 4}, {0, 0}, {10, 0}, 25}, // beyond an end: to that end
         {{13, 4}, {0, 0}, {10, 0}, 25},
-        {{0, 0}, {0, 0}, {0, 0}, 0},      // a point
-        {{4, 0}, {0, 0}, {3, 4}, 10},     // cross product 16, length² 25: 256 / 25
+        {{0, 0}, {0, 0}, {0, 0}, 0},  // a point
+        {{4, 0}, {0, 0}, {3, 4}, 10}, // cross product 16, length² 25: 256 / 25
         // A line far longer than the plot (a zoomed fit) is hit beside its middle.
         {{3, 10000}, {0, -20000}, {0, 40000}, 9},
     };

@@ -125,8 +125,9 @@ TEST_F(KramersFilesTest, TheRecordRoundTripsAndAClassicReaderKeepsItUnchanged)
     EXPECT_EQ(other->Store(&Channels), freeFit);
     // A damaged Kramers text drops only that record.
     TEvaluations list(*D);
-    const auto dropped = list.LoadEvaluations(
-        {QStringLiteral("46 0 C0 0 1 35 0.1 2 3 Kramers 7 20 80"), line, QStringLiteral("1 0 C0 0 1 30")}, &Channels);
+    const auto dropped = list.LoadEvaluations({QStringLiteral("46 0 C0 0 1 35 0.1 2 3 Kramers 7 20 80"), line,
+                                               QStringLiteral("1 0 C0 0 1 30")},
+                                              &Channels);
     ASSERT_EQ(dropped.size(), 1u);
     EXPECT_EQ(dropped[0].Index, 0);
     ASSERT_EQ(list.Count(), 2);

@@ -75,8 +75,9 @@ TEST(KramersFit, ExactDataGiveTheEdgeBackWithOrWithoutBackgroundAndGateTime)
     for (const double b : {0.0, Background, 50.0})
         for (const bool known : {true, false}) {
             SCOPED_TRACE(testing::Message() << "B " << b << (known ? " counted" : " no gate time"));
-            const auto points =
-                Exact(Wavelengths(), [b](double l) { return KramersRate({Lambda0, AmplitudeA, b}, l); });
+            const auto points = Exact(Wavelengths(), [b](double l) {
+                return KramersRate({Lambda0, AmplitudeA, b}, l);
+            });
             const TKramersSolution s = FitKramers(points, known);
             EXPECT_NEAR(s.P.Lambda0, Lambda0, 1e-6 * Lambda0);
             EXPECT_NEAR(s.P.A, AmplitudeA, 1e-6 * AmplitudeA);
@@ -259,14 +260,15 @@ TEST_F(KramersChannelsTest, TheStatusLineGivesTheErrorToTwoDigitsWhateverTheOrde
     std::mt19937 random(3);
     TChannel x;
     x.SetUnits(QStringLiteral("pm"));
-    Fill(x, [](double l) { return l; }, Counted(Wavelengths(), random, Truth));
+    Fill(
+        x, [](double l) { return l; }, Counted(Wavelengths(), random, Truth));
     // Rows in either order, with the gate time of the scan.
     const TKramersEdge e = KramersEdgeFit(x, R, x.Count() - 1, 0, GateTime);
     const TKramersEdge same = KramersEdgeFit(x, R, 0, x.Count() - 1, GateTime);
     EXPECT_EQ(e.StatusLine, same.StatusLine);
     const int decimals = DecimalsFor(e.EdgeError / 20);
-    EXPECT_EQ(e.StatusLine, QStringLiteral("&l_min = ") + FormatFixed(e.Edge, decimals) + QStringLiteral(" ± ") +
-                                FormatFixed(e.EdgeError, decimals) + QStringLiteral(" pm"));
+    EXPECT_EQ(e.StatusLine, QStringLiteral("&l_min = ") + FormatFixed(e.Edge, decimals) + QStringLiteral(" ± ")
+                                + FormatFixed(e.EdgeError, decimals) + QStringLiteral(" pm"));
     EXPECT_EQ(e.Clipboard, FormatFixed(e.Edge, decimals));
     EXPECT_DOUBLE_EQ(e.XFrom, 26);
     EXPECT_DOUBLE_EQ(e.XTo, 60);

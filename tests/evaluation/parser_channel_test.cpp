@@ -11,7 +11,8 @@
 
 namespace {
 
-struct TRecorder : TObject {
+struct TRecorder : TObject
+{
     std::vector<TChangedFlag> Kinds;
     void Listen(TChannel &channel)
     {

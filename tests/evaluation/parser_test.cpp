@@ -81,7 +81,8 @@ void ExpectValue(double actual, double expected, const char *formula)
         EXPECT_NEAR(actual, expected, 1e-9 * std::max(1.0, std::abs(expected))) << formula;
 }
 
-struct TCase {
+struct TCase
+{
     const char *Formula;
     double Expected; // NaN: compiles, but the value is not valid
     int Row = 0;
@@ -92,40 +93,40 @@ struct TCase {
 TEST_F(ParserTest, DecisiveCases)
 {
     const TCase cases[] = {
-        {"2^3^2", 64},            // powers group from the left
-        {"-2^2", -4},             // the base's minus belongs to the power
+        {"2^3^2", 64}, // powers group from the left
+        {"-2^2", -4},  // the base's minus belongs to the power
         {"(-2)^2", 4},
         {"2^-2", 0.25},
         {"-2^-2", -0.25},
-        {"(-8)^(1/3)", Invalid},  // negative base, exponent not whole
+        {"(-8)^(1/3)", Invalid}, // negative base, exponent not whole
         {"(-2)^3", -8},
         {"INT(-2)", -2},
         {"FRAC(-2.5)", 0.5},
-        {"12:30", 45000},         // a time literal in seconds
+        {"12:30", 45000}, // a time literal in seconds
         {"12:30:15", 45015},
-        {"12:30:15.5", 45015.5},  // one digit of hundredths counts as tenths
+        {"12:30:15.5", 45015.5}, // one digit of hundredths counts as tenths
         {"12:30:15.25", 45015.25},
         {"0:00", 0},
         {"23:59:59.99", 86399.99},
-        {"NEW(R)", 1},            // row 0
+        {"NEW(R)", 1}, // row 0
         {"NEW(5)", 1},
         {"NEW(5)", 0, 1},
         {"NEW(LAST(R))", Invalid}, // nothing before row 0 to compare
-        {"3,5*2", 7},             // "," is a decimal point
-        {"R10", 400, 3},          // the longest symbol that fits
+        {"3,5*2", 7},              // "," is a decimal point
+        {"R10", 400, 3},           // the longest symbol that fits
         {"R_10", 300, 2},
         {"R1", 10},
         {"R_1", 20, 1},
         {"R", 4, 3},
         {"R1+R", 11},
         {"R10-R1-R", 89},
-        {"EXP(0)*E", 2},          // EXP is no "E" followed by XP
+        {"EXP(0)*E", 2}, // EXP is no "E" followed by XP
         {"E^2", 4},
-        {"&lmin", 7},             // plain forms of a symbol with markup
+        {"&lmin", 7}, // plain forms of a symbol with markup
         {"&l_min", 7},
         {"x2", 5},
         {"x^2", 5},
-        {"x^2^2", 25},            // "x^2" is the channel, then ^2
+        {"x^2^2", 25}, // "x^2" is the channel, then ^2
     };
     for (const TCase &c : cases)
         ExpectValue(At(c.Formula, c.Row), c.Expected, c.Formula);
@@ -143,7 +144,7 @@ TEST_F(ParserTest, OperatorsAndPrecedence)
     const TCase cases[] = {
         {"1+2*3", 7},
         {"(1+2)*3", 9},
-        {"10-4-3", 3},           // left grouping
+        {"10-4-3", 3}, // left grouping
         {"64/4/2", 8},
         {"2*3^2", 18},
         {"2*-3^2", -18},
@@ -154,18 +155,18 @@ TEST_F(ParserTest, OperatorsAndPrecedence)
         {"2>3", 0},
         {"2<=1", 0},
         {"1<2", 1},
-        {"1<2<3", 1},            // (1<2)<3
+        {"1<2<3", 1}, // (1<2)<3
         {"1<2 AND 2<3", 1},
         {"1 and 0", 0},
         {"0 OR 2", 1},
         {"0 or 0", 0},
-        {"1 OR 0 AND 0", 1},     // AND binds tighter than OR
+        {"1 OR 0 AND 0", 1}, // AND binds tighter than OR
         {"1+1 = 2 AND 3 > 2", 1},
         {"1/0", Invalid},
         {"1/1e-101", Invalid},
         {"1e101*1", Invalid},
         {"1e100*2", 2e100},
-        {"0*SQR(-1)", 0},        // the shortcuts
+        {"0*SQR(-1)", 0}, // the shortcuts
         {"SQR(-1)*0", 0},
         {"0 AND SQR(-1)", 0},
         {"1 OR SQR(-1)", 1},
@@ -175,8 +176,8 @@ TEST_F(ParserTest, OperatorsAndPrecedence)
         {"0^2", 0},
         {"0^0", Invalid},
         {"0^-1", Invalid},
-        {"10^200", Invalid},     // beyond e^200
-        {"10^-200", 0},          // below e^-200
+        {"10^200", Invalid}, // beyond e^200
+        {"10^-200", 0},      // below e^-200
         {"2^10", 1024},
         {"  1 +  2 ", 3},
         {"5; a comment 1/0", 5},
@@ -205,7 +206,7 @@ TEST_F(ParserTest, Functions)
         {"COS(60)", 0.5},
         {"COS(90)", 0},
         {"TAN(45)", 1},
-        {"TAN(90)", Invalid},    // the cosine is 0
+        {"TAN(90)", Invalid}, // the cosine is 0
         {"TAN(-270)", Invalid},
         {"ARCSIN(1)", 90},
         {"ARCSIN(-1)", -90},
@@ -231,9 +232,9 @@ TEST_F(ParserTest, Functions)
         {"SGN(0)", 0},
         {"SGN(2)", 1},
         {"ODD(3)", 1},
-        {"ODD(2.5)", 0},         // 2.5 rounds to 2
+        {"ODD(2.5)", 0}, // 2.5 rounds to 2
         {"EVEN(2.5)", 1},
-        {"EVEN(3.5)", 1},        // 3.5 rounds to 4
+        {"EVEN(3.5)", 1}, // 3.5 rounds to 4
         {"ODD(-1)", 1},
         {"SHIFT(-1)", 0},
         {"SHIFT(0.25)", 0.25},
@@ -254,7 +255,7 @@ TEST_F(ParserTest, Functions)
         {"DEFINED(1/0)", 0},
         {"DEFINED(1/2)", 1},
         {"DEFINED(x2)", 0, 2},
-        {"SIN(30)^2", 0.25},     // a function binds tighter than any operator
+        {"SIN(30)^2", 0.25}, // a function binds tighter than any operator
         {"-SIN(30)^2", -0.25},
         {"(-SIN(30))^2", 0.25},
         {"SQR SQR 16", 2},
@@ -288,9 +289,9 @@ TEST_F(ParserTest, RowFunctions)
         {"NEXT(1)", Invalid, std::numeric_limits<int>::max()}, // no row after the last
         {"LAST(1)", 1, std::numeric_limits<int>::max()},
         {"NEXT(LAST(R))", 3, 2},
-        {"DELTA(R)", 1, 0},       // the operand itself in row 0
+        {"DELTA(R)", 1, 0}, // the operand itself in row 0
         {"DELTA(R*R)", 7, 3},
-        {"DELTA(x2)", 8, 3},      // the previous value is missing
+        {"DELTA(x2)", 8, 3}, // the previous value is missing
         {"DELTA(x2)", Invalid, 2},
         {"NEW(x2)", 1, 3},
         {"NEW(E)", 1, 0},
@@ -312,15 +313,15 @@ TEST_F(ParserTest, TimeDateAndDateLiterals)
         {"time", 37815.5},
         {"TIME", 37815.5},
         {"date", christmas},
-        {"25.12.", christmas},        // no year: the current one
+        {"25.12.", christmas}, // no year: the current one
         {"25.12.2026", christmas},
-        {"25.12.26", christmas},      // below 30: 20xx
+        {"25.12.26", christmas}, // below 30: 20xx
         {"25.12.96", double(DayNumber(1996, 12, 25))},
         {"1.1.1901", 1},
-        {"1.3.1904-28.2.1904", 2},    // 1904 has a 29 February
+        {"1.3.1904-28.2.1904", 2}, // 1904 has a 29 February
         {"date-24.12.", 1},
         {"DAY(date)-DAY(24.12.)", 1},
-        {"25.12", 25.12},             // without the second point a number
+        {"25.12", 25.12}, // without the second point a number
     };
     for (const TCase &c : cases)
         ExpectValue(At(c.Formula, c.Row), c.Expected, c.Formula);
@@ -340,34 +341,35 @@ TEST_F(ParserTest, InvalidDatesAreNoDateLiterals)
 
 TEST_F(ParserTest, ErrorPositions)
 {
-    const struct {
+    const struct
+    {
         const char *Formula;
         int Position;
     } cases[] = {
         {"", 1},
         {";only a comment", 1},
-        {"1+", 3},            // ends while expecting an operand
-        {"(1+2", 5},          // ends with an open parenthesis
+        {"1+", 3},   // ends while expecting an operand
+        {"(1+2", 5}, // ends with an open parenthesis
         {"((1)", 5},
-        {"1+2)", 4},          // nothing to close
+        {"1+2)", 4}, // nothing to close
         {"()", 2},
         {"2 3", 3},
         {"2*/3", 3},
         {"--2", 2},
-        {"1 : 2", 3},         // ":" only inside SYNTH ("1:2" is a time)
+        {"1 : 2", 3}, // ":" only inside SYNTH ("1:2" is a time)
         {"SIN", 4},
         {"SIN()", 5},
         {"foo", 1},
-        {"Rx", 1},            // a variable must not run into a letter
-        {"R_2", 2},           // "R", then "_" fits nothing
+        {"Rx", 1},  // a variable must not run into a letter
+        {"R_2", 2}, // "R", then "_" fits nothing
         {"R1 R", 4},
-        {"old", 1},           // no target channel yet
-        {"SYNTH(R)", 7},      // only numbers inside SYNTH
+        {"old", 1},      // no target channel yet
+        {"SYNTH(R)", 7}, // only numbers inside SYNTH
         {"SYNTH(1:SIN(2))", 9},
-        {"SYNTH((1:2))", 9},  // ":" only at its own level
+        {"SYNTH((1:2))", 9}, // ":" only at its own level
         {"1 + 2 +", 8},
         {"24:00", 3},
-        {"1e999", 1},         // too large for a number
+        {"1e999", 1}, // too large for a number
         {"2^^2", 3},
         {"3.5.1.", 6},
     };
@@ -406,7 +408,7 @@ TEST_F(ParserTest, SynthAddsHarmonicsOfTheFirstUsedChannel)
         EXPECT_NEAR(parser.ValueAt(i), expected, 1e-12) << i;
     }
     EXPECT_NEAR(parser.ValueAt(2), 1 - 0.5 * -1, 1e-12); // t = 1/4, exact quarter turns
-    parser.SetFormula(QStringLiteral("SYNTH(12:30)")); // two amplitudes, no time
+    parser.SetFormula(QStringLiteral("SYNTH(12:30)"));   // two amplitudes, no time
     EXPECT_NEAR(parser.ValueAt(1), 12 * std::sqrt(0.5) + 30, 1e-12);
     parser.SetFormula(QStringLiteral("SYNTH 2"));
     EXPECT_NEAR(parser.ValueAt(2), 2, 1e-12);
@@ -444,7 +446,7 @@ TEST_F(ParserTest, LiveValuesAndHistory)
     EXPECT_THROW(Parser.Value(), EValueNotValid);
     Parser.SetFormula(QStringLiteral("NEXT(R)"));
     EXPECT_THROW(Parser.Value(), EValueNotValid); // nothing after the live value
-    Parser.SetFormula(QStringLiteral("R1")); // no live value
+    Parser.SetFormula(QStringLiteral("R1"));      // no live value
     try {
         Parser.Value();
         FAIL() << "no live value, no result";
@@ -500,13 +502,48 @@ TEST(FormulaColumnTest, EveryStoredRowIsWhatTheRowEvaluatesTo)
     for (TChannel *c : {&a, &b, &k})
         channels.Add(c);
     const char *formulas[] = {
-        "a + b", "a - b*k", "a * b", "0 * b", "b * 0", "a / b", "b / a", "a ^ 2", "b ^ 2", "a ^ 0.5",
-        "a ^ b", "-a - -b", "SQR(a) + LN(b)", "LOG(a) * EXP(b)", "SIN(b) + COS(a) + TAN(a*45)",
-        "ARCSIN(a/5) + ARCCOS(b/100) + ARCTAN(b)", "INT(b) + FRAC(b) + ABS(a) + SGN(b)",
-        "ODD(a) + EVEN(b) + NOT(a)", "SHIFT(b) + RAMP(a) + SQUARE(b) + SAW(a)", "SEC(b) + MIN(b) + DAY(b)",
-        "a > b", "a >= b", "a < b", "a <= b", "a = b", "a <> b", "a AND b", "a OR b", "0 AND b", "b OR 1",
-        "DEFINED(b)", "DEFINED(1/a)", "NEW(a)", "DELTA(b)", "LAST(b)", "NEXT(b)", "NEXT(LAST(a*b))",
-        "DELTA(DELTA(b)) + a", "NEW(INT(b/10)) * b", "b*b*b*b*b", "1e200 * (b - b)", "k * a + time",
+        "a + b",
+        "a - b*k",
+        "a * b",
+        "0 * b",
+        "b * 0",
+        "a / b",
+        "b / a",
+        "a ^ 2",
+        "b ^ 2",
+        "a ^ 0.5",
+        "a ^ b",
+        "-a - -b",
+        "SQR(a) + LN(b)",
+        "LOG(a) * EXP(b)",
+        "SIN(b) + COS(a) + TAN(a*45)",
+        "ARCSIN(a/5) + ARCCOS(b/100) + ARCTAN(b)",
+        "INT(b) + FRAC(b) + ABS(a) + SGN(b)",
+        "ODD(a) + EVEN(b) + NOT(a)",
+        "SHIFT(b) + RAMP(a) + SQUARE(b) + SAW(a)",
+        "SEC(b) + MIN(b) + DAY(b)",
+        "a > b",
+        "a >= b",
+        "a < b",
+        "a <= b",
+        "a = b",
+        "a <> b",
+        "a AND b",
+        "a OR b",
+        "0 AND b",
+        "b OR 1",
+        "DEFINED(b)",
+        "DEFINED(1/a)",
+        "NEW(a)",
+        "DELTA(b)",
+        "LAST(b)",
+        "NEXT(b)",
+        "NEXT(LAST(a*b))",
+        "DELTA(DELTA(b)) + a",
+        "NEW(INT(b/10)) * b",
+        "b*b*b*b*b",
+        "1e200 * (b - b)",
+        "k * a + time",
     };
     for (const char *formula : formulas) {
         SCOPED_TRACE(formula);

@@ -10,30 +10,30 @@ namespace {
 
 TParserScanner Scanner(const char *text, bool hasOld = true)
 {
-    return TParserScanner(QString::fromLatin1(text), {{QStringLiteral("R"), 0}, {QStringLiteral("R1"), 1}}, hasOld,
-                          2026);
+    return TParserScanner(QString::fromLatin1(text), {{QStringLiteral("R"), 0}, {QStringLiteral("R1"), 1}}, hasOld, 2026);
 }
 
 } // namespace
 
 TEST(ParserScanner, Operands)
 {
-    const struct {
+    const struct
+    {
         const char *Text;
         bool NumbersOnly;
         TTokenKind Kind;
         bool Negative;
-        double Number;   // tkNumber
-        int Variable;    // tkVariable
+        double Number; // tkNumber
+        int Variable;  // tkVariable
         int End;
     } cases[] = {
         {"12:30", false, tkNumber, false, 45000, 0, 5},
         {"-12:30", false, tkNumber, true, 45000, 0, 6},
-        {"12:30", true, tkNumber, false, 12, 0, 2},        // inside SYNTH: the number 12
+        {"12:30", true, tkNumber, false, 12, 0, 2}, // inside SYNTH: the number 12
         {"3.5", false, tkNumber, false, 3.5, 0, 3},
         {"- 3.5e2", false, tkNumber, true, 350, 0, 7},
         {"1.1.1901", false, tkNumber, false, 1, 0, 8},
-        {"R1+", false, tkVariable, false, 0, 1, 2},        // the longer symbol
+        {"R1+", false, tkVariable, false, 0, 1, 2}, // the longer symbol
         {"+R", false, tkVariable, false, 0, 0, 2},
         {"OLD", false, tkVariable, false, 0, pvOld, 3},
         {"time", false, tkVariable, false, 0, pvTime, 4},
@@ -71,16 +71,17 @@ TEST(ParserScanner, Operands)
 
 TEST(ParserScanner, Operators)
 {
-    const struct {
+    const struct
+    {
         const char *Text;
         TParserFunction Function;
         int Precedence;
         int End;
     } cases[] = {
-        {"^", pfPower, 0, 1},      {" * ", pfMultiply, 1, 2}, {"/", pfDivide, 1, 1},     {"+", pfAdd, 2, 1},
-        {"-", pfSubtract, 2, 1},   {"=", pfEqual, 3, 1},      {"<>", pfNotEqual, 3, 2},  {">=", pfGreaterEqual, 3, 2},
-        {">", pfGreater, 3, 1},    {"<=", pfLessEqual, 3, 2}, {"<", pfLess, 3, 1},       {"and", pfAnd, 4, 3},
-        {"Or", pfOr, 5, 2},        {":", pfColon, 6, 1},
+        {"^", pfPower, 0, 1},    {" * ", pfMultiply, 1, 2}, {"/", pfDivide, 1, 1},    {"+", pfAdd, 2, 1},
+        {"-", pfSubtract, 2, 1}, {"=", pfEqual, 3, 1},      {"<>", pfNotEqual, 3, 2}, {">=", pfGreaterEqual, 3, 2},
+        {">", pfGreater, 3, 1},  {"<=", pfLessEqual, 3, 2}, {"<", pfLess, 3, 1},      {"and", pfAnd, 4, 3},
+        {"Or", pfOr, 5, 2},      {":", pfColon, 6, 1},
     };
     for (const auto &c : cases) {
         TToken token;

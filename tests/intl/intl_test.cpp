@@ -27,8 +27,13 @@ TEST(LanguageCode, ConvertsBothWays)
         int Id;
         const char *Back;
     } cases[] = {
-        {"EN", 20037, "EN"}, {"en", 20037, "EN"}, {"FR", 21062, "FR"}, {"SP", 20563, "SP"},
-        {"IT", 21577, "IT"}, {"DFM", BaseLanguageId, "dfm"}, {"dfm", BaseLanguageId, "dfm"},
+        {"EN", 20037, "EN"},
+        {"en", 20037, "EN"},
+        {"FR", 21062, "FR"},
+        {"SP", 20563, "SP"},
+        {"IT", 21577, "IT"},
+        {"DFM", BaseLanguageId, "dfm"},
+        {"dfm", BaseLanguageId, "dfm"},
         {"", NoLanguageId, nullptr},
     };
     for (const auto &c : cases) {
@@ -100,7 +105,8 @@ TEST(FormatDateTime, FollowsTheClassicSpecifiers)
     s.ShortTimeFormat = QStringLiteral("h:nn");
     s.TimeAMString = QStringLiteral("vorm.");
     s.TimePMString = QStringLiteral("nachm.");
-    s.ShortMonthNames = QStringList{QStringLiteral("Jan")} + QStringList(10, QString()) + QStringList{QStringLiteral("Dez")};
+    s.ShortMonthNames =
+        QStringList{QStringLiteral("Jan")} + QStringList(10, QString()) + QStringList{QStringLiteral("Dez")};
     const QDateTime morning(QDate(2026, 1, 5), QTime(0, 7, 3, 45));
     const QDateTime evening(QDate(2026, 12, 25), QTime(23, 59, 0));
     const struct
@@ -110,7 +116,7 @@ TEST(FormatDateTime, FollowsTheClassicSpecifiers)
         const char *Expected;
     } cases[] = {
         {"dd/mm/yyyy", morning, "05/01/2026"},
-        {"hh:mm", evening, "23.59"},              // mm right after an hour is the minute
+        {"hh:mm", evening, "23.59"}, // mm right after an hour is the minute
         {"h:nn am/pm", morning, "12.07 am"},
         {"h:nn AM/PM", evening, "11.59 PM"},
         {"h a/p", evening, "11 p"},

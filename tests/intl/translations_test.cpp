@@ -69,8 +69,8 @@ TEST(Translations, EveryTextInTheCodeIsTranslatedInEveryLanguage)
     ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
     for (const QString &copy : copies) {
         const QStringList missing = UntranslatedTexts(copy);
-        EXPECT_TRUE(missing.isEmpty()) << QFileInfo(copy).fileName().toStdString() << " lacks: "
-                                       << missing.join(QStringLiteral(" | ")).toStdString()
+        EXPECT_TRUE(missing.isEmpty()) << QFileInfo(copy).fileName().toStdString()
+                                       << " lacks: " << missing.join(QStringLiteral(" | ")).toStdString()
                                        << "\n(run the zarn_lupdate target and translate them)";
     }
 }

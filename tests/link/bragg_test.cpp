@@ -20,7 +20,8 @@ void PrintTo(const TNumberCase &c, std::ostream *out)
     *out << '"' << c.Text << '"';
 }
 
-class WireNumber : public ::testing::TestWithParam<TNumberCase> {};
+class WireNumber : public ::testing::TestWithParam<TNumberCase>
+{};
 
 TEST_P(WireNumber, ReadsOrRefuses)
 {
@@ -33,27 +34,15 @@ TEST_P(WireNumber, ReadsOrRefuses)
         EXPECT_EQ(value, -999) << "a refused text leaves the value alone";
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, WireNumber, ::testing::Values(
-    TNumberCase{"35.0", true, 35.0},
-    TNumberCase{"35,0", true, 35.0},
-    TNumberCase{"1.", true, 1.0},
-    TNumberCase{"1,", true, 1.0},
-    TNumberCase{" -12.5 ", true, -12.5},
-    TNumberCase{"+3", true, 3.0},
-    TNumberCase{".5", true, 0.5},
-    TNumberCase{"0", true, 0.0},
-    TNumberCase{"", false, 0},
-    TNumberCase{"   ", false, 0},
-    TNumberCase{"-", false, 0},
-    TNumberCase{".", false, 0},
-    TNumberCase{"abc", false, 0},
-    TNumberCase{"1.2.3", false, 0},
-    TNumberCase{"1,2.3", false, 0},
-    TNumberCase{"1E3", true, 1000.0},
-    TNumberCase{"12 3", false, 0},
-    TNumberCase{"- 1", false, 0},
-    TNumberCase{"inf", false, 0},
-    TNumberCase{"0x10", false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WireNumber,
+    ::testing::Values(TNumberCase{"35.0", true, 35.0}, TNumberCase{"35,0", true, 35.0}, TNumberCase{"1.", true, 1.0},
+                      TNumberCase{"1,", true, 1.0}, TNumberCase{" -12.5 ", true, -12.5}, TNumberCase{"+3", true, 3.0},
+                      TNumberCase{".5", true, 0.5}, TNumberCase{"0", true, 0.0}, TNumberCase{"", false, 0},
+                      TNumberCase{"   ", false, 0}, TNumberCase{"-", false, 0}, TNumberCase{".", false, 0},
+                      TNumberCase{"abc", false, 0}, TNumberCase{"1.2.3", false, 0}, TNumberCase{"1,2.3", false, 0},
+                      TNumberCase{"1E3", true, 1000.0}, TNumberCase{"12 3", false, 0}, TNumberCase{"- 1", false, 0},
+                      TNumberCase{"inf", false, 0}, TNumberCase{"0x10", false, 0}));
 
 TEST(ReadNumber, ConsumesTheTextFieldByField)
 {

@@ -76,7 +76,10 @@ struct TCalibrationCase
     unsigned char Programmed[6];
 };
 
-std::ostream &operator<<(std::ostream &out, const TCalibrationCase &c) { return out << c.Name; }
+std::ostream &operator<<(std::ostream &out, const TCalibrationCase &c)
+{
+    return out << c.Name;
+}
 
 // The data bytes of the firmware run at their addresses.
 std::map<unsigned, unsigned char> FirmwareBytes(const TFirmwareImage &image)
@@ -125,7 +128,10 @@ std::vector<unsigned> CalibrationOf(const std::map<unsigned, unsigned char> &mem
     return cells;
 }
 
-std::vector<unsigned> Real() { return std::vector<unsigned>(std::begin(RealCalibration), std::end(RealCalibration)); }
+std::vector<unsigned> Real()
+{
+    return std::vector<unsigned>(std::begin(RealCalibration), std::end(RealCalibration));
+}
 
 // The memory of an apparatus that was never programmed: its calibration.
 std::map<unsigned, unsigned char> Untouched()
@@ -142,10 +148,10 @@ protected:
     void Start(const QStringList &args, TLoaderSimulator::TMode mode = TLoaderSimulator::TMode::Loader)
     {
         const QString version = mode == TLoaderSimulator::TMode::Loader ? QStringLiteral("1.5") : QStringLiteral("2.0");
-        const QStringList pace = mode == TLoaderSimulator::TMode::Loader ? QStringList{QStringLiteral("--unpaced")}
-                                                                         : QStringList();
-        Simulator = std::make_unique<TLoaderSimulator>(pace + QStringList{QStringLiteral("--firmware"), version} + args,
-                                                       mode);
+        const QStringList pace =
+            mode == TLoaderSimulator::TMode::Loader ? QStringList{QStringLiteral("--unpaced")} : QStringList();
+        Simulator =
+            std::make_unique<TLoaderSimulator>(pace + QStringList{QStringLiteral("--firmware"), version} + args, mode);
         ASSERT_FALSE(Simulator->Port.isEmpty());
         Serial.SetCommPort(Simulator->Port);
         Serial.Open();
@@ -215,7 +221,11 @@ TEST(FirmwareImageTest, FileWithoutThreeRunsIsRefusedWithTheReason)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bad.s19"));
-    struct TCase { const char *Content; const char *Reason; };
+    struct TCase
+    {
+        const char *Content;
+        const char *Reason;
+    };
     const TCase cases[] = {
         {"S1130000000102030405060708090A0B0C0D0E0F74\n", "three runs"},
         {"S1130000000102030405060708090A0B0C0D0E0F00\n", "checksum"},
@@ -238,8 +248,7 @@ TEST(FirmwareImageTest, FileWithoutThreeRunsIsRefusedWithTheReason)
 }
 
 class CalibrationTest : public ::testing::TestWithParam<TCalibrationCase>
-{
-};
+{};
 
 TEST_P(CalibrationTest, KeptWhenTheSumHoldsElseReplaced)
 {
@@ -332,11 +341,13 @@ struct TFaultCase
     QString Error;
 };
 
-std::ostream &operator<<(std::ostream &out, const TFaultCase &c) { return out << c.Name; }
+std::ostream &operator<<(std::ostream &out, const TFaultCase &c)
+{
+    return out << c.Name;
+}
 
 class FirmwareFaultTest : public FirmwareTransferTest, public ::testing::WithParamInterface<TFaultCase>
-{
-};
+{};
 
 TEST_P(FirmwareFaultTest, FaultFailsAndRestoresThePort)
 {
@@ -423,16 +434,18 @@ TEST(FirmwareTransferLineTest, EndlessGarbageHitsTheReplyDeadline)
 struct TCancelCase
 {
     const char *Name;
-    int At;  // progress position: 30 in the second stage, 500 in the firmware run
+    int At; // progress position: 30 in the second stage, 500 in the firmware run
     TFirmwareTransfer::TApparatusState State;
     const char *Says;
 };
 
-std::ostream &operator<<(std::ostream &out, const TCancelCase &c) { return out << c.Name; }
+std::ostream &operator<<(std::ostream &out, const TCancelCase &c)
+{
+    return out << c.Name;
+}
 
 class FirmwareCancelTest : public FirmwareTransferTest, public ::testing::WithParamInterface<TCancelCase>
-{
-};
+{};
 
 TEST_P(FirmwareCancelTest, CancelStopsAndTellsTheState)
 {
@@ -460,8 +473,7 @@ TEST_P(FirmwareCancelTest, CancelStopsAndTellsTheState)
 INSTANTIATE_TEST_SUITE_P(
     Points, FirmwareCancelTest,
     ::testing::Values(TCancelCase{"inTheSecondStage", 30, TFirmwareTransfer::TApparatusState::Unchanged, "as it was"},
-                      TCancelCase{"inTheFirmwareRun", 500, TFirmwareTransfer::TApparatusState::Incomplete,
-                                  "incomplete"}),
+                      TCancelCase{"inTheFirmwareRun", 500, TFirmwareTransfer::TApparatusState::Incomplete, "incomplete"}),
     [](const ::testing::TestParamInfo<TCancelCase> &tested) { return std::string(tested.param.Name); });
 
 // A byte sent twice by the loader must not shift the calibration reads: the
@@ -470,15 +482,17 @@ INSTANTIATE_TEST_SUITE_P(
 struct TStrayCase
 {
     const char *Name;
-    int Reply;         // the reply whose last byte comes twice (1: the erase before the calibration)
-    bool Transmitted;  // the transfer succeeds
+    int Reply;        // the reply whose last byte comes twice (1: the erase before the calibration)
+    bool Transmitted; // the transfer succeeds
 };
 
-std::ostream &operator<<(std::ostream &out, const TStrayCase &c) { return out << c.Name; }
+std::ostream &operator<<(std::ostream &out, const TStrayCase &c)
+{
+    return out << c.Name;
+}
 
 class FirmwareStrayByteTest : public FirmwareTransferTest, public ::testing::WithParamInterface<TStrayCase>
-{
-};
+{};
 
 TEST_P(FirmwareStrayByteTest, CalibrationIsKeptOrTheTransferFails)
 {
@@ -500,12 +514,9 @@ TEST_P(FirmwareStrayByteTest, CalibrationIsKeptOrTheTransferFails)
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, FirmwareStrayByteTest,
-    ::testing::Values(TStrayCase{"afterTheErase", 1, true},
-                      TStrayCase{"inTheFirstReading", 3, false},
-                      TStrayCase{"afterTheFirstReading", 7, true},
-                      TStrayCase{"inTheSecondReading", 9, false},
-                      TStrayCase{"afterTheReadings", 14, true},
-                      TStrayCase{"afterErasingTheCalibration", 20, true},
+    ::testing::Values(TStrayCase{"afterTheErase", 1, true}, TStrayCase{"inTheFirstReading", 3, false},
+                      TStrayCase{"afterTheFirstReading", 7, true}, TStrayCase{"inTheSecondReading", 9, false},
+                      TStrayCase{"afterTheReadings", 14, true}, TStrayCase{"afterErasingTheCalibration", 20, true},
                       TStrayCase{"afterProgrammingTheCalibration", 26, true}),
     [](const ::testing::TestParamInfo<TStrayCase> &tested) { return std::string(tested.param.Name); });
 
@@ -566,11 +577,13 @@ struct THostileCase
     const char *Reason;
 };
 
-std::ostream &operator<<(std::ostream &out, const THostileCase &c) { return out << c.Name; }
+std::ostream &operator<<(std::ostream &out, const THostileCase &c)
+{
+    return out << c.Name;
+}
 
 class HostileImageTest : public ::testing::TestWithParam<THostileCase>
-{
-};
+{};
 
 TEST_P(HostileImageTest, RefusedWithTheReason)
 {
@@ -590,21 +603,22 @@ TEST_P(HostileImageTest, RefusedWithTheReason)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Images, HostileImageTest,
-    ::testing::Values(THostileCase{"overCalibration", 2, 0xFE00, 6, "calibration"},
-                      THostileCase{"intoCalibration", 2, 0xFDFC, 5, "calibration"},
-                      THostileCase{"lastCalibrationByte", 2, 0xFE05, 1, "calibration"},
-                      THostileCase{"wrapsPastTheTop", 2, 0xFFF8, 16, "past 0xFFFF"},
-                      THostileCase{"firmwareAtZero", 2, 0x0000, 16, "outside the area"},
-                      THostileCase{"firmwareInTheRegisters", 2, 0x1050, 16, "outside the area"},
-                      THostileCase{"firmwareInTheLoadersRam", 2, 0x0200, 4, "outside the area"},
-                      THostileCase{"loaderOverTheBootstrap", 1, 0x0000, 16, "outside the area"},
-                      THostileCase{"loaderInTheRegisters", 1, 0x1050, 16, "outside the area"},
-                      THostileCase{"firmwareTwice", 2, 0x8000, 16, "given twice"},
-                      THostileCase{"firmwareOverlaps", 2, 0xC608, 4, "given twice"},
-                      THostileCase{"loaderTwice", 1, 0x0100, 2, "given twice"}),
-    [](const ::testing::TestParamInfo<THostileCase> &tested) { return std::string(tested.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Images, HostileImageTest,
+                         ::testing::Values(THostileCase{"overCalibration", 2, 0xFE00, 6, "calibration"},
+                                           THostileCase{"intoCalibration", 2, 0xFDFC, 5, "calibration"},
+                                           THostileCase{"lastCalibrationByte", 2, 0xFE05, 1, "calibration"},
+                                           THostileCase{"wrapsPastTheTop", 2, 0xFFF8, 16, "past 0xFFFF"},
+                                           THostileCase{"firmwareAtZero", 2, 0x0000, 16, "outside the area"},
+                                           THostileCase{"firmwareInTheRegisters", 2, 0x1050, 16, "outside the area"},
+                                           THostileCase{"firmwareInTheLoadersRam", 2, 0x0200, 4, "outside the area"},
+                                           THostileCase{"loaderOverTheBootstrap", 1, 0x0000, 16, "outside the area"},
+                                           THostileCase{"loaderInTheRegisters", 1, 0x1050, 16, "outside the area"},
+                                           THostileCase{"firmwareTwice", 2, 0x8000, 16, "given twice"},
+                                           THostileCase{"firmwareOverlaps", 2, 0xC608, 4, "given twice"},
+                                           THostileCase{"loaderTwice", 1, 0x0100, 2, "given twice"}),
+                         [](const ::testing::TestParamInfo<THostileCase> &tested) {
+                             return std::string(tested.param.Name);
+                         });
 
 TEST(HostileImageTest, ShippedImageIsAccepted)
 {

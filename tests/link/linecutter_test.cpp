@@ -31,7 +31,8 @@ void Feed(TLineCutter &cutter, const std::string &bytes)
     cutter.Added(qsizetype(bytes.size()));
 }
 
-class Cutting : public ::testing::TestWithParam<TCutCase> {};
+class Cutting : public ::testing::TestWithParam<TCutCase>
+{};
 
 TEST_P(Cutting, GivesTheLinesInOrder)
 {
@@ -46,15 +47,16 @@ TEST_P(Cutting, GivesTheLinesInOrder)
     EXPECT_EQ(cutter.Filled(), c.Left);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reads, Cutting, ::testing::Values(
-    TCutCase{"TwoLinesInOneRead", {"a\r\nb\r\n"}, {"a\r\n", "b\r\n"}, 0},
-    TCutCase{"CrAndLfInTwoReads", {"a\r", "\nb"}, {"a\r\n"}, 1},
-    TCutCase{"LineInThreeReads", {"ab", "c", "d\r\n"}, {"abcd\r\n"}, 0},
-    TCutCase{"LoneCrAndLfDoNotEndALine", {"a\rb\nc\n\rd\r\n"}, {"a\rb\nc\n\rd\r\n"}, 0},
-    TCutCase{"CrCrLf", {"a\r\r\n"}, {"a\r\r\n"}, 0},
-    TCutCase{"EmptyLines", {"\r\n\r\n"}, {"\r\n", "\r\n"}, 0},
-    TCutCase{"RestKeptAfterALine", {"a\r\nbc"}, {"a\r\n"}, 2},
-    TCutCase{"PairSplitAfterALine", {"a\r\nb\r", "\n"}, {"a\r\n", "b\r\n"}, 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Reads, Cutting,
+    ::testing::Values(TCutCase{"TwoLinesInOneRead", {"a\r\nb\r\n"}, {"a\r\n", "b\r\n"}, 0},
+                      TCutCase{"CrAndLfInTwoReads", {"a\r", "\nb"}, {"a\r\n"}, 1},
+                      TCutCase{"LineInThreeReads", {"ab", "c", "d\r\n"}, {"abcd\r\n"}, 0},
+                      TCutCase{"LoneCrAndLfDoNotEndALine", {"a\rb\nc\n\rd\r\n"}, {"a\rb\nc\n\rd\r\n"}, 0},
+                      TCutCase{"CrCrLf", {"a\r\r\n"}, {"a\r\r\n"}, 0},
+                      TCutCase{"EmptyLines", {"\r\n\r\n"}, {"\r\n", "\r\n"}, 0},
+                      TCutCase{"RestKeptAfterALine", {"a\r\nbc"}, {"a\r\n"}, 2},
+                      TCutCase{"PairSplitAfterALine", {"a\r\nb\r", "\n"}, {"a\r\n", "b\r\n"}, 0}),
     [](const ::testing::TestParamInfo<TCutCase> &tested) { return std::string(tested.param.Name); });
 
 TEST(LineCutter, AStopRequestEndsTheCutAndTheNextCutGoesOn)
@@ -91,7 +93,8 @@ TEST(LineCutter, AFullBufferWithoutLineEndIsDropped)
     EXPECT_EQ(cutter.FreeSize(), TLineCutter::Capacity) << "room again for the next read";
     Feed(cutter, "\nok\r\n");
     cutter.Cut(take, [] { return false; });
-    EXPECT_EQ(lines, (std::vector<std::string>{"\n" "ok\r\n"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"\n"
+                                               "ok\r\n"}));
 
     // A full buffer that holds lines is cut, not dropped.
     TLineCutter full;

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int Timeout = 10000;
 
-template <class Done>
+template<class Done>
 bool WaitUntil(Done done, int timeoutMs = Timeout)
 {
     QDeadlineTimer deadline(timeoutMs);
@@ -62,9 +62,22 @@ struct TLine
 
 QByteArray Status(const TLine &l = {})
 {
-    return "Zarn" + l.Version + ' ' + l.State + " S=" + l.Mode + " U=" + l.U + " I=" + l.I +
-           " \xDF" "1=" + l.Beta1 + " \xDF" "2=" + l.Beta2 + " d\xDF" "=" + l.DBeta + " dt=" + l.Dt +
-           " \xDF" "T=" + l.BetaT + " \xDF" "S=" + l.BetaS + " R=" + l.R + l.Tail + "\r\n";
+    return "Zarn" + l.Version + ' ' + l.State + " S=" + l.Mode + " U=" + l.U + " I=" + l.I
+           + " \xDF"
+             "1="
+           + l.Beta1
+           + " \xDF"
+             "2="
+           + l.Beta2
+           + " d\xDF"
+             "="
+           + l.DBeta + " dt=" + l.Dt
+           + " \xDF"
+             "T="
+           + l.BetaT
+           + " \xDF"
+             "S="
+           + l.BetaS + " R=" + l.R + l.Tail + "\r\n";
 }
 
 // An idle or running line told apart by its voltage.
@@ -76,9 +89,9 @@ QByteArray Line(char state, double u)
 std::string Describe(const TBragg &b)
 {
     auto n = [](double x) { return QString::number(x, 'g', 10).toStdString(); };
-    return std::string("bragg ") + b.Mode + " U=" + n(b.U) + " I=" + n(b.I) + " dt=" + n(b.dt) +
-           " B1=" + n(b.Beta1) + " B2=" + n(b.Beta2) + " dB=" + n(b.dBeta) + " BT=" + n(b.BetaT) +
-           " BS=" + n(b.BetaS) + " B=" + n(b.Beta) + " R=" + std::to_string(b.R) + " N=" + std::to_string(b.N);
+    return std::string("bragg ") + b.Mode + " U=" + n(b.U) + " I=" + n(b.I) + " dt=" + n(b.dt) + " B1=" + n(b.Beta1)
+           + " B2=" + n(b.Beta2) + " dB=" + n(b.dBeta) + " BT=" + n(b.BetaT) + " BS=" + n(b.BetaS) + " B=" + n(b.Beta)
+           + " R=" + std::to_string(b.R) + " N=" + std::to_string(b.N);
 }
 
 // One port, one component, and a log of every event in the order it ran.
@@ -104,7 +117,10 @@ protected:
         serial.OnConnectionRestored = [this] { Log.push_back("restored"); };
     }
 
-    bool WaitForRecords(std::size_t count) { return WaitUntil([&] { return Records.size() >= count; }); }
+    bool WaitForRecords(std::size_t count)
+    {
+        return WaitUntil([&] { return Records.size() >= count; });
+    }
 
     TPseudoTerminal Pty;
     TZarnSerial Serial;
@@ -167,7 +183,8 @@ void PrintTo(const TLineCase &c, std::ostream *out)
     *out << c.Name;
 }
 
-class StatusLines : public Link, public ::testing::WithParamInterface<TLineCase> {};
+class StatusLines : public Link, public ::testing::WithParamInterface<TLineCase>
+{};
 
 // Every case ends with a line that gives a record, so once the log is as long
 // as expected every line has been read.
@@ -178,50 +195,60 @@ TEST_P(StatusLines, GiveTheseEvents)
     for (const QByteArray &line : c.Lines)
         bytes += line;
     Pty.Write(bytes);
-    ASSERT_TRUE(WaitUntil([&] { return Log.size() >= c.Expected.size(); }))
-        << "got " << Log.size() << " events";
+    ASSERT_TRUE(WaitUntil([&] { return Log.size() >= c.Expected.size(); })) << "got " << Log.size() << " events";
     EXPECT_EQ(Log, c.Expected);
 }
 
 const auto Start = std::string("start");
 const auto Stop = std::string("stop");
 
-INSTANTIATE_TEST_SUITE_P(Cases, StatusLines, ::testing::Values(
-    TLineCase{"IdleLine", {Status()}, {Rec()}},
-    TLineCase{"StartAndStopOncePerChange",
-              {Status(), Status({.State = '1'}), Status({.State = '2'}), Status({.State = '1'}),
-               Status({.State = '0'}), Status({.State = '0'}), Status({.State = '2'})},
-              {Rec(), Start, Rec(), Rec(), Rec(), Stop, Rec(), Rec(), Start, Rec()}},
-    TLineCase{"CountsAfterBarWhileRunning", {Status({.State = '1', .Tail = "|N(dt)= 123"})},
-              {Start, Rec([](TBragg &b) { b.N = 123; })}},
-    TLineCase{"CountsRoundedToTheEnd", {Status({.State = '2', .Tail = " |N(dt)=41.6 "})},
-              {Start, Rec([](TBragg &b) { b.N = 42; })}},
-    TLineCase{"NoCountsWithoutBar", {Status({.State = '1', .Tail = " N(dt)= 123"})},
-              {Start, Rec()}},
-    TLineCase{"NoCountsWhileIdle", {Status({.Tail = "|N(dt)= 123"})}, {Rec()}},
-    TLineCase{"ModeSTakesBetaS", {Status({.Mode = 'S'})},
-              {Rec([](TBragg &b) { b.Mode = 'S'; b.Beta = 24.6; })}},
-    TLineCase{"LowerCaseSTakesBetaT", {Status({.Mode = 's'})},
-              {Rec([](TBragg &b) { b.Mode = 's'; })}},
-    TLineCase{"BlanksAndNegativeAngles",
-              {Status({.Beta1 = "-5.0\xB0", .BetaT = "  -12.5  \xB0", .BetaS = "-0.4\xB0"})},
-              {Rec([](TBragg &b) { b.Beta1 = -5; b.BetaT = -12.5; b.BetaS = -0.4; b.Beta = -12.5; })}},
-    TLineCase{"DecimalCommas", {Status({.U = "35,0kV", .I = "0,85mA", .BetaT = "12,5\xB0"})},
-              {Rec([](TBragg &b) { b.I = 0.85; b.BetaT = 12.5; b.Beta = 12.5; })}},
-    TLineCase{"TrailingPoint", {Status({.Dt = "3.s"})}, {Rec([](TBragg &b) { b.dt = 3; })}},
-    TLineCase{"RateRounded", {Status({.R = " 12.6 /s"})}, {Rec([](TBragg &b) { b.R = 13; })}},
-    TLineCase{"MissingUnitStillReportsStart",
-              {Status({.State = '1', .U = "35.0"}), Status({.State = '1'})},
-              {Start, Rec()}},
-    TLineCase{"UnreadableValueStillReportsStop",
-              {Status({.State = '1'}), Status({.U = "abckV"}), Status({.U = "20.0kV"})},
-              {Start, Rec(), Stop, Rec([](TBragg &b) { b.U = 20; })}},
-    TLineCase{"LinesThatAreNoStatusLines",
-              {"Zarn2.0 x S=T\r\n", "hello\r\n", "\r\n", "Zarn2.0\r\n", Status()}, {Rec()}},
-    TLineCase{"LoneCrInsideALine", {Inside(Status(), "\r")}, {Rec()}},
-    TLineCase{"LoneLfInsideALine", {Inside(Status(), "\n")}, {Rec()}},
-    TLineCase{"LfCrInsideALine", {Inside(Status(), "\n\r")}, {Rec()}},
-    TLineCase{"CrBeforeTheLineEnd", {Status({.Tail = "\r"})}, {Rec()}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatusLines,
+    ::testing::Values(
+        TLineCase{"IdleLine", {Status()}, {Rec()}},
+        TLineCase{"StartAndStopOncePerChange",
+                  {Status(), Status({.State = '1'}), Status({.State = '2'}), Status({.State = '1'}),
+                   Status({.State = '0'}), Status({.State = '0'}), Status({.State = '2'})},
+                  {Rec(), Start, Rec(), Rec(), Rec(), Stop, Rec(), Rec(), Start, Rec()}},
+        TLineCase{"CountsAfterBarWhileRunning",
+                  {Status({.State = '1', .Tail = "|N(dt)= 123"})},
+                  {Start, Rec([](TBragg &b) { b.N = 123; })}},
+        TLineCase{"CountsRoundedToTheEnd", {Status({.State = '2', .Tail = " |N(dt)=41.6 "})}, {Start, Rec([](TBragg &b) {
+                                                                                                   b.N = 42;
+                                                                                               })}},
+        TLineCase{"NoCountsWithoutBar", {Status({.State = '1', .Tail = " N(dt)= 123"})}, {Start, Rec()}},
+        TLineCase{"NoCountsWhileIdle", {Status({.Tail = "|N(dt)= 123"})}, {Rec()}},
+        TLineCase{"ModeSTakesBetaS", {Status({.Mode = 'S'})}, {Rec([](TBragg &b) {
+                      b.Mode = 'S';
+                      b.Beta = 24.6;
+                  })}},
+        TLineCase{"LowerCaseSTakesBetaT", {Status({.Mode = 's'})}, {Rec([](TBragg &b) { b.Mode = 's'; })}},
+        TLineCase{"BlanksAndNegativeAngles",
+                  {Status({.Beta1 = "-5.0\xB0", .BetaT = "  -12.5  \xB0", .BetaS = "-0.4\xB0"})},
+                  {Rec([](TBragg &b) {
+                      b.Beta1 = -5;
+                      b.BetaT = -12.5;
+                      b.BetaS = -0.4;
+                      b.Beta = -12.5;
+                  })}},
+        TLineCase{"DecimalCommas", {Status({.U = "35,0kV", .I = "0,85mA", .BetaT = "12,5\xB0"})}, {Rec([](TBragg &b) {
+                      b.I = 0.85;
+                      b.BetaT = 12.5;
+                      b.Beta = 12.5;
+                  })}},
+        TLineCase{"TrailingPoint", {Status({.Dt = "3.s"})}, {Rec([](TBragg &b) { b.dt = 3; })}},
+        TLineCase{"RateRounded", {Status({.R = " 12.6 /s"})}, {Rec([](TBragg &b) { b.R = 13; })}},
+        TLineCase{"MissingUnitStillReportsStart",
+                  {Status({.State = '1', .U = "35.0"}), Status({.State = '1'})},
+                  {Start, Rec()}},
+        TLineCase{"UnreadableValueStillReportsStop",
+                  {Status({.State = '1'}), Status({.U = "abckV"}), Status({.U = "20.0kV"})},
+                  {Start, Rec(), Stop, Rec([](TBragg &b) { b.U = 20; })}},
+        TLineCase{"LinesThatAreNoStatusLines", {"Zarn2.0 x S=T\r\n", "hello\r\n", "\r\n", "Zarn2.0\r\n", Status()}, {Rec()}},
+        TLineCase{"LoneCrInsideALine", {Inside(Status(), "\r")}, {Rec()}},
+        TLineCase{"LoneLfInsideALine", {Inside(Status(), "\n")}, {Rec()}},
+        TLineCase{"LfCrInsideALine", {Inside(Status(), "\n\r")}, {Rec()}},
+        TLineCase{"CrBeforeTheLineEnd", {Status({.Tail = "\r"})}, {Rec()}}),
     [](const ::testing::TestParamInfo<TLineCase> &tested) { return std::string(tested.param.Name); });
 
 TEST_F(Link, LinesSplitAcrossReadsAreReadOnce)
@@ -298,10 +325,11 @@ TEST_F(Link, ThrowingHandlersNeverSilenceTheLink)
     };
     static std::vector<std::string> warnings;
     warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-        if (type == QtWarningMsg)
-            warnings.push_back(text.toStdString());
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtWarningMsg)
+                warnings.push_back(text.toStdString());
+        });
     Pty.Write(Line('1', 1) + Line('0', 2) + Line('1', 3));
     const bool arrived = WaitUntil([&] { return records == 3; });
     qInstallMessageHandler(previous);
@@ -385,7 +413,10 @@ TEST_F(Link, WhileSuspendedThePortBelongsToTheCaller)
     ASSERT_EQ(device->Write("\x55\xAA", 2), 2);
     ASSERT_TRUE(device->Drain());
     QByteArray echo;
-    ASSERT_TRUE(WaitUntil([&] { echo += Pty.Read(10); return echo.size() >= 2; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        echo += Pty.Read(10);
+        return echo.size() >= 2;
+    }));
     EXPECT_EQ(echo, QByteArray("\x55\xAA"));
 
     // The transfer's slow first stage: a new rate reopens the port, and the
@@ -393,7 +424,8 @@ TEST_F(Link, WhileSuspendedThePortBelongsToTheCaller)
     Serial.SetBaudrate(1200);
     auto *port = dynamic_cast<TTermiosDevice *>(Serial.Device());
     ASSERT_NE(port, nullptr);
-    struct termios settings{};
+    struct termios settings
+    {};
     ASSERT_EQ(::tcgetattr(port->Handle(), &settings), 0);
     EXPECT_EQ(::cfgetospeed(&settings), speed_t(B1200));
     Pty.Write(line);
@@ -425,7 +457,8 @@ TEST_F(Link, BaudrateChangeReopensAndAnEqualRateDoesNothing)
 speed_t OutputSpeed(const TSerialDevice *device)
 {
     auto *port = dynamic_cast<const TTermiosDevice *>(device);
-    struct termios settings{};
+    struct termios settings
+    {};
     if (!port || ::tcgetattr(port->Handle(), &settings) != 0)
         return speed_t(-1);
     return ::cfgetospeed(&settings);
@@ -449,8 +482,8 @@ TEST_F(Link, ARateThePortDoesNotTakeRaisesAndChangesNothing)
     ASSERT_TRUE(WaitForRecords(1)) << "the port still reads";
 
     // Every rate it does take is the rate the device runs at afterwards.
-    const std::pair<qint32, speed_t> rates[] = {{300, B300}, {1200, B1200}, {2400, B2400}, {19200, B19200},
-                                               {115200, B115200}, {9600, B9600}};
+    const std::pair<qint32, speed_t> rates[] = {{300, B300},     {1200, B1200},     {2400, B2400},
+                                                {19200, B19200}, {115200, B115200}, {9600, B9600}};
     for (const auto &[rate, speed] : rates) {
         Serial.SetBaudrate(rate);
         EXPECT_EQ(Serial.Baudrate(), rate);
@@ -557,7 +590,8 @@ void PrintTo(const TOpenFailure &c, std::ostream *out)
     *out << '"' << c.Port << '"';
 }
 
-class LinkOpenFailure : public ::testing::TestWithParam<TOpenFailure> {};
+class LinkOpenFailure : public ::testing::TestWithParam<TOpenFailure>
+{};
 
 TEST_P(LinkOpenFailure, RaisesTheText)
 {
@@ -574,16 +608,17 @@ TEST_P(LinkOpenFailure, RaisesTheText)
     EXPECT_EQ(serial.WaitForIdentification(), QStringLiteral("ERROR"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ports, LinkOpenFailure, ::testing::Values(
-    TOpenFailure{"/nonexistent/ttyUSB9", "Error opening port /nonexistent/ttyUSB9"},
-    TOpenFailure{"", "Error opening port "},
-    TOpenFailure{"/dev/null", "File handle is not a comm handle"}));
+INSTANTIATE_TEST_SUITE_P(Ports, LinkOpenFailure,
+                         ::testing::Values(TOpenFailure{"/nonexistent/ttyUSB9",
+                                                        "Error opening port /nonexistent/ttyUSB9"},
+                                           TOpenFailure{"", "Error opening port "},
+                                           TOpenFailure{"/dev/null", "File handle is not a comm handle"}));
 
 TEST(LinkPortNames, ComNamesStandForTheBuiltInPorts)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"COM1", "/dev/ttyS0"}, {"COM9", "/dev/ttyS8"}, {"com3", "/dev/ttyS2"},
-        {"COM10", "COM10"}, {"COM0", "COM0"}, {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"COM10", "COM10"},     {"COM0", "COM0"},       {"/dev/ttyUSB0", "/dev/ttyUSB0"},
     };
     for (const auto &[port, path] : cases)
         EXPECT_EQ(SerialDevicePath(QString::fromLatin1(port)), QString::fromLatin1(path)) << port;
@@ -602,7 +637,10 @@ TEST(LinkDevice, AVanishedDeviceIsReportedAndOpenedAgain)
     TZarnSerial serial;
     std::vector<std::string> log;
     std::vector<double> voltages;
-    serial.OnReceiveBragg = [&](TBragg &b) { voltages.push_back(b.U); log.push_back("bragg"); };
+    serial.OnReceiveBragg = [&](TBragg &b) {
+        voltages.push_back(b.U);
+        log.push_back("bragg");
+    };
     serial.OnStartStop = [&](bool start) { log.push_back(start ? "start" : "stop"); };
     serial.OnConnectionLost = [&] { log.push_back("lost"); };
     serial.OnConnectionRestored = [&] { log.push_back("restored"); };

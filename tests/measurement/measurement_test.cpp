@@ -47,7 +47,7 @@ TEST(Measurement, FirstScanFillsRowsOfTheAngleGrid)
     EXPECT_NEAR(m.ThetaChannel.ValueAt(260), 30.0, 1e-9);
     EXPECT_EQ(m.ThetaChannel.Min(), 0);
     EXPECT_EQ(m.ThetaChannel.Max(), 30);
-    EXPECT_DOUBLE_EQ(r0->ValueAt(10), 150);  // 150 counts at 5.0° in 1 s
+    EXPECT_DOUBLE_EQ(r0->ValueAt(10), 150); // 150 counts at 5.0° in 1 s
     EXPECT_EQ(sent, QStringList{QStringLiteral("S")});
 
     auto *params = dynamic_cast<TBraggParams *>(r0->AttachedObject());
@@ -113,7 +113,7 @@ TEST(Measurement, ReadingsWithoutCountsOrOutsideARecordingAreNotStored)
 {
     TMeasurement m;
     TBragg bragg = Reading(5, 10);
-    m.ReceiveBragg(bragg);  // not recording
+    m.ReceiveBragg(bragg); // not recording
     EXPECT_EQ(m.ThetaChannel.Count(), 0);
 
     m.SetRecording(true);
@@ -327,8 +327,7 @@ TEST(Measurement, TablesPerTab)
     PlayScan(m, TPlayedScan{});
     EXPECT_EQ(m.TableColumns(etBragg),
               (QList<TChannel *>{&m.ThetaChannel, m.FRateChannels.Channel(0), m.FRateChannels.Channel(1)}));
-    EXPECT_EQ(m.TableColumns(etTransmission),
-              (QList<TChannel *>{&m.ThetaChannel, m.FTransChannels.Channel(0)}));
+    EXPECT_EQ(m.TableColumns(etTransmission), (QList<TChannel *>{&m.ThetaChannel, m.FTransChannels.Channel(0)}));
     EXPECT_EQ(m.TableColumns(etPlanck), (QList<TChannel *>{&m.UChannel, &m.LambdaMinChannel}));
     EXPECT_EQ(m.DiagramYChannel(etMoseley), &m.LambdaK1Channel);
 }

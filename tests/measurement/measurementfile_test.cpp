@@ -76,8 +76,8 @@ QString FormatRecord(const TChannel &channel)
 // loading derives, one line per channel.
 QString Dump(const TMeasurement &m, const TMeasurementView &view)
 {
-    static const char *const fixed[] = {"Theta", "Lambda", "Energy", "RateTemplate", "TransTemplate", "U",
-                                        "U1", "LambdaMin", "Z", "LambdaK", "Z1", "LambdaK1"};
+    static const char *const fixed[] = {"Theta",     "Lambda", "Energy",  "RateTemplate", "TransTemplate", "U", "U1",
+                                        "LambdaMin", "Z",      "LambdaK", "Z1",           "LambdaK1"};
     QStringList lines;
     lines << QStringLiteral("crystal ") + m.Crystal.ToFileLine();
     auto channelLine = [&](const QString &name, const TChannel &channel) {
@@ -261,9 +261,13 @@ TEST(Windows1252, EveryByteSurvivesAndTheExtrasMapToTheirCharacters)
         all[b] = char(b);
     EXPECT_EQ(EncodeWindows1252(DecodeWindows1252(all)), all);
 
-    const struct { char16_t c; unsigned char byte; } cases[] = {
-        {u'°', 0xB0}, {u'µ', 0xB5}, {u'Ö', 0xD6}, {u'ß', 0xDF}, {u'€', 0x80}, {u'–', 0x96},
-        {u'™', 0x99}, {u'Ÿ', 0x9F}, {0x81, 0x81}, {u'λ', '?'}, {0x20AD, '?'}, {u'A', 'A'},
+    const struct
+    {
+        char16_t c;
+        unsigned char byte;
+    } cases[] = {
+        {u'°', 0xB0}, {u'µ', 0xB5}, {u'Ö', 0xD6}, {u'ß', 0xDF}, {u'€', 0x80},  {u'–', 0x96},
+        {u'™', 0x99}, {u'Ÿ', 0x9F}, {0x81, 0x81}, {u'λ', '?'},  {0x20AD, '?'}, {u'A', 'A'},
     };
     for (const auto &c : cases) {
         const QString text(QChar(c.c));
@@ -284,8 +288,7 @@ TEST(Windows1252, EveryByteSurvivesAndTheExtrasMapToTheirCharacters)
 // reason a load refuses it (error.txt). ---
 
 class MeasurementFileCase : public ::testing::TestWithParam<QString>
-{
-};
+{};
 
 TEST_P(MeasurementFileCase, LoadsAsExpectedAndSavesTheSameBytes)
 {
@@ -325,8 +328,7 @@ TEST_P(MeasurementFileCase, LoadsAsExpectedAndSavesTheSameBytes)
     EXPECT_EQ(Written(m, view).toStdString(), resaved.toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, MeasurementFileCase,
-                         ::testing::ValuesIn([] {
+INSTANTIATE_TEST_SUITE_P(Files, MeasurementFileCase, ::testing::ValuesIn([] {
                              std::vector<QString> names;
                              for (const QString &name : QDir(CaseFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
                                  names.push_back(name);
@@ -347,7 +349,7 @@ TEST(MeasurementFile, EmptyMeasurementWritesEmptyBlocks)
     TMeasurementView view;
     view.StatusLine = QStringLiteral("λ = 71.1 pm");
     const QStringList lines = QString::fromLatin1(Written(m, view)).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 29);  // 28 lines, each ending in CR LF, and nothing behind the last
+    ASSERT_EQ(lines.size(), 29); // 28 lines, each ending in CR LF, and nothing behind the last
     EXPECT_EQ(lines[0], QStringLiteral("OV01"));
     EXPECT_EQ(lines[4], QStringLiteral("0 61.5 10 0 1 0 0 1 0 0 0 0")) << "no first angle: the axis Min stays";
     EXPECT_EQ(lines[17], QStringLiteral("0 0")) << "rate block";
@@ -443,10 +445,11 @@ TEST(MeasurementFile, SaveLoadSaveGivesTheSameBytes)
 
 TEST(MeasurementFile, LoadInAdditionPlacesBothSeriesOnOneGrid)
 {
-    const struct {
+    const struct
+    {
         double fileStart;
-        int presentShift;  // rows the present series moves down
-        int fileOffset;    // row of the file's first angle
+        int presentShift; // rows the present series moves down
+        int fileOffset;   // row of the file's first angle
     } cases[] = {
         {2.0, 20, 0},
         {6.0, 0, 20},
@@ -531,7 +534,7 @@ TEST(MeasurementFile, RefusedFilesLeaveThePresentSeriesAsItWas)
     const QByteArray good = Written(source);
     const QByteArray cases[] = {
         QByteArray("OV02") + good.mid(4),
-        good.left(good.indexOf("\r\n35 35 1 1 0.1")),  // cut inside the rate block
+        good.left(good.indexOf("\r\n35 35 1 1 0.1")), // cut inside the rate block
         good.left(good.size() / 2),
         QByteArray(good).replace("\r\n2 21\r\n", "\r\n2 x\r\n"),
         QByteArray(good).replace("\r\n30 30 0.8 10 0.2\r\n", "\r\n30\r\n"),
@@ -576,7 +579,8 @@ TEST(MeasurementFile, HeadersClaimingMoreThanTheFileHoldsAreRefused)
     sparse += QByteArray("1\t").repeated(columns) + "\r\n";
     sparse += QByteArray("0 \r\n").repeated(columns);
 
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray bytes;
     } cases[] = {
@@ -612,16 +616,14 @@ TEST(MeasurementFile, FirstAnglesNoGoniometerReachesAreRefused)
     TMeasurement source;
     PlayTwoScans(source);
     const QByteArray good = Written(source);
-    const struct {
+    const struct
+    {
         const char *record;
         bool loads;
     } cases[] = {
-        {"-360 4.6 0.1 0 1 0 0 1 0 0 0 0", true},
-        {"360 4.6 0.1 0 1 0 0 1 0 0 0 0", true},
-        {"61.5 0 10 0 1 0 0 1 0 0 0 0", true},
-        {"1e8 -1e8 0.1 0 1 0 0 1 0 0 0 0", false},
-        {"-1E8 4.6 0.1 0 1 0 0 1 0 0 0 0", false},
-        {"360.5 4.6 0.1 0 1 0 0 1 0 0 0 0", false},
+        {"-360 4.6 0.1 0 1 0 0 1 0 0 0 0", true},  {"360 4.6 0.1 0 1 0 0 1 0 0 0 0", true},
+        {"61.5 0 10 0 1 0 0 1 0 0 0 0", true},     {"1e8 -1e8 0.1 0 1 0 0 1 0 0 0 0", false},
+        {"-1E8 4.6 0.1 0 1 0 0 1 0 0 0 0", false}, {"360.5 4.6 0.1 0 1 0 0 1 0 0 0 0", false},
         {"-361 4.6 0.1 0 1 0 0 1 0 0 0 0", false},
     };
     for (const auto &c : cases) {
@@ -655,27 +657,23 @@ TEST(MeasurementFile, EveryFileThatLoadsSettlesAfterOneSave)
     std::vector<std::pair<std::string, QByteArray>> cases;
     for (const QString &name : QDir(CaseFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (!QFileInfo::exists(CaseFolder() + QLatin1Char('/') + name + QStringLiteral("/error.txt")))
-            cases.emplace_back(name.toStdString(), ReadAll(CaseFolder() + QLatin1Char('/') + name + QStringLiteral("/input.ovx")));
+            cases.emplace_back(name.toStdString(),
+                               ReadAll(CaseFolder() + QLatin1Char('/') + name + QStringLiteral("/input.ovx")));
     const QByteArray good = ReadAll(CaseFolder() + QStringLiteral("/two-scans/input.ovx"));
     ASSERT_FALSE(good.isEmpty());
-    const struct {
+    const struct
+    {
         int header;
         const char *record;
     } damaged[] = {
-        {0, "2 9 1 0 100   1 0 0 0 0"},
-        {0, "4 1000 0.1 0 1 1 9 1"},
-        {0, "61.5 0 10 0 9 2 0 0 5 0 0 0"},
-        {0, "-5 -3 0.1 0 9 1 3 0 -1 0 1 0"},
-        {0, "4 4.6 0.1 0 1 1 0 1 0 0 0 1"},
-        {0, "4 -3 10 0 0 1 0 1 5 1 0 0"},
-        {1, "0 45 10 0 1 1 0 1 0 0 0 0"},
-        {1, "x 1E8 NAN 5 100 2"},
-        {2, "10 40 10 0 1 1 0 1 5 0 0 1"},
-        {3, "-0.0001 152 50 0 0 1 0 1 0 0 1 1"},
-        {3, "100 -3 -1 0 0 2 1 1 0 0 1 0"},
+        {0, "2 9 1 0 100   1 0 0 0 0"},          {0, "4 1000 0.1 0 1 1 9 1"},        {0, "61.5 0 10 0 9 2 0 0 5 0 0 0"},
+        {0, "-5 -3 0.1 0 9 1 3 0 -1 0 1 0"},     {0, "4 4.6 0.1 0 1 1 0 1 0 0 0 1"}, {0, "4 -3 10 0 0 1 0 1 5 1 0 0"},
+        {1, "0 45 10 0 1 1 0 1 0 0 0 0"},        {1, "x 1E8 NAN 5 100 2"},           {2, "10 40 10 0 1 1 0 1 5 0 0 1"},
+        {3, "-0.0001 152 50 0 0 1 0 1 0 0 1 1"}, {3, "100 -3 -1 0 0 2 1 1 0 0 1 0"},
     };
     for (const auto &d : damaged)
-        cases.emplace_back(std::to_string(d.header) + ": " + d.record, WithLine(good, HeaderFieldsLine(d.header), d.record));
+        cases.emplace_back(std::to_string(d.header) + ": " + d.record,
+                           WithLine(good, HeaderFieldsLine(d.header), d.record));
 
     for (const auto &[name, input] : cases)
         for (const bool crystalBefore : {false, true}) {
@@ -705,11 +703,12 @@ TEST(MeasurementFile, FoundFilesSettleAfterOneSave)
     ASSERT_FALSE(good.isEmpty());
     constexpr int displayLine = 38;
     ASSERT_TRUE(good.split('\n')[displayLine].startsWith("91712 R = "));
-    const struct {
+    const struct
+    {
         int line;
         QByteArray record;
     } found[] = {
-        {displayLine, "91200  \r&b"},  // a lone CR in the status line: a blank once saved
+        {displayLine, "91200  \r&b"}, // a lone CR in the status line: a blank once saved
         {displayLine, "91200 \r"},
         // More digits in the angle range than a save keeps: the wavelength
         // range was derived from the finer angle.
@@ -729,7 +728,7 @@ TEST(MeasurementFile, LoadInAdditionReadsNothingBehindTheScanLines)
     TMeasurement source;
     PlayTwoScans(source);
     const QByteArray good = Written(source);
-    const QByteArray cut = good.left(good.indexOf("0 0\r\n2 0\r\n"));  // ends after the scan lines
+    const QByteArray cut = good.left(good.indexOf("0 0\r\n2 0\r\n")); // ends after the scan lines
 
     TMeasurement m;
     PlayTwoScans(m);
@@ -807,9 +806,10 @@ TEST(MeasurementFile, OnlyRegularFilesAreOpened)
     const QString fifoLink = dir.filePath(QStringLiteral("fifo-link.ovx"));
     ASSERT_TRUE(QFile::link(fifo, fifoLink));
 
-    const struct {
+    const struct
+    {
         QString path;
-        const char *reason;  // nullptr: it loads
+        const char *reason; // nullptr: it loads
     } cases[] = {
         {fifo, "This is not a regular file."},
         {fifoLink, "This is not a regular file."},
@@ -851,19 +851,21 @@ TEST(MeasurementFile, LongLinesCostNoMoreThanTheirSize)
     PlayTwoScans(source);
     source.ApplyCrystal(NaClSpacing, emMolybdenum);
     TMeasurementView sourceView;
-    sourceView.EvaluationRecords = QStringList{QStringLiteral("13 0 C2 5 6 1.5 2.5"), QStringLiteral("13 0 C3 5 6 2 3")};
+    sourceView.EvaluationRecords =
+        QStringList{QStringLiteral("13 0 C2 5 6 1.5 2.5"), QStringLiteral("13 0 C3 5 6 2 3")};
     const QByteArray good = Written(source, sourceView);
     auto upTo = [&](const char *text) { return good.left(good.indexOf(text)); };
     auto from = [&](const char *text) { return good.mid(good.indexOf(text)); };
     const QByteArray tooLong = "A line is longer than any record of a measurement file.";
     constexpr qint64 Long = 32 << 20;
 
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray head;
         char fill;
         QByteArray tail;
-        QByteArray reason;  // empty: it loads
+        QByteArray reason; // empty: it loads
     } cases[] = {
         {"NUL bytes behind the magic", "OV01\n", '\0', "", tooLong},
         {"a long quantity", upTo("\r\nn&l\r\n") + "\r\n", 'q', from("\r\nn&l\r\n"), tooLong},
@@ -898,11 +900,14 @@ TEST(MeasurementFile, LongLinesCostNoMoreThanTheirSize)
                 if (!c.reason.isEmpty())
                     outcome = 1;
                 else if (QByteArray(c.name).contains("evaluation"))
-                    outcome = view.EvaluationRecords == QStringList{QStringLiteral("13 0 C2 5 6 1.5 2.5"),
-                                                                      QStringLiteral("13 0 C3 5 6 2 3")} ? 0 : 4;
+                    outcome =
+                        view.EvaluationRecords
+                                == QStringList{QStringLiteral("13 0 C2 5 6 1.5 2.5"), QStringLiteral("13 0 C3 5 6 2 3")}
+                            ? 0
+                            : 4;
                 else
-                    outcome = !m.FRateChannels.Channel(1)->HasValueAt(2) && m.FRateChannels.Channel(1)->HasValueAt(4)
-                                  ? 0 : 4;
+                    outcome =
+                        !m.FRateChannels.Channel(1)->HasValueAt(2) && m.FRateChannels.Channel(1)->HasValueAt(4) ? 0 : 4;
             } catch (const EMeasurementFileError &e) {
                 outcome = e.Reason().toLatin1() == c.reason ? 0 : 3;
             }
@@ -917,7 +922,7 @@ TEST(MeasurementFile, LongLinesCostNoMoreThanTheirSize)
         close(pipeFds[0]);
         EXPECT_EQ(result, 0) << "1: accepted, 3: another reason, 4: read wrong";
         EXPECT_LT(grown, size * 2) << "peak memory grew by " << grown / 1e6 << " MB for a file of " << size / 1e6
-                                       << " MB";
+                                   << " MB";
     }
 }
 
@@ -956,10 +961,11 @@ TEST(MeasurementFile, FilesCostWhatTheyHold)
                + "\r\n" + good.mid(planck + 5);
     };
     const QByteArray refused = "Unreadable data block.";
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray bytes;
-        QByteArray reason;  // empty: it loads
+        QByteArray reason; // empty: it loads
     } cases[] = {
         {"65536 columns of one value", withRates(1 << 16, 1, QByteArray("1\t").repeated(1 << 16) + "\r\n"), refused},
         {"4096 columns of one value", withRates(1 << 12, 1, QByteArray("1\t").repeated(1 << 12) + "\r\n"), ""},
@@ -1018,9 +1024,8 @@ TEST(MeasurementFile, FilesCostWhatTheyHold)
         close(pipeFds[0]);
         EXPECT_EQ(result, 0) << "1: accepted, 3: another reason";
         const long bound = (1 << 20) + 2 * size + 32 * cost.Values + 3072 * cost.Columns;
-        EXPECT_LT(cost.Grown, bound) << "peak memory grew by " << cost.Grown / 1e6 << " MB for a file of "
-                                     << size / 1e6 << " MB holding " << cost.Values << " values in " << cost.Columns
-                                     << " columns";
+        EXPECT_LT(cost.Grown, bound) << "peak memory grew by " << cost.Grown / 1e6 << " MB for a file of " << size / 1e6
+                                     << " MB holding " << cost.Values << " values in " << cost.Columns << " columns";
     }
 }
 
@@ -1034,8 +1039,8 @@ TEST(MeasurementFile, TheReportNamesTheEvaluationsLeftOutForTheirLength)
     PlayTwoScans(source);
     TMeasurementView sourceView;
     const QString longRecord = QStringLiteral("13 0 C2 5 6 ") + QString(70000, QLatin1Char('7'));
-    sourceView.EvaluationRecords = QStringList{QStringLiteral("13 0 C2 5 6 1.5 2.5"), longRecord,
-                                               QStringLiteral("13 0 C3 5 6 2 3"), longRecord};
+    sourceView.EvaluationRecords =
+        QStringList{QStringLiteral("13 0 C2 5 6 1.5 2.5"), longRecord, QStringLiteral("13 0 C3 5 6 2 3"), longRecord};
     const QString path = dir.filePath(QStringLiteral("long.ovx"));
     {
         QFile file(path);
@@ -1108,8 +1113,8 @@ TEST(MeasurementFile, FailedSavesKeepThePreviousFileAndTheModifiedMark)
     ASSERT_TRUE(m.IsModified());
 
     ASSERT_TRUE(WriteAll(dir.filePath(QStringLiteral("plain")), "x"));
-    for (const QString &path : {dir.filePath(QStringLiteral("plain/series.ovx")),
-                                dir.filePath(QStringLiteral("missing/series.ovx"))}) {
+    for (const QString &path :
+         {dir.filePath(QStringLiteral("plain/series.ovx")), dir.filePath(QStringLiteral("missing/series.ovx"))}) {
         EXPECT_THROW(SaveMeasurementFile(path, m, {}), EMeasurementFileError) << path.toStdString();
         EXPECT_TRUE(m.IsModified());
     }
@@ -1141,7 +1146,8 @@ TEST(MeasurementFile, FailedSavesKeepThePreviousFileAndTheModifiedMark)
     });
     EXPECT_EQ(result, 0) << "1: the save succeeded, 2: the modified mark was cleared";
     EXPECT_EQ(ReadAll(target), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("plain"), QStringLiteral("series.ovx")}))
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("plain"), QStringLiteral("series.ovx")}))
         << "no half-written file is left behind";
 }
 

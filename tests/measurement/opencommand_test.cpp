@@ -4,9 +4,10 @@
 
 TEST(OpenCommand, OnlyTheExactFormOfTheFirstLineOpensAFile)
 {
-    const struct {
+    const struct
+    {
         const char *command;
-        const char *fileName;  // nullptr: not an open command
+        const char *fileName; // nullptr: not an open command
     } cases[] = {
         {"[OPEN(/home/kim/run.ovx)]", "/home/kim/run.ovx"},
         {"[open(/home/kim/run.ovx)]", "/home/kim/run.ovx"},

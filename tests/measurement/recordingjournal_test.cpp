@@ -42,8 +42,8 @@ std::vector<TBragg> ScanReadings(double start, double stop, double step, int cou
 }
 
 // Records a scan into the measurement as the window does, journaling it.
-void RecordScan(TMeasurement &m, TRecordingJournal &journal, const std::vector<TBragg> &readings,
-                bool end = true, size_t count = size_t(-1))
+void RecordScan(TMeasurement &m, TRecordingJournal &journal, const std::vector<TBragg> &readings, bool end = true,
+                size_t count = size_t(-1))
 {
     ASSERT_TRUE(journal.WriteSnapshot(m, TMeasurementView{})) << journal.ErrorText().toStdString();
     ASSERT_TRUE(journal.RecordingChanged(true));
@@ -249,7 +249,8 @@ protected:
         TDamageJournal result;
         result.Bytes = ReadAll(journal.FileName());
         const qsizetype snapshot = result.Bytes.indexOf("SNAPSHOT ");
-        const qsizetype size = result.Bytes.mid(snapshot + 9, result.Bytes.indexOf(' ', snapshot + 9) - snapshot - 9).toLongLong();
+        const qsizetype size =
+            result.Bytes.mid(snapshot + 9, result.Bytes.indexOf(' ', snapshot + 9) - snapshot - 9).toLongLong();
         qsizetype pos = result.Bytes.indexOf('\n', snapshot) + 1 + size + 1;
         int reading = 0;
         while (pos < result.Bytes.size()) {
@@ -269,7 +270,7 @@ TEST_F(DamagedJournalTest, DamagedLinesAreSkippedCountedAndEveryOtherReadingIsRe
     // The last snapshot was taken in the second scan: its note, 10 more
     // readings, the end, the third scan.
     ASSERT_EQ(whole.Lines.front().Kind, 'C');
-    int firstReading = -1;  // the index among all readings of the first one after the snapshot
+    int firstReading = -1; // the index among all readings of the first one after the snapshot
     {
         TMeasurement m;
         TMeasurementView view;
@@ -291,9 +292,7 @@ TEST_F(DamagedJournalTest, DamagedLinesAreSkippedCountedAndEveryOtherReadingIsRe
         return -1;
     };
     const auto byteIn = [&](int line, int offset) { return whole.Lines[size_t(line)].Start + offset; };
-    const auto starOf = [&](int line) {
-        return whole.Bytes.indexOf(" *", whole.Lines[size_t(line)].Start) + 1;
-    };
+    const auto starOf = [&](int line) { return whole.Bytes.indexOf(" *", whole.Lines[size_t(line)].Start) + 1; };
     const auto endOf = [&](int line) { return whole.Bytes.indexOf('\n', whole.Lines[size_t(line)].Start); };
 
     struct TFlip
@@ -305,7 +304,7 @@ TEST_F(DamagedJournalTest, DamagedLinesAreSkippedCountedAndEveryOtherReadingIsRe
     {
         const char *What;
         std::vector<TFlip> Flips;
-        std::set<int> Damaged;  // the damaged record lines
+        std::set<int> Damaged; // the damaged record lines
     };
     const int last = int(whole.Lines.size()) - 1;
     const std::vector<TCase> cases{
@@ -314,8 +313,11 @@ TEST_F(DamagedJournalTest, DamagedLinesAreSkippedCountedAndEveryOtherReadingIsRe
          {{byteIn(lineOf('R', 1), 12), 2}, {byteIn(lineOf('R', 5), 20), 4}, {byteIn(lineOf('R', 12), 7), 1}},
          {lineOf('R', 1), lineOf('R', 5), lineOf('R', 12)}},
         {"five bits in one reading",
-         {{byteIn(lineOf('R', 8), 3), 0}, {byteIn(lineOf('R', 8), 10), 1}, {byteIn(lineOf('R', 8), 14), 3},
-          {byteIn(lineOf('R', 8), 30), 2}, {byteIn(lineOf('R', 8), 40), 6}},
+         {{byteIn(lineOf('R', 8), 3), 0},
+          {byteIn(lineOf('R', 8), 10), 1},
+          {byteIn(lineOf('R', 8), 14), 3},
+          {byteIn(lineOf('R', 8), 30), 2},
+          {byteIn(lineOf('R', 8), 40), 6}},
          {lineOf('R', 8)}},
         {"the note of the scan that recorded at the snapshot", {{byteIn(0, 2), 0}}, {0}},
         {"that note and the first reading after it", {{byteIn(0, 2), 0}, {byteIn(1, 9), 3}}, {0, 1}},
@@ -328,8 +330,11 @@ TEST_F(DamagedJournalTest, DamagedLinesAreSkippedCountedAndEveryOtherReadingIsRe
         {"a '*' that became a line end: one record in two lines", {{starOf(lineOf('R', 9)), 5}}, {lineOf('R', 9)}},
         {"the last line", {{byteIn(last, 6), 1}}, {last}},
         {"five bits in five lines",
-         {{byteIn(0, 1), 4}, {byteIn(lineOf('R', 2), 15), 0}, {byteIn(lineOf('R', 7), 22), 1},
-          {byteIn(lineOf('E', 0), 2), 2}, {byteIn(lineOf('R', 14), 9), 3}},
+         {{byteIn(0, 1), 4},
+          {byteIn(lineOf('R', 2), 15), 0},
+          {byteIn(lineOf('R', 7), 22), 1},
+          {byteIn(lineOf('E', 0), 2), 2},
+          {byteIn(lineOf('R', 14), 9), 3}},
          {0, lineOf('R', 2), lineOf('R', 7), lineOf('E', 0), lineOf('R', 14)}},
     };
     for (const TCase &c : cases) {
@@ -373,9 +378,9 @@ TEST_F(RecordingJournalTest, JournalOfTheFirstFormatIsReadAndItsDamagedLinesSkip
     const auto line = [](const QByteArray &text) {
         return text + " *" + QByteArray::number(JournalChecksum(text), 16).rightJustified(8, '0') + '\n';
     };
-    QByteArray bytes = "ZARN-JOURNAL 1\nSNAPSHOT " + QByteArray::number(snapshot.size()) + ' ' +
-                       QByteArray::number(JournalChecksum(snapshot), 16).rightJustified(8, '0') + '\n' + snapshot +
-                       '\n' + line("B");
+    QByteArray bytes = "ZARN-JOURNAL 1\nSNAPSHOT " + QByteArray::number(snapshot.size()) + ' '
+                       + QByteArray::number(JournalChecksum(snapshot), 16).rightJustified(8, '0') + '\n' + snapshot
+                       + '\n' + line("B");
     for (size_t i = 0; i < readings.size(); ++i) {
         const TBragg &b = readings[i];
         QByteArray text = "R " + QByteArray::number(int(b.Mode));
@@ -413,12 +418,12 @@ TEST_F(RecordingJournalTest, DamagedHeadOrSnapshotIsRefusedAndLeavesTheMeasureme
 
     const QList<QByteArray> broken{
         QByteArray(),
-        whole.left(10),                                              // cut inside the header
-        QByteArray(whole).replace("ZARN-JOURNAL 2", "ZARN-JOURNAL 9"),  // another format
-        whole.left(snapshotStart + 20),                              // cut inside the snapshot
-        QByteArray(whole).replace(snapshotStart + 6, 1, "#"),        // a byte of the snapshot changed
-        QByteArray(whole).replace("SNAPSHOT ", "SNAPSHOT 9"),        // a wrong length
-        QByteArrayLiteral("OV01\r\n"),                               // a measurement file, no journal
+        whole.left(10),                                                // cut inside the header
+        QByteArray(whole).replace("ZARN-JOURNAL 2", "ZARN-JOURNAL 9"), // another format
+        whole.left(snapshotStart + 20),                                // cut inside the snapshot
+        QByteArray(whole).replace(snapshotStart + 6, 1, "#"),          // a byte of the snapshot changed
+        QByteArray(whole).replace("SNAPSHOT ", "SNAPSHOT 9"),          // a wrong length
+        QByteArrayLiteral("OV01\r\n"),                                 // a measurement file, no journal
     };
     for (const QByteArray &bytes : broken) {
         WriteAll(Path("broken.ovj"), bytes);

@@ -79,11 +79,14 @@ TEST(TableErrors, TheWeightedLineFollowsTheTextbookAndWidensForAScatterBeyondThe
     const double chi2 = std::pow(2 - a2, 2) + std::pow(4 - 2 * a2, 2) + std::pow(12 - 3 * a2, 2) / 4;
     const TCase cases[] = {
         {"on the line", {{1, 2, 1}, {2, 4, 1}, {3, 6, 2}}, true, TTableLine::tbWeighted, 2, std::sqrt(1 / sxx)},
-        {"scattered beyond", {{1, 2, 1}, {2, 4, 1}, {3, 12, 2}}, true, TTableLine::tbWidened, a2,
+        {"scattered beyond",
+         {{1, 2, 1}, {2, 4, 1}, {3, 12, 2}},
+         true,
+         TTableLine::tbWidened,
+         a2,
          std::sqrt(1 / sxx * chi2 / 2)},
         // y = x + 1 with equal errors 0.5: σ_A² = σ²/Σ(x - x̄)².
-        {"with intercept", {{0, 1, 0.5}, {1, 2, 0.5}, {2, 3, 0.5}}, false, TTableLine::tbWeighted, 1,
-         std::sqrt(0.25 / 2)},
+        {"with intercept", {{0, 1, 0.5}, {1, 2, 0.5}, {2, 3, 0.5}}, false, TTableLine::tbWeighted, 1, std::sqrt(0.25 / 2)},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -26,7 +26,10 @@
 
 namespace {
 
-QString SimPath() { return ToolPath("ZARN_SIM", ZARN_SIM_PATH); }
+QString SimPath()
+{
+    return ToolPath("ZARN_SIM", ZARN_SIM_PATH);
+}
 
 // zarn-sim with scans that wait for its SCAN key ("s" on its standard input).
 class TSimulator
@@ -225,7 +228,10 @@ TEST_F(SessionTest, RecoveryCopyReplacesTheJournalAndRestoresAsUnsavedWork)
     next.DropJournal();
 }
 
-int Counts(int step) { return 200 + 3 * step; }
+int Counts(int step)
+{
+    return 200 + 3 * step;
+}
 
 TEST_F(SessionTest, UnpluggedMidScanKeepsEveryReadingFallsSilentAndGoesOnInTheSameColumn)
 {
@@ -239,9 +245,8 @@ TEST_F(SessionTest, UnpluggedMidScanKeepsEveryReadingFallsSilentAndGoesOnInTheSa
     QSignalSpy silent(&Session, &TRecordingSession::ScanSilent);
     const auto send = [&](int step) {
         line.Write(ScanStatusLine('1', step, Counts(step)));
-        return WaitFor([&] {
-            return m.FRateChannels.Count() == 1 && Rate(0)->HasValueAt(m.RowOfAngle(4.0 + step * 0.1));
-        });
+        return WaitFor(
+            [&] { return m.FRateChannels.Count() == 1 && Rate(0)->HasValueAt(m.RowOfAngle(4.0 + step * 0.1)); });
     };
     constexpr int Before = 15, After = 12;
     for (int step = 0; step < Before; ++step)

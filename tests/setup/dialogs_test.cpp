@@ -96,7 +96,8 @@ TEST(SetupDialogs, TargetDialogReturnsTheEditedDirectory)
         edit->setText(QStringLiteral("/srv/Zarn"));
         ButtonWithText(dialog, SetupDialogTexts(4).Ok)->click();
     });
-    EXPECT_EQ(dialogs.AskTargetDirectory(4, QStringLiteral("/opt/Kelmar")).value_or(QString()), QStringLiteral("/srv/Zarn"));
+    EXPECT_EQ(dialogs.AskTargetDirectory(4, QStringLiteral("/opt/Kelmar")).value_or(QString()),
+              QStringLiteral("/srv/Zarn"));
 
     WhenModal([](QWidget *dialog) { ButtonWithText(dialog, SetupDialogTexts(4).Cancel)->click(); });
     EXPECT_FALSE(dialogs.AskTargetDirectory(4, QStringLiteral("/opt/Kelmar")).has_value());

@@ -122,7 +122,8 @@ TEST(SetupHeldFolder, FilesNeverGoWhereTheTargetPathPointsAfterASwap)
             EXPECT_EQ(exitCode, 0) << c.Name;
             EXPECT_TRUE(ui.Finished) << c.Name;
             for (const QString &file : InstalledFiles)
-                EXPECT_TRUE(QFileInfo(box.Target() + QLatin1Char('/') + file).isFile()) << c.Name << " " << file.toStdString();
+                EXPECT_TRUE(QFileInfo(box.Target() + QLatin1Char('/') + file).isFile())
+                    << c.Name << " " << file.toStdString();
             continue;
         }
         ASSERT_TRUE(swapped) << c.Name;
@@ -147,8 +148,9 @@ TEST(SetupHeldFolder, UninstallDeletesOnlyInTheFolderItStartedIn)
     const QString installed = box.Target();
     const QString moved = box.Root() + QStringLiteral("/target.moved");
     const QString outside = box.Root() + QStringLiteral("/outside");
-    const QByteArray script = Script({QStringLiteral("Language=2"), QStringLiteral("Title=Zarn"), QStringLiteral("File 1=zarn"),
-                                      QStringLiteral("File 2=zarn-cli"), QStringLiteral("File 3=HELP\\zarn.html")});
+    const QByteArray script =
+        Script({QStringLiteral("Language=2"), QStringLiteral("Title=Zarn"), QStringLiteral("File 1=zarn"),
+                QStringLiteral("File 2=zarn-cli"), QStringLiteral("File 3=HELP\\zarn.html")});
     // The folder the link leads to holds files of the same names.
     for (const QString &folder : {installed, outside}) {
         for (const QString &file : InstalledFiles)
@@ -182,8 +184,8 @@ TEST(SetupHeldFolder, UninstallRemovesTheEmptiedFolderWhenNothingMoved)
     ASSERT_TRUE(WriteFile(installed + QStringLiteral("/zarn"), "program"));
     ASSERT_TRUE(WriteFile(installed + QStringLiteral("/HELP/zarn.html"), "help"));
     ASSERT_TRUE(WriteFile(installed + QStringLiteral("/SETUP.INI"),
-                          Script({QStringLiteral("Language=2"), QStringLiteral("Title=Zarn"), QStringLiteral("File 1=zarn"),
-                                  QStringLiteral("File 2=HELP\\zarn.html")})));
+                          Script({QStringLiteral("Language=2"), QStringLiteral("Title=Zarn"),
+                                  QStringLiteral("File 1=zarn"), QStringLiteral("File 2=HELP\\zarn.html")})));
     RecordInstallation(installed);
     THookedUi ui;
     TSetupRun run(ui, installed, QStringLiteral("zarn-setup"));

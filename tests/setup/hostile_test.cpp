@@ -119,8 +119,8 @@ TEST(SetupHostile, AScriptOfHostileEntriesIsRefusedEntirely)
 
 TEST(SetupHostile, UninstallDeletesNothingWhenTheScriptLeavesTheFolder)
 {
-    for (const char *entry : {",../outside/victim.txt", "x,out/victim.txt", ",,/tmp/zarn-setup-hostile", "self/GOOD.TXT",
-                              "victim-link", "real/up/sub/deep.txt"}) {
+    for (const char *entry : {",../outside/victim.txt", "x,out/victim.txt", ",,/tmp/zarn-setup-hostile",
+                              "self/GOOD.TXT", "victim-link", "real/up/sub/deep.txt"}) {
         THostileSandbox sandbox;
         const QString installed = sandbox.Box.Target();
         sandbox.Box.PlaceSetup(installed);
@@ -171,12 +171,16 @@ TEST(SetupHostile, UserKeysThatLeaveTheSettingsFolderAreRefusedBeforeAnythingIsW
             box.Put(QStringLiteral("A.TXT"), "a");
             // Numbered, the bad key follows a good one: the script is refused as a whole.
             const QStringList keys = numbered
-                ? QStringList{QStringLiteral("UserKey 1=Software\\Kelmar\\Good"), QStringLiteral("UserName 1:1=X"),
-                              QStringLiteral("UserValue 1:1=%s"), QStringLiteral("UserKey 2=") + QString::fromUtf8(key),
-                              QStringLiteral("UserName 2:1=X"), QStringLiteral("UserValue 2:1=%s")}
-                : QStringList{QStringLiteral("UserKey=") + QString::fromUtf8(key), QStringLiteral("UserName 1=X"),
-                              QStringLiteral("UserValue 1=%s")};
-            box.Put(QStringLiteral("SETUP.IN2"), Script(keys + QStringList{QStringLiteral("Title=Hostile"), QStringLiteral("File 1=A.TXT")}));
+                                         ? QStringList{QStringLiteral("UserKey 1=Software\\Kelmar\\Good"),
+                                                       QStringLiteral("UserName 1:1=X"),
+                                                       QStringLiteral("UserValue 1:1=%s"),
+                                                       QStringLiteral("UserKey 2=") + QString::fromUtf8(key),
+                                                       QStringLiteral("UserName 2:1=X"),
+                                                       QStringLiteral("UserValue 2:1=%s")}
+                                         : QStringList{QStringLiteral("UserKey=") + QString::fromUtf8(key),
+                                                       QStringLiteral("UserName 1=X"), QStringLiteral("UserValue 1=%s")};
+            box.Put(QStringLiteral("SETUP.IN2"),
+                    Script(keys + QStringList{QStringLiteral("Title=Hostile"), QStringLiteral("File 1=A.TXT")}));
             const QByteArray before = TreeFingerprint(box.Root());
             const TSetupResult result = box.Run({QStringLiteral("target=") + box.Target()});
             EXPECT_EQ(result.ExitCode, 1) << key << " " << numbered;
@@ -196,13 +200,14 @@ TEST(SetupHostile, UninstallWithAnUnusableUserKeyRemovesNothing)
         box.PlaceSetup(installed);
         WriteFile(installed + QStringLiteral("/A.TXT"), "a");
         WriteFile(installed + QStringLiteral("/SETUP.INI"),
-                  Script({QStringLiteral("Language=2"), QStringLiteral("Title=T"), QStringLiteral("UserKey=") + QString::fromUtf8(key),
-                          QStringLiteral("UserName 1=X"), QStringLiteral("File 1=A.TXT")}));
+                  Script({QStringLiteral("Language=2"), QStringLiteral("Title=T"),
+                          QStringLiteral("UserKey=") + QString::fromUtf8(key), QStringLiteral("UserName 1=X"),
+                          QStringLiteral("File 1=A.TXT")}));
         // The stores such a key would name, each with the one value the script lists.
         WriteFile(box.Home() + QStringLiteral("/...conf"), "[General]\nX=1\n");
         WriteFile(box.Config() + QStringLiteral("/Kelmar/Zarn.conf"), "[General]\nX=1\n");
         box.RecordInstallation(QString::fromUtf8(key).contains(QLatin1String("victim")) ? QStringLiteral("victim-key")
-                                                                                         : QStringLiteral("zarn"),
+                                                                                        : QStringLiteral("zarn"),
                                installed);
         const QByteArray before = TreeFingerprint(box.Root());
         const TSetupResult result = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, installed);
@@ -229,8 +234,9 @@ TEST(SetupHostile, PlainUserKeysStillWriteTheirStores)
     for (const TCase &c : cases) {
         TSetupSandbox box;
         box.Put(QStringLiteral("A.TXT"), "a");
-        box.Put(QStringLiteral("SETUP.IN2"), Script({QStringLiteral("UserKey=") + QString::fromUtf8(c.Key), QStringLiteral("UserName 1=X"),
-                                                     QStringLiteral("UserValue 1=%s"), QStringLiteral("File 1=A.TXT")}));
+        box.Put(QStringLiteral("SETUP.IN2"),
+                Script({QStringLiteral("UserKey=") + QString::fromUtf8(c.Key), QStringLiteral("UserName 1=X"),
+                        QStringLiteral("UserValue 1=%s"), QStringLiteral("File 1=A.TXT")}));
         const TSetupResult result = box.Run({QStringLiteral("target=") + box.Target()});
         EXPECT_EQ(result.ExitCode, 0) << c.Key;
         const QSettings store(box.Config() + QString::fromUtf8(c.File), QSettings::IniFormat);
@@ -255,16 +261,19 @@ TEST(SetupHostile, LinksAndPathsLeavingTheSourceAreRefusedWithTheirReason)
     };
     for (const TCase &c : cases) {
         THostileSandbox sandbox;
-        QFile::link(sandbox.Outside + QStringLiteral("/victim.txt"), sandbox.Box.Distribution() + QStringLiteral("/LINK.TXT"));
+        QFile::link(sandbox.Outside + QStringLiteral("/victim.txt"),
+                    sandbox.Box.Distribution() + QStringLiteral("/LINK.TXT"));
         WriteFile(sandbox.Outside + QStringLiteral("/secret/SECRET.TXT"), "secret");
         QFile::link(sandbox.Outside + QStringLiteral("/secret"), sandbox.Box.Distribution() + QStringLiteral("/linked"));
         sandbox.Box.Put(QStringLiteral("SETUP.IN2"), Script({QStringLiteral("File 1=GOOD.TXT"),
-                                                            QStringLiteral("File 2=") + QString::fromUtf8(c.Entry)}));
+                                                             QStringLiteral("File 2=") + QString::fromUtf8(c.Entry)}));
         const QByteArray targetBefore = TreeFingerprint(sandbox.Box.Target());
         const TSetupResult result = sandbox.Box.Run({QStringLiteral("target=") + sandbox.Box.Target()});
         EXPECT_EQ(result.ExitCode, 1) << c.Entry;
-        EXPECT_TRUE(result.Shown(QString::fromUtf8(c.Shown))) << c.Entry << "\n" << result.Lines.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(result.Shown(QString::fromUtf8(c.Reason))) << c.Entry << "\n" << result.Lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(result.Shown(QString::fromUtf8(c.Shown))) << c.Entry << "\n"
+                                                              << result.Lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(result.Shown(QString::fromUtf8(c.Reason))) << c.Entry << "\n"
+                                                               << result.Lines.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(result.Shown(QStringLiteral("message 140"))) << c.Entry;
         EXPECT_EQ(TreeFingerprint(sandbox.Box.Target()), targetBefore) << c.Entry;
     }

@@ -58,7 +58,8 @@ TEST(SetupInstall, LanguageInSetupIniFixesItAndTheScript)
     // Cancelled, it says so in French.
     const TSetupResult cancelled = box.Run({QStringLiteral("target=cancel")});
     EXPECT_EQ(cancelled.ExitCode, 1);
-    EXPECT_TRUE(cancelled.Shown(QStringLiteral("message 140 language 3 [Erreur d'installation]: Installation annulée.")));
+    EXPECT_TRUE(
+        cancelled.Shown(QStringLiteral("message 140 language 3 [Erreur d'installation]: Installation annulée.")));
 }
 
 TEST(SetupInstall, TheLanguageDialogOffersTheScriptsThatExist)
@@ -78,7 +79,8 @@ TEST(SetupInstall, TheLanguageDialogOffersTheScriptsThatExist)
     // A language preset on the command line whose script is missing: message 150 in German.
     const TSetupResult missing = box.Run({}, {QStringLiteral("2")});
     EXPECT_EQ(missing.ExitCode, 1);
-    EXPECT_TRUE(missing.Shown(QStringLiteral("message 150 language 1 [Setup-Fehler]: 'SETUP.IN2' wurde nicht gefunden")));
+    EXPECT_TRUE(
+        missing.Shown(QStringLiteral("message 150 language 1 [Setup-Fehler]: 'SETUP.IN2' wurde nicht gefunden")));
 }
 
 TEST(SetupInstall, NoScriptAtAllIsReportedInGerman)
@@ -93,9 +95,9 @@ TEST(SetupInstall, DriveStyleAndEmptyTargetsAreRefusedAndAskedAgain)
 {
     TSetupSandbox box;
     box.Put(QStringLiteral("SETUP.IN2"), Script({QStringLiteral("Output Dir=%s/Zarn")}));
-    const TSetupResult result = box.Run({QStringLiteral("target=C:"), QStringLiteral("target="),
-                                         QStringLiteral("target=C:\\Kelmar"), QStringLiteral("target=relative/dir"),
-                                         TargetAnswer(box) + QStringLiteral("///")});
+    const TSetupResult result =
+        box.Run({QStringLiteral("target=C:"), QStringLiteral("target="), QStringLiteral("target=C:\\Kelmar"),
+                 QStringLiteral("target=relative/dir"), TargetAnswer(box) + QStringLiteral("///")});
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Count(QStringLiteral("message 110 language 2 [Setup error]: Cannot create directory")), 4);
     EXPECT_TRUE(result.Shown(QStringLiteral("Cannot create directory 'C:'.")));
@@ -117,14 +119,15 @@ TEST(SetupInstall, FileEntriesDeleteExpandCopyAndIgnore)
     TSetupSandbox box;
     const QByteArray program = MinimalProgram(0x00010000, 0).repeated(4);
     box.Put(QStringLiteral("SETUP.IN2"),
-            Script({QStringLiteral("File 1=,OLD.DLL"), QStringLiteral("File 2=A.EX_,A.EXE"), QStringLiteral("File 4=B.TX_"),
-                    QStringLiteral("File 5=PLAIN.TXT,HELP\\sub\\PLAIN.TXT"), QStringLiteral("File 6=,,KEEP.TXT"),
-                    QStringLiteral("File 7=run.sh")}));
+            Script({QStringLiteral("File 1=,OLD.DLL"), QStringLiteral("File 2=A.EX_,A.EXE"),
+                    QStringLiteral("File 4=B.TX_"), QStringLiteral("File 5=PLAIN.TXT,HELP\\sub\\PLAIN.TXT"),
+                    QStringLiteral("File 6=,,KEEP.TXT"), QStringLiteral("File 7=run.sh")}));
     box.Put(QStringLiteral("A.EX_"), SzddCompress(program));
     box.Put(QStringLiteral("B.TX_"), SzddCompress("text text text text"));
     box.Put(QStringLiteral("PLAIN.TXT"), "plain");
     box.Put(QStringLiteral("run.sh"), "#!/bin/sh\n");
-    QFile::setPermissions(box.Distribution() + QStringLiteral("/run.sh"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(box.Distribution() + QStringLiteral("/run.sh"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     WriteFile(box.Target() + QStringLiteral("/OLD.DLL"), "old");
     WriteFile(box.Target() + QStringLiteral("/KEEP.TXT"), "keep");
     const TSetupResult result = box.Run({TargetAnswer(box)});
@@ -192,9 +195,10 @@ TEST(SetupInstall, UserKeysUninstallEntryFileTypesAndMenu)
     box.Put(QStringLiteral("SETUP.INI"),
             Script({QStringLiteral("Title=Zarn Test"), QStringLiteral("Language=2"),
                     QStringLiteral("UserKey=Software\\Kelmar\\ZarnTest"), QStringLiteral("UserName 1=COM"),
-                    QStringLiteral("UserValue 1=COM2"), QStringLiteral("UserName 3=Directory"), QStringLiteral("UserValue 3="),
-                    QStringLiteral("Directory=%s"), QStringLiteral("ClassKey 1=.ovx"), QStringLiteral("ClassValue 1:1=Zarn.Measurement"),
-                    QStringLiteral("ClassKey 2=Zarn.Measurement"), QStringLiteral("ClassValue 2:1=Zarn measurement"),
+                    QStringLiteral("UserValue 1=COM2"), QStringLiteral("UserName 3=Directory"),
+                    QStringLiteral("UserValue 3="), QStringLiteral("Directory=%s"), QStringLiteral("ClassKey 1=.ovx"),
+                    QStringLiteral("ClassValue 1:1=Zarn.Measurement"), QStringLiteral("ClassKey 2=Zarn.Measurement"),
+                    QStringLiteral("ClassValue 2:1=Zarn measurement"),
                     QStringLiteral("ClassKey 3=Zarn.Measurement\\shell\\open\\command"),
                     QStringLiteral("ClassValue 3:1=%s\\zarn \"%1\""), QStringLiteral("Group=Kelmar"),
                     QStringLiteral("Program 1=%s\\zarn,Zarn"), QStringLiteral("File 1=SETUP.INI"),
@@ -213,8 +217,10 @@ TEST(SetupInstall, UserKeysUninstallEntryFileTypesAndMenu)
               QLatin1Char('"') + target + QStringLiteral("/zarn-setup\" u"));
     const QByteArray opener = ReadFile(box.Data() + QStringLiteral("/applications/setup-zarn-measurement.desktop"));
     EXPECT_TRUE(opener.contains("MimeType=application/x-zarn-measurement;"));
-    EXPECT_TRUE(opener.contains("Exec=\"" + (target.toUtf8()).replace("$", "\\\\$") + "/zarn\" %f")) << opener.toStdString();
-    EXPECT_TRUE(ReadFile(box.Data() + QStringLiteral("/mime/packages/setup-zarn-measurement.xml")).contains("<glob pattern=\"*.ovx\"/>"));
+    EXPECT_TRUE(opener.contains("Exec=\"" + (target.toUtf8()).replace("$", "\\\\$") + "/zarn\" %f"))
+        << opener.toStdString();
+    EXPECT_TRUE(ReadFile(box.Data() + QStringLiteral("/mime/packages/setup-zarn-measurement.xml"))
+                    .contains("<glob pattern=\"*.ovx\"/>"));
     const QByteArray menu = ReadFile(box.Data() + QStringLiteral("/applications/setup-kelmar-1-zarn.desktop"));
     EXPECT_TRUE(menu.contains("Name=Zarn\n"));
     EXPECT_TRUE(menu.contains("Categories=X-Setup-kelmar;"));
@@ -231,7 +237,8 @@ TEST(SetupInstall, UserKeysUninstallEntryFileTypesAndMenu)
     EXPECT_TRUE(Exists(target + QStringLiteral("/zarn")));
     const TSetupResult removed = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, target);
     EXPECT_EQ(removed.ExitCode, 0) << removed.Lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(removed.Shown(QStringLiteral("message 170 language 2 [Uninstall]: Do you really want to uninstall 'Zarn Test'? -> yes")));
+    EXPECT_TRUE(removed.Shown(
+        QStringLiteral("message 170 language 2 [Uninstall]: Do you really want to uninstall 'Zarn Test'? -> yes")));
     EXPECT_FALSE(removed.Shown(QStringLiteral("message 180")));
     EXPECT_FALSE(Exists(target));
     EXPECT_FALSE(Exists(box.Config() + QStringLiteral("/Kelmar/ZarnTest.conf")));
@@ -245,10 +252,11 @@ TEST(SetupInstall, UserKeysUninstallEntryFileTypesAndMenu)
 TEST(SetupInstall, UserKeysAreRemovedOnlyWhereTheyBecameEmpty)
 {
     TSetupSandbox box;
-    box.Put(QStringLiteral("SETUP.INI"), Script({QStringLiteral("Title=T"), QStringLiteral("Language=2"),
-                                                 QStringLiteral("UserKey=Software\\Kelmar\\Keep\\Sub"),
-                                                 QStringLiteral("UserName 1=Listed"), QStringLiteral("UserValue 1=1"),
-                                                 QStringLiteral("File 1=SETUP.INI"), QStringLiteral("File 2=zarn-setup")}));
+    box.Put(QStringLiteral("SETUP.INI"),
+            Script({QStringLiteral("Title=T"), QStringLiteral("Language=2"),
+                    QStringLiteral("UserKey=Software\\Kelmar\\Keep\\Sub"), QStringLiteral("UserName 1=Listed"),
+                    QStringLiteral("UserValue 1=1"), QStringLiteral("File 1=SETUP.INI"),
+                    QStringLiteral("File 2=zarn-setup")}));
     ASSERT_EQ(box.Run({TargetAnswer(box)}).ExitCode, 0);
     {
         QSettings other(box.Config() + QStringLiteral("/Kelmar/Keep.conf"), QSettings::IniFormat);
@@ -276,9 +284,10 @@ TEST(SetupInstall, NoUninstallEntryForUninstallZeroOrAnEmptyTitle)
 TEST(SetupInstall, UninstallingTwiceFindsNothingToDelete)
 {
     TSetupSandbox box;
-    box.Put(QStringLiteral("SETUP.INI"), Script({QStringLiteral("Title=T"), QStringLiteral("Language=2"),
-                                                 QStringLiteral("File 1=SETUP.INI"), QStringLiteral("File 2=zarn-setup"),
-                                                 QStringLiteral("File 3=A.TXT,dir\\A.TXT"), QStringLiteral("File 4=B.TXT")}));
+    box.Put(QStringLiteral("SETUP.INI"),
+            Script({QStringLiteral("Title=T"), QStringLiteral("Language=2"), QStringLiteral("File 1=SETUP.INI"),
+                    QStringLiteral("File 2=zarn-setup"), QStringLiteral("File 3=A.TXT,dir\\A.TXT"),
+                    QStringLiteral("File 4=B.TXT")}));
     box.Put(QStringLiteral("A.TXT"), "a");
     box.Put(QStringLiteral("B.TXT"), "b");
     ASSERT_EQ(box.Run({TargetAnswer(box)}).ExitCode, 0);
@@ -293,8 +302,8 @@ TEST(SetupInstall, UninstallingTwiceFindsNothingToDelete)
     WriteFile(box.Target() + QStringLiteral("/SETUP.INI"), script);
     const TSetupResult second = box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, box.Target());
     EXPECT_EQ(second.ExitCode, 1);
-    EXPECT_TRUE(second.Shown(QStringLiteral("message 210 language 2 [Uninstall]: Nothing is installed in '") + box.Target()
-                             + QStringLiteral("'.")));
+    EXPECT_TRUE(second.Shown(QStringLiteral("message 210 language 2 [Uninstall]: Nothing is installed in '")
+                             + box.Target() + QStringLiteral("'.")));
     EXPECT_FALSE(second.Shown(QStringLiteral("message 180")));
     EXPECT_TRUE(Exists(box.Target() + QStringLiteral("/zarn-setup")));
 
@@ -332,8 +341,9 @@ TEST(SetupInstall, ARegistryWriteFailureEndsWithMessage200)
                                                  QStringLiteral("File 1=A.TXT")}));
     box.Put(QStringLiteral("A.TXT"), "a");
     WriteFile(box.Root() + QStringLiteral("/blocked"), "a file, not a folder");
-    const TSetupResult result = box.Run({TargetAnswer(box)}, {}, QString(),
-                                        {{QStringLiteral("XDG_CONFIG_HOME"), box.Root() + QStringLiteral("/blocked/config")}});
+    const TSetupResult result =
+        box.Run({TargetAnswer(box)}, {}, QString(),
+                {{QStringLiteral("XDG_CONFIG_HOME"), box.Root() + QStringLiteral("/blocked/config")}});
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_TRUE(result.Shown(QStringLiteral("message 200 language 2 [Setup error]: A registry write error occurred.")));
     EXPECT_FALSE(Exists(box.Target() + QStringLiteral("/A.TXT")));
@@ -343,10 +353,13 @@ TEST(SetupInstall, LaunchStartsTheProgramWithTheTargetAsData)
 {
     TSetupSandbox box;
     const QString marker = box.Root() + QStringLiteral("/launched");
-    box.Put(QStringLiteral("SETUP.IN2"), Script({QStringLiteral("File 1=show.sh"), QStringLiteral("Launch=%s/show.sh %s/a file"),
-                                                 QStringLiteral("Help=%s\\HELP\\zarn.html")}));
-    box.Put(QStringLiteral("show.sh"), (QStringLiteral("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '") + marker + QStringLiteral("'\n")).toUtf8());
-    QFile::setPermissions(box.Distribution() + QStringLiteral("/show.sh"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    box.Put(QStringLiteral("SETUP.IN2"),
+            Script({QStringLiteral("File 1=show.sh"), QStringLiteral("Launch=%s/show.sh %s/a file"),
+                    QStringLiteral("Help=%s\\HELP\\zarn.html")}));
+    box.Put(QStringLiteral("show.sh"),
+            (QStringLiteral("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '") + marker + QStringLiteral("'\n")).toUtf8());
+    QFile::setPermissions(box.Distribution() + QStringLiteral("/show.sh"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString target = box.Root() + QStringLiteral("/t; touch ") + box.Root() + QStringLiteral("/pwned");
     const TSetupResult result = box.Run({QStringLiteral("target=") + target});
     ASSERT_EQ(result.ExitCode, 0);
@@ -364,7 +377,8 @@ TEST(SetupInstall, AProgramThatIsRunningIsReplaced)
     TSetupSandbox box;
     box.Put(QStringLiteral("SETUP.IN2"), Script({QStringLiteral("File 1=sleeper")}));
     box.Put(QStringLiteral("sleeper"), ReadFile(QStringLiteral("/bin/sleep")));
-    QFile::setPermissions(box.Distribution() + QStringLiteral("/sleeper"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(box.Distribution() + QStringLiteral("/sleeper"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(box.Run({TargetAnswer(box)}).ExitCode, 0);
     QProcess running;
     running.start(box.Target() + QStringLiteral("/sleeper"), {QStringLiteral("30")});
@@ -386,10 +400,10 @@ TEST(SetupInstall, AnsweredRunsNeedNoDisplay)
                                               {QStringLiteral("DISPLAY"), QString()},
                                               {QStringLiteral("WAYLAND_DISPLAY"), QString()}};
     TSetupSandbox box;
-    box.Put(QStringLiteral("SETUP.INI"), Script({QStringLiteral("Title=T"), QStringLiteral("Language=2"),
-                                                 QStringLiteral("UserKey=Software\\Kelmar\\T"),
-                                                 QStringLiteral("File 1=SETUP.INI"), QStringLiteral("File 2=zarn-setup"),
-                                                 QStringLiteral("File 3=A.TXT")}));
+    box.Put(QStringLiteral("SETUP.INI"),
+            Script({QStringLiteral("Title=T"), QStringLiteral("Language=2"),
+                    QStringLiteral("UserKey=Software\\Kelmar\\T"), QStringLiteral("File 1=SETUP.INI"),
+                    QStringLiteral("File 2=zarn-setup"), QStringLiteral("File 3=A.TXT")}));
     box.Put(QStringLiteral("A.TXT"), "a");
     const TSetupResult installed = box.Run({TargetAnswer(box)}, {}, QString(), noDisplay);
     ASSERT_EQ(installed.ExitCode, 0) << installed.Lines.join(QLatin1Char('\n')).toStdString();
@@ -403,10 +417,10 @@ TEST(SetupInstall, AnsweredRunsNeedNoDisplay)
 TEST(SetupInstall, UninstallTouchesOnlyTheFolderTheRecordNames)
 {
     TSetupSandbox box;
-    box.Put(QStringLiteral("SETUP.INI"), Script({QStringLiteral("Title=T"), QStringLiteral("Language=2"),
-                                                 QStringLiteral("Group=Kelmar"), QStringLiteral("Program 1=%s/A.TXT,A"),
-                                                 QStringLiteral("File 1=SETUP.INI"), QStringLiteral("File 2=zarn-setup"),
-                                                 QStringLiteral("File 3=A.TXT")}));
+    box.Put(QStringLiteral("SETUP.INI"),
+            Script({QStringLiteral("Title=T"), QStringLiteral("Language=2"), QStringLiteral("Group=Kelmar"),
+                    QStringLiteral("Program 1=%s/A.TXT,A"), QStringLiteral("File 1=SETUP.INI"),
+                    QStringLiteral("File 2=zarn-setup"), QStringLiteral("File 3=A.TXT")}));
     box.Put(QStringLiteral("A.TXT"), "a");
 
     // Nothing installed anywhere: the distribution folder stays as it is.
@@ -448,7 +462,8 @@ namespace {
 QStringList EntriesBelow(const QString &folder)
 {
     QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         entries.append(QDir(folder).relativeFilePath(it.next()));
     entries.sort();
@@ -457,12 +472,13 @@ QStringList EntriesBelow(const QString &folder)
 
 QByteArray RegisteringScript()
 {
-    return Script({QStringLiteral("Title=T"), QStringLiteral("Language=2"), QStringLiteral("UserKey=Software\\Kelmar\\T"),
-                   QStringLiteral("UserName 1=Directory"), QStringLiteral("UserValue 1=%s"), QStringLiteral("ClassKey 1=.tst"),
-                   QStringLiteral("ClassValue 1:1=T.File"), QStringLiteral("ClassKey 2=T.File\\shell\\open\\command"),
-                   QStringLiteral("ClassValue 2:1=%s\\A.TXT \"%1\""), QStringLiteral("Group=Kelmar"),
-                   QStringLiteral("Program 1=%s\\A.TXT,A"), QStringLiteral("File 1=SETUP.INI"), QStringLiteral("File 2=zarn-setup"),
-                   QStringLiteral("File 3=A.TXT"), QStringLiteral("File 4=BIG.BIN,sub\\BIG.BIN"), QStringLiteral("File 5=C.TXT")});
+    return Script(
+        {QStringLiteral("Title=T"), QStringLiteral("Language=2"), QStringLiteral("UserKey=Software\\Kelmar\\T"),
+         QStringLiteral("UserName 1=Directory"), QStringLiteral("UserValue 1=%s"), QStringLiteral("ClassKey 1=.tst"),
+         QStringLiteral("ClassValue 1:1=T.File"), QStringLiteral("ClassKey 2=T.File\\shell\\open\\command"),
+         QStringLiteral("ClassValue 2:1=%s\\A.TXT \"%1\""), QStringLiteral("Group=Kelmar"),
+         QStringLiteral("Program 1=%s\\A.TXT,A"), QStringLiteral("File 1=SETUP.INI"), QStringLiteral("File 2=zarn-setup"),
+         QStringLiteral("File 3=A.TXT"), QStringLiteral("File 4=BIG.BIN,sub\\BIG.BIN"), QStringLiteral("File 5=C.TXT")});
 }
 
 } // namespace
@@ -502,7 +518,8 @@ TEST(SetupInstall, PartialFilesOfEndedInstallersAreRemovedByTheNextOne)
     ended.closeWriteChannel();
     ASSERT_TRUE(ended.waitForFinished());
     const QString gone = box.Target() + QStringLiteral("/sub/.BIG.BIN.setup-") + QString::number(endedPid);
-    const QString running = box.Target() + QStringLiteral("/sub/.BIG.BIN.setup-") + QString::number(QCoreApplication::applicationPid());
+    const QString running =
+        box.Target() + QStringLiteral("/sub/.BIG.BIN.setup-") + QString::number(QCoreApplication::applicationPid());
     const QString other = box.Target() + QStringLiteral("/sub/.BIG.BIN.setup-notes");
     for (const QString &file : {gone, running, other})
         ASSERT_TRUE(WriteFile(file, "partial"));
@@ -533,8 +550,9 @@ QByteArray DesktopScript()
 
 QByteArray MimePackage(const QString &type, const QString &glob)
 {
-    return QStringLiteral("<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">"
-                          "<mime-type type=\"%1\"><comment>x</comment><glob pattern=\"%2\"/></mime-type></mime-info>\n")
+    return QStringLiteral(
+               "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">"
+               "<mime-type type=\"%1\"><comment>x</comment><glob pattern=\"%2\"/></mime-type></mime-info>\n")
         .arg(type, glob)
         .toUtf8();
 }
@@ -579,12 +597,14 @@ TEST(SetupInstall, UninstallingKeepsFoldersAndFileTypesThatWereThereBefore)
     TSetupSandbox box;
     box.Put(QStringLiteral("SETUP.INI"), DesktopScript());
     box.Put(QStringLiteral("zarn"), "#!/bin/sh\n");
-    const QStringList folders{box.Home() + QStringLiteral("/.local/opt"), box.Data() + QStringLiteral("/desktop-directories"),
+    const QStringList folders{box.Home() + QStringLiteral("/.local/opt"),
+                              box.Data() + QStringLiteral("/desktop-directories"),
                               box.Data() + QStringLiteral("/applications"),
                               box.Config() + QStringLiteral("/menus/applications-merged")};
     for (const QString &folder : folders)
         ASSERT_TRUE(QDir().mkpath(folder));
-    WriteFile(box.Data() + QStringLiteral("/mime/packages/other.xml"), MimePackage(QStringLiteral("application/x-other"), QStringLiteral("*.oth")));
+    WriteFile(box.Data() + QStringLiteral("/mime/packages/other.xml"),
+              MimePackage(QStringLiteral("application/x-other"), QStringLiteral("*.oth")));
     const QString target = box.Home() + QStringLiteral("/.local/opt/Kelmar/Zarn");
     ASSERT_EQ(box.Run({QStringLiteral("target=") + target}).ExitCode, 0);
     ASSERT_EQ(box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, target).ExitCode, 0);
@@ -606,7 +626,8 @@ TEST(SetupInstall, AFileTypeDatabaseOthersCameToUseStays)
     box.Put(QStringLiteral("zarn"), "#!/bin/sh\n");
     const QString target = box.Home() + QStringLiteral("/.local/opt/Kelmar/Zarn");
     ASSERT_EQ(box.Run({QStringLiteral("target=") + target}).ExitCode, 0);
-    WriteFile(box.Data() + QStringLiteral("/mime/packages/later.xml"), MimePackage(QStringLiteral("application/x-later"), QStringLiteral("*.lat")));
+    WriteFile(box.Data() + QStringLiteral("/mime/packages/later.xml"),
+              MimePackage(QStringLiteral("application/x-later"), QStringLiteral("*.lat")));
     ASSERT_EQ(box.Run({QStringLiteral("answer=yes")}, {QStringLiteral("u")}, target).ExitCode, 0);
     EXPECT_TRUE(Exists(box.Data() + QStringLiteral("/mime/packages/later.xml")));
     const QByteArray globs = ReadFile(box.Data() + QStringLiteral("/mime/globs2"));

@@ -39,7 +39,8 @@ TEST(SetupIni, ReadsLikeTheProfileFunctions)
     EXPECT_EQ(ini.ReadString(QStringLiteral("Setup"), QStringLiteral("Half")), QStringLiteral("\"open"));
     EXPECT_TRUE(ini.HasKey(QStringLiteral("Setup"), QStringLiteral("Empty")));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Setup"), QStringLiteral("Empty"), QStringLiteral("fallback")), QString());
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Setup"), QStringLiteral("Missing"), QStringLiteral("fallback")), QStringLiteral("fallback"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Setup"), QStringLiteral("Missing"), QStringLiteral("fallback")),
+              QStringLiteral("fallback"));
     EXPECT_FALSE(ini.HasKey(QStringLiteral("Setup"), QStringLiteral("; Comment")));
     EXPECT_FALSE(ini.HasKey(QStringLiteral("Setup"), QStringLiteral("Only")));
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Setup"), QStringLiteral("Language"), 0), 3);
@@ -51,7 +52,8 @@ TEST(SetupIni, ReadsLikeTheProfileFunctions)
 // around into other numbers, even of the other sign).
 TEST(SetupIni, NumbersBeyondTheRangeAreTheNearestOneWithin)
 {
-    const struct {
+    const struct
+    {
         const char *value;
         int number;
     } cases[] = {
@@ -81,7 +83,8 @@ TEST(SetupIni, CutsValuesToTheBuffer)
 
 TEST(SetupScript, ListsKeysUnnumberedOrNumberedWithGaps)
 {
-    const TSetupIni numbered = Ini("[Setup]\nUserKey 2=Software\\A\\B\nUserKey 5=Software\\C\\D\nUserKey 42=Software\\E\\F\n");
+    const TSetupIni numbered =
+        Ini("[Setup]\nUserKey 2=Software\\A\\B\nUserKey 5=Software\\C\\D\nUserKey 42=Software\\E\\F\n");
     const QList<TListedKey> keys = ListedKeys(numbered, QStringLiteral("UserKey"), 41);
     ASSERT_EQ(keys.size(), 2);
     EXPECT_EQ(keys.at(0).Index, 2);
@@ -121,7 +124,8 @@ TEST(SetupScript, CommandsTakeTheTargetAsData)
               (QStringList{QStringLiteral("viewer"), target + QStringLiteral("/README.TXT")}));
     EXPECT_EQ(CommandWithTarget(QStringLiteral("\"%s/my prog\" %s"), target),
               (QStringList{target + QStringLiteral("/my prog"), target}));
-    EXPECT_EQ(FormatWithTarget(QStringLiteral("%s and %s, 100%%"), QStringLiteral("T")), QStringLiteral("T and T, 100%"));
+    EXPECT_EQ(FormatWithTarget(QStringLiteral("%s and %s, 100%%"), QStringLiteral("T")),
+              QStringLiteral("T and T, 100%"));
 }
 
 TEST(SetupPaths, ScriptPathsStayInsideTheirFolder)
@@ -164,7 +168,8 @@ TEST(SetupPaths, ScriptPathsStayInsideTheirFolder)
 
 TEST(SetupPaths, TargetDirectoriesAreAbsoluteAndPlain)
 {
-    EXPECT_EQ(CheckedTargetDirectory(QStringLiteral("/opt/Kelmar///")).value_or(QString()), QStringLiteral("/opt/Kelmar"));
+    EXPECT_EQ(CheckedTargetDirectory(QStringLiteral("/opt/Kelmar///")).value_or(QString()),
+              QStringLiteral("/opt/Kelmar"));
     EXPECT_EQ(CheckedTargetDirectory(QStringLiteral("/")).value_or(QString()), QStringLiteral("/"));
     for (const char *refused : {"", "C:", "C:\\Kelmar", "Kelmar", "/opt//Kelmar", "/opt/../etc", "/opt/./x"})
         EXPECT_FALSE(CheckedTargetDirectory(QString::fromUtf8(refused)).has_value()) << refused;

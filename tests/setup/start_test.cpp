@@ -79,14 +79,17 @@ TEST(SetupStart, AMissingLibraryIsNamedWithThePackagesToInstall)
         PlaceScript(box.Distribution());
         // A program of the folder whose library is not where it looks for it.
         QFile::remove(box.Distribution() + QStringLiteral("/zarn"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZARN_MISSING_LIBRARY_PROGRAM), box.Distribution() + QStringLiteral("/zarn")));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(ZARN_MISSING_LIBRARY_PROGRAM), box.Distribution() + QStringLiteral("/zarn")));
         const TStarted started = Start(box.Distribution(), c.Language);
         EXPECT_EQ(started.ExitCode, 127) << c.Language.toStdString();
         EXPECT_TRUE(started.Errors.startsWith(c.Needs + QStringLiteral("\n  libzarn_test_vanished.so\n")))
             << started.Errors.toStdString();
-        EXPECT_TRUE(started.Errors.contains(QStringLiteral("  sudo apt-get install libqt6core6 libqt6gui6 libqt6widgets6 ")))
+        EXPECT_TRUE(
+            started.Errors.contains(QStringLiteral("  sudo apt-get install libqt6core6 libqt6gui6 libqt6widgets6 ")))
             << started.Errors.toStdString();
-        EXPECT_TRUE(started.Errors.contains(QStringLiteral(" fonts-dejavu-core fonts-dejavu-extra shared-mime-info\n")));
+        EXPECT_TRUE(
+            started.Errors.contains(QStringLiteral(" fonts-dejavu-core fonts-dejavu-extra shared-mime-info\n")));
         EXPECT_FALSE(started.Errors.contains(QStringLiteral("(>=")));
         // zarn-setup was not started: it would have said that no script is there.
         EXPECT_TRUE(started.Output.isEmpty()) << started.Output.toStdString();

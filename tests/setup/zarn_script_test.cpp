@@ -65,7 +65,8 @@ TEST(ZarnScript, InstallsAndUninstallsZarn)
 {
     TSetupSandbox box;
     const QString source = QStringLiteral(QT_TESTCASE_SOURCEDIR) + QStringLiteral("/../..");
-    ASSERT_TRUE(QFile::copy(source + QStringLiteral("/resources/setup/SETUP.INI"), box.Distribution() + QStringLiteral("/SETUP.INI")));
+    ASSERT_TRUE(QFile::copy(source + QStringLiteral("/resources/setup/SETUP.INI"),
+                            box.Distribution() + QStringLiteral("/SETUP.INI")));
     // The programs of the distribution folder (target zarn-distribution).
     const QMap<QString, QString> programs = {{QStringLiteral("zarn"), ToolPath("ZARN", ZARN_PATH)},
                                              {QStringLiteral("zarn-sim"), ToolPath("ZARN_SIM", ZARN_SIM_PATH)},
@@ -78,12 +79,14 @@ TEST(ZarnScript, InstallsAndUninstallsZarn)
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZARN_START_SCRIPT_PATH), box.Distribution() + QStringLiteral("/setup.sh")));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZARN_DISTRIBUTION_ICON), box.Distribution() + QStringLiteral("/zarn.png")));
     for (const char *help : {"/HELP/zarn.html", "/HILFE/zarn.html"})
-        box.Put(QString::fromLatin1(help).mid(1), ReadFile(source + QStringLiteral("/resources/help") + QString::fromLatin1(help)));
+        box.Put(QString::fromLatin1(help).mid(1),
+                ReadFile(source + QStringLiteral("/resources/help") + QString::fromLatin1(help)));
 
     const TSetupResult installed = box.Run({QStringLiteral("target=") + box.Target()});
     ASSERT_EQ(installed.ExitCode, 0) << installed.Lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(installed.Shown(QStringLiteral("background: Zarn")));
-    EXPECT_TRUE(installed.Lines.value(1).endsWith(QStringLiteral("/Kelmar/Zarn"))) << installed.Lines.value(1).toStdString();
+    EXPECT_TRUE(installed.Lines.value(1).endsWith(QStringLiteral("/Kelmar/Zarn")))
+        << installed.Lines.value(1).toStdString();
     EXPECT_TRUE(installed.Shown(QStringLiteral("help: ") + box.Target() + QStringLiteral("/HELP/zarn.html")));
     for (const char *name : {"zarn", "zarn-sim", "zarn-cli", "zarn-setup"})
         EXPECT_TRUE(QFileInfo(box.Target() + QLatin1Char('/') + QString::fromLatin1(name)).isExecutable()) << name;
@@ -96,9 +99,11 @@ TEST(ZarnScript, InstallsAndUninstallsZarn)
     const QByteArray menu = ReadFile(box.Data() + QStringLiteral("/applications/setup-kelmar-2-zarn-simulator.desktop"));
     EXPECT_TRUE(menu.contains("Exec=\"" + box.Target().toUtf8() + "/zarn\" \"--simulate\"")) << menu.toStdString();
     // Both menu entries show the program's icon, installed with it.
-    for (const char *entry : {"/applications/setup-kelmar-1-zarn.desktop", "/applications/setup-kelmar-2-zarn-simulator.desktop"}) {
+    for (const char *entry :
+         {"/applications/setup-kelmar-1-zarn.desktop", "/applications/setup-kelmar-2-zarn-simulator.desktop"}) {
         const QByteArray text = ReadFile(box.Data() + QString::fromLatin1(entry));
-        EXPECT_TRUE(text.contains("\nIcon=" + box.Target().toUtf8() + "/zarn.png\n")) << entry << ":\n" << text.toStdString();
+        EXPECT_TRUE(text.contains("\nIcon=" + box.Target().toUtf8() + "/zarn.png\n")) << entry << ":\n"
+                                                                                      << text.toStdString();
     }
     EXPECT_TRUE(ReadFile(box.Target() + QStringLiteral("/zarn.png")).startsWith("\x89PNG"));
 
@@ -114,8 +119,9 @@ TEST(ZarnScript, InstallsAndUninstallsZarn)
     } runs[] = {
         {"zarn-sim", {QStringLiteral("--help")}},
         {"zarn-cli", {QStringLiteral("--help")}},
-        {"zarn-cli", {QStringLiteral("export"), source + QStringLiteral("/tests/evaluation/files/every-kind.ovx"),
-                      QStringLiteral("--picture"), picture}},
+        {"zarn-cli",
+         {QStringLiteral("export"), source + QStringLiteral("/tests/evaluation/files/every-kind.ovx"),
+          QStringLiteral("--picture"), picture}},
         {"zarn", {QStringLiteral("--simulate"), QStringLiteral("--quit-after"), QStringLiteral("1500")}},
     };
     for (const auto &run : runs) {

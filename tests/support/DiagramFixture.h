@@ -24,7 +24,7 @@ inline void PrintTo(const QString &text, std::ostream *out)
     *out << '"' << text.toStdString() << '"';
 }
 
-template <class Diagram = TDiagram>
+template<class Diagram = TDiagram>
 class TDiagramFixture : public ::testing::Test
 {
 protected:

@@ -36,7 +36,7 @@ public:
             FProcess.setArguments(args);
         // ZARN_TEST_SIM_LOG=1 shows the simulator's log while a test runs.
         FProcess.setProcessChannelMode(qEnvironmentVariableIsSet("ZARN_TEST_SIM_LOG") ? QProcess::ForwardedErrorChannel
-                                                                                     : QProcess::SeparateChannels);
+                                                                                      : QProcess::SeparateChannels);
         FProcess.start();
         const QDeadlineTimer deadline(PatienceMs);
         while (!FProcess.canReadLine() && !deadline.hasExpired() && FProcess.state() != QProcess::NotRunning)

@@ -8,7 +8,9 @@ inline QByteArray ScanStatusLine(char state, int step, int counts)
 {
     QByteArray line = "Zarn2.0 ";
     line += state;
-    line += " S=C U=35.0kV I=1.00mA \xDF" "1=4.0\xB0 \xDF" "2=30.0\xB0 d\xDF=0.1\xB0 dt=1s \xDFT=";
+    line += " S=C U=35.0kV I=1.00mA \xDF"
+            "1=4.0\xB0 \xDF"
+            "2=30.0\xB0 d\xDF=0.1\xB0 dt=1s \xDFT=";
     line += QByteArray::number(4.0 + step * 0.1, 'f', 1).rightJustified(6);
     line += "\xB0 \xDFS=   2.0\xB0 R=";
     line += QByteArray::number(counts).rightJustified(6) + "/s";

@@ -21,8 +21,7 @@ public:
                   stop();
               }
           })
-    {
-    }
+    {}
     ~TWatchdog() { Disarm(); }
     TWatchdog(const TWatchdog &) = delete;
     TWatchdog &operator=(const TWatchdog &) = delete;

@@ -36,14 +36,13 @@ protected:
 // the offscreen platform does not report back).
 inline void MoveMouse(QWidget *widget, QPoint at)
 {
-    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
 }
 
 // A display window of class TForm owned by `Owner`; `Paints` counts the
 // paints of the widget that the window draws on.
-template <class TForm>
+template<class TForm>
 class DisplayFormTest : public ::testing::Test
 {
 protected:

@@ -233,7 +233,8 @@ QByteArray TreeFingerprint(const QString &folder)
         else if (info.isDir())
             line += QStringLiteral("dir");
         else
-            line += QString::fromLatin1(QCryptographicHash::hash(ReadFile(info.filePath()), QCryptographicHash::Sha256).toHex());
+            line += QString::fromLatin1(
+                QCryptographicHash::hash(ReadFile(info.filePath()), QCryptographicHash::Sha256).toHex());
         line += QLatin1Char(' ') + QString::number(int(info.permissions()));
         entries.append(line);
     }
