@@ -19,6 +19,8 @@ from zarndesk import wait_until
 FAST = ["--speed", "60", "--idle", "0.2"]
 HC = 1239.84  # h·c in pm·kV
 VOLTAGES = [20.0 + 2.5 * k for k in range(7)]
+# The molybdenum anode's K lines (pm); the simulator shows them above 20 kV.
+K_LINES = [63.09, 71.08]
 NUMBER = r"(-?\d+(?:\.\d+)?)"
 
 
@@ -93,11 +95,15 @@ class PlanckLesson(DesktopTest):
         self.menu_item(corner, "Display Coordinates")
         pixel = self.scales(diagram)
 
+        found_at = {}
         for scan, voltage in enumerate(VOLTAGES):
             limit = HC / voltage
-            # On the flank past the edge: from 1 pm past it to 15 % beyond.
+            # On the flank past the edge: from 1 pm past it to 15 % beyond,
+            # but short of a K line, which would pull the line towards it.
+            lines = [line for line in K_LINES if voltage > 20.0 and line > limit]
+            stop = min([1.15 * limit] + [line - 2 for line in lines])
             start = next(k for k, lam in enumerate(wavelengths) if lam >= limit + 1)
-            end = min(range(len(wavelengths)), key=lambda k: abs(wavelengths[k] - 1.15 * limit))
+            end = min(range(len(wavelengths)), key=lambda k: abs(wavelengths[k] - stop))
             rate = lambda k: float(rows[k][1 + scan])  # noqa: E731
             self.menu_item(corner, "Calculate Best-fit Straight Line")
             # The end first: there the spectra stand apart; the second click
@@ -109,17 +115,24 @@ class PlanckLesson(DesktopTest):
             shown = wait_until(lambda: re.search(r"λ[^=]*=\s*" + NUMBER, zarn.status_text()), 10,
                                f"λmin of the {voltage:g} kV spectrum in the status bar")
             print(f"{voltage:g} kV: {zarn.status_text()}", file=sys.stderr)
-            # The straight line through the curved flank lands short of the
-            # edge, by up to about 7 % with random counts; the neighbouring
-            # spectra's lines land 8 % or more away on either side.
-            found = float(shown.group(1))
-            self.assertTrue(0.92 * limit < found < 1.02 * limit,
+            # A line through a handful of points with random counts lands
+            # within a few per cent of the edge either way (about 2 % for one
+            # standard deviation at 22.5 kV, where Kβ leaves five points). That
+            # the line went through the curve clicked shows in the Planck
+            # table below: a wrong curve would fill another voltage's row.
+            found = found_at[voltage] = float(shown.group(1))
+            self.assertTrue(0.90 * limit < found < 1.08 * limit,
                             f"λmin of the {voltage:g} kV spectrum: {found} for an edge at {limit:.1f} pm")
 
         zarn.select_tab("Planck")
         table = wait_until(lambda: (lambda t: t if sum(1 for row in r.cells(t) if row[1]) == len(VOLTAGES) else None)(
             zarn.table()), 10, "seven λmin in the Planck table")
         print(f"the Planck table: {r.cells(table)[:len(VOLTAGES)]}", file=sys.stderr)
+        entered = {float(row[0]): float(row[1]) for row in r.cells(table)[:len(VOLTAGES)]}
+        self.assertEqual(sorted(entered), VOLTAGES, "a row for each voltage")
+        for voltage, found in found_at.items():
+            self.assertAlmostEqual(entered[voltage], found, delta=0.051,
+                                   msg=f"the {voltage:g} kV row holds the λmin of the {voltage:g} kV curve")
 
         # The line through the origin from the first point to the last: one
         # curve, so a click nearest to each end of it picks that end.
