@@ -17,7 +17,7 @@
 //   so its mean lies on the grid row nearest the edge.
 // The simulator's own edges follow Moseley's law with R = 1.082·10^7 /m;
 // the 0.1° grid moves the edges by up to half a row, giving R ≈ 1.10.
-#include "ProcessRun.h"
+#include "ClassroomChain.h"
 #include "control/DiagramCommands.h"
 #include "displays/LargeDisplay.h"
 #include "control/MainStatusBar.h"
@@ -49,67 +49,6 @@
 
 namespace {
 
-constexpr int PatienceMs = 120000; // generous: the machine may be loaded
-constexpr double HcKeVPm = 1239.84;
-
-const double Voltages[] = {20, 25, 30, 35};
-struct TAbsorber
-{
-    const char *Name;
-    int Z;
-    double KEdge;
-};
-const TAbsorber Absorbers[] = {{"Zr", 40, 68.88}, {"Mo", 42, 61.98}, {"Ag", 47, 48.58}, {"In", 49, 44.39}};
-
-TRun Run(const QString &program, const QStringList &args)
-{
-    return RunText(program, args);
-}
-
-TRun Cli(const QStringList &args)
-{
-    return Run(ToolPath("ZARN_CLI", ZARN_CLI_PATH), args);
-}
-
-// One simulator session with its scans, recorded by zarn-cli record.
-bool Record(const QString &file, const QStringList &scans, int seed)
-{
-    QStringList args{QStringLiteral("--unpaced"), QStringLiteral("--seed"), QString::number(seed),
-                     QStringLiteral("--idle"), QStringLiteral("0.3")};
-    for (const QString &scan : scans)
-        args << QStringLiteral("--scan") << scan;
-    QProcess sim;
-    sim.start(ToolPath("ZARN_SIM", ZARN_SIM_PATH), args);
-    const QDeadlineTimer deadline(PatienceMs);
-    while (!sim.canReadLine() && !deadline.hasExpired() && sim.state() != QProcess::NotRunning)
-        sim.waitForReadyRead(100);
-    const QString port = QString::fromLocal8Bit(sim.readLine()).trimmed();
-    const TRun record = Cli({QStringLiteral("record"), QStringLiteral("--port"), port, QStringLiteral("--out"), file,
-                             QStringLiteral("--crystal"), QStringLiteral("NaCl"), QStringLiteral("--scans"),
-                             QString::number(scans.size())});
-    sim.kill();
-    sim.waitForFinished(PatienceMs);
-    return record.ExitCode == 0;
-}
-
-// The number after "name = " in a status line ("h = 6.61*10^-34 Js").
-double Constant(const QString &line, const QString &name)
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(QRegularExpression::escape(name) + QStringLiteral(" = (-?[0-9]+[.,][0-9]+)")).match(line);
-    return match.hasMatch() ? ParseNumber(match.captured(1)) : std::nan("");
-}
-
-// The row of the column whose x lies nearest, as zarn-cli evaluate takes it.
-int RowNear(const TChannel &x, double value)
-{
-    int best = -1;
-    for (int row = 0; row < x.Count(); ++row)
-        if (x.HasValueAt(row) && (best < 0 || std::fabs(x.ValueAt(row) - value) < std::fabs(x.ValueAt(best) - value)))
-            best = row;
-    return best;
-}
-
 // What the user does in the window besides evaluating: switches the tab and
 // types the atomic numbers into the Moseley table, then saves.
 void EditFile(const QString &file, int tab, bool atomicNumbers)
@@ -130,14 +69,7 @@ protected:
     static void SetUpTestSuite()
     {
         Dir = new QTemporaryDir;
-        QStringList planck, moseley;
-        for (double u : Voltages)
-            planck << QStringLiteral("U=%1,b1=2.5,b2=9,dt=5").arg(u);
-        const QString absorbed = QStringLiteral("U=35,b1=3.5,b2=8,dt=5");
-        moseley << absorbed;
-        for (const TAbsorber &a : Absorbers)
-            moseley << absorbed + QStringLiteral(",absorber=") + QLatin1String(a.Name);
-        Recorded = Record(PlanckFile(), planck, 11) && Record(MoseleyFile(), moseley, 12);
+        Recorded = RecordClassroom(PlanckFile(), MoseleyFile());
     }
     static void TearDownTestSuite() { delete Dir; }
     static QString PlanckFile() { return Dir->filePath(QStringLiteral("planck.ovx")); }
@@ -168,23 +100,9 @@ protected:
         Window->FileNewButtonClick();
         Window->FileOpenButtonClick();
     }
-    TCurve *CurveOf(const TChannel *y) const
-    {
-        TCurves &curves = Window->Diagram()->Curves();
-        for (int i = 0; i < curves.Count(); ++i)
-            if (curves.Curve(i) && curves.Curve(i)->YAxis() == y && curves.Curve(i)->Visible())
-                return curves.Curve(i);
-        return nullptr;
-    }
+    TCurve *CurveOf(const TChannel *y) const { return ShownCurveOf(*Window, y); }
     // The evaluation as the diagram's range mode makes it from two clicks.
-    void Evaluate(int kind, const TChannel *y, double from, double to)
-    {
-        TCurve *curve = CurveOf(y);
-        ASSERT_TRUE(curve) << y->Symbol().toStdString();
-        const int first = RowNear(*curve->XAxis(), from), last = RowNear(*curve->XAxis(), to);
-        Window->Diagram()->Evaluations().Add(MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve,
-                                                                 TRecordingSession::GateTime(*curve->YAxis())));
-    }
+    void Evaluate(int kind, const TChannel *y, double from, double to) { EvaluateRange(*Window, kind, y, from, to); }
 
     static QTemporaryDir *Dir;
     static bool Recorded;

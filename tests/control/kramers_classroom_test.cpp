@@ -11,7 +11,7 @@
 // runs from 0.8·λmin (background below the edge) to 1.6·λmin, and stays below
 // the Mo Kβ line at 63.1 pm for every voltage above 20 kV (20 kV excites no
 // lines). The straight line takes λmin + 1 pm to 1.15·λmin, as a class would.
-#include "ProcessRun.h"
+#include "ClassroomChain.h"
 #include "control/DiagramCommands.h"
 #include "evaluation/Evaluations.h"
 #include "measurement/MeasurementFile.h"
@@ -36,56 +36,14 @@
 
 namespace {
 
-constexpr int PatienceMs = 120000; // generous: the machine may be loaded
-constexpr double HcKeVPm = 1239.84;
 constexpr double Planck = 6.626;
-const double Voltages[] = {20, 25, 30, 35};
-
-TRun Run(const QString &program, const QStringList &args)
-{
-    return RunText(program, args);
-}
-
-TRun Cli(const QStringList &args)
-{
-    return Run(ToolPath("ZARN_CLI", ZARN_CLI_PATH), args);
-}
 
 bool Record(const QString &file)
 {
-    QStringList args{QStringLiteral("--unpaced"), QStringLiteral("--seed"), QStringLiteral("19"),
-                     QStringLiteral("--idle"), QStringLiteral("0.3")};
+    QStringList scans;
     for (double u : Voltages)
-        args << QStringLiteral("--scan") << QStringLiteral("U=%1,b1=2.0,b2=9.5,dt=5").arg(u);
-    QProcess sim;
-    sim.start(ToolPath("ZARN_SIM", ZARN_SIM_PATH), args);
-    const QDeadlineTimer deadline(PatienceMs);
-    while (!sim.canReadLine() && !deadline.hasExpired() && sim.state() != QProcess::NotRunning)
-        sim.waitForReadyRead(100);
-    const QString port = QString::fromLocal8Bit(sim.readLine()).trimmed();
-    const TRun record =
-        Cli({QStringLiteral("record"), QStringLiteral("--port"), port, QStringLiteral("--out"), file,
-             QStringLiteral("--crystal"), QStringLiteral("NaCl"), QStringLiteral("--scans"), QStringLiteral("4")});
-    sim.kill();
-    sim.waitForFinished(PatienceMs);
-    return record.ExitCode == 0;
-}
-
-// The number after "name = " in a status line ("h = 6.61*10^-34 Js").
-double Constant(const QString &line, const QString &name)
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(QRegularExpression::escape(name) + QStringLiteral(" = (-?[0-9]+[.,][0-9]+)")).match(line);
-    return match.hasMatch() ? ParseNumber(match.captured(1)) : std::nan("");
-}
-
-int RowNear(const TChannel &x, double value)
-{
-    int best = -1;
-    for (int row = 0; row < x.Count(); ++row)
-        if (x.HasValueAt(row) && (best < 0 || std::fabs(x.ValueAt(row) - value) < std::fabs(x.ValueAt(best) - value)))
-            best = row;
-    return best;
+        scans << QStringLiteral("U=%1,b1=2.0,b2=9.5,dt=5").arg(u);
+    return Record(file, scans, 19);
 }
 
 double KramersFrom(double u)
@@ -119,23 +77,8 @@ protected:
         Window->FileNewButtonClick();
         Window->FileOpenButtonClick();
     }
-    TCurve *CurveOf(const TChannel *y) const
-    {
-        TCurves &curves = Window->Diagram()->Curves();
-        for (int i = 0; i < curves.Count(); ++i)
-            if (curves.Curve(i) && curves.Curve(i)->YAxis() == y && curves.Curve(i)->Visible())
-                return curves.Curve(i);
-        return nullptr;
-    }
     // As the diagram's range mode makes it from two clicks.
-    void Evaluate(int kind, const TChannel *y, double from, double to)
-    {
-        TCurve *curve = CurveOf(y);
-        ASSERT_TRUE(curve) << y->Symbol().toStdString();
-        const int first = RowNear(*curve->XAxis(), from), last = RowNear(*curve->XAxis(), to);
-        Window->Diagram()->Evaluations().Add(MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve,
-                                                                 TRecordingSession::GateTime(*curve->YAxis())));
-    }
+    void Evaluate(int kind, const TChannel *y, double from, double to) { EvaluateRange(*Window, kind, y, from, to); }
     // λ_min of every spectrum by one kind of edge fit, then the Planck line.
     QString PlanckChain(int edgeKind)
     {

@@ -11,6 +11,7 @@
 // The ranges follow the simulator's physics as in the classroom test: the
 // edge fit takes λmin + 1 pm to 1.15·λmin of λmin = 1239.84 pm·kV / U, the
 // K-edge range 2 pm on either side of the absorber's edge.
+#include "ClassroomChain.h"
 #include "control/DiagramCommands.h"
 #include "evaluation/Evaluations.h"
 #include "drawing/MathText.h"
@@ -41,79 +42,6 @@
 #include <ostream>
 
 namespace {
-
-constexpr int PatienceMs = 120000; // generous: the machine may be loaded
-constexpr double HcKeVPm = 1239.84;
-
-const double Voltages[] = {20, 25, 30, 35};
-struct TAbsorber
-{
-    const char *Name;
-    int Z;
-    double KEdge;
-};
-const TAbsorber Absorbers[] = {{"Zr", 40, 68.88}, {"Mo", 42, 61.98}, {"Ag", 47, 48.58}, {"In", 49, 44.39}};
-
-struct TRun
-{
-    int ExitCode = -1;
-    QString Out, Err;
-};
-
-TRun Run(const QString &program, const QStringList &args, const QStringList &environment = {})
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &entry : environment)
-        env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
-    process.setProcessEnvironment(env);
-    process.start(program, args);
-    TRun run;
-    if (!process.waitForFinished(PatienceMs)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Out = QString::fromUtf8(process.readAllStandardOutput());
-    run.Err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-TRun Cli(const QStringList &args, const QStringList &environment = {})
-{
-    return Run(ToolPath("ZARN_CLI", ZARN_CLI_PATH), args, environment);
-}
-
-// One simulator session with its scans, recorded by zarn-cli record.
-bool Record(const QString &file, const QStringList &scans, int seed)
-{
-    QStringList args{QStringLiteral("--unpaced"), QStringLiteral("--seed"), QString::number(seed),
-                     QStringLiteral("--idle"), QStringLiteral("0.3")};
-    for (const QString &scan : scans)
-        args << QStringLiteral("--scan") << scan;
-    QProcess sim;
-    sim.start(ToolPath("ZARN_SIM", ZARN_SIM_PATH), args);
-    const QDeadlineTimer deadline(PatienceMs);
-    while (!sim.canReadLine() && !deadline.hasExpired() && sim.state() != QProcess::NotRunning)
-        sim.waitForReadyRead(100);
-    const QString port = QString::fromLocal8Bit(sim.readLine()).trimmed();
-    const TRun record = Cli({QStringLiteral("record"), QStringLiteral("--port"), port, QStringLiteral("--out"), file,
-                             QStringLiteral("--crystal"), QStringLiteral("NaCl"), QStringLiteral("--scans"),
-                             QString::number(scans.size())});
-    sim.kill();
-    sim.waitForFinished(PatienceMs);
-    return record.ExitCode == 0;
-}
-
-// The row of the column whose x lies nearest.
-int RowNear(const TChannel &x, double value)
-{
-    int best = -1;
-    for (int row = 0; row < x.Count(); ++row)
-        if (x.HasValueAt(row) && (best < 0 || std::fabs(x.ValueAt(row) - value) < std::fabs(x.ValueAt(best) - value)))
-            best = row;
-    return best;
-}
 
 // A text as pdftotext gives its words: plain Unicode, one blank between words.
 QString Words(const QString &text)
@@ -215,15 +143,8 @@ protected:
     static void SetUpTestSuite()
     {
         Dir = new QTemporaryDir;
-        QStringList planck, moseley;
-        for (double u : Voltages)
-            planck << QStringLiteral("U=%1,b1=2.5,b2=9,dt=5").arg(u);
-        const QString absorbed = QStringLiteral("U=35,b1=3.5,b2=8,dt=5");
-        moseley << absorbed;
-        for (const TAbsorber &a : Absorbers)
-            moseley << absorbed + QStringLiteral(",absorber=") + QLatin1String(a.Name);
-        Recorded = Record(Dir->filePath(QStringLiteral("planck.ovx")), planck, 11)
-                   && Record(Dir->filePath(QStringLiteral("moseley.ovx")), moseley, 12);
+        Recorded =
+            RecordClassroom(Dir->filePath(QStringLiteral("planck.ovx")), Dir->filePath(QStringLiteral("moseley.ovx")));
     }
     static void TearDownTestSuite() { delete Dir; }
 
@@ -252,21 +173,7 @@ protected:
         Window->FileOpenButtonClick();
         return file;
     }
-    TCurve *CurveOf(const TChannel *y) const
-    {
-        TCurves &curves = Window->Diagram()->Curves();
-        for (int i = 0; i < curves.Count(); ++i)
-            if (curves.Curve(i) && curves.Curve(i)->YAxis() == y && curves.Curve(i)->Visible())
-                return curves.Curve(i);
-        return nullptr;
-    }
-    void Evaluate(int kind, const TChannel *y, double from, double to)
-    {
-        TCurve *curve = CurveOf(y);
-        ASSERT_TRUE(curve) << y->Symbol().toStdString();
-        const int first = RowNear(*curve->XAxis(), from), last = RowNear(*curve->XAxis(), to);
-        Window->Diagram()->Evaluations().Add(MakeRangeEvaluation(kind, Window->Diagram(), first, last, curve));
-    }
+    void Evaluate(int kind, const TChannel *y, double from, double to) { EvaluateRange(*Window, kind, y, from, to); }
     // The report from the window and, from the file the window saved, by
     // zarn-cli; both must show `expected`, the window's also `live`: what
     // an evaluation made in the window knows beyond its record in the file
