@@ -94,6 +94,7 @@ endfunction()
 function(zarn_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/support)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark zarn_options)
 endfunction()
 

@@ -7,6 +7,7 @@
 // Goal: an undo or redo of that Delete Column under 0.5 s, and the state an
 // edit takes (written once per edit) under 0.2 s, so that neither is felt
 // as a wait; a step keeps one measurement file of memory.
+#include "RecordedWindow.h"
 #include "link/Bragg.h"
 #include "control/DiagramCommands.h"
 #include "measurement/MeasurementFile.h"
@@ -17,9 +18,6 @@
 #include "control/ZarnMain.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -48,43 +46,9 @@ TBragg Line(int row, int scan)
     return bragg;
 }
 
-QString WriteRecordedScans(const QTemporaryDir &dir)
+struct TLargeWindow : TRecordedWindow
 {
-    TMeasurement m;
-    m.ApplyCrystal(564.02, 0);
-    for (int s = 0; s < Scans; ++s) {
-        m.SetRecording(true);
-        for (int row = 0; row < Rows; ++row)
-            m.ReceiveBragg(Line(row, s));
-        m.SetRecording(false);
-    }
-    const QString file = dir.filePath(QStringLiteral("ten-large-scans.ovx"));
-    SaveMeasurementFile(file, m, TMeasurementView{});
-    return file;
-}
-
-void WaitUntil(const std::function<bool()> &done)
-{
-    const QDeadlineTimer deadline(60000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-struct TLargeWindow
-{
-    TLargeWindow()
-    {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Dir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Dir.path());
-        SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
-        WriteStringSetting(QStringLiteral("COM"), Dir.filePath(QStringLiteral("no-port")));
-        const QString file = WriteRecordedScans(Dir);
-        Window = std::make_unique<TMainForm>();
-        Window->ZarnExecuteMacro(OpenCommand(file));
-        Window->resize(1280, 900);
-        Window->show();
-        WaitUntil([&] { return Window->StartState() == TMainForm::ssReady; });
-    }
+    TLargeWindow() : TRecordedWindow(QStringLiteral("ten-large-scans.ovx"), Scans, Rows, Line, 60000, idYes) {}
     bool Loaded() { return Window->Measurement().FRateChannels.Count() == Scans; }
     void DeleteR0()
     {
@@ -93,10 +57,6 @@ struct TLargeWindow
         Window->Commands()->DeleteColumnClick();
         QCoreApplication::processEvents();
     }
-
-    QTemporaryDir Dir;
-    TScopedMessageBoxAnswer Answers{idYes};
-    std::unique_ptr<TMainForm> Window;
 };
 
 void BM_UndoRedoDeleteColumn(benchmark::State &state)

@@ -11,6 +11,7 @@
 // the running window leaves out the start and is then mostly reading the
 // file and drawing every curve, which grow with the file; its figures are
 // printed beside.
+#include "RecordedWindow.h"
 #include "link/Bragg.h"
 #include "measurement/MeasurementFile.h"
 #include "measurement/OpenCommand.h"
@@ -19,7 +20,6 @@
 #include "control/ZarnMain.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QProcess>
@@ -53,19 +53,7 @@ qint32 Counts(int row, int scan)
 
 TBragg Line(int row, qint32 counts)
 {
-    TBragg bragg;
-    bragg.Mode = 'C';
-    bragg.U = 35;
-    bragg.I = 1;
-    bragg.dt = 1;
-    bragg.Beta1 = FirstAngle;
-    bragg.Beta2 = FirstAngle + 0.1 * (Rows - 1);
-    bragg.dBeta = 0.1;
-    bragg.Beta = bragg.BetaT = FirstAngle + 0.1 * row;
-    bragg.BetaS = 2 * bragg.Beta;
-    bragg.R = counts;
-    bragg.N = counts;
-    return bragg;
+    return ScanLine(FirstAngle, Rows, row, counts);
 }
 
 // The files, written once: scans -> path.
@@ -86,24 +74,9 @@ QString RecordedScans(int scans)
     QString &file = Files()[scans];
     if (!file.isEmpty())
         return file;
-    TMeasurement m;
-    m.ApplyCrystal(564.02, 0);
-    for (int s = 0; s < scans; ++s) {
-        m.SetRecording(true);
-        for (int row = 0; row < Rows; ++row)
-            m.ReceiveBragg(Line(row, Counts(row, s)));
-        m.SetRecording(false);
-    }
     file = Folder().filePath(QStringLiteral("scans-%1.ovx").arg(scans));
-    SaveMeasurementFile(file, m, TMeasurementView{});
+    WriteRecordedScans(file, scans, Rows, [](int row, int scan) { return Line(row, Counts(row, scan)); });
     return file;
-}
-
-void WaitUntil(const std::function<bool()> &done)
-{
-    const QDeadlineTimer deadline(60000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // Counts the paints of the widgets it watches, while Showing holds (what
@@ -161,7 +134,8 @@ std::unique_ptr<TMainForm> StartOn(const QString &file, int scans)
     window->Tabular()->viewport()->installEventFilter(&table);
     window->Diagram()->viewport()->installEventFilter(&diagram);
     window->show();
-    WaitUntil([&] { return window->StartState() == TMainForm::ssReady && table.Paints > 0 && diagram.Paints > 0; });
+    WaitUntil([&] { return window->StartState() == TMainForm::ssReady && table.Paints > 0 && diagram.Paints > 0; },
+              60000);
     window->Tabular()->viewport()->removeEventFilter(&table);
     window->Diagram()->viewport()->removeEventFilter(&diagram);
     if (window->Measurement().FRateChannels.Count() != scans || table.Paints == 0 || diagram.Paints == 0)
@@ -234,7 +208,7 @@ void BM_OpenInTheWindow(benchmark::State &state)
         clock.start();
         window->LoadMeasurement(file, false);
         // What the event loop does next: lay out and paint what was loaded.
-        WaitUntil(painted);
+        WaitUntil(painted, 60000);
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         times.push_back(ms);
         state.SetIterationTime(ms / 1e3);

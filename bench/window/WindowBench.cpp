@@ -7,6 +7,7 @@
 //
 // Goal: under 2 ms per status line, so that the window stays responsive at
 // the apparatus's rate with room to spare.
+#include "RecordedWindow.h"
 #include "link/Bragg.h"
 #include "measurement/MeasurementFile.h"
 #include "measurement/OpenCommand.h"
@@ -14,9 +15,6 @@
 #include "control/ZarnMain.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -40,60 +38,18 @@ qint32 Counts(int row, int scan)
 
 TBragg Line(int row, qint32 counts)
 {
-    TBragg bragg;
-    bragg.Mode = 'C';
-    bragg.U = 35;
-    bragg.I = 1;
-    bragg.dt = 1;
-    bragg.Beta1 = FirstAngle;
-    bragg.Beta2 = FirstAngle + 0.1 * (Rows - 1);
-    bragg.dBeta = 0.1;
-    bragg.Beta = bragg.BetaT = FirstAngle + 0.1 * row;
-    bragg.BetaS = 2 * bragg.Beta;
-    bragg.R = counts;
-    bragg.N = counts;
-    return bragg;
-}
-
-QString WriteRecordedScans(const QTemporaryDir &dir)
-{
-    TMeasurement m;
-    m.ApplyCrystal(564.02, 0);
-    for (int s = 0; s < Scans; ++s) {
-        m.SetRecording(true);
-        for (int row = 0; row < Rows; ++row)
-            m.ReceiveBragg(Line(row, Counts(row, s)));
-        m.SetRecording(false);
-    }
-    const QString file = dir.filePath(QStringLiteral("ten-scans.ovx"));
-    SaveMeasurementFile(file, m, TMeasurementView{});
-    return file;
-}
-
-void WaitUntil(const std::function<bool()> &done)
-{
-    const QDeadlineTimer deadline(30000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return ScanLine(FirstAngle, Rows, row, counts);
 }
 
 void BM_StatusLineDuringScan(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
-    SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
-    WriteStringSetting(QStringLiteral("COM"), dir.filePath(QStringLiteral("no-port")));
-    const QString file = WriteRecordedScans(dir);
-
     // The window loads the scans at its first idle moment, as when another
     // program asked for the file, and so skips the apparatus check.
-    auto window = std::make_unique<TMainForm>();
-    window->ZarnExecuteMacro(OpenCommand(file));
-    window->resize(1280, 900);
-    window->show();
+    TRecordedWindow shown(
+        QStringLiteral("ten-scans.ovx"), Scans, Rows, [](int row, int scan) { return Line(row, Counts(row, scan)); },
+        30000);
+    std::unique_ptr<TMainForm> &window = shown.Window;
     TMeasurement &m = window->Measurement();
-    WaitUntil([&] { return window->StartState() == TMainForm::ssReady; });
     if (m.FRateChannels.Count() != Scans) {
         state.SkipWithError("the recorded scans were not loaded");
         return;
