@@ -2,6 +2,7 @@
 // second save equals the first byte for byte, also for damaged files that
 // load (headers whose derived ranges move after loading, evaluation records
 // that the diagram reads in its own way).
+#include "WindowWithoutApparatus.h"
 #include "SourceFolder.h"
 #include "common/SettingsStore.h"
 #include "control/StringRessource.h"
@@ -56,16 +57,9 @@ QByteArray Replaced(const QByteArray &file, const QByteArray &start, const QByte
     return lines.join('\n');
 }
 
-class WindowFiles : public ::testing::Test
+class WindowFiles : public TWindowWithoutApparatus
 {
 protected:
-    WindowFiles()
-    {
-        SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
-        WriteStringSetting(QStringLiteral("COM"), Dir.filePath(QStringLiteral("no-such-port")));
-        Window = std::make_unique<TMainForm>();
-    }
-
     // Clears the window, opens `path` and saves it; the bytes saved.
     QByteArray LoadAndSave(const QString &path, int round)
     {
@@ -77,11 +71,6 @@ protected:
         Window->OnAskSaveFileName = [&](const QString &) { return saved; };
         return Window->SaveMeasurement() ? ReadAll(saved) : QByteArray();
     }
-
-    TemporarySettings Settings;
-    QTemporaryDir Dir;
-    TScopedMessageBoxAnswer Answers{idOk};
-    std::unique_ptr<TMainForm> Window;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // guide names (in bold) is a text the program shows in that language, so the
 // guides cannot drift from the menus. Then the help window: its contents
 // list, its search, its pictures, and F1 on each tab opening the tab's guide.
+#include "WindowWithoutApparatus.h"
 #include "control/HelpViewer.h"
 #include "intl/Intl.h"
 #include "control/StringRessource.h"
@@ -299,21 +300,8 @@ TEST(HelpViewer, ScreenshotsFitTheWindow)
 
 namespace {
 
-class HelpFromTheWindow : public ::testing::Test
-{
-protected:
-    HelpFromTheWindow()
-    {
-        SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
-        WriteStringSetting(QStringLiteral("COM"), Dir.filePath(QStringLiteral("no-such-port")));
-        Window = std::make_unique<TMainForm>();
-    }
-
-    TemporarySettings Settings;
-    QTemporaryDir Dir;
-    TScopedMessageBoxAnswer Answers{idOk};
-    std::unique_ptr<TMainForm> Window;
-};
+class HelpFromTheWindow : public TWindowWithoutApparatus
+{};
 
 } // namespace
 

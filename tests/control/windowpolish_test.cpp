@@ -1,6 +1,7 @@
 // What a first-time user meets in the window: the name the first save
 // offers, the title bar's mark for unsaved work, Esc in the help window, the
 // tool windows' places and titles, the splitter, the mouse wheel.
+#include "WindowWithoutApparatus.h"
 #include "components/Curves.h"
 #include "control/DiagramCommands.h"
 #include "components/Diagrams.h"
@@ -34,21 +35,8 @@
 
 namespace {
 
-class WindowPolishTest : public ::testing::Test
-{
-protected:
-    WindowPolishTest()
-    {
-        SetSettingsPath(QStringLiteral("\\Software\\Kelmar\\Zarn"));
-        WriteStringSetting(QStringLiteral("COM"), Dir.filePath(QStringLiteral("no-such-port")));
-        Window = std::make_unique<TMainForm>();
-    }
-
-    TemporarySettings Settings;
-    QTemporaryDir Dir;
-    TScopedMessageBoxAnswer Answers{idOk};
-    std::unique_ptr<TMainForm> Window;
-};
+class WindowPolishTest : public TWindowWithoutApparatus
+{};
 
 } // namespace
 
