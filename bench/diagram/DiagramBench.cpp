@@ -51,7 +51,8 @@ struct TPlot
     {
         X.SetMin(0);
         X.SetMax(range);
-        X.SetScale(range / 6);
+        const int tickStep = range / 6; // labelled ticks a whole number of points apart
+        X.SetScale(tickStep);
         XS->SetKind(sclBottom);
         YS->SetKind(sclLeft);
         YS->setGeometry(0, 0, 80, kPlot.height());

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -114,7 +115,7 @@ BENCHMARK(BM_CutAndParse)->Arg(10)->Arg(1000)->Arg(10000);
 double Percentile(std::vector<double> sorted, double p)
 {
     std::sort(sorted.begin(), sorted.end());
-    const std::size_t index = std::min(sorted.size() - 1, std::size_t(p * double(sorted.size() - 1) + 0.5));
+    const std::size_t index = std::min(sorted.size() - 1, std::size_t(std::lround(p * double(sorted.size() - 1))));
     return sorted[index];
 }
 

@@ -129,7 +129,7 @@ TEST_F(TabularTest, RowHeightAndColumnWidthFollowTheFont)
     Table.setFont(font);
     EXPECT_EQ(Table.DefaultRowHeight(), 32);
     TTabular fresh;
-    QFont small = fresh.font();
+    const QFont &small = fresh.font();
     EXPECT_EQ(fresh.DefaultColWidth(), 5 * QFontInfo(small).pixelSize());
 }
 

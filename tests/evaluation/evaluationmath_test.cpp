@@ -426,8 +426,9 @@ TEST_F(EvaluationMathTest, ResultsAgreeWithTheFormulasOnIrregularData)
 
     // Peak centre: centre of gravity of the trapezoids above the chord, and
     // the weighted spread of the points around it.
-    const auto [x0, y0] = xy.front();
-    const auto [xl, yl] = xy.back();
+    // Plain variables, not a structured binding: the lambdas below take them.
+    const double x0 = xy.front().first, y0 = xy.front().second;
+    const double xl = xy.back().first, yl = xy.back().second;
     auto net = [&](double x, double y) { return y - (y0 + (yl - y0) * (x - x0) / (xl - x0)); };
     double area = 0, moment = 0;
     for (size_t k = 1; k < xy.size(); ++k) {
