@@ -194,6 +194,198 @@ private:
 
 thread_local std::vector<QPoint> TPixelRuns::FRun, TPixelRuns::FOut;
 
+// Whether a column's vertical run of a line can be filled as a rectangle one
+// pixel wide instead of being stroked: overdraw is idempotent, the painter
+// only shifts by whole pixels (so that a rectangle lands on the same pixels
+// as a line), and the device is an image of 32 bits per pixel, where a filled
+// pixel gets the same value as a stroked one.
+bool FillsColumnRuns(const QPainter &canvas)
+{
+    if (!OverdrawIsIdempotent(canvas))
+        return false;
+    const QTransform t = canvas.deviceTransform();
+    if (t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return false;
+    const auto *image = dynamic_cast<const QImage *>(canvas.device());
+    if (!image)
+        return false;
+    const QImage::Format f = image->format();
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Min-max decimation in pixels, where FillsColumnRuns holds. The raster
+// engine strokes a line between two points of one pixel column as the pixels
+// from the upper point down to the one above the lower point (a turn from
+// going down to going up adds the turning pixel), and how a line begins can
+// depend on the direction the line before it went. So the points of one
+// column add up to all pixels from the column's highest point down to the
+// one above its lowest, the lowest too when the line turns there, plus what
+// the first and the last move in the column draw. The line is given the
+// points that make those moves the same (the first point, the first one
+// elsewhere, the last one elsewhere than the last, the last point, and the
+// first and the last point once more where they came more than once: a line
+// of no length outside the device changes how the next one begins), and the
+// pixels between are filled as a rectangle one pixel wide, which the raster
+// engine fills far faster than it strokes steep lines.
+class TPixelColumns
+{
+public:
+    explicit TPixelColumns(bool on) : FOn(on) { FRects.clear(); }
+
+    bool On() const { return FOn; }
+
+    void Add(int x, int y, TLineBuilder &line, std::vector<QPolygon> &polys)
+    {
+        if (x == FX && FMoved && FCount > 0) {
+            // Most points: one more in the column after its first move,
+            // without a branch that the noise of a signal would mislead.
+            const bool same = y == FLast;
+            FBeforeLast = same ? FBeforeLast : FLast;
+            FLastRun = same ? FLastRun + 1 : 1;
+            FLast = y;
+            const bool lower = y > FBottom, higher = y < FBottom;
+            FHitFollowed = !lower && (FHitFollowed || (higher && FHit));
+            FHit = FHit || !higher;
+            FBottom = std::max(FBottom, y);
+            FTop = std::min(FTop, y);
+            ++FCount;
+            return;
+        }
+        Start(x, y, line, polys);
+    }
+
+    // The points (xs[k], ys[k]) for k in [lo, hi), every one of them there:
+    // the same as Add for each, with the column's state kept in registers.
+    // A value that is no number is passed over.
+    template<class MapX, class MapY>
+    void AddValues(const double *xs, const double *ys, size_t lo, size_t hi, MapX mapX, MapY mapY, TLineBuilder &line,
+                   std::vector<QPolygon> &polys)
+    {
+        size_t k = lo;
+        while (k < hi) {
+            // Until the column has moved, point by point.
+            for (; k < hi && !(FMoved && FCount > 0); ++k)
+                if (!std::isnan(xs[k]) && !std::isnan(ys[k]))
+                    Start(mapX(xs[k]), mapY(ys[k]), line, polys);
+            int last = FLast, beforeLast = FBeforeLast, lastRun = FLastRun, top = FTop, bottom = FBottom;
+            int count = FCount;
+            bool hit = FHit, hitFollowed = FHitFollowed;
+            int x = FX, y = 0;
+            for (; k < hi; ++k) {
+                const double vx = xs[k], vy = ys[k];
+                if (std::isnan(vx) || std::isnan(vy))
+                    continue;
+                x = mapX(vx);
+                y = mapY(vy);
+                if (x != FX)
+                    break;
+                const bool same = y == last;
+                beforeLast = same ? beforeLast : last;
+                lastRun = same ? lastRun + 1 : 1;
+                last = y;
+                const bool lower = y > bottom, higher = y < bottom;
+                hitFollowed = !lower && (hitFollowed || (higher && hit));
+                hit = hit || !higher;
+                bottom = std::max(bottom, y);
+                top = std::min(top, y);
+                ++count;
+            }
+            FLast = last;
+            FBeforeLast = beforeLast;
+            FLastRun = lastRun;
+            FTop = top;
+            FBottom = bottom;
+            FCount = count;
+            FHit = hit;
+            FHitFollowed = hitFollowed;
+            if (k < hi) {
+                // The point that left the column begins the next one.
+                Start(x, y, line, polys);
+                ++k;
+            }
+        }
+    }
+
+    // Hands the column kept to the line and fills the runs so far with Color.
+    void Flush(TLineBuilder &line, std::vector<QPolygon> &polys, QPainter &canvas, QColor color)
+    {
+        Pass(line, polys);
+        for (const QRect &r : FRects)
+            canvas.fillRect(r, color);
+        FRects.clear();
+    }
+
+private:
+    // A point that begins a column, or the column's first move.
+    [[gnu::noinline]] void Start(int x, int y, TLineBuilder &line, std::vector<QPolygon> &polys)
+    {
+        if (FCount > 0 && x != FX)
+            Pass(line, polys);
+        if (FCount == 0) {
+            FX = x;
+            FFirst = FLast = FTop = FBottom = y;
+            FFirstRun = FLastRun = FCount = 1;
+            FMoved = FHit = FHitFollowed = false;
+            return;
+        }
+        ++FCount;
+        if (y == FFirst) {
+            ++FFirstRun;
+            return;
+        }
+        // The first move: every point from here on lies inside the column's run.
+        FMoved = true;
+        FSecond = FLast = y;
+        FBeforeLast = FFirst;
+        FLastRun = 1;
+        if (y > FBottom) {
+            FBottom = y;
+            FHit = true;
+        } else {
+            FTop = y;
+        }
+    }
+
+    void Pass(TLineBuilder &line, std::vector<QPolygon> &polys)
+    {
+        if (FCount == 0)
+            return;
+        const QPoint first(FX, FFirst);
+        line.Add(first, polys);
+        if (FFirstRun > 1)
+            line.Add(first, polys);
+        if (FMoved) {
+            line.Add(QPoint(FX, FSecond), polys);
+            if (FBeforeLast != FSecond)
+                line.Add(QPoint(FX, FBeforeLast), polys);
+            const QPoint last(FX, FLast);
+            line.Add(last, polys);
+            if (FLastRun > 1)
+                line.Add(last, polys);
+            // The lowest pixel is drawn when the line turns there: at a point
+            // between the first move and the last.
+            const bool turns = FLast != FBottom ? FHit : FHitFollowed;
+            const int height = FBottom - FTop + (turns ? 1 : 0);
+            if (height > 0)
+                FRects.emplace_back(FX, FTop, 1, height);
+        }
+        FCount = 0;
+    }
+
+    bool FOn;
+    int FX = 0;
+    int FFirst = 0, FSecond = 0, FBeforeLast = 0, FLast = 0; // pixel rows
+    int FTop = 0, FBottom = 0;
+    int FFirstRun = 0, FLastRun = 0, FCount = 0;
+    bool FMoved = false;
+    // A point at the lowest row after the first move; one followed by a point elsewhere.
+    bool FHit = false, FHitFollowed = false;
+    // Kept from one drawing to the next, so that its room is allocated once.
+    static thread_local std::vector<QRect> FRects;
+};
+
+thread_local std::vector<QRect> TPixelColumns::FRects;
+
 
 double LogOf(double v)
 {
@@ -428,6 +620,7 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
                           && columns > 0 && to - from > columns;
     const bool logX = FXAxis->LogScale();
     TColumnDecimator column;
+    TPixelColumns pixelColumns(decimate && FillsColumnRuns(canvas));
     auto addToLine = [&](TColumnDecimator::TValue v) { pass.Line.Add(PointToPixel(v.X, v.Y), polys); };
 
     QPen pen = canvas.pen();
@@ -445,6 +638,7 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
     auto flushLines = [&](bool final) {
         runs.Flush(pass.Line, polys);
         column.Flush(addToLine);
+        pixelColumns.Flush(pass.Line, polys, canvas, canvas.pen().color());
         if (final)
             pass.Line.Finish(polys);
         for (const QPolygon &poly : polys)
@@ -488,6 +682,26 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
             const double *ys = yBlock ? Y->BlockValues(b) : nullptr;
             const std::bitset<B> *yValid = yBlock ? &Y->BlockValid(b) : nullptr;
             const bool whole = xValid.all() && yBlock && yValid->all();
+            if (whole && pixelColumns.On()) {
+                pass.HadX = true;
+                const size_t first = size_t(lo - b * B), last = size_t(hi - b * B);
+                auto values = [&](auto mapX, auto mapY) {
+                    pixelColumns.AddValues(xs, ys, first, last, mapX, mapY, pass.Line, polys);
+                };
+                auto linear = [](const TScaleTransform &t) { return [t](double v) { return t.ValueToPixel(v); }; };
+                auto logarithmic = [](const TScaleTransform &t) {
+                    return [t](double v) { return t.ValueToPixel(LogOf(v)); };
+                };
+                if (!logX && !logY)
+                    values(linear(tx), linear(ty));
+                else if (!logX)
+                    values(linear(tx), logarithmic(ty));
+                else if (!logY)
+                    values(logarithmic(tx), linear(ty));
+                else
+                    values(logarithmic(tx), logarithmic(ty));
+                continue;
+            }
             for (int i = lo; i < hi; ++i) {
                 const size_t slot = size_t(i - b * B);
                 if (!whole) {
@@ -505,7 +719,9 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
                 if (std::isnan(x) || std::isnan(y))
                     continue;
                 const int px = tx.ValueToPixel(logX ? LogOf(x) : x);
-                if (decimate)
+                if (pixelColumns.On())
+                    pixelColumns.Add(px, ty.ValueToPixel(logY ? LogOf(y) : y), pass.Line, polys);
+                else if (decimate)
                     column.Add(px, {x, y}, addToLine);
                 else
                     runs.Add(QPoint(px, ty.ValueToPixel(logY ? LogOf(y) : y)));
@@ -532,6 +748,11 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
         // No number, no place on the plot: passed over like a missing value.
         if (std::isnan(x) || std::isnan(y))
             continue;
+        if (pixelColumns.On()) {
+            const QPoint p = PointToPixel(x, y);
+            pixelColumns.Add(p.x(), p.y(), pass.Line, polys);
+            continue;
+        }
         if (decimate) {
             column.Add(FView.X.ValueToPixel(logX ? LogOf(x) : x), {x, y}, addToLine);
             continue;
