@@ -16,6 +16,10 @@
 #include <climits>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 int PaletteIndex(const QColor &c)
@@ -213,6 +217,53 @@ bool FillsColumnRuns(const QPainter &canvas)
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
 }
 
+// Values to pixels by t.ValueToPixel, a block at a time: the same
+// arithmetic in a loop without a branch, which the compiler makes a vector
+// loop. Values that are no number must not be among them.
+void MapToPixels(const TScaleTransform &t, const double *values, int *pixels, size_t n)
+{
+    if (!t.Valid()) {
+        std::fill_n(pixels, n, 0);
+        return;
+    }
+    constexpr double Round = 6755399441055744.0, Limit = TScaleTransform::PixelLimit;
+    const double factor = t.Factor, offset = t.Offset, scroll = t.Scroll;
+    size_t k = 0;
+#ifdef __SSE2__
+    // Two at a time; the compiler leaves the limits' comparisons as branches.
+    const __m128d f = _mm_set1_pd(factor), o = _mm_set1_pd(offset), s = _mm_set1_pd(scroll);
+    const __m128d low = _mm_set1_pd(-Limit), high = _mm_set1_pd(Limit), round = _mm_set1_pd(Round);
+    for (; k + 2 <= n; k += 2) {
+        const __m128d pixel = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(f, _mm_loadu_pd(values + k)), o), s);
+        const __m128d limited = _mm_min_pd(_mm_max_pd(pixel, low), high);
+        const __m128i whole = _mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(limited, round), round));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(pixels + k), whole);
+    }
+#endif
+    for (; k < n; ++k) {
+        const double pixel = factor * values[k] + offset - scroll;
+        const double limited = pixel < -Limit ? -Limit : Limit < pixel ? Limit : pixel;
+        pixels[k] = static_cast<int>((limited + Round) - Round);
+    }
+}
+
+bool AnyNotANumber(const double *a, const double *b, size_t n)
+{
+    bool any = false;
+    size_t k = 0;
+#ifdef __SSE2__
+    __m128d unordered = _mm_setzero_pd();
+    for (; k + 2 <= n; k += 2) {
+        const __m128d x = _mm_loadu_pd(a + k), y = _mm_loadu_pd(b + k);
+        unordered = _mm_or_pd(unordered, _mm_cmpunord_pd(x, y));
+    }
+    any = _mm_movemask_pd(unordered) != 0;
+#endif
+    for (; k < n; ++k)
+        any |= std::isnan(a[k]) | std::isnan(b[k]);
+    return any;
+}
+
 // Min-max decimation in pixels, where FillsColumnRuns holds. The raster
 // engine strokes a line between two points of one pixel column as the pixels
 // from the upper point down to the one above the lower point (a turn from
@@ -230,7 +281,8 @@ bool FillsColumnRuns(const QPainter &canvas)
 class TPixelColumns
 {
 public:
-    explicit TPixelColumns(bool on) : FOn(on) { FRects.clear(); }
+    // Inside: the device's rectangle in the painter's coordinates.
+    TPixelColumns(bool on, QRect inside) : FOn(on), FInside(inside) { FRects.clear(); }
 
     bool On() const { return FOn; }
 
@@ -252,6 +304,55 @@ public:
             return;
         }
         Start(x, y, line, polys);
+    }
+
+    // The points (xs[k], ys[k]) of linear axes for k in [lo, hi), every one
+    // of them there and a number: mapped a block at a time, then as Add.
+    void AddLinear(const double *xs, const double *ys, size_t lo, size_t hi, const TScaleTransform &tx,
+                   const TScaleTransform &ty, TLineBuilder &line, std::vector<QPolygon> &polys)
+    {
+        constexpr size_t N = 256;
+        int px[N], py[N];
+        for (size_t from = lo; from < hi; from += N) {
+            const size_t n = std::min(N, hi - from);
+            MapToPixels(tx, xs + from, px, n);
+            MapToPixels(ty, ys + from, py, n);
+            size_t k = 0;
+            while (k < n) {
+                for (; k < n && !(FMoved && FCount > 0); ++k)
+                    Start(px[k], py[k], line, polys);
+                int last = FLast, beforeLast = FBeforeLast, lastRun = FLastRun, top = FTop, bottom = FBottom;
+                int count = FCount;
+                bool hit = FHit, hitFollowed = FHitFollowed;
+                const int column = FX;
+                for (; k < n && px[k] == column; ++k) {
+                    const int y = py[k];
+                    const bool same = y == last;
+                    beforeLast = same ? beforeLast : last;
+                    lastRun = same ? lastRun + 1 : 1;
+                    last = y;
+                    const bool lower = y > bottom, higher = y < bottom;
+                    hitFollowed = !lower && (hitFollowed || (higher && hit));
+                    hit = hit || !higher;
+                    bottom = std::max(bottom, y);
+                    top = std::min(top, y);
+                    ++count;
+                }
+                FLast = last;
+                FBeforeLast = beforeLast;
+                FLastRun = lastRun;
+                FTop = top;
+                FBottom = bottom;
+                FCount = count;
+                FHit = hit;
+                FHitFollowed = hitFollowed;
+                if (k < n) {
+                    // The point that left the column begins the next one.
+                    Start(px[k], py[k], line, polys);
+                    ++k;
+                }
+            }
+        }
     }
 
     // The points (xs[k], ys[k]) for k in [lo, hi), every one of them there:
@@ -309,9 +410,40 @@ public:
     // Hands the column kept to the line and fills the runs so far with Color.
     void Flush(TLineBuilder &line, std::vector<QPolygon> &polys, QPainter &canvas, QColor color)
     {
-        Pass(line, polys);
-        for (const QRect &r : FRects)
-            canvas.fillRect(r, color);
+        Pass(line, polys, true);
+        if (FRects.empty())
+            return;
+        // Short runs, one for each of many columns: a call of the painter
+        // for each costs more than its pixels. With the image's own pixels
+        // at hand and no more than a rectangle to clip to, they are set
+        // here, as the painter would set them for an opaque colour.
+        auto *image = dynamic_cast<QImage *>(canvas.device());
+        const QTransform t = canvas.deviceTransform();
+        QRect clip = image ? image->rect() : QRect();
+        bool direct = image && image->isDetached();
+        if (direct && canvas.hasClipping()) {
+            const QRegion region = canvas.clipRegion();
+            direct = region.rectCount() <= 1;
+            clip &= region.boundingRect().translated(int(t.dx()), int(t.dy()));
+        }
+        if (!direct) {
+            for (const QRect &r : FRects)
+                canvas.fillRect(r, color);
+        } else {
+            const QPoint shift(int(t.dx()), int(t.dy()));
+            // Opaque: the same in every one of the three formats.
+            const uint pixel = color.rgba();
+            uchar *bits = image->bits();
+            const qsizetype stride = image->bytesPerLine();
+            for (const QRect &rect : FRects) {
+                const QRect r = rect.translated(shift) & clip;
+                if (r.isEmpty())
+                    continue;
+                uchar *p = bits + r.top() * stride + qsizetype(r.left()) * 4;
+                for (int y = r.top(); y <= r.bottom(); ++y, p += stride)
+                    *reinterpret_cast<uint *>(p) = pixel;
+            }
+        }
         FRects.clear();
     }
 
@@ -346,22 +478,25 @@ private:
         }
     }
 
-    void Pass(TLineBuilder &line, std::vector<QPolygon> &polys)
+    // A point that comes more than once is handed on twice where that can
+    // change the line: at its ends (where a line of no length takes the
+    // cap) and outside the device (where it resets how the next begins).
+    void Pass(TLineBuilder &line, std::vector<QPolygon> &polys, bool last = false)
     {
         if (FCount == 0)
             return;
         const QPoint first(FX, FFirst);
         line.Add(first, polys);
-        if (FFirstRun > 1)
+        if (FFirstRun > 1 && (!FStarted || !FInside.contains(first) || (last && !FMoved)))
             line.Add(first, polys);
         if (FMoved) {
             line.Add(QPoint(FX, FSecond), polys);
             if (FBeforeLast != FSecond)
                 line.Add(QPoint(FX, FBeforeLast), polys);
-            const QPoint last(FX, FLast);
-            line.Add(last, polys);
-            if (FLastRun > 1)
-                line.Add(last, polys);
+            const QPoint end(FX, FLast);
+            line.Add(end, polys);
+            if (FLastRun > 1 && (last || !FInside.contains(end)))
+                line.Add(end, polys);
             // The lowest pixel is drawn when the line turns there: at a point
             // between the first move and the last.
             const bool turns = FLast != FBottom ? FHit : FHitFollowed;
@@ -369,10 +504,13 @@ private:
             if (height > 0)
                 FRects.emplace_back(FX, FTop, 1, height);
         }
+        FStarted = !last;
         FCount = 0;
     }
 
     bool FOn;
+    QRect FInside;         // where no line of the painter is clipped
+    bool FStarted = false; // the line has points before this column
     int FX = 0;
     int FFirst = 0, FSecond = 0, FBeforeLast = 0, FLast = 0; // pixel rows
     int FTop = 0, FBottom = 0;
@@ -620,7 +758,11 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
                           && columns > 0 && to - from > columns;
     const bool logX = FXAxis->LogScale();
     TColumnDecimator column;
-    TPixelColumns pixelColumns(decimate && FillsColumnRuns(canvas));
+    const bool fills = decimate && FillsColumnRuns(canvas);
+    TPixelColumns pixelColumns(fills, fills ? QRect(0, 0, canvas.device()->width(), canvas.device()->height())
+                                                  .translated(-int(canvas.deviceTransform().dx()),
+                                                              -int(canvas.deviceTransform().dy()))
+                                            : QRect());
     auto addToLine = [&](TColumnDecimator::TValue v) { pass.Line.Add(PointToPixel(v.X, v.Y), polys); };
 
     QPen pen = canvas.pen();
@@ -692,7 +834,9 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
                 auto logarithmic = [](const TScaleTransform &t) {
                     return [t](double v) { return t.ValueToPixel(LogOf(v)); };
                 };
-                if (!logX && !logY)
+                if (!logX && !logY && !AnyNotANumber(xs + first, ys + first, last - first))
+                    pixelColumns.AddLinear(xs, ys, first, last, tx, ty, pass.Line, polys);
+                else if (!logX && !logY)
                     values(linear(tx), linear(ty));
                 else if (!logX)
                     values(linear(tx), logarithmic(ty));
