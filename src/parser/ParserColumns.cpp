@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -54,7 +55,7 @@ inline __m128d Always(__m128d, __m128d)
 template<bool Shortcut, class Applies, class Op, class VApplies, class VOp>
 bool BinaryColumn(TParserFunction f, int n, const double *a, const unsigned char *va, const double *b,
                   const unsigned char *vb, double *out, unsigned char *ok, Applies applies, Op op,
-                  [[maybe_unused]] VApplies vapplies, [[maybe_unused]] VOp vop)
+                  [[maybe_unused]] VApplies vapplies, [[maybe_unused]] VOp vop, [[maybe_unused]] bool bothValid)
 {
     // One pass without a branch, the rows that need the rules are done
     // again afterwards.
@@ -64,20 +65,27 @@ bool BinaryColumn(TParserFunction f, int n, const double *a, const unsigned char
     // Two rows at a time: the compiler does not make a vector loop of one
     // that mixes bytes and numbers.
     int allBits = 3, otherBits = 0;
-    for (; j + 2 <= n; j += 2) {
-        const __m128d x = _mm_loadu_pd(a + j), y = _mm_loadu_pd(b + j);
-        const __m128d r = vop(x, y);
-        _mm_storeu_pd(out + j, r);
-        // r - r is 0 exactly for every finite r and no number otherwise.
-        const int finite = _mm_movemask_pd(_mm_cmpeq_pd(_mm_sub_pd(r, r), _mm_setzero_pd()));
-        const int both = (va[j] & vb[j]) | ((va[j + 1] & vb[j + 1]) << 1);
-        const int common = both & _mm_movemask_pd(vapplies(x, y));
-        const int valid = common & finite;
-        ok[j] = static_cast<unsigned char>(valid & 1);
-        ok[j + 1] = static_cast<unsigned char>(valid >> 1);
-        allBits &= valid;
-        otherBits |= Shortcut ? common ^ 3 : both & (common ^ 3);
-    }
+    // Where both operands are valid in every row, their validity is not read.
+    auto pairs = [&](auto everyValid) {
+        for (; j + 2 <= n; j += 2) {
+            const __m128d x = _mm_loadu_pd(a + j), y = _mm_loadu_pd(b + j);
+            const __m128d r = vop(x, y);
+            _mm_storeu_pd(out + j, r);
+            // r - r is 0 exactly for every finite r and no number otherwise.
+            const int finite = _mm_movemask_pd(_mm_cmpeq_pd(_mm_sub_pd(r, r), _mm_setzero_pd()));
+            const int both = everyValid ? 3 : (va[j] & vb[j]) | ((va[j + 1] & vb[j + 1]) << 1);
+            const int common = both & _mm_movemask_pd(vapplies(x, y));
+            const int valid = common & finite;
+            ok[j] = static_cast<unsigned char>(valid & 1);
+            ok[j + 1] = static_cast<unsigned char>(valid >> 1);
+            allBits &= valid;
+            otherBits |= Shortcut ? common ^ 3 : both & (common ^ 3);
+        }
+    };
+    if (bothValid)
+        pairs(std::true_type());
+    else
+        pairs(std::false_type());
     all = allBits == 3 ? 1 : 0;
     others = otherBits != 0 ? 1 : 0;
 #endif
@@ -291,22 +299,22 @@ void TParser::RunColumns(int First, int Count)
         unsigned char *ok = &FColumnValid[i * R];
         const double *a, *b;
         const unsigned char *va, *vb;
-        operand(i, node.Left, 0, a, va);
+        const bool leftValid = operand(i, node.Left, 0, a, va);
         bool all;
         if (IsBinaryOperator(node.Function)) {
-            operand(i, node.Right, 1, b, vb);
+            const bool bothValid = operand(i, node.Right, 1, b, vb) && leftValid;
             const TParserFunction f = node.Function;
             auto always = [](double, double) { return true; };
             switch (f) {
             case pfAdd:
                 all = BinaryColumn<false>(
                     f, Count, a, va, b, vb, out, ok, always, [](double x, double y) { return x + y; },
-                    ZARN_VECTOR(V::Always(x, y)), ZARN_VECTOR(_mm_add_pd(x, y)));
+                    ZARN_VECTOR(V::Always(x, y)), ZARN_VECTOR(_mm_add_pd(x, y)), bothValid);
                 break;
             case pfSubtract:
                 all = BinaryColumn<false>(
                     f, Count, a, va, b, vb, out, ok, always, [](double x, double y) { return x - y; },
-                    ZARN_VECTOR(V::Always(x, y)), ZARN_VECTOR(_mm_sub_pd(x, y)));
+                    ZARN_VECTOR(V::Always(x, y)), ZARN_VECTOR(_mm_sub_pd(x, y)), bothValid);
                 break;
             case pfMultiply:
                 all = BinaryColumn<true>(
@@ -315,13 +323,14 @@ void TParser::RunColumns(int First, int Count)
                     [](double x, double y) { return x * y; },
                     ZARN_VECTOR(_mm_and_pd(_mm_cmple_pd(V::Abs(x), _mm_set1_pd(1e100)),
                                            _mm_cmple_pd(V::Abs(y), _mm_set1_pd(1e100)))),
-                    ZARN_VECTOR(_mm_mul_pd(x, y)));
+                    ZARN_VECTOR(_mm_mul_pd(x, y)), bothValid);
                 break;
             case pfDivide:
                 all = BinaryColumn<false>(
                     f, Count, a, va, b, vb, out, ok, [](double, double y) { return std::abs(y) >= 1e-100; },
                     [](double x, double y) { return x / y; },
-                    ZARN_VECTOR(((void)x, _mm_cmpge_pd(V::Abs(y), _mm_set1_pd(1e-100)))), ZARN_VECTOR(_mm_div_pd(x, y)));
+                    ZARN_VECTOR(((void)x, _mm_cmpge_pd(V::Abs(y), _mm_set1_pd(1e-100)))), ZARN_VECTOR(_mm_div_pd(x, y)),
+                    bothValid);
                 break;
             case pfPower:
                 // What the power rule gives for a square, without pow.
@@ -332,7 +341,7 @@ void TParser::RunColumns(int First, int Count)
                     ZARN_VECTOR(_mm_and_pd(_mm_cmpeq_pd(y, _mm_set1_pd(2)),
                                            _mm_and_pd(_mm_cmpgt_pd(V::Abs(x), _mm_set1_pd(1e-43)),
                                                       _mm_cmplt_pd(V::Abs(x), _mm_set1_pd(1e43))))),
-                    ZARN_VECTOR(((void)y, _mm_mul_pd(x, x))));
+                    ZARN_VECTOR(((void)y, _mm_mul_pd(x, x))), bothValid);
                 break;
             default: all = RulesColumn(f, Count, a, va, b, vb, out, ok); break;
             }
