@@ -752,13 +752,17 @@ void TCurve::DrawRange(QPainter &canvas, int from, int to, QColor color, bool ke
     // Far more points than pixel columns: a straight line without marks is
     // drawn through each column's extremes only. With fewer points every
     // point is drawn, so small curves look exactly as they always did.
+    // Where the columns' runs are filled, a few points in a column cost less
+    // drawn as they are than reduced and filled.
     const int columns = canvas.device() ? canvas.device()->width() : 0;
-    const bool decimate = FMinMaxDecimation && lines && !polar && pass.Line.Kind() == TLineBuilder::Straight && !rainbow
-                          && !(FStyle & (cstDots | cstSquares | cstTriangles | cstCircles | cstDiamonds | cstAutoMarks))
-                          && columns > 0 && to - from > columns;
+    const bool decimable = FMinMaxDecimation && lines && !polar && pass.Line.Kind() == TLineBuilder::Straight && !rainbow
+                           && !(FStyle & (cstDots | cstSquares | cstTriangles | cstCircles | cstDiamonds | cstAutoMarks))
+                           && columns > 0 && to - from > columns;
+    const bool fillable = decimable && FillsColumnRuns(canvas);
+    const bool decimate = decimable && (!fillable || to - from > 8 * columns);
+    const bool fills = decimate && fillable;
     const bool logX = FXAxis->LogScale();
     TColumnDecimator column;
-    const bool fills = decimate && FillsColumnRuns(canvas);
     TPixelColumns pixelColumns(fills, fills ? QRect(0, 0, canvas.device()->width(), canvas.device()->height())
                                                   .translated(-int(canvas.deviceTransform().dx()),
                                                               -int(canvas.deviceTransform().dy()))

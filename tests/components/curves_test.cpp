@@ -635,9 +635,10 @@ TEST_F(CurveTest, DecimatedColumnsDrawThePolylineThroughAllPoints)
         {"beyond the left and the right", 40000,
          [&](int i, int n) { return at(-30 + 160.0 * i / n, 50 + 30 * std::sin(i * 0.7)); }},
         {"far beyond every edge", 40000, [&](int i, int n) { return at(-1e6 + 2e6 * i / n, i % 3 ? 1e7 : -1e7); }},
-        {"dense at the left, one point per column and fewer at the right", 3000,
-         [&](int i, int n) { return at(100.0 * std::pow(double(i) / n, 6), 50 + 40 * std::sin(i * 1.3)); }},
-        {"two points per column", 802, [&](int i, int n) { return at(100.0 * i / n, i % 2 ? 20 : 80); }},
+        {"dense at the left, one point per column and fewer at the right", 4000,
+         [&](int i, int n) { return at(100.0 * std::pow(double(i) / n, 12), 50 + 40 * std::sin(i * 1.3)); }},
+        {"two or three points per column at the right", 4000,
+         [&](int i, int n) { return at(100.0 * std::pow(double(i) / n, 4), i % 2 ? 20 : 80); }},
         {"gaps, a missing y and values that are no number", 40000,
          [&](int i, int n) -> std::optional<std::pair<double, double>> {
              if (i % 5000 < 40)
