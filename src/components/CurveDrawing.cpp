@@ -264,6 +264,22 @@ bool AnyNotANumber(const double *a, const double *b, size_t n)
     return any;
 }
 
+// Whether no value is smaller than the one before.
+bool Rising(const double *a, size_t n)
+{
+    size_t k = 0;
+    bool rising = true;
+#ifdef __SSE2__
+    int bits = 3;
+    for (; k + 3 <= n; k += 2)
+        bits &= _mm_movemask_pd(_mm_cmple_pd(_mm_loadu_pd(a + k), _mm_loadu_pd(a + k + 1)));
+    rising = bits == 3;
+#endif
+    for (; k + 1 < n; ++k)
+        rising = rising && a[k] <= a[k + 1];
+    return rising;
+}
+
 // Min-max decimation in pixels, where FillsColumnRuns holds. The raster
 // engine strokes a line between two points of one pixel column as the pixels
 // from the upper point down to the one above the lower point (a turn from
@@ -306,6 +322,56 @@ public:
         Start(x, y, line, polys);
     }
 
+    // The rows y[0 .. m) of more points in the column after its first move:
+    // the state that Add would leave, from the rows' extremes and ends.
+    void Extend(const int *y, size_t m)
+    {
+        int low = y[0], high = y[0];
+        for (size_t k = 1; k < m; ++k) {
+            low = std::min(low, y[k]);
+            high = std::max(high, y[k]);
+        }
+        FTop = std::min(FTop, low);
+        // The lowest row: after its first point there, a point elsewhere
+        // follows or not.
+        const int bottom = std::max(FBottom, high);
+        size_t at = 0;
+        while (at < m && y[at] != bottom)
+            ++at;
+        bool followed = false;
+        for (size_t k = at + 1; k < m && !followed; ++k)
+            followed = y[k] != bottom;
+        if (high > FBottom) {
+            FHit = true;
+            FHitFollowed = followed;
+        } else {
+            // Still the lowest row of the points before: one there before
+            // these is followed by any of them elsewhere.
+            bool elsewhere = false;
+            for (size_t k = 0; k < m && !elsewhere; ++k)
+                elsewhere = y[k] != bottom;
+            FHitFollowed = FHitFollowed || (FHit && elsewhere) || (at < m && followed);
+            FHit = FHit || at < m;
+        }
+        FBottom = bottom;
+        // The last row and how often it came at the end, and the row before it.
+        const int last = y[m - 1];
+        size_t run = 1;
+        while (run < m && y[m - 1 - run] == last)
+            ++run;
+        if (run < m) {
+            FBeforeLast = y[m - 1 - run];
+            FLastRun = int(run);
+        } else if (FLast == last) {
+            FLastRun += int(m);
+        } else {
+            FBeforeLast = FLast;
+            FLastRun = int(m);
+        }
+        FLast = last;
+        FCount += int(m);
+    }
+
     // The points (xs[k], ys[k]) of linear axes for k in [lo, hi), every one
     // of them there and a number: mapped a block at a time, then as Add.
     void AddLinear(const double *xs, const double *ys, size_t lo, size_t hi, const TScaleTransform &tx,
@@ -315,8 +381,20 @@ public:
         int px[N], py[N];
         for (size_t from = lo; from < hi; from += N) {
             const size_t n = std::min(N, hi - from);
-            MapToPixels(tx, xs + from, px, n);
             MapToPixels(ty, ys + from, py, n);
+            // Rising x values whose first and last lie in one column: all
+            // of them do, and the column's state is made up at once.
+            const double *x = xs + from;
+            const int start = tx.ValueToPixel(x[0]);
+            if (Rising(x, n) && tx.ValueToPixel(x[n - 1]) == start) {
+                size_t k = 0;
+                for (; k < n && !(FMoved && FCount > 0 && FX == start); ++k)
+                    Start(start, py[k], line, polys);
+                if (k < n)
+                    Extend(py + k, n - k);
+                continue;
+            }
+            MapToPixels(tx, x, px, n);
             size_t k = 0;
             while (k < n) {
                 for (; k < n && !(FMoved && FCount > 0); ++k)
