@@ -73,7 +73,8 @@ Options:
                  fit of a spectrum's edge enters λ_min into the Planck
                  table, a K-edge on a transmission curve λ_K into the
                  Moseley table; the fits on those tables give h and R in
-                 the status line
+                 the status line, which the file keeps as the line the
+                 window shows when it opens the file
   --json         print one JSON object instead of the lines: "status_line"
                  (the status line as the window shows it, as plain text),
                  "clipboard", "axis" (the quantity and unit of --from and
@@ -476,6 +477,7 @@ int RunEvaluate(const QStringList &args)
                                   .arg(CliTabName(view.Tab), fileName, CliTabName(tab))};
         if (save) {
             view.EvaluationRecords << EvaluationRecordText(record);
+            view.StatusLine = status;
             try {
                 SaveMeasurementFile(fileName, m, view);
             } catch (const EMeasurementFileError &e) {

@@ -735,8 +735,8 @@
         <translation>Diagramm drucken</translation>
     </message>
     <message>
-        <source>Fit &amp;Kramers Edge</source>
-        <translation>Kante nach &amp;Kramers anpassen</translation>
+        <source>Fit Kramers &amp;Edge</source>
+        <translation>Kan&amp;te nach Kramers anpassen</translation>
     </message>
     <message>
         <source>Zarn was not ended properly while a measurement was recorded (last reading %1).</source>

@@ -735,8 +735,8 @@
         <translation>Print Diagram</translation>
     </message>
     <message>
-        <source>Fit &amp;Kramers Edge</source>
-        <translation>Fit &amp;Kramers Edge</translation>
+        <source>Fit Kramers &amp;Edge</source>
+        <translation>Fit Kramers &amp;Edge</translation>
     </message>
     <message>
         <source>Zarn was not ended properly while a measurement was recorded (last reading %1).</source>

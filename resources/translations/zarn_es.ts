@@ -735,8 +735,8 @@
         <translation>Imprimir diagrama</translation>
     </message>
     <message>
-        <source>Fit &amp;Kramers Edge</source>
-        <translation>Ajustar el borde según &amp;Kramers</translation>
+        <source>Fit Kramers &amp;Edge</source>
+        <translation>&amp;Ajustar el borde según Kramers</translation>
     </message>
     <message>
         <source>Zarn was not ended properly while a measurement was recorded (last reading %1).</source>

@@ -735,8 +735,8 @@
         <translation>Imprimer le diagramme</translation>
     </message>
     <message>
-        <source>Fit &amp;Kramers Edge</source>
-        <translation>Ajuster le bord selon &amp;Kramers</translation>
+        <source>Fit Kramers &amp;Edge</source>
+        <translation>A&amp;juster le bord selon Kramers</translation>
     </message>
     <message>
         <source>Zarn was not ended properly while a measurement was recorded (last reading %1).</source>

@@ -735,8 +735,8 @@
         <translation>Stampa diagramma</translation>
     </message>
     <message>
-        <source>Fit &amp;Kramers Edge</source>
-        <translation>Adatta il bordo secondo &amp;Kramers</translation>
+        <source>Fit Kramers &amp;Edge</source>
+        <translation>Adatta il &amp;bordo secondo Kramers</translation>
     </message>
     <message>
         <source>Zarn was not ended properly while a measurement was recorded (last reading %1).</source>

@@ -340,7 +340,7 @@ void TDiagramCommands::Retranslate()
     xMeanValue->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Draw &K-edge")));
     LineFit->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Calculate &Best-fit Straight Line")));
     LineFitOrigin->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Calculate Straight Line through &Origin")));
-    KramersFit->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Fit &Kramers Edge")));
+    KramersFit->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Fit Kramers &Edge")));
     pIntegral->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Calculate &Integral")));
     DeleteLastEvaluation->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Delete &Last Evaluation")));
     DeleteLastEvaluation->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));

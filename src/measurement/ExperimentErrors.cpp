@@ -26,6 +26,12 @@ QString ErrorText(double sigma)
     return FormatFixed(sigma, DecimalsFor(sigma / 20));
 }
 
+// A value with `decimals`, or as many as its error shows where that has more.
+QString ValueText(double value, double sigma, int decimals)
+{
+    return FormatFixed(value, std::isfinite(sigma) && sigma > 0 ? std::max(decimals, DecimalsFor(sigma / 20)) : decimals);
+}
+
 } // namespace
 
 QString PlanckErrorText(const TPlanckWithError &planck)
@@ -213,7 +219,10 @@ TTableResultErrors TableResultErrors(const TExperimentResult &result, int kind, 
     TTableResultErrors e;
     if (result.Kind == TExperimentResult::erPlanck && (kind == lineFit || kind == lineFitOrigin)) {
         const TTableLine line = FitTableLine(PlanckPoints(m, first, last), kind == lineFitOrigin);
-        const TPlanckWithError h = PlanckFromSlope(line.A, line.SigmaA);
+        // The weighted value is finer than the result line's rounded
+        // constants; the scatter's error goes with the result line's value.
+        const TPlanckWithError h = line.Basis == TTableLine::tbScatter ? PlanckFromSlope(line.A, line.SigmaA)
+                                                                       : PlanckFromSlopeExact(line.A, line.SigmaA);
         if (line.Basis == TTableLine::tbNone || !Tellable(h.SigmaH) || !std::isfinite(h.SigmaH))
             return e;
         e.Kind = TTableResultErrors::trPlanck;
@@ -278,13 +287,13 @@ QString TableResultErrorText(const TExperimentResult &result, int kind, const TM
         case TTableLine::tbWeighted:
             return TableText(QT_TRANSLATE_NOOP("ExperimentErrors",
                                                "   (weighted by the errors of &l_min: h = %1, &Dh = %2*10^-34 Js)"))
-                .arg(FormatFixed(e.Value, 3), ErrorText(e.SigmaValue));
+                .arg(ValueText(e.Value, e.SigmaValue, 3), ErrorText(e.SigmaValue));
         case TTableLine::tbWidened:
             return TableText(
                        QT_TRANSLATE_NOOP("ExperimentErrors",
                                          "   (weighted by the errors of &l_min, widened by &Ö(&c^2 /&n) = %3: h = %1, "
                                          "&Dh = %2*10^-34 Js)"))
-                .arg(FormatFixed(e.Value, 3), ErrorText(e.SigmaValue), FormatFixed(e.Factor, 2));
+                .arg(ValueText(e.Value, e.SigmaValue, 3), ErrorText(e.SigmaValue), FormatFixed(e.Factor, 2));
         default:
             return TableText(
                        QT_TRANSLATE_NOOP("ExperimentErrors",
@@ -299,8 +308,8 @@ QString TableResultErrorText(const TExperimentResult &result, int kind, const TM
                                          "   (from the scatter of %3 points with Student's t: &DR = %1*10^7 /m,   "
                                          "&D&s_K = %2)"))
                 .arg(ErrorText(e.SigmaValue), ErrorText(e.SigmaSigmaK), QString::number(e.Points));
-        const QString values[] = {FormatFixed(e.Value, 3), ErrorText(e.SigmaValue), FormatFixed(e.SigmaK, 2),
-                                  ErrorText(e.SigmaSigmaK)};
+        const QString values[] = {ValueText(e.Value, e.SigmaValue, 3), ErrorText(e.SigmaValue),
+                                  ValueText(e.SigmaK, e.SigmaSigmaK, 2), ErrorText(e.SigmaSigmaK)};
         if (e.Basis == TTableLine::tbWidened)
             return TableText(
                        QT_TRANSLATE_NOOP("ExperimentErrors",

@@ -8,6 +8,13 @@ TPlanckWithError PlanckFromSlope(double slope, double sigmaSlope)
     return {slope * PlanckConstant / PlanckSlope, std::fabs(sigmaSlope) * PlanckConstant / PlanckSlope};
 }
 
+TPlanckWithError PlanckFromSlopeExact(double slope, double sigmaSlope)
+{
+    // pm·kV = 10^-9 m·V; h in units of 10^-34 Js.
+    constexpr double factor = 1e-9 * ElementaryCharge / SpeedOfLight * 1e34;
+    return {slope * factor, std::fabs(sigmaSlope) * factor};
+}
+
 TMoseleyWithError MoseleyFromLine(double a, double sigmaA, double b, double sigmaB)
 {
     TMoseleyWithError m;

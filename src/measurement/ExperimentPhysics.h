@@ -17,6 +17,13 @@ struct TPlanckWithError
     double H = 0, SigmaH = 0;
 };
 TPlanckWithError PlanckFromSlope(double slope, double sigmaSlope);
+// The same with the exact SI values of e and c (h = slope·e/c): for the
+// weighted value that follows the result line with an error of a few parts
+// in 10^4, which the rounded 6.626/1240 above (1.4 parts in 10^4 low) would
+// shift by a good part of that error.
+inline constexpr double ElementaryCharge = 1.602176634e-19; // C
+inline constexpr double SpeedOfLight = 299792458;           // m/s
+TPlanckWithError PlanckFromSlopeExact(double slope, double sigmaSlope);
 
 // R in 10^7 /m and the screening constant σ_K, each with its error.
 struct TMoseleyWithError

@@ -26,6 +26,8 @@ const QByteArray Header = QByteArrayLiteral("ZARN-JOURNAL 2\n");
 const QByteArray HeaderVersion1 = QByteArrayLiteral("ZARN-JOURNAL 1\n");
 const QByteArray SnapshotTag = QByteArrayLiteral("SNAPSHOT ");
 const QString JournalSuffix = QStringLiteral(".ovj");
+// The lock file beside a journal that a process writes.
+const QString LockSuffix = QStringLiteral(".lock");
 
 // A snapshot larger than this is no snapshot but a damaged length.
 constexpr qint64 MaxSnapshotBytes = qint64(1) << 31;
@@ -169,7 +171,11 @@ quint32 JournalChecksum(QByteArrayView data)
 
 // --- Writing ---
 
-TRecordingJournal::TRecordingJournal(const QString &fileName) : FFileName(fileName) {}
+TRecordingJournal::TRecordingJournal(const QString &fileName) : FFileName(fileName), FLock(fileName + LockSuffix)
+{
+    // Only the process's life tells: a long recording is no stale lock.
+    FLock.setStaleLockTime(0);
+}
 
 TRecordingJournal::~TRecordingJournal()
 {
@@ -202,6 +208,10 @@ bool TRecordingJournal::WriteSnapshot(const QByteArray &snapshot, bool scanRunni
         FError = TJournalTexts::tr("The folder %1 cannot be created.").arg(folder);
         return false;
     }
+    // Without the lock the journal is still written (it is what keeps the
+    // readings); another program may then offer it while this one runs.
+    if (!FLock.isLocked())
+        FLock.tryLock(0);
     // The former journal stays whole until the new one is complete.
     // Unbuffered: a short write of a full disk is seen, not committed.
     QSaveFile file(FFileName);
@@ -318,6 +328,8 @@ void TRecordingJournal::Remove()
     if (FFile.isOpen())
         FFile.close();
     QFile::remove(FFileName);
+    if (FLock.isLocked())
+        FLock.unlock();
     FUnsynced = false;
 }
 
@@ -542,6 +554,20 @@ bool IsJournalName(const QString &fileName)
     return fileName.endsWith(JournalSuffix);
 }
 
+bool JournalInUse(const QString &fileName)
+{
+    QLockFile lock(fileName + LockSuffix);
+    lock.setStaleLockTime(0);
+    // A lock whose process is gone is stale: taken over and given up again.
+    if (lock.tryLock(0)) {
+        lock.unlock();
+        return false;
+    }
+    qint64 owner = 0;
+    return lock.error() == QLockFile::LockFailedError && lock.getLockInfo(&owner, nullptr, nullptr)
+           && owner != QCoreApplication::applicationPid();
+}
+
 QStringList FindRecoveryFiles(const QString &folder, const QString &except)
 {
     const QDir dir(folder);
@@ -550,8 +576,9 @@ QStringList FindRecoveryFiles(const QString &folder, const QString &except)
     QStringList files;
     const QString skipped = except.isEmpty() ? QString() : QFileInfo(except).absoluteFilePath();
     for (const QFileInfo &info : found) {
-        if (info.absoluteFilePath() != skipped)
-            files << info.absoluteFilePath();
+        const QString path = info.absoluteFilePath();
+        if (path != skipped && !(IsJournalName(path) && JournalInUse(path)))
+            files << path;
     }
     return files;
 }

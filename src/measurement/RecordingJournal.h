@@ -27,6 +27,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,8 @@ public:
     // How often the journal reaches the disk at the latest while readings come.
     static constexpr int SyncIntervalMs = 15000;
 
+    // While the journal is written, a lock file beside it (its name and
+    // ".lock") tells other programs that a living process owns it.
     explicit TRecordingJournal(const QString &fileName);
     // Closes the file and keeps it (a journal is removed only by Remove).
     ~TRecordingJournal();
@@ -80,6 +83,7 @@ private:
 
     QString FFileName;
     QFile FFile;
+    QLockFile FLock;
     QString FError;
     QElapsedTimer FSinceSync;
     bool FUnsynced = false;
@@ -116,6 +120,11 @@ QString RecoveryFolder();
 QString NewJournalName(const QString &folder);
 // Whether a file name is that of a journal (else it is a measurement file copy).
 bool IsJournalName(const QString &fileName);
+// Whether another living process writes the journal `fileName` (it holds
+// the lock beside it); a journal left by a process that ended or was killed
+// is not, nor one this process writes.
+bool JournalInUse(const QString &fileName);
 // The journals and recovery copies in `folder`, newest first; `except` (the
-// running program's own journal) is left out.
+// running program's own journal) and journals that another living process
+// writes are left out.
 QStringList FindRecoveryFiles(const QString &folder, const QString &except = QString());

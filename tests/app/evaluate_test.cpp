@@ -123,11 +123,18 @@ TEST_F(EvaluateCommand, SaveAddsTheRecordTheWindowWouldWrite)
     // Curve 0 (R_0), its colour, x the energy (2), y the rate template (3).
     EXPECT_EQ(r.Head, (TEvaluationHead{ekXMeanValue, 0, 0, 2, 3}));
     EXPECT_NEAR(r.Numbers.value(0), 29.4, 0.05);
-    // Everything before the new record is as it was.
+    // The status line shows the new result, as the window's does when it
+    // saves, so that the file opens with it; everything before it is as it was.
+    QString shown;
+    for (const TMathPiece &piece : MathTextPieces(view.StatusLine))
+        shown += piece.Text;
+    ASSERT_FALSE(run.Lines.isEmpty());
+    EXPECT_EQ(shown, run.Lines.first());
     const QByteArray saved = ReadAll(File);
-    const qsizetype cut = Original.indexOf("\r\n30\r\n");
+    const qsizetype cut = Original.indexOf("\r\n91712 R = 12.5 /s\r\n30\r\n");
     ASSERT_GT(cut, 0);
     EXPECT_EQ(saved.left(cut), Original.left(cut));
+    EXPECT_TRUE(saved.mid(cut).startsWith("\r\n91712 " + view.StatusLine.toLatin1() + "\r\n31\r\n"));
 }
 
 // The file holds one Windows-1252 byte per character: a text mark keeps

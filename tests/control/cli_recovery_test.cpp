@@ -69,12 +69,13 @@ protected:
         Line.CreateLink(Home.filePath(QStringLiteral("ttyZarn")));
     }
 
+    // The journals on disk, also one that a running zarn-cli writes (which
+    // a recovery offer leaves out).
     QStringList Journals() const
     {
         QStringList journals;
-        for (const QString &f : FindRecoveryFiles(Folder))
-            if (IsJournalName(f))
-                journals << f;
+        for (const QFileInfo &info : QDir(Folder).entryInfoList({QStringLiteral("*.ovj")}, QDir::Files, QDir::Time))
+            journals << info.absoluteFilePath();
         return journals;
     }
     QList<int> Journaled()
@@ -93,8 +94,9 @@ protected:
     }
 
     // zarn-cli record on the test's line, killed with SIGKILL right after
-    // the reading of step `last` went on the wire.
-    void RecordAndKill(int last)
+    // the reading of step `last` went on the wire; `whileRecording` runs just
+    // before the kill.
+    void RecordAndKill(int last, const std::function<void()> &whileRecording = {})
     {
         QProcess cli;
         cli.setProcessEnvironment(Environment);
@@ -114,6 +116,8 @@ protected:
             ASSERT_TRUE(WaitFor([&] { return Journaled() == StepsUpTo(step); })) << step;
         }
         Line.Write(ScanStatusLine('1', last, Counts(last)));
+        if (whileRecording)
+            whileRecording();
         ::kill(pid_t(cli.processId()), SIGKILL);
         ASSERT_TRUE(cli.waitForFinished(20000));
         EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit);
@@ -160,6 +164,35 @@ TEST_F(CliRecoveryTest, KilledMidScanTheJournalIsRestoredByRecover)
     ASSERT_TRUE(cli.waitForFinished(30000));
     EXPECT_EQ(cli.exitCode(), 1);
     EXPECT_TRUE(cli.readAllStandardError().contains("no recovery file"));
+}
+
+// The journal of a recording that still runs is nobody's to restore: another
+// zarn-cli (or a window starting) leaves it alone until its writer is gone.
+TEST_F(CliRecoveryTest, TheJournalOfARunningRecordingIsNotRecoveredUntilItsWriterIsGone)
+{
+    const QString restored = Home.filePath(QStringLiteral("restored.ovx"));
+    RecordAndKill(6, [&] {
+        ASSERT_EQ(Journals().size(), 1);
+        EXPECT_TRUE(FindRecoveryFiles(Folder).isEmpty()) << "offered while it is written";
+        QProcess cli;
+        cli.setProcessEnvironment(Environment);
+        cli.start(ToolPath("ZARN_CLI", ZARN_CLI_PATH), {QStringLiteral("record"), QStringLiteral("--recover"), restored});
+        ASSERT_TRUE(cli.waitForFinished(30000));
+        EXPECT_EQ(cli.exitCode(), 1);
+        EXPECT_TRUE(cli.readAllStandardError().contains("no recovery file"));
+        EXPECT_EQ(Journals().size(), 1) << "the running recording's journal is still there";
+    });
+    ASSERT_EQ(FindRecoveryFiles(Folder), Journals()) << "offered once its writer was killed";
+    QProcess cli;
+    cli.setProcessEnvironment(Environment);
+    cli.start(ToolPath("ZARN_CLI", ZARN_CLI_PATH), {QStringLiteral("record"), QStringLiteral("--recover"), restored});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    TMeasurement m;
+    TMeasurementView view;
+    LoadMeasurementFile(restored, m, view);
+    ASSERT_EQ(m.FRateChannels.Count(), 1);
+    EXPECT_EQ(Steps(m, 0), Kept);
 }
 
 TEST_F(CliRecoveryTest, KilledMidScanTheJournalIsOfferedByTheNextStartOfTheWindow)

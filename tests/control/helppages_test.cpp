@@ -232,8 +232,8 @@ TEST(HelpPages, MenuItemsNamedInTheGuidesAreTheProgramsTexts)
 TEST(HelpPages, ANameTheMenusDoNotHaveIsCaught)
 {
     const QSet<QString> german = ProgramTexts(Languages[0]);
-    EXPECT_TRUE(german.contains(Shown(QStringLiteral("Kante nach &Kramers anpassen"))));
-    EXPECT_FALSE(german.contains(Shown(QStringLiteral("Fit &Kramers Edge"))));
+    EXPECT_TRUE(german.contains(Shown(QStringLiteral("Kan&te nach Kramers anpassen"))));
+    EXPECT_FALSE(german.contains(Shown(QStringLiteral("Fit Kramers &Edge"))));
     EXPECT_TRUE(german.contains(QStringLiteral("Diagramm als Bild exportieren")));
 }
 

@@ -177,7 +177,7 @@ TEST_F(KramersClassroomTest, TheMenuOffersTheFitOnTheBraggTab)
 {
     TDiagramCommands *commands = Window->Commands();
     ASSERT_TRUE(commands->KramersFit);
-    EXPECT_EQ(commands->KramersFit->text(), QStringLiteral("Fit &Kramers Edge"));
+    EXPECT_EQ(commands->KramersFit->text(), QStringLiteral("Fit Kramers &Edge"));
     EXPECT_GT(commands->KramersFit->property("HelpContext").toInt(), 100);
     for (int tab : {etBragg, etPlanck, etTransmission, etMoseley}) {
         Window->SelectTab(tab);

@@ -337,6 +337,27 @@ TEST_F(LanguagesTest, EachLanguageHasItsShortcutsNoTwoAlikeAndTheMenuUnderlinesT
     }
 }
 
+// The diagram menu's letters partly repeat in the texts it was given (Qt then
+// moves between the items sharing a letter); the Kramers fit, an item of our
+// own, takes a letter no other item of that menu uses, in every language.
+TEST_F(LanguagesTest, TheKramersFitHasAMenuLetterOfItsOwn)
+{
+    StartWindow();
+    for (const TLanguageCase *language : {&German, &English, &French, &Spanish, &Italian}) {
+        SCOPED_TRACE(language->File);
+        Switch(*language);
+        TDiagramCommands *commands = Window->Commands();
+        const QKeySequence letter = QKeySequence::mnemonic(commands->KramersFit->text());
+        ASSERT_FALSE(letter.isEmpty()) << commands->KramersFit->text().toStdString();
+        for (QAction *item : commands->PopupMenu()->actions()) {
+            if (item == commands->KramersFit || item->isSeparator())
+                continue;
+            EXPECT_NE(QKeySequence::mnemonic(item->text()), letter)
+                << item->text().toStdString() << " and " << commands->KramersFit->text().toStdString();
+        }
+    }
+}
+
 // Qt's own dialogs and standard buttons take their texts from Qt's catalogue
 // of the language in use: a file dialog (Qt's own, not the desktop's) and a
 // button box as Open, Save As and Print show them.

@@ -199,4 +199,5 @@ TEST(MoseleyHeadless, GivesTheSameRAndSigmaKAsTheWindowOnTheSameFile)
         EXPECT_EQ(h.LambdaKChannel.ValueAt(k), lambdaK[size_t(k)]);
         EXPECT_TRUE(h.LambdaKErrors.At(h.LambdaKChannel, k).has_value()) << k;
     }
+    EXPECT_EQ(window->Diagram()->StatusLine(), windowLine) << "the file opens showing R as the window showed it";
 }

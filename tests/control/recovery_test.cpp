@@ -112,12 +112,13 @@ std::vector<TSent> ColumnReadings(TMeasurement &m, int column)
     return readings;
 }
 
+// The journals on disk, newest first, also one that a running window writes
+// (which the recovery offer leaves out).
 QStringList Journals(const QString &folder)
 {
     QStringList journals;
-    for (const QString &f : FindRecoveryFiles(folder))
-        if (IsJournalName(f))
-            journals << f;
+    for (const QFileInfo &info : QDir(folder).entryInfoList({QStringLiteral("*.ovj")}, QDir::Files, QDir::Time))
+        journals << info.absoluteFilePath();
     return journals;
 }
 

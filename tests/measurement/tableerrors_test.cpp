@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 inline void PrintTo(const QString &text, std::ostream *out)
 {
@@ -136,6 +137,51 @@ TEST(TableErrors, ThePlanckResultTellsTheWeightedHOrTheScatterAndSaysWhich)
     TExperimentResult other;
     other.Kind = TExperimentResult::erLambdaMin;
     EXPECT_EQ(TableResultErrorText(other, 21, m, 0, 3), QString());
+}
+
+// Many classes of four λ_min on the Duane-Hunt line of the true h, each with
+// a normal error of its stated size, as sharp as long gate times give them:
+// the weighted h and its error, as the text states them, hold the true h as
+// often as a normal error claims, at every size of the errors, and the
+// stated value is neither shifted nor rounded off beside its error.
+TEST(TableErrors, TheWeightedHHoldsTheTrueHAsOftenAsItsErrorClaims)
+{
+    SetDecimalSeparator(QLatin1Char('.'));
+    constexpr double TrueH = 6.62607015; // 10^-34 Js
+    // hc/e in pm·kV for that h, with the exact e and c.
+    const double slope = TrueH * 1e-34 * 299792458 / 1.602176634e-19 * 1e9;
+    const double relative[] = {2e-4, 1e-3};
+    std::mt19937_64 rng(31);
+    for (const double r : relative) {
+        SCOPED_TRACE(testing::Message() << "relative error of λ_min " << r);
+        constexpr int Classes = 2000;
+        int within1 = 0, within2 = 0;
+        double pulls = 0;
+        for (int c = 0; c < Classes; ++c) {
+            TMeasurement m;
+            for (int i = 0; i < 4; ++i) {
+                const double truth = slope / Voltages[i], sigma = r * truth * (1 + 0.5 * i);
+                const double lambda = truth + sigma * std::normal_distribution<double>()(rng);
+                m.UChannel.SetValueAt(i, Voltages[i]);
+                m.LambdaMinChannel.SetValueAt(i, lambda);
+                m.LambdaMinErrors.Set(i, lambda, sigma);
+            }
+            // The value and error as the text states them.
+            const QString text = TableResultErrorText(Planck(), 21, m, 0, 3);
+            const qsizetype h = text.indexOf(QStringLiteral(": h = ")), dh = text.indexOf(QStringLiteral("&Dh = "));
+            ASSERT_TRUE(h > 0 && dh > h) << text.toStdString();
+            const double value = ParseNumber(text.mid(h + 6, text.indexOf(QLatin1Char(','), h) - h - 6));
+            const double error = ParseNumber(text.mid(dh + 6, text.indexOf(QLatin1Char('*'), dh) - dh - 6));
+            ASSERT_GT(error, 0) << text.toStdString();
+            within1 += std::fabs(value - TrueH) <= error;
+            within2 += std::fabs(value - TrueH) <= 2 * error;
+            pulls += (value - TrueH) / error / Classes;
+        }
+        EXPECT_NEAR(pulls, 0, 0.1);
+        EXPECT_GE(within1, Classes * 60 / 100);
+        EXPECT_LE(within1, Classes * 76 / 100);
+        EXPECT_GE(within2, Classes * 92 / 100);
+    }
 }
 
 TEST(TableErrors, TheErrorsTravelThroughTheFileAndAFileWithoutThemLoadsAsBefore)
