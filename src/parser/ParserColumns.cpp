@@ -249,8 +249,8 @@ void TParser::RunColumns(int First, int Count)
         }
     }
     // An operand's column, and whether every row of it is valid: straight
-    // from a node or a channel, or made in scratch column `scratch` when it
-    // is a number or negated.
+    // from a node, a channel or the numbers' columns, or made in scratch
+    // column `scratch` when it is the clock or negated.
     auto operand = [&](size_t node, const TOperand &op, int scratch, const double *&v, const unsigned char *&ok) -> bool {
         double *sv = &FOperandValues[static_cast<size_t>(scratch) * R];
         unsigned char *sok = &FOperandValid[static_cast<size_t>(scratch) * R];
