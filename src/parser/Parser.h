@@ -190,5 +190,9 @@ private:
     std::vector<unsigned char> FVariableValid;
     std::vector<unsigned char> FVariableAll;
     std::vector<double> FOperandValues; // two operands x ColumnRows
+    // The numbers among the nodes' operands as columns (nodes x 2 x ColumnRows), made
+    // once for a formula, and a column of rows that are all valid.
+    std::vector<double> FNumberValues;
+    std::vector<unsigned char> FAllValid;
     std::vector<unsigned char> FOperandValid;
 };

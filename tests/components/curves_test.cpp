@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -606,6 +607,129 @@ TEST_F(CurveTest, EveryPointDrawsThePolylineThroughAllPoints)
             }
         }
         EXPECT_EQ(DifferingPixels(expected, Image), 0) << c.name;
+    }
+}
+
+// With decimation the columns' vertical runs may be filled rather than
+// stroked: on every kind of curve, shifted painter and image format the
+// picture is still the one the painter draws from all the points itself.
+TEST_F(CurveTest, DecimatedColumnsDrawThePolylineThroughAllPoints)
+{
+    using TShape = std::function<std::optional<std::pair<double, double>>(int i, int n)>;
+    struct Case
+    {
+        const char *name;
+        int points;
+        TShape shape;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto at = [](double x, double y) { return std::optional<std::pair<double, double>>({x, y}); };
+    const Case cases[] = {
+        {"steep: top to bottom in every column", 40000,
+         [&](int i, int n) { return at(100.0 * i / n, i % 2 ? 95 - i % 7 : 5 + i % 5); }},
+        {"flat", 40000, [&](int i, int n) { return at(100.0 * i / n, 50); }},
+        {"slowly rising, a few pixels per column", 40000,
+         [&](int i, int n) { return at(100.0 * i / n, 10 + 80.0 * i / n + 2 * std::sin(i * 0.9)); }},
+        {"beyond the top and the bottom", 40000,
+         [&](int i, int n) { return at(100.0 * i / n, 50 + 90 * std::sin(i * 0.013) + 30 * std::sin(i * 2.1)); }},
+        {"beyond the left and the right", 40000,
+         [&](int i, int n) { return at(-30 + 160.0 * i / n, 50 + 30 * std::sin(i * 0.7)); }},
+        {"far beyond every edge", 40000, [&](int i, int n) { return at(-1e6 + 2e6 * i / n, i % 3 ? 1e7 : -1e7); }},
+        {"dense at the left, one point per column and fewer at the right", 4000,
+         [&](int i, int n) { return at(100.0 * std::pow(double(i) / n, 12), 50 + 40 * std::sin(i * 1.3)); }},
+        {"two or three points per column at the right", 4000,
+         [&](int i, int n) { return at(100.0 * std::pow(double(i) / n, 4), i % 2 ? 20 : 80); }},
+        {"gaps, a missing y and values that are no number", 40000,
+         [&](int i, int n) -> std::optional<std::pair<double, double>> {
+             if (i % 5000 < 40)
+                 return std::nullopt;
+             if (i % 777 == 0)
+                 return at(100.0 * i / n, nan);
+             if (i % 1001 == 0)
+                 return at(nan, 50);
+             return at(100.0 * i / n, 50 + 40 * std::sin(i * 0.05) * std::sin(i * 1.1));
+         }},
+        {"ends resting at its lowest point", 40000,
+         [&](int i, int n) { return at(100.0 * i / n, i < n - 20 ? 50 + 30 * std::sin(i * 0.7) : 5); }},
+        {"starts resting at its lowest point", 40000,
+         [&](int i, int n) { return at(100.0 * i / n, i < 20 ? 5 : 50 + 30 * std::sin(i * 0.7)); }},
+        {"a thousand points per column, steep", 400000,
+         [&](int i, int n) { return at(100.0 * i / n, i % 2 ? 95 - i % 7 : 5 + i % 5); }},
+        {"a thousand points per column, a few pixels and a spike now and then", 400000,
+         [&](int i, int n) { return at(100.0 * i / n, 50 + 1.5 * std::sin(i * 0.001) + (i % 997 == 0 ? 3 : 0)); }},
+        {"a thousand points per column, steps of a pixel", 400000,
+         [&](int i, int n) { return at(100.0 * i / n, 40 + 0.4 * ((i / 300) % 5) - (i % 1999 == 0 ? 2 : 0)); }},
+        {"a thousand points per column, ends resting where it turned before", 400000,
+         [&](int i, int n) { return at(100.0 * i / n, i < n - 600 && i % 3 ? 50 + i % 5 : 5); }},
+        {"a thousand points per column, ends resting lower than ever before", 400000,
+         [&](int i, int n) { return at(100.0 * i / n, i < n - 600 ? 50 + i % 5 : 5); }},
+        {"back and forth", 40000,
+         [&](int i, int n) { return at(50 + 45 * std::sin(i * 6.0 / n), 50 + 40 * std::sin(i * 0.3)); }},
+    };
+    struct Painter
+    {
+        const char *name;
+        QImage::Format format;
+        QPen pen;
+        QPoint shift;
+        QRect clip;
+    };
+    const QColor colour(12, 34, 56); // not in the palette: one colour for every series
+    const Painter painters[] = {
+        {"RGB32", QImage::Format_RGB32, QPen(colour, 1), {}, {}},
+        {"premultiplied ARGB32, cosmetic pen", QImage::Format_ARGB32_Premultiplied, QPen(colour, 0), {}, {}},
+        {"ARGB32, shifted and clipped", QImage::Format_ARGB32, QPen(colour, 1), {7, -5}, {30, 20, 300, 200}},
+    };
+    for (const Painter &painter : painters) {
+        Image = QImage(401, 301, painter.format);
+        Y.SetPen(painter.pen);
+        for (const Case &c : cases) {
+            X.ClearValues();
+            Y.ClearValues();
+            X.BeginUpdate();
+            Y.BeginUpdate();
+            for (int i = 0; i < c.points; ++i) {
+                const auto p = c.shape(i, c.points);
+                if (!p)
+                    continue;
+                X.SetValueAt(i, p->first);
+                if (i % 901 != 5) // now and then no y
+                    Y.SetValueAt(i, p->second);
+            }
+            Y.EndUpdate(chgValues);
+            X.EndUpdate(chgValues);
+            auto begin = [&](QPainter &p) {
+                p.translate(painter.shift);
+                if (!painter.clip.isNull())
+                    p.setClipRect(painter.clip);
+            };
+            Curve.SetMinMaxDecimation(true);
+            Image.fill(Qt::white);
+            {
+                QPainter p(&Image);
+                begin(p);
+                Curve.Draw(p, false);
+            }
+            QImage expected(Image.size(), Image.format());
+            expected.fill(Qt::white);
+            {
+                QPainter p(&expected);
+                begin(p);
+                p.setPen(painter.pen);
+                QPolygon line;
+                for (int i = 0; i <= c.points; ++i) {
+                    if (i == c.points || !X.HasValueAt(i)) {
+                        if (line.size() > 1)
+                            p.drawPolyline(line);
+                        line.clear();
+                        continue;
+                    }
+                    if (Y.HasValueAt(i) && !std::isnan(X.ValueAt(i)) && !std::isnan(Y.ValueAt(i)))
+                        line << Curve.PointToPixel(X.ValueAt(i), Y.ValueAt(i));
+                }
+            }
+            EXPECT_EQ(DifferingPixels(expected, Image), 0) << c.name << ", " << painter.name;
+        }
     }
 }
 
