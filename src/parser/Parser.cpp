@@ -734,7 +734,9 @@ bool TParser::ReadVariable(int Variable, const TContext &Context, double &Value)
         if (!channel)
             return false;
         if (row >= 0) {
-            if (row == 0)
+            // Read under NEXT, "old" would be the row being computed (or one
+            // after it): a value defined by itself, which has none.
+            if (row == 0 || Context.Ahead > 0)
                 return false;
             --row;
         }
@@ -876,16 +878,20 @@ bool TParser::RowFunction(const TKnoten &Node, bool Now, double A, const TContex
     if (Node.Function == pfNext) {
         // The last representable row has no next one: counting past it
         // would overflow.
-        if (Context.Row >= 0 && Context.Row < std::numeric_limits<int>::max())
+        if (Context.Row >= 0 && Context.Row < std::numeric_limits<int>::max()) {
             ++other.Row;
-        else if (Context.Row < 0)
+            ++other.Ahead;
+        } else if (Context.Row < 0) {
             --other.History;
+        }
         exists = other.History >= 0 && Context.Row < std::numeric_limits<int>::max();
     } else {
-        if (Context.Row >= 0)
+        if (Context.Row >= 0) {
             --other.Row;
-        else
+            --other.Ahead;
+        } else {
             ++other.History;
+        }
         exists = Context.Row >= 0 ? Context.Row > 0 : other.History < TChannel::HistoryLength;
     }
     double b = 0;

@@ -114,8 +114,9 @@ public:
 private:
     struct TContext
     {
-        int Row;     // >= 0: a stored row; -1: the live values
-        int History; // with the live values: the history entry
+        int Row;       // >= 0: a stored row; -1: the live values
+        int History;   // with the live values: the history entry
+        int Ahead = 0; // stored rows: how far NEXT and LAST moved Row from the row computed
     };
 
     void KeyDestroyed(TObject *Key) override;

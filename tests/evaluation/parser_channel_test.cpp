@@ -158,6 +158,37 @@ TEST_F(FormulaChannelTest, OldIsThePreviousRowOfTheTarget)
     EXPECT_EQ(Parser.ParameterList(), QStringLiteral("(time,date,R,B,Z,old)"));
 }
 
+// Under NEXT, "old" is the row being computed itself: a value that would be
+// whatever the target held before. It is not valid, whatever the target
+// holds, and what is stored is what each row evaluates to; a look back from
+// NEXT reads the row before, as "old" does.
+TEST_F(FormulaChannelTest, OldUnderNextIsTheRowItselfAndNotValid)
+{
+    const struct
+    {
+        const char *Formula;
+        TRows Rows;
+    } cases[] = {
+        {"NEXT(old) + R", {-999, -999, -999, -999}},
+        {"NEXT(NEXT(old))", {-999, -999, -999, -999}},
+        {"DEFINED(NEXT(LAST(old))) * NEXT(LAST(old)) + R", {1, 3, 6, 10}}, // a running sum
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Formula);
+        Parser.SetFormula(QStringLiteral("R * 5")); // the target holds values first
+        Parser.SetFormula(QString::fromLatin1(c.Formula));
+        EXPECT_EQ(Rows(), c.Rows);
+        for (int row = 0; row < 4; ++row) {
+            double value = 0;
+            const bool valid = Parser.Evaluate(row, value);
+            ASSERT_EQ(valid, Target.HasValueAt(row)) << row;
+            if (valid) {
+                EXPECT_EQ(value, Target.ValueAt(row)) << row;
+            }
+        }
+    }
+}
+
 TEST_F(FormulaChannelTest, AppendingRecomputesTheRowsThatLookAhead)
 {
     Parser.SetFormula(QStringLiteral("NEXT(R) - R"));
