@@ -447,6 +447,9 @@ TEST_F(DiagramTest, BuiltInTextDialogRefusesWhatAFileCannotHold)
 TEST_F(DiagramTest, StatusLineIsClearedOnceTheMouseHasLeft)
 {
     D->SetCoordinates(true);
+    // Two places: a move to where the pointer already is (as an earlier test
+    // in this process may have left it) is no move.
+    Move({90, 100});
     Move({100, 100});
     ASSERT_FALSE(D->StatusLine().isEmpty());
     QEvent leave(QEvent::Leave);
