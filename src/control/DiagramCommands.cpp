@@ -1,4 +1,5 @@
 #include "control/DiagramCommands.h"
+#include "control/MainFormText.h"
 
 #include "evaluation/EvaluationResults.h"
 #include "evaluation/Evaluations.h"
@@ -38,11 +39,6 @@ QList<QAction *> LeafActions(const QMenu *menu)
 
 // The menu's texts are the main window's: their translations are filed
 // under its name (QT_TRANSLATE_NOOP marks them so for the translation tools).
-QString Text(const char *source)
-{
-    return QCoreApplication::translate("TMainForm", source);
-}
-
 } // namespace
 
 TDiagramCommands::TDiagramCommands(TRecordingSession &session, const TDiagramCommandWidgets &widgets, QObject *parent)
@@ -86,7 +82,7 @@ TDiagram *TDiagramCommands::Diagram() const
 int TDiagramCommands::ShowCommandMessage(int n, const QString &argument, int flags)
 {
     return ::ShowMessageText(*FWidgets.Messages, n, argument, flags, FWidgets.Window,
-                             Text(QT_TRANSLATE_NOOP("TMainForm", "Zarn Apparatus")));
+                             MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Zarn Apparatus")));
 }
 
 int TDiagramCommands::Tab() const
@@ -281,55 +277,55 @@ void TDiagramCommands::BuildPrintMenu()
 void TDiagramCommands::Retranslate()
 {
     UpdateUndoItems();
-    PrintReport->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Print &Report...")));
-    ExportReport->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Export Report as &PDF...")));
-    PropertyColumn->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Properties")));
-    DeleteColumn->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Delete Column")));
-    TabularText->setTitle(Text(QT_TRANSLATE_NOOP("TMainForm", "Select Character Size")));
-    TabularSmallText->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "&Small Characters")));
-    TabularMediumText->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "&Medium Size Characters")));
-    TabularBigText->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "&Large Characters")));
-    ShowCoordinates->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Display &Coordinates")));
-    ShowCoordinates->setShortcut(QKeySequence(Text(QT_TRANSLATE_NOOP("TMainForm", "Alt+C"))));
-    SelectLineWidth->setTitle(Text(QT_TRANSLATE_NOOP("TMainForm", "Select Line &Width")));
-    ThinLines->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "&Thin Lines")));
-    MediumLines->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "&Medium Lines")));
-    ThickLines->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Thic&k Lines")));
-    DisplayValues->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Show &Values")));
-    DisplayLines->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Show &Connecting Lines")));
-    SelectRulers->setTitle(Text(QT_TRANSLATE_NOOP("TMainForm", "Select &Rulers")));
-    RulersOff->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Rulers &Off")));
-    RulersLeftTop->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Rulers &Top and Left")));
-    RulersLeftBottom->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Rulers &Bottom and Left")));
-    ShowGrid->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Show &Grid")));
-    LogDisplay->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Logarith&mic Representation")));
-    Zoom->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "&Zoom")));
-    Zoom->setShortcut(QKeySequence(Text(QT_TRANSLATE_NOOP("TMainForm", "Alt+Z"))));
-    ZoomOff->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Zoom &Off")));
-    ZoomOff->setShortcut(QKeySequence(Text(QT_TRANSLATE_NOOP("TMainForm", "Alt+O"))));
-    SetMark->setTitle(Text(QT_TRANSLATE_NOOP("TMainForm", "Set Mar&ker")));
-    TextMark->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "&Text")));
-    TextMark->setShortcut(QKeySequence(Text(QT_TRANSLATE_NOOP("TMainForm", "Alt+T"))));
-    VertMark->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "&Vertical Line")));
-    VertMark->setShortcut(QKeySequence(Text(QT_TRANSLATE_NOOP("TMainForm", "Alt+V"))));
-    HorzMark->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "&Horizontal Line")));
-    HorzMark->setShortcut(QKeySequence(Text(QT_TRANSLATE_NOOP("TMainForm", "Alt+H"))));
-    DistMark->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Measure &Difference")));
-    DistMark->setShortcut(QKeySequence(Text(QT_TRANSLATE_NOOP("TMainForm", "Alt+D"))));
-    pMeanValue->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Calculate &Peak Center")));
-    xMeanValue->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Draw &K-edge")));
-    LineFit->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Calculate &Best-fit Straight Line")));
-    LineFitOrigin->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Calculate Straight Line through &Origin")));
-    KramersFit->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Fit Kramers &Edge")));
-    pIntegral->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Calculate &Integral")));
-    DeleteLastEvaluation->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Delete &Last Evaluation")));
+    PrintReport->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Print &Report...")));
+    ExportReport->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Export Report as &PDF...")));
+    PropertyColumn->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Properties")));
+    DeleteColumn->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Delete Column")));
+    TabularText->setTitle(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Select Character Size")));
+    TabularSmallText->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "&Small Characters")));
+    TabularMediumText->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "&Medium Size Characters")));
+    TabularBigText->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "&Large Characters")));
+    ShowCoordinates->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Display &Coordinates")));
+    ShowCoordinates->setShortcut(QKeySequence(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Alt+C"))));
+    SelectLineWidth->setTitle(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Select Line &Width")));
+    ThinLines->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "&Thin Lines")));
+    MediumLines->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "&Medium Lines")));
+    ThickLines->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Thic&k Lines")));
+    DisplayValues->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Show &Values")));
+    DisplayLines->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Show &Connecting Lines")));
+    SelectRulers->setTitle(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Select &Rulers")));
+    RulersOff->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Rulers &Off")));
+    RulersLeftTop->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Rulers &Top and Left")));
+    RulersLeftBottom->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Rulers &Bottom and Left")));
+    ShowGrid->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Show &Grid")));
+    LogDisplay->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Logarith&mic Representation")));
+    Zoom->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "&Zoom")));
+    Zoom->setShortcut(QKeySequence(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Alt+Z"))));
+    ZoomOff->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Zoom &Off")));
+    ZoomOff->setShortcut(QKeySequence(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Alt+O"))));
+    SetMark->setTitle(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Set Mar&ker")));
+    TextMark->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "&Text")));
+    TextMark->setShortcut(QKeySequence(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Alt+T"))));
+    VertMark->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "&Vertical Line")));
+    VertMark->setShortcut(QKeySequence(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Alt+V"))));
+    HorzMark->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "&Horizontal Line")));
+    HorzMark->setShortcut(QKeySequence(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Alt+H"))));
+    DistMark->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Measure &Difference")));
+    DistMark->setShortcut(QKeySequence(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Alt+D"))));
+    pMeanValue->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Calculate &Peak Center")));
+    xMeanValue->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Draw &K-edge")));
+    LineFit->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Calculate &Best-fit Straight Line")));
+    LineFitOrigin->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Calculate Straight Line through &Origin")));
+    KramersFit->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Fit Kramers &Edge")));
+    pIntegral->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Calculate &Integral")));
+    DeleteLastEvaluation->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Delete &Last Evaluation")));
     DeleteLastEvaluation->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
-    DeleteAllEvaluations->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Delete &All Evaluations")));
-    CopyTabular->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Copy Table")));
-    CopyDiagram->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Copy Diagram")));
-    CopyWindow->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Copy Window")));
-    ExportDiagram->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Export Diagram as Picture...")));
-    ExportTabular->setText(Text(QT_TRANSLATE_NOOP("TMainForm", "Export Table as CSV...")));
+    DeleteAllEvaluations->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Delete &All Evaluations")));
+    CopyTabular->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Copy Table")));
+    CopyDiagram->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Copy Diagram")));
+    CopyWindow->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Copy Window")));
+    ExportDiagram->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Export Diagram as Picture...")));
+    ExportTabular->setText(MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Export Table as CSV...")));
 }
 
 // --- The display word ---

@@ -1,6 +1,7 @@
 // The diagram commands that take the work out of the window: printing, the
 // lab report, copies to the clipboard and exports to files.
 #include "control/DiagramCommands.h"
+#include "control/MainFormText.h"
 
 #include "components/MathCtrls.h"
 #include "components/Printouts.h"
@@ -28,11 +29,6 @@ namespace {
 
 // The menu's texts are the main window's: their translations are filed
 // under its name (QT_TRANSLATE_NOOP marks them so for the translation tools).
-QString Text(const char *source)
-{
-    return QCoreApplication::translate("TMainForm", source);
-}
-
 // The size of exported diagrams: the printout's 14 : 10.
 const QSize ExportSize(1400, 1000);
 
@@ -148,8 +144,9 @@ bool TDiagramCommands::ExportReportClick(const QString &fileName)
     QString name = fileName;
     if (name.isEmpty()) {
         const QString preset = QDir(FSession.Directory()).filePath(ReportInfo().Title + QStringLiteral(".pdf"));
-        name = QFileDialog::getSaveFileName(FWidgets.Window, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Report")),
-                                            preset, Text(QT_TRANSLATE_NOOP("TMainForm", "PDF document (*.pdf)")));
+        name =
+            QFileDialog::getSaveFileName(FWidgets.Window, MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Export Report")),
+                                         preset, MainFormText(QT_TRANSLATE_NOOP("TMainForm", "PDF document (*.pdf)")));
         if (name.isEmpty())
             return false;
         if (QFileInfo(name).suffix().isEmpty())
@@ -187,9 +184,9 @@ bool TDiagramCommands::ExportDiagramClick(const QString &fileName)
     QString name = fileName;
     if (name.isEmpty()) {
         QString filter;
-        const QString caption = Text(QT_TRANSLATE_NOOP("TMainForm", "Export Diagram"));
-        const QString filters =
-            Text(QT_TRANSLATE_NOOP("TMainForm", "PNG picture (*.png);;SVG picture (*.svg);;PDF document (*.pdf)"));
+        const QString caption = MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Export Diagram"));
+        const QString filters = MainFormText(
+            QT_TRANSLATE_NOOP("TMainForm", "PNG picture (*.png);;SVG picture (*.svg);;PDF document (*.pdf)"));
         name = QFileDialog::getSaveFileName(FWidgets.Window, caption, FSession.Directory(), filters, &filter);
         if (name.isEmpty())
             return false;
@@ -215,11 +212,11 @@ bool TDiagramCommands::ExportTabularClick(const QString &fileName)
         // The dialog says how the file is written: spreadsheets set to a
         // decimal comma split fields at ";", the others at ",".
         const QString filter =
-            Text(QT_TRANSLATE_NOOP("TMainForm",
-                                   "CSV table, fields separated by \"%1\", decimal separator \"%2\" (*.csv)"))
+            MainFormText(QT_TRANSLATE_NOOP("TMainForm",
+                                           "CSV table, fields separated by \"%1\", decimal separator \"%2\" (*.csv)"))
                 .arg(CsvFieldSeparator(DecimalSeparator()))
                 .arg(DecimalSeparator());
-        name = QFileDialog::getSaveFileName(FWidgets.Window, Text(QT_TRANSLATE_NOOP("TMainForm", "Export Table")),
+        name = QFileDialog::getSaveFileName(FWidgets.Window, MainFormText(QT_TRANSLATE_NOOP("TMainForm", "Export Table")),
                                             FSession.Directory(), filter);
         if (name.isEmpty())
             return false;

@@ -1,6 +1,7 @@
 // The main window's undo and redo: the history of the user's edits, the keys,
 // the toolbar buttons and what the window does when a state comes back.
 #include "control/ZarnMain.h"
+#include "control/MainFormText.h"
 
 #include "link/Bragg.h"
 #include "control/DiagramCommands.h"
@@ -12,15 +13,6 @@
 #include <QCoreApplication>
 #include <QTabBar>
 #include <QToolButton>
-
-namespace {
-
-QString Text(const char *source)
-{
-    return QCoreApplication::translate("TMainForm", source);
-}
-
-} // namespace
 
 void TMainForm::SetUpUndo()
 {
@@ -95,8 +87,8 @@ void TMainForm::UpdateUndoItems()
     RedoButton->setEnabled(FUndo->CanRedo());
     UndoButton->setToolTip(tip(UndoItemText(false), "Ctrl+Z"));
     RedoButton->setToolTip(tip(UndoItemText(true), "Ctrl+Shift+Z"));
-    QString undoName = Text(QT_TRANSLATE_NOOP("TMainForm", "&Undo")),
-            redoName = Text(QT_TRANSLATE_NOOP("TMainForm", "&Redo"));
+    QString undoName = MainFormText(QT_TRANSLATE_NOOP("TMainForm", "&Undo")),
+            redoName = MainFormText(QT_TRANSLATE_NOOP("TMainForm", "&Redo"));
     UndoButton->setAccessibleName(undoName.remove(QLatin1Char('&')));
     RedoButton->setAccessibleName(redoName.remove(QLatin1Char('&')));
     if (FCommands)
