@@ -75,6 +75,7 @@ rows = [
 
 lines = ["| measure | Zarn | peer | peer's time | ratio | goal |", "|---|---|---|---|---|---|"]
 met_all = True
+missed = []  # the goals not met, as "measure against peer"
 
 
 def add(measure, zarn_value, peer, peer_value, goal, unit="ms"):
@@ -83,12 +84,15 @@ def add(measure, zarn_value, peer, peer_value, goal, unit="ms"):
         lines.append(f"| {measure} | {zarn_value or '-'} | {peer} | {peer_value or '-'} | - | not measured |")
         if goal is not None:
             met_all = False
+            missed.append(f"{measure} against {peer} (not measured)")
         return
     ratio = zarn_value / peer_value
     verdict = "-"
     if goal is not None:
         ok = ratio <= goal
         met_all &= ok
+        if not ok:
+            missed.append(f"{measure} against {peer} ({ratio:.2f}, goal {goal:g})")
         verdict = f"<= {goal:g}: {'met' if ok else 'NOT MET'}"
     digits = 3 if zarn_value < 1 or peer_value < 1 else 1
     lines.append(f"| {measure} | {zarn_value:.{digits}f} {unit} | {peer} | {peer_value:.{digits}f} {unit} | "
@@ -108,5 +112,8 @@ add("CSV export per value (100 x 6 000)", median([per_value(z, "BM_ExportCsv") f
 
 print("\n".join(lines))
 print()
-print(f"{len(rounds)} rounds, medians; every goal {'met' if met_all else 'NOT met'}.")
+if met_all:
+    print(f"{len(rounds)} rounds, medians; every goal met.")
+else:
+    print(f"{len(rounds)} rounds, medians; goals not met: " + "; ".join(missed) + ".")
 sys.exit(0 if met_all else 1)
