@@ -64,19 +64,10 @@ public:
 
     void Add(int x, int y, TLineBuilder &line, std::vector<QPolygon> &polys)
     {
-        if (x == FX && FMoved && FCount > 0) {
+        if (x == FX && FMoved && FRun.Count > 0) {
             // Most points: one more in the column after its first move,
             // without a branch that the noise of a signal would mislead.
-            const bool same = y == FLast;
-            FBeforeLast = same ? FBeforeLast : FLast;
-            FLastRun = same ? FLastRun + 1 : 1;
-            FLast = y;
-            const bool lower = y > FBottom, higher = y < FBottom;
-            FHitFollowed = !lower && (FHitFollowed || (higher && FHit));
-            FHit = FHit || !higher;
-            FBottom = std::max(FBottom, y);
-            FTop = std::min(FTop, y);
-            ++FCount;
+            FRun.Take(y);
             return;
         }
         Start(x, y, line, polys);
@@ -91,45 +82,45 @@ public:
             low = std::min(low, y[k]);
             high = std::max(high, y[k]);
         }
-        FTop = std::min(FTop, low);
+        FRun.Top = std::min(FRun.Top, low);
         // The lowest row: after its first point there, a point elsewhere
         // follows or not.
-        const int bottom = std::max(FBottom, high);
+        const int bottom = std::max(FRun.Bottom, high);
         size_t at = 0;
         while (at < m && y[at] != bottom)
             ++at;
         bool followed = false;
         for (size_t k = at + 1; k < m && !followed; ++k)
             followed = y[k] != bottom;
-        if (high > FBottom) {
-            FHit = true;
-            FHitFollowed = followed;
+        if (high > FRun.Bottom) {
+            FRun.Hit = true;
+            FRun.HitFollowed = followed;
         } else {
             // Still the lowest row of the points before: one there before
             // these is followed by any of them elsewhere.
             bool elsewhere = false;
             for (size_t k = 0; k < m && !elsewhere; ++k)
                 elsewhere = y[k] != bottom;
-            FHitFollowed = FHitFollowed || (FHit && elsewhere) || (at < m && followed);
-            FHit = FHit || at < m;
+            FRun.HitFollowed = FRun.HitFollowed || (FRun.Hit && elsewhere) || (at < m && followed);
+            FRun.Hit = FRun.Hit || at < m;
         }
-        FBottom = bottom;
+        FRun.Bottom = bottom;
         // The last row and how often it came at the end, and the row before it.
         const int last = y[m - 1];
         size_t run = 1;
         while (run < m && y[m - 1 - run] == last)
             ++run;
         if (run < m) {
-            FBeforeLast = y[m - 1 - run];
-            FLastRun = int(run);
-        } else if (FLast == last) {
-            FLastRun += int(m);
+            FRun.BeforeLast = y[m - 1 - run];
+            FRun.LastRun = int(run);
+        } else if (FRun.Last == last) {
+            FRun.LastRun += int(m);
         } else {
-            FBeforeLast = FLast;
-            FLastRun = int(m);
+            FRun.BeforeLast = FRun.Last;
+            FRun.LastRun = int(m);
         }
-        FLast = last;
-        FCount += int(m);
+        FRun.Last = last;
+        FRun.Count += int(m);
     }
 
     // The points (xs[k], ys[k]) of linear axes for k in [lo, hi), every one
@@ -148,7 +139,7 @@ public:
             const int start = tx.ValueToPixel(x[0]);
             if (ValuesRise(x, n) && tx.ValueToPixel(x[n - 1]) == start) {
                 size_t k = 0;
-                for (; k < n && !(FMoved && FCount > 0 && FX == start); ++k)
+                for (; k < n && !(FMoved && FRun.Count > 0 && FX == start); ++k)
                     Start(start, py[k], line, polys);
                 if (k < n)
                     Extend(py + k, n - k);
@@ -157,33 +148,13 @@ public:
             MapToPixels(tx, x, px, n);
             size_t k = 0;
             while (k < n) {
-                for (; k < n && !(FMoved && FCount > 0); ++k)
+                for (; k < n && !(FMoved && FRun.Count > 0); ++k)
                     Start(px[k], py[k], line, polys);
-                int last = FLast, beforeLast = FBeforeLast, lastRun = FLastRun, top = FTop, bottom = FBottom;
-                int count = FCount;
-                bool hit = FHit, hitFollowed = FHitFollowed;
+                TRun run = FRun; // in registers while the column lasts
                 const int column = FX;
-                for (; k < n && px[k] == column; ++k) {
-                    const int y = py[k];
-                    const bool same = y == last;
-                    beforeLast = same ? beforeLast : last;
-                    lastRun = same ? lastRun + 1 : 1;
-                    last = y;
-                    const bool lower = y > bottom, higher = y < bottom;
-                    hitFollowed = !lower && (hitFollowed || (higher && hit));
-                    hit = hit || !higher;
-                    bottom = std::max(bottom, y);
-                    top = std::min(top, y);
-                    ++count;
-                }
-                FLast = last;
-                FBeforeLast = beforeLast;
-                FLastRun = lastRun;
-                FTop = top;
-                FBottom = bottom;
-                FCount = count;
-                FHit = hit;
-                FHitFollowed = hitFollowed;
+                for (; k < n && px[k] == column; ++k)
+                    run.Take(py[k]);
+                FRun = run;
                 if (k < n) {
                     // The point that left the column begins the next one.
                     Start(px[k], py[k], line, polys);
@@ -203,12 +174,10 @@ public:
         size_t k = lo;
         while (k < hi) {
             // Until the column has moved, point by point.
-            for (; k < hi && !(FMoved && FCount > 0); ++k)
+            for (; k < hi && !(FMoved && FRun.Count > 0); ++k)
                 if (!std::isnan(xs[k]) && !std::isnan(ys[k]))
                     Start(mapX(xs[k]), mapY(ys[k]), line, polys);
-            int last = FLast, beforeLast = FBeforeLast, lastRun = FLastRun, top = FTop, bottom = FBottom;
-            int count = FCount;
-            bool hit = FHit, hitFollowed = FHitFollowed;
+            TRun run = FRun; // in registers while the column lasts
             int x = FX, y = 0;
             for (; k < hi; ++k) {
                 const double vx = xs[k], vy = ys[k];
@@ -218,25 +187,9 @@ public:
                 y = mapY(vy);
                 if (x != FX)
                     break;
-                const bool same = y == last;
-                beforeLast = same ? beforeLast : last;
-                lastRun = same ? lastRun + 1 : 1;
-                last = y;
-                const bool lower = y > bottom, higher = y < bottom;
-                hitFollowed = !lower && (hitFollowed || (higher && hit));
-                hit = hit || !higher;
-                bottom = std::max(bottom, y);
-                top = std::min(top, y);
-                ++count;
+                run.Take(y);
             }
-            FLast = last;
-            FBeforeLast = beforeLast;
-            FLastRun = lastRun;
-            FTop = top;
-            FBottom = bottom;
-            FCount = count;
-            FHit = hit;
-            FHitFollowed = hitFollowed;
+            FRun = run;
             if (k < hi) {
                 // The point that left the column begins the next one.
                 Start(x, y, line, polys);
@@ -286,33 +239,59 @@ public:
     }
 
 private:
+    // What a column's points have made of it so far: what each further point
+    // of the column updates.
+    struct TRun
+    {
+        int BeforeLast = 0, Last = 0; // pixel rows
+        int Top = 0, Bottom = 0;
+        int LastRun = 0, Count = 0;
+        // A point at the lowest row after the first move; one followed by a point elsewhere.
+        bool Hit = false, HitFollowed = false;
+
+        // A further point of the column, after its first move.
+        void Take(int y)
+        {
+            const bool same = y == Last;
+            BeforeLast = same ? BeforeLast : Last;
+            LastRun = same ? LastRun + 1 : 1;
+            Last = y;
+            const bool lower = y > Bottom, higher = y < Bottom;
+            HitFollowed = !lower && (HitFollowed || (higher && Hit));
+            Hit = Hit || !higher;
+            Bottom = std::max(Bottom, y);
+            Top = std::min(Top, y);
+            ++Count;
+        }
+    };
+
     // A point that begins a column, or the column's first move.
     [[gnu::noinline]] void Start(int x, int y, TLineBuilder &line, std::vector<QPolygon> &polys)
     {
-        if (FCount > 0 && x != FX)
+        if (FRun.Count > 0 && x != FX)
             Pass(line, polys);
-        if (FCount == 0) {
+        if (FRun.Count == 0) {
             FX = x;
-            FFirst = FLast = FTop = FBottom = y;
-            FFirstRun = FLastRun = FCount = 1;
-            FMoved = FHit = FHitFollowed = false;
+            FFirst = FRun.Last = FRun.Top = FRun.Bottom = y;
+            FFirstRun = FRun.LastRun = FRun.Count = 1;
+            FMoved = FRun.Hit = FRun.HitFollowed = false;
             return;
         }
-        ++FCount;
+        ++FRun.Count;
         if (y == FFirst) {
             ++FFirstRun;
             return;
         }
         // The first move: every point from here on lies inside the column's run.
         FMoved = true;
-        FSecond = FLast = y;
-        FBeforeLast = FFirst;
-        FLastRun = 1;
-        if (y > FBottom) {
-            FBottom = y;
-            FHit = true;
+        FSecond = FRun.Last = y;
+        FRun.BeforeLast = FFirst;
+        FRun.LastRun = 1;
+        if (y > FRun.Bottom) {
+            FRun.Bottom = y;
+            FRun.Hit = true;
         } else {
-            FTop = y;
+            FRun.Top = y;
         }
     }
 
@@ -321,7 +300,7 @@ private:
     // cap) and outside the device (where it resets how the next begins).
     void Pass(TLineBuilder &line, std::vector<QPolygon> &polys, bool last = false)
     {
-        if (FCount == 0)
+        if (FRun.Count == 0)
             return;
         const QPoint first(FX, FFirst);
         line.Add(first, polys);
@@ -329,33 +308,31 @@ private:
             line.Add(first, polys);
         if (FMoved) {
             line.Add(QPoint(FX, FSecond), polys);
-            if (FBeforeLast != FSecond)
-                line.Add(QPoint(FX, FBeforeLast), polys);
-            const QPoint end(FX, FLast);
+            if (FRun.BeforeLast != FSecond)
+                line.Add(QPoint(FX, FRun.BeforeLast), polys);
+            const QPoint end(FX, FRun.Last);
             line.Add(end, polys);
-            if (FLastRun > 1 && (last || !FInside.contains(end)))
+            if (FRun.LastRun > 1 && (last || !FInside.contains(end)))
                 line.Add(end, polys);
             // The lowest pixel is drawn when the line turns there: at a point
             // between the first move and the last.
-            const bool turns = FLast != FBottom ? FHit : FHitFollowed;
-            const int height = FBottom - FTop + (turns ? 1 : 0);
+            const bool turns = FRun.Last != FRun.Bottom ? FRun.Hit : FRun.HitFollowed;
+            const int height = FRun.Bottom - FRun.Top + (turns ? 1 : 0);
             if (height > 0)
-                FRects.emplace_back(FX, FTop, 1, height);
+                FRects.emplace_back(FX, FRun.Top, 1, height);
         }
         FStarted = !last;
-        FCount = 0;
+        FRun.Count = 0;
     }
 
     bool FOn;
     QRect FInside;         // where no line of the painter is clipped
     bool FStarted = false; // the line has points before this column
     int FX = 0;
-    int FFirst = 0, FSecond = 0, FBeforeLast = 0, FLast = 0; // pixel rows
-    int FTop = 0, FBottom = 0;
-    int FFirstRun = 0, FLastRun = 0, FCount = 0;
+    int FFirst = 0, FSecond = 0; // pixel rows
+    int FFirstRun = 0;
     bool FMoved = false;
-    // A point at the lowest row after the first move; one followed by a point elsewhere.
-    bool FHit = false, FHitFollowed = false;
+    TRun FRun;
     // Kept from one drawing to the next, so that its room is allocated once.
     static thread_local std::vector<QRect> FRects;
 };
