@@ -9,11 +9,15 @@
 #include "measurement/MeasurementFile.h"
 #include "measurement/OpenCommand.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -89,3 +93,22 @@ struct TRecordedWindow
     std::optional<TScopedMessageBoxAnswer> Answers;
     std::unique_ptr<TMainForm> Window;
 };
+
+// The benchmarks named on the command line, run in an application of the
+// window (offscreen unless a platform is set); `goal` is printed before them,
+// `after` runs once they are done.
+inline int RunWindowBenchmarks(int argc, char **argv, const char *goal, const std::function<void()> &after = {})
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (goal)
+        std::printf("%s\n", goal);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (after)
+        after();
+    return 0;
+}

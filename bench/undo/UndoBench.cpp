@@ -105,14 +105,7 @@ BENCHMARK(BM_StateTakenPerEdit)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    std::printf("Goal: undo or redo of a Delete Column on 10 scans of 6000 rows under 0.5 s; "
-                "the state an edit takes under 0.2 s.\n");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv,
+                               "Goal: undo or redo of a Delete Column on 10 scans of 6000 rows under 0.5 s; "
+                               "the state an edit takes under 0.2 s.");
 }

@@ -228,23 +228,17 @@ BENCHMARK(BM_OpenInTheWindow)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->UseManualT
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("\nMedians, to the first paint of the file's scans:\n");
-    for (const auto &[name, medians] : Medians()) {
-        std::printf("  %s:", name.c_str());
-        for (const auto &[scans, ms] : medians)
-            std::printf("  %d scans %.1f ms", scans, ms);
-        const auto small = medians.find(100), large = medians.find(400);
-        if (small != medians.end() && large != medians.end() && small->second > 0)
-            std::printf("  (400 scans %.2f times 100 scans)", large->second / small->second);
-        std::printf("\n");
-    }
-    std::printf("Goal: from the process start, 400 scans at most 2 times 100 scans.\n");
-    return 0;
+    return RunWindowBenchmarks(argc, argv, nullptr, [] {
+        std::printf("\nMedians, to the first paint of the file's scans:\n");
+        for (const auto &[name, medians] : Medians()) {
+            std::printf("  %s:", name.c_str());
+            for (const auto &[scans, ms] : medians)
+                std::printf("  %d scans %.1f ms", scans, ms);
+            const auto small = medians.find(100), large = medians.find(400);
+            if (small != medians.end() && large != medians.end() && small->second > 0)
+                std::printf("  (400 scans %.2f times 100 scans)", large->second / small->second);
+            std::printf("\n");
+        }
+        std::printf("Goal: from the process start, 400 scans at most 2 times 100 scans.\n");
+    });
 }

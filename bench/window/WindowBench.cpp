@@ -88,14 +88,7 @@ BENCHMARK(BM_StatusLineDuringScan)->Unit(benchmark::kMillisecond)->Iterations(29
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    std::printf("Goal: under 2 ms of main-thread time per status line during a scan "
-                "(10 recorded scans of 600 rows, table and diagram visible).\n");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv,
+                               "Goal: under 2 ms of main-thread time per status line during a scan "
+                               "(10 recorded scans of 600 rows, table and diagram visible).");
 }
